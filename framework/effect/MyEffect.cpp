@@ -1,0 +1,368 @@
+#include "MyEffect.h"
+
+#include <cmath>
+
+#include "../gui/MyEditor.h"
+#include "../gui/SharedFont.h"
+#include "../parameters/TrevantParameter.h"
+#include "../values/ValueHelpers.h"
+#include "HeldEdits.h"
+#include "PluginManager.h"
+
+namespace
+{
+    // The process-wide registry and the number of live instances that use it.
+    juce::SpinLock registryLock;
+    int instanceCount = 0;
+    PluginManager* sharedPluginManager = nullptr;
+}
+
+//==============================================================================
+MyEffect::MyEffect (const juce::AudioProcessor::BusesProperties& buses)
+    : juce::AudioProcessor (buses),
+      hostType (HostType::current())
+{
+    {
+        const juce::SpinLock::ScopedLockType sl (registryLock);
+
+        if (++instanceCount == 1)
+        {
+            delete sharedPluginManager;
+            sharedPluginManager = new PluginManager();
+        }
+
+        pluginManager = sharedPluginManager;
+    }
+
+    // The instance's own random sequence; tests fix it with getRandom().setSeed().
+    random.setSeed ((uint32_t) juce::Random::getSystemRandom().nextInt());
+
+    SharedFont::acquire();
+    startTimer (50);
+
+    agitatorThread.setOwner (this);
+    checkVersionThread.setOwner (this);
+    setOwner (this);
+
+    workBuffer.assign ((size_t) workBufferSize, 0.0f);
+    workBuffer2.assign ((size_t) workBufferSize, 0.0f);
+    scratchSink.assign ((size_t) workBufferSize, 0.0f);
+
+    pluginManager->registerInstance (this);
+
+    midiCollector.reset (44100.0);
+    midiCollector.ensureStorageAllocated (4096);
+    midiScratch.ensureSize (4096);
+}
+
+MyEffect::~MyEffect()
+{
+    agitatorThread.stopThread (100);
+
+    if (! hostType.isFruityLoops() && checkVersionThread.isThreadRunning())
+        checkVersionThread.stopThread (5000);
+
+    stopTimer();
+    SharedFont::release();
+    heldEdits.reset();
+
+    pluginManager->unregisterInstance (this);
+
+    const juce::SpinLock::ScopedLockType sl (registryLock);
+
+    if (--instanceCount == 0)
+    {
+        delete sharedPluginManager;
+        sharedPluginManager = nullptr;
+    }
+}
+
+//==============================================================================
+double MyEffect::plausibleSampleRate (double rate, double floor)
+{
+    if (! std::isfinite (rate) || rate <= juce::jmax (0.0, floor))
+        return 44100.0;
+
+    return rate;
+}
+
+void MyEffect::prepareToPlay (double newSampleRate, int maximumBlockSize)
+{
+    sampleRate = plausibleSampleRate (newSampleRate);
+    setGlobalSampleRate ((int) sampleRate);
+    midiCollector.reset (sampleRate);
+}
+
+void MyEffect::updateTrackProperties (const juce::AudioProcessor::TrackProperties& properties)
+{
+    trackName = properties.name;
+}
+
+//==============================================================================
+void MyEffect::timerCallback()
+{
+    stopTimer();
+
+    if (! agitatorThread.isThreadRunning())
+        agitatorThread.startThread (MyThreadAgitator::priority);
+
+    if (changePending.exchange (false))
+        sendChangeMessage();
+
+    if (auto* editor = dynamic_cast<MyEditor*> (getActiveEditor()))
+        editor->timerUpdate();
+
+    startTimer (50);
+}
+
+void MyEffect::requestChangeNotification()
+{
+    changePending.store (true);
+}
+
+//==============================================================================
+void MyEffect::frameworkBlockStart (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const auto n = buffer.getNumSamples();
+
+    // MIDI bound to parameters is applied before the block, like host automation.
+    if (! midi.isEmpty())
+    {
+        const auto now = juce::Time::getMillisecondCounterHiRes() * 0.001;
+
+        for (const auto metadata : midi)
+        {
+            auto message = metadata.getMessage();
+            message.setTimeStamp (now);
+            midiCollector.addMessageToQueue (message);
+        }
+    }
+
+    processMidiInput();
+
+    blockFinished.store (false, std::memory_order_release);
+
+    hostPlaying = updateHostTimeInfo();
+
+    // A host that gives no rate, or 0, never divides the clock.
+    const auto rate = plausibleSampleRate (getSampleRate());
+    clockTicks.store (clockTicks.load() + n * 60.0 / rate);
+    samplesProcessed += n;
+    newBlock = true;
+
+    agitationFollowsAudio = hostRendersOffline();
+
+    if (agitationFollowsAudio)
+        agitationTick();
+}
+
+void MyEffect::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    frameworkBlockStart (buffer, midi);
+
+    const auto total = buffer.getNumSamples();
+
+    if (total <= workBufferSize)
+    {
+        processEffectBlock (buffer);
+    }
+    else
+    {
+        // The effects' scratch buffers hold workBufferSize frames: a longer
+        // host block is processed in pieces. A view of more than 31 channels
+        // makes JUCE allocate its pointer table.
+        for (int start = 0; start < total; start += workBufferSize)
+        {
+            const auto length = juce::jmin (workBufferSize, total - start);
+            juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
+            processEffectBlock (piece);
+        }
+    }
+
+    finishBlock();
+}
+
+void MyEffect::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    bypassed = true;
+    processBlock (buffer, midi);
+    bypassed = false;
+}
+
+void MyEffect::finishBlock()
+{
+    blockFinished.store (true, std::memory_order_release);
+}
+
+//==============================================================================
+void MyEffect::assignOutputChannels (juce::AudioBuffer<float>& buffer)
+{
+    const auto available = buffer.getNumChannels();
+    auto* sink = scratchSink.data();
+
+    auto channel = [&] (int index) { return index < available ? buffer.getWritePointer (index) : sink; };
+    auto assign = [&] (std::initializer_list<int> channels)
+    {
+        int role = 0;
+
+        for (auto c : channels)
+        {
+            if (c >= 0)
+                outputChannels[role] = channel (c);
+            ++role;
+        }
+    };
+
+    // Roles that a layout leaves out write into the sink, never into a stale
+    // channel of an earlier block.
+    for (auto& role : outputChannels)
+        role = sink;
+
+    if (hasEightOutputs())
+        assign ({ 0, 1, 4, 6, 7, 2, 3, 5 });
+    else if (hasSixOutputs())
+        assign ({ 0, 1, 2, 4, 5, -1, -1, 3 });
+    else if (hasFiveOutputs())
+        assign ({ 0, 1, 2, 3, 4 });
+    else if (hasQuadOutput())
+        assign ({ 0, 1, -1, 2, 3 });
+    else if (hasStereoOutput())
+        assign ({ 0, 1 });
+    else
+        assign ({ 0 });
+}
+
+void MyEffect::reportLatency (int frameSize, float mix, int extra)
+{
+    const auto m = minimumLatency;
+    int latency;
+
+    if (frameSize < m)
+        latency = m;
+    else if ((1.0f - mix) * (float) frameSize >= (float) m)
+        latency = frameSize - m;
+    else
+        latency = frameSize;
+
+    // Reporting 0 first makes every host see a change.
+    setLatencySamples (0);
+    setLatencySamples (latency + extra);
+}
+
+void MyEffect::setMinimumLatency (int samples)
+{
+    const auto clamped = juce::jmin (samples, 1024);
+
+    if (clamped == minimumLatency || hostType.isReaper())
+        return;
+
+    minimumLatency = clamped;
+
+    if (! hostType.isFruityLoops())
+        minimumLatencyChanged = true;
+}
+
+bool MyEffect::hostRendersOffline()
+{
+    return hostType.isOfflineAudioEditor() || isNonRealtime();
+}
+
+void MyEffect::setPlayerGain (float normalisedGain)
+{
+    playerGain = unitToDecades (normalisedGain);
+}
+
+void MyEffect::setIdentifyRequested (bool requested)
+{
+    identifyRequested = requested;
+    requestChangeNotification();
+}
+
+//==============================================================================
+juce::String MyEffect::getWrapperTypeName()
+{
+    switch (wrapperType)
+    {
+        case wrapperType_VST:        return "VST";
+        case wrapperType_VST3:       return "VST3";
+        case wrapperType_AudioUnit:  return "AudioUnit";
+        case wrapperType_AudioUnitv3: return "AudioUnit v3";
+        case wrapperType_AAX:        return "AAX";
+        case wrapperType_Standalone: return "StandAlone";
+        case wrapperType_Unity:      return "Unity";
+        default:                     return "Unknown";
+    }
+}
+
+juce::String MyEffect::getHostName()
+{
+    if (wrapperType == wrapperType_Standalone)
+        return {};
+
+    return hostType.getDescription();
+}
+
+//==============================================================================
+void MyEffect::setParameterIndicator (int index, int16_t a, int16_t b)
+{
+    if (! isValidIndex (index))
+        return;
+
+    parameterIndicators[(size_t) index] = { a, b };
+
+    if (auto* editor = dynamic_cast<MyEditor*> (getActiveEditor()))
+        editor->highlightParameter (index, a != 0, b);
+}
+
+void MyEffect::getParameterIndicator (int index, int16_t& a, int16_t& b)
+{
+    if (! isValidIndex (index) || parameterIndicators.empty())
+    {
+        a = b = 0;
+        return;
+    }
+
+    a = parameterIndicators[(size_t) index][0];
+    b = parameterIndicators[(size_t) index][1];
+}
+
+//==============================================================================
+int MyEffect::getNumPrograms()
+{
+    return juce::jmax (1, numPresetBanks);
+}
+
+int MyEffect::getCurrentProgram()
+{
+    return currentBank;
+}
+
+const juce::String MyEffect::getProgramName (int bank)
+{
+    if (bank < 0 || bank >= numPresetBanks || getPresetBankSize() < 32)
+        return {};
+
+    // The name lies 32 bytes before the end of the bank: 24 bytes of UTF-8,
+    // zero-terminated, then the editor size.
+    const auto* name = reinterpret_cast<const char*> (getPresetBankData (bank) + getPresetBankSize() - 32);
+    return juce::String::fromUTF8 (name, (int) strnlen (name, 24));
+}
+
+void MyEffect::changeProgramName (int bank, const juce::String& newName)
+{
+    if (bank < 0 || bank >= numPresetBanks || getPresetBankSize() < 32)
+        return;
+
+    auto* name = reinterpret_cast<char*> (getPresetBankData (bank) + getPresetBankSize() - 32);
+    std::fill (name, name + 24, 0);
+
+    // Cut to at most 23 bytes without splitting a character.
+    auto text = newName;
+
+    while (text.getNumBytesAsUTF8() > 23)
+        text = text.dropLastCharacters (1);
+
+    text.copyToUTF8 (name, 24);
+}

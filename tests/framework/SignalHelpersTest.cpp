@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "dsp/SignalHelpers.h"
+#include "platform/Random15.h"
+
+//==============================================================================
+TEST (SignalHelpers, DecibelsAndGain)
+{
+    struct Case
+    {
+        float dB, gain;
+    };
+
+    const Case cases[] = {
+        { 0.0f, 1.0f },
+        { -20.0f, 0.1f },
+        { 20.0f, 10.0f },
+        { -6.0f, 0.501187f },
+        { -120.0f, 1.0e-6f },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_NEAR (decibelsToGain (c.dB), c.gain, c.gain * 1.0e-5f) << c.dB;
+        EXPECT_NEAR (gainToDecibels (c.gain), c.dB, 1.0e-3f) << c.gain;
+    }
+
+    EXPECT_EQ (decibelsToGain (-120.01f), 0.0f);
+    EXPECT_EQ (decibelsToGain (-121.0f), 0.0f);
+    EXPECT_EQ (gainToDecibels (0.0f), -120.0f);
+    EXPECT_EQ (gainToDecibels (-0.5f), -120.0f) << "a negative gain has no level, and must not give NaN";
+    EXPECT_NEAR (gainToDecibels (1.0e-9f), -180.0f, 1.0e-3f) << "only exact silence is floored";
+}
+
+TEST (SignalHelpers, ExpCurveAndItsInverse)
+{
+    for (float k : { 0.5f, 1.0f, 9.0f, 20.0f, 300.0f })
+    {
+        EXPECT_EQ (unitToExpCurve (1.0f, k), 1.0f) << k;
+        EXPECT_EQ (unitToExpCurve (0.0009f, k), 0.0f) << k;
+        EXPECT_EQ (unitToExpCurve (-1.0f, k), 0.0f) << k;
+        EXPECT_TRUE (std::isfinite (unitToExpCurve (0.5f, k))) << k;
+
+        for (float x : { 0.001f, 0.1f, 0.5f, 0.9f })
+        {
+            if (unitToExpCurve (x, k) > 1.0e-30f)
+            {
+                EXPECT_NEAR (expCurveToUnit (unitToExpCurve (x, k), k), x, 1.0e-4f) << k << " " << x;
+            }
+        }
+    }
+
+    EXPECT_FLOAT_EQ (unitToExpCurve (0.5f, 9.0f), std::pow (2.0f, -4.5f));
+    EXPECT_FLOAT_EQ (unitToExpCurve (0.001f, 9.0f), std::pow (2.0f, 9.0f * 0.001f - 9.0f));
+
+    // The inverse of the curve's floor, and of a flat curve, are numbers, not NaN or infinity.
+    EXPECT_EQ (expCurveToUnit (0.0f, 9.0f), 0.0f);
+    EXPECT_EQ (expCurveToUnit (-1.0f, 9.0f), 0.0f);
+    EXPECT_EQ (expCurveToUnit (0.5f, 0.0f), 1.0f);
+}
+
+TEST (SignalHelpers, RandomDrawsFollowTheGenerator)
+{
+    Random15 random (3), twin (3);
+    float lowest = 1, highest = 0;
+
+    for (int i = 0; i < 100000; ++i)
+    {
+        const auto x = randomUnit (random);
+        ASSERT_EQ (x, (float) twin.next() / 32767.0f);
+        lowest = std::min (lowest, x);
+        highest = std::max (highest, x);
+    }
+
+    EXPECT_EQ (lowest, 0.0f);
+    EXPECT_EQ (highest, 1.0f);
+
+    Random15 centred (5), reference (5);
+    for (int i = 0; i < 1000; ++i)
+    {
+        const auto y = randomCentred (centred);
+        ASSERT_EQ (y, randomUnit (reference) - 0.5f);
+        ASSERT_GE (y, -0.5f);
+        ASSERT_LE (y, 0.5f);
+    }
+}
