@@ -1,19 +1,110 @@
 #include "MyEditor.h"
 
 #include "../effect/MyEffect.h"
+#include "../platform/KeyState.h"
+#include "../values/ValueHelpers.h"
+
+/** The process default look and feel while any editor is open. Shared by
+    the open editors, so that closing one does not take the look away from
+    the others; the last one restores JUCE's default. */
+class MyEditor::SharedLookAndFeel : public juce::LookAndFeel_V3
+{
+public:
+    ~SharedLookAndFeel() override
+    {
+        if (&juce::LookAndFeel::getDefaultLookAndFeel() == this)
+            juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    }
+};
 
 MyEditor::MyEditor (MyEffect& owner)
-    : juce::AudioProcessorEditor (owner), effect (owner)
+    : juce::AudioProcessorEditor (owner),
+      effect (owner)
 {
+    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel.get());
     effect.addChangeListener (this);
+    tooltipWindow = std::make_unique<juce::TooltipWindow> (nullptr, 5000);
+    effect.setAllParametersChanged (true);
 }
 
 MyEditor::~MyEditor()
 {
     effect.removeChangeListener (this);
+    tooltipWindow.reset();
+    resizeCorner.reset();
+}
+
+void MyEditor::setParameterFromText (int index, const juce::String& text)
+{
+    effect.setParameterFromEditor (index, clampValue (0.0f, 1.0f, effect.getParameterValueFromText (index, text)));
 }
 
 void MyEditor::setEditorSize (int width, int height)
 {
-    setSize (width, height);
+    if (width != 0 && height != 0)
+        setSize (width, height);
+}
+
+void MyEditor::initialiseEditorSize (juce::Component& mainComponent, juce::Component* content)
+{
+    if (! effect.hasFixedEditorSize())
+    {
+        resizeCorner = std::make_unique<juce::ResizableCornerComponent> (this, &constrainer);
+        addAndMakeVisible (*resizeCorner);
+        resizeCorner->setSize (12, 12);
+    }
+
+    constrainer.setMinimumSize (mainComponent.getWidth(), mainComponent.getHeight());
+    constrainer.setComponents (content != nullptr ? content : &mainComponent, &mainComponent);
+
+    designWidth = mainComponent.getWidth();
+    designHeight = mainComponent.getHeight();
+
+    auto width = effect.editorWidth;
+    auto height = effect.editorHeight;
+
+    if (width < 1 || width > 4000)
+    {
+        width = designWidth;
+        height = designHeight;
+    }
+
+    width = juce::jmax (width, designWidth);
+    height = juce::jmax (height, designHeight);
+    effect.editorWidth = width;
+    effect.editorHeight = height;
+
+    setEditorSize (juce::roundToInt ((float) width * uiScale), juce::roundToInt ((float) height * uiScale));
+}
+
+void MyEditor::layOutMainComponent (juce::Component& mainComponent)
+{
+    mainComponent.setBounds (getLocalBounds());
+
+    if (resizeCorner != nullptr)
+    {
+        resizeCorner->setBounds (getWidth() - 12, getHeight() - 12, 12, 12);
+        resizeCorner->toFront (false);
+    }
+
+    effect.editorWidth = juce::roundToInt ((float) getWidth() / uiScale);
+    effect.editorHeight = juce::roundToInt ((float) getHeight() / uiScale);
+}
+
+void MyEditor::stepParameterText (int index, bool up, TextStepper stepper, TextReader reader)
+{
+    if (effect.isSyncOn (index))
+    {
+        if (up)
+            effect.lengthenSync (index);
+        else
+            effect.shortenSync (index);
+
+        return;
+    }
+
+    char text[18] = {};
+    effect.getParameterValueText (index).copyToUTF8 (text, sizeof (text));
+    stepper (text, sizeof (text), KeyState::current().isCtrlDown());
+    effect.setParameterFromEditor (index, reader (text));
 }

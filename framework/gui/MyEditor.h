@@ -1,10 +1,23 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <memory>
+
+#include "MyBoundsConstrainer.h"
 
 class MyEffect;
 
-/** The base class of every effect editor. */
+/** The base class of every effect editor.
+
+    It links the editor to its effect, receives the effect's 50 ms refresh
+    (timerUpdate) and change messages (processorChanged), gives labels and
+    the host their entry points to parameters, owns a tooltip window, makes
+    the suite's look and feel the process default and holds the resize
+    constrainer. Effect editors add their main component and follow the
+    editor-size rules with initialiseEditorSize and layOutMainComponent.
+*/
 class MyEditor : public juce::AudioProcessorEditor,
                  public juce::ChangeListener
 {
@@ -12,23 +25,76 @@ public:
     explicit MyEditor (MyEffect& effect);
     ~MyEditor() override;
 
+    /** One step up or down of a parameter through its value text. */
     virtual void stepParameterUp (int index) {}
     virtual void stepParameterDown (int index) {}
+
+    /** Marks or unmarks the widget of a parameter in host colour 0 … 3. */
     virtual void highlightParameter (int index, bool on, int colourIndex) {}
 
     /** The editor's periodic work, called by the effect's 50 ms timer. */
     virtual void timerUpdate() {}
 
-    /** Resizes the editor to a stored size. */
+    /** Sets a parameter from a typed text: the effect reads the text, the
+        value is clamped to 0 … 1 and goes to setParameterFromEditor. */
+    virtual void setParameterFromText (int index, const juce::String& text);
+
+    /** The main component's size, for effects that convert older state. */
+    virtual int getContentWidth() { return 0; }
+    virtual int getContentHeight() { return 0; }
+
+    /** Resizes the editor when both values are non-zero. */
     virtual void setEditorSize (int width, int height);
 
-    /** Refreshes the controls whose parameters changed. */
-    virtual void processorChanged() {}
+    virtual juce::ComponentBoundsConstrainer* getResizeConstrainer() { return nullptr; }
 
-    void changeListenerCallback (juce::ChangeBroadcaster*) override { processorChanged(); }
+    /** Refreshes the controls whose parameters are marked changed. */
+    virtual void processorChanged (juce::ChangeBroadcaster* source) = 0;
+
+    void paint (juce::Graphics&) override {}
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override { processorChanged (source); }
 
     MyEffect& getEffect() const noexcept { return effect; }
 
+    //==============================================================================
+    /** The 12 × 12 resize handle; made by initialiseEditorSize unless the effect's editor size is fixed. */
+    std::unique_ptr<juce::Component> resizeCorner;
+    MyBoundsConstrainer constrainer;
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+
+    /** The main component's size at construction: the minimum editor size. */
+    int32_t designWidth = 0, designHeight = 0;
+
+    /** Window scale; the effect stores the editor's size divided by it. */
+    float uiScale = 1.0f;
+
 protected:
+    /** The editor-size steps of an effect editor's constructor, after it has
+        added its main component: the resize corner, the design size as the
+        minimum, the constrainer's components (the content, or the main
+        component itself, inside the main component), then the stored size
+        of the effect (the design size when the stored width is below 1 or
+        above 4000, never below the design size), written back and applied. */
+    void initialiseEditorSize (juce::Component& mainComponent, juce::Component* content = nullptr);
+
+    /** The layout of an effect editor's resized: the main component takes
+        the whole editor, the corner goes to the bottom right and the size is
+        stored in the effect, so that the next editor opens at it. */
+    void layOutMainComponent (juce::Component& mainComponent);
+
+    using TextStepper = void (*) (char* text, size_t textSize, bool coarse);
+    using TextReader = float (*) (const char* text);
+
+    /** One step of a parameter through its value text, coarse while Ctrl is
+        held. A parameter synchronised to the host tempo is lengthened or
+        shortened by the effect instead. */
+    void stepParameterText (int index, bool up, TextStepper stepper, TextReader reader);
+
     MyEffect& effect;
+
+private:
+    class SharedLookAndFeel;
+    juce::SharedResourcePointer<SharedLookAndFeel> lookAndFeel;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MyEditor)
 };

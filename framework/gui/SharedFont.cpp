@@ -2,44 +2,91 @@
 
 namespace
 {
-    juce::SpinLock lock;
-    int users = 0;
+struct TypefaceHolder
+{
+    juce::Typeface::Ptr typeface;
+};
 
-    // Chosen once per process: the requested face when the system has it,
-    // else an installed metric-compatible sans-serif, else JUCE's default.
-    const juce::String& resolvedName()
+// Acquire and release run on the message thread in practice; the lock
+// keeps makeFont safe from any thread. Not a spin lock: the first
+// acquire may scan the installed fonts.
+juce::CriticalSection lock;
+int users = 0;
+TypefaceHolder* holder = nullptr;
+
+// Chosen once per process: the requested face when the system has it,
+// else an installed metric-compatible sans-serif, else JUCE's default.
+const juce::String& resolvedName()
+{
+    static const juce::String name = []
     {
-        static const juce::String name = []
-        {
-            const auto installed = juce::Font::findAllTypefaceNames();
+        const auto installed = juce::Font::findAllTypefaceNames();
 
-            for (auto* candidate : { "Arial", "Liberation Sans", "Arimo", "DejaVu Sans" })
-                if (installed.contains (candidate))
-                    return juce::String (candidate);
+        for (auto* candidate : { "Arial", "Liberation Sans", "Arimo", "DejaVu Sans" })
+            if (installed.contains (candidate))
+                return juce::String (candidate);
 
-            return juce::Font::getDefaultSansSerifFontName();
-        }();
+        return juce::Font::getDefaultSansSerifFontName();
+    }();
 
-        return name;
-    }
+    return name;
 }
+} // namespace
 
 void SharedFont::acquire()
 {
-    const juce::SpinLock::ScopedLockType sl (lock);
-    ++users;
+    const juce::ScopedLock sl (lock);
+
+    if (users++ == 0)
+    {
+        holder = new TypefaceHolder();
+        holder->typeface = juce::Font (resolvedName(), 12.0f, juce::Font::plain).getTypefacePtr();
+    }
 }
 
 void SharedFont::release()
 {
-    const juce::SpinLock::ScopedLockType sl (lock);
-    users = juce::jmax (0, users - 1);
+    const juce::ScopedLock sl (lock);
+
+    // A release without a matching acquire leaves the count at 0.
+    if (users == 0)
+        return;
+
+    if (--users == 0)
+    {
+        delete holder;
+        holder = nullptr;
+    }
 }
 
-int SharedFont::getUserCount()
+juce::Font SharedFont::makeFont (float height, bool bold)
 {
-    const juce::SpinLock::ScopedLockType sl (lock);
-    return users;
+    juce::Font font;
+
+    {
+        const juce::ScopedLock sl (lock);
+        font = holder != nullptr && holder->typeface != nullptr ? juce::Font (holder->typeface)
+                                                                : juce::Font (resolvedName(), height, juce::Font::plain);
+    }
+
+    if (bold)
+        font.setBold (true);
+
+    font.setHeight (height);
+    return font;
+}
+
+juce::Font SharedFont::getFont (float height, int styleFlags)
+{
+    auto font = makeFont (height, false);
+    font.setStyleFlags (styleFlags);
+    return font;
+}
+
+juce::Typeface::Ptr SharedFont::getTypeface()
+{
+    const juce::ScopedLock sl (lock);
+    return holder != nullptr ? holder->typeface : nullptr;
 }
 
 juce::String SharedFont::getResolvedTypefaceName()
@@ -47,7 +94,8 @@ juce::String SharedFont::getResolvedTypefaceName()
     return resolvedName();
 }
 
-juce::Font SharedFont::getFont (float height, int styleFlags)
+int SharedFont::getUserCount()
 {
-    return juce::Font (resolvedName(), height, styleFlags);
+    const juce::ScopedLock sl (lock);
+    return users;
 }
