@@ -1,0 +1,6 @@
+#include "Tessils.h"
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new Tessils();
+}

@@ -1,0 +1,476 @@
+#include "Tessils.h"
+
+#include <algorithm>
+
+#include "TessilsParams.h"
+#include "values/ValueHelpers.h"
+
+namespace
+{
+// The preset that the "Preset" value recalls; -1 for none.
+int presetOfValue (float x)
+{
+    const auto v = 15.0f * x;
+    return v >= 0.0f && v < 16.0f ? (int) v : -1;
+}
+
+int agitationGeneratorOfAmplitude (int index)
+{
+    return index == Tessils::agitation1AmplIndex ? 0 : index - Tessils::agitation2AmplIndex + 1;
+}
+
+int agitationGeneratorOfSpeed (int index)
+{
+    return index == Tessils::agitation1SpeedIndex ? 0 : index - Tessils::agitation2SpeedIndex + 1;
+}
+
+// The row that each agitation selector (rows 20 to 30) agitates.
+constexpr int selectorTargets[Tessils::numSelectors] = {
+    Tessils::firstIndex,
+    Tessils::rangeIndex,
+    Tessils::tapCountIndex,
+    Tessils::ampDistributionIndex,
+    Tessils::delDistributionIndex,
+    Tessils::randomDelaysIndex,
+    Tessils::variationRateIndex,
+    Tessils::feedbackIndex,
+    Tessils::stereoIndex,
+    Tessils::gainIndex,
+    Tessils::mixIndex
+};
+} // namespace
+
+//==============================================================================
+Tessils::Tessils()
+    : MyEffect (BusesProperties()
+                    .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                    .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      engine (getRandom())
+{
+    // Hosts that route eight outputs get the 7.1 set before anything else.
+    if (reserved150())
+        if (auto* output = getBus (false, 0))
+            output->setCurrentLayout (juce::AudioChannelSet::create7point1());
+
+    constructing = true;
+    TessilsParams::setMaxDelaySamples ((float) TessilsEngine::lineLength);
+
+    numPresetBanks = numBanks;
+    presetBanks.resize ((size_t) numBanks);
+    scratchBanks.resize ((size_t) numBanks);
+
+    createParameterTable (numParameters);
+
+    for (auto& bank : presetBanks)
+        initialiseBank (bank);
+
+    for (auto& bank : scratchBanks)
+        initialiseBank (bank);
+
+    presetValue = 0.0f;
+    interpolationProgress = 1.0f;
+    interpolationRate = 1.0f;
+
+    for (int k = 0; k < 8; ++k)
+        superPresetPositions[k] = (float) k / 7.0f;
+
+    superSliderActive = true;
+
+    engine.reset();
+    resetMidiBindings();
+
+    setCurrentProgram (0);
+    setParameterValue (superSliderIndex, 0.0f);
+    setParameterValue (superSliderIndex, 0.0f);
+
+    constructing = false;
+}
+
+Tessils::~Tessils() = default;
+
+//==============================================================================
+bool Tessils::takesEightOutputs() const noexcept
+{
+    return getHostType().isReaper() || getHostType().isMax();
+}
+
+bool Tessils::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto& input = layouts.getMainInputChannelSet();
+    const auto& output = layouts.getMainOutputChannelSet();
+
+    if (input.isDisabled() || output.isDisabled() || input != juce::AudioChannelSet::stereo())
+        return false;
+
+    // The hosts that the constructor asks for eight outputs may keep them.
+    return output == juce::AudioChannelSet::stereo() || (takesEightOutputs() && output.size() == 8);
+}
+
+juce::int32 Tessils::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& input,
+                                                     const juce::AudioChannelSet& output,
+                                                     bool idForAudioSuite) const
+{
+    const juce::AudioChannelSet outputs[] = { juce::AudioChannelSet::mono(),
+                                              juce::AudioChannelSet::stereo(),
+                                              juce::AudioChannelSet::quadraphonic(),
+                                              juce::AudioChannelSet::create5point0(),
+                                              juce::AudioChannelSet::create5point1(),
+                                              juce::AudioChannelSet::create7point1(),
+                                              juce::AudioChannelSet::create7point1SDDS() };
+    const char outputCodes[] = { '1', '2', '4', '5', '6', '8', 'S' };
+
+    const char inputCode = input == juce::AudioChannelSet::mono() ? '1' : (input == juce::AudioChannelSet::stereo() ? '2' : 0);
+    const auto found = std::find (std::begin (outputs), std::end (outputs), output);
+
+    if (inputCode == 0 || found == std::end (outputs) || (inputCode == '2' && found == std::begin (outputs)))
+        return fourCharCode ("TsXX");
+
+    const char code[5] = { idForAudioSuite ? 'A' : 'T', 's', inputCode, outputCodes[found - std::begin (outputs)], 0 };
+    return fourCharCode (code);
+}
+
+juce::AudioProcessorEditor* Tessils::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+//==============================================================================
+void Tessils::prepareToPlay (double newSampleRate, int maximumBlockSize)
+{
+    MyEffect::prepareToPlay (newSampleRate, maximumBlockSize);
+    setGlobalSampleRate ((int) plausibleSampleRate (newSampleRate, 22000.0));
+
+    numInputs = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
+    numOutputs = getBusCount (false) > 0 ? getChannelCountOfBus (false, 0) : 0;
+    engine.clearLines();
+
+    // Pans drawn for another layout would leave outputs of this one silent.
+    if (pansStereo != usesStereoInput() || pansOutputs != numOutputs)
+        redrawTapPans();
+}
+
+void Tessils::processEffectBlock (juce::AudioBuffer<float>& buffer)
+{
+    const auto numSamples = buffer.getNumSamples();
+    const auto numChannels = buffer.getNumChannels();
+    jassert (numSamples <= workBufferSize);
+
+    if (constructing)
+    {
+        buffer.clear();
+        return;
+    }
+
+    const auto mixTarget = bypassed ? 0.0f : mix.load();
+    const auto inputs = juce::jmin (numInputs, numChannels);
+    const auto stereoInput = inputs >= 2;
+
+    // The outputs may share memory with the inputs.
+    if (inputs >= 1)
+        std::copy_n (buffer.getReadPointer (0), numSamples, workBuffer.data());
+    else
+        std::fill_n (workBuffer.data(), numSamples, 0.0f);
+
+    if (stereoInput)
+        std::copy_n (buffer.getReadPointer (1), numSamples, workBuffer2.data());
+
+    assignOutputChannels (buffer);
+
+    if (agitationOn && interpolationProgress >= 1.0f)
+        advanceAgitation();
+
+    engine.process (workBuffer.data(), stereoInput ? workBuffer2.data() : nullptr, outputChannels, numOutputs, numSamples, mixTarget);
+
+    // Channels that no role of the layout writes would keep the input.
+    const auto used = TessilsEngine::usedRoles (numOutputs, stereoInput);
+
+    for (int c = 0; c < numChannels; ++c)
+    {
+        const auto* channel = buffer.getReadPointer (c);
+        auto written = false;
+
+        for (int role = 0; role < 8; ++role)
+            written = written || (((used >> role) & 1) != 0 && outputChannels[role] == channel);
+
+        if (! written)
+            buffer.clear (c, 0, numSamples);
+    }
+}
+
+//==============================================================================
+TessilsPresetBank& Tessils::getCurrentBankRecord() noexcept
+{
+    return presetBanks[(size_t) juce::jlimit (0, numBanks - 1, (int) currentBank)];
+}
+
+void Tessils::setParameterValue (int index, float x)
+{
+    if (index < 0 || index >= numParameters)
+    {
+        requestChangeNotification();
+        return;
+    }
+
+    markParameterEdited (index, true);
+    auto& bank = getCurrentBankRecord();
+
+    // Most rows keep the value, copy it into the current bank and restart its agitation.
+    auto keep = [this, index] (std::atomic<float>& member, float& field, float v)
+    {
+        member = v;
+        field = v;
+        restartAgitationOf (index);
+    };
+
+    switch (index)
+    {
+        case presetIndex:
+            presetValue = x;
+            presetLoaded = true;
+            savePreset (presetOfValue (x), 0);
+            break;
+
+        case superSliderIndex:
+            superSlider = x;
+            bank.superSlider = x;
+            superSliderActive = true;
+            break;
+
+        case interSpeedIndex:
+        {
+            const auto v = quantiseToSync (index, x);
+            interSpeed = v;
+            bank.interSpeed = v;
+            float rate = 1.0f;
+            valueToInterpolationRate (v, rate);
+            interpolationRate = v != 0.0f ? rate : 1.0f;
+            break;
+        }
+
+        case mixIndex:
+            keep (mix, bank.mix, x);
+            break;
+
+        case gainIndex:
+            keep (gain, bank.sound.gain, x);
+            engine.setGainTarget (unitToDecades (x));
+            break;
+
+        case firstIndex:
+            setFirst (x);
+            break;
+
+        case rangeIndex:
+            setRange (x);
+            break;
+
+        case centerIndex:
+        case widthIndex:
+            setCentreOrWidth (index, x);
+            break;
+
+        case tapCountIndex:
+            keep (tapCountValue, bank.sound.tapCount, x);
+            engine.setTapCount (TessilsParams::valueToTapCount (x));
+
+            // Both series are laid out again for the new count.
+            setParameterValue (delDistributionIndex, delDistribution);
+            setParameterValue (ampDistributionIndex, ampDistribution);
+            break;
+
+        case ampDistributionIndex:
+            keep (ampDistribution, bank.sound.ampDistribution, x);
+            engine.layoutTapAmplitudes (TessilsParams::valueToDistributionRatio (x));
+            break;
+
+        case delDistributionIndex:
+            keep (delDistribution, bank.sound.delDistribution, x);
+            engine.layoutTapPositions (TessilsParams::valueToDistributionRatio (x), first, last);
+            break;
+
+        case randomDelaysIndex:
+        {
+            const auto v = x < 0.001f ? 0.0f : x;
+            keep (randomDelays, bank.sound.randomDelays, v);
+            engine.setRandomDepth (TessilsParams::valueToRandomDepth (v));
+            break;
+        }
+
+        case variationRateIndex:
+            keep (variationRate, bank.sound.variationRate, x);
+            engine.setVariationPeriod (TessilsParams::valueToVariationPeriod (x));
+            break;
+
+        case feedbackIndex:
+            keep (feedback, bank.sound.feedback, x);
+            engine.setFeedback (x);
+            break;
+
+        case stereoIndex:
+            keep (stereo, bank.sound.stereo, x);
+            engine.setStereoSpread (x);
+            redrawTapPans();
+            break;
+
+        case loadSpeedIndex:
+            loadSpeed = x >= 0.5f;
+            bank.loadSpeed = loadSpeed ? 1 : 0;
+            break;
+
+        case agitation1AmplIndex:
+        case agitation2AmplIndex:
+        case agitation3AmplIndex:
+        case agitation4AmplIndex:
+        {
+            const auto g = agitationGeneratorOfAmplitude (index);
+            agitationAmounts[g] = x;
+            (g == 0 ? bank.agitation.amplitude1 : bank.agitation.amplitudes[g - 1]) = x;
+            break;
+        }
+
+        case agitation1SpeedIndex:
+        case agitation2SpeedIndex:
+        case agitation3SpeedIndex:
+        case agitation4SpeedIndex:
+        {
+            const auto g = agitationGeneratorOfSpeed (index);
+            const auto v = quantiseToSync (index, x);
+            agitationSpeeds[g] = v;
+            float rate = 1.0f;
+            valueToAgitationRate (v, rate);
+            agitationRates[g] = v != 0.0f ? rate : 1.0f;
+            (g == 0 ? bank.agitation.speed1 : bank.agitation.speeds[g - 1]) = v;
+            break;
+        }
+
+        case agitationIndex:
+            agitationSwitch = x;
+            agitationOn = x > 0.5f;
+            bank.agitation.switchValue = x;
+            break;
+
+        default: // the agitation selectors
+        {
+            const auto selector = index - firstAgitIndex;
+            const auto v = setAgitationSelector (selectorTargets[selector], index, x);
+            agitationSelectors[(size_t) selector] = v;
+            bank.agitation.selectors[selector] = v;
+            break;
+        }
+    }
+
+    requestChangeNotification();
+}
+
+void Tessils::setFirst (float x)
+{
+    const auto range = last - first;
+    first = x;
+    restartAgitationOf (firstIndex);
+    first = quantiseToSync (firstIndex, first);
+    last = juce::jmin (first + range, 1.0f);
+    center = (first + last) / 2.0f;
+    width = last - first;
+    storeSpan();
+    layoutTapDelays();
+}
+
+void Tessils::setRange (float x)
+{
+    last = juce::jmin (first + x, 1.0f);
+    restartAgitationOf (rangeIndex);
+    last = first + quantiseToSync (rangeIndex, last - first);
+    center = (first + last) / 2.0f;
+    width = last - first;
+    storeSpan();
+    layoutTapDelays();
+}
+
+void Tessils::setCentreOrWidth (int index, float x)
+{
+    auto& bank = getCurrentBankRecord();
+
+    if (index == centerIndex)
+        bank.center = center = x;
+    else
+        bank.width = width = x;
+
+    first = juce::jlimit (0.0f, 1.0f, center - width / 2.0f);
+    last = juce::jlimit (0.0f, 1.0f, center + width / 2.0f);
+    restartAgitationOf (firstIndex);
+    restartAgitationOf (rangeIndex);
+
+    // Center and width keep the values set, even where first and last were clamped.
+    const auto span = last - first;
+    first = quantiseToSync (firstIndex, first);
+    last = first + quantiseToSync (rangeIndex, span);
+    storeSpan();
+    layoutTapDelays();
+}
+
+void Tessils::storeSpan()
+{
+    auto& bank = getCurrentBankRecord();
+    bank.sound.first = first;
+    bank.sound.last = last;
+}
+
+void Tessils::layoutTapDelays()
+{
+    engine.layoutTapDelays (first, last);
+}
+
+void Tessils::redrawTapPans()
+{
+    pansStereo = usesStereoInput();
+    pansOutputs = (int) numOutputs;
+    engine.redrawTapPans (pansStereo, pansOutputs);
+}
+
+//==============================================================================
+float Tessils::quantiseToSync (int index, float value)
+{
+    const auto v = MyEffect::quantiseToSync (index, value);
+    copySyncRecordToBank (index);
+    return v;
+}
+
+bool Tessils::setParameterSyncOn (int index, bool on)
+{
+    if (MyEffect::setParameterSyncOn (index, on))
+        copySyncRecordToBank (index);
+
+    return true;
+}
+
+void Tessils::copySyncRecordToBank (int index)
+{
+    if (index >= 0 && index < numParameters && (size_t) index < syncRecords.size())
+        getCurrentBankRecord().syncRecords[index] = syncRecords[(size_t) index];
+}
+
+float Tessils::secondsToSyncMs (int index, float value)
+{
+    return index == firstIndex || index == rangeIndex ? value : value * 1000.0f;
+}
+
+float Tessils::syncMsToSeconds (int index, float value)
+{
+    return index == firstIndex || index == rangeIndex ? value : value / 1000.0f;
+}
+
+//==============================================================================
+int Tessils::getTapCount()
+{
+    return engine.getTapCount();
+}
+
+int Tessils::getTapDisplay (float* positions, float* heights)
+{
+    return engine.getTapDisplay (positions, heights);
+}
+
+//==============================================================================
+// No state is saved yet: hosts get an empty chunk and restore nothing.
+void Tessils::getStateInformation (juce::MemoryBlock&) {}
+void Tessils::setStateInformation (const void*, int) {}

@@ -1,0 +1,171 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <vector>
+
+#include "TessilsEngine.h"
+#include "TessilsPresetBank.h"
+#include "effect/MyEffect.h"
+#include "state/FourCharCode.h"
+
+/** The multi-tap delay: 2 to 128 taps with geometric distributions of time
+    and amplitude, random re-tapping, limited feedback and random panning over
+    up to eight outputs. */
+class Tessils : public MyEffect
+{
+public:
+    enum Parameter
+    {
+        presetIndex,
+        superSliderIndex,
+        interSpeedIndex,
+        mixIndex,
+        gainIndex,
+        firstIndex,
+        rangeIndex,
+        centerIndex,
+        widthIndex,
+        tapCountIndex,
+        ampDistributionIndex,
+        delDistributionIndex,
+        randomDelaysIndex,
+        variationRateIndex,
+        feedbackIndex,
+        stereoIndex,
+        loadSpeedIndex,
+        agitation1AmplIndex,
+        agitation1SpeedIndex,
+        agitationIndex,
+        firstAgitIndex,
+        rangeAgitIndex,
+        nrAgitIndex,
+        ampAgitIndex,
+        delAgitIndex,
+        randomAgitIndex,
+        rateAgitIndex,
+        feedbackAgitIndex,
+        stereoAgitIndex,
+        gainAgitIndex,
+        mixAgitIndex,
+        agitation2AmplIndex,
+        agitation3AmplIndex,
+        agitation4AmplIndex,
+        agitation2SpeedIndex,
+        agitation3SpeedIndex,
+        agitation4SpeedIndex,
+        numParameters
+    };
+
+    static constexpr int numBanks = 5;
+    static constexpr int numSelectors = mixAgitIndex - firstAgitIndex + 1;
+
+    Tessils();
+    ~Tessils() override;
+
+    //==============================================================================
+    // juce::AudioProcessor
+    const juce::String getName() const override { return "Trevant Tessils Stereo"; }
+    void prepareToPlay (double newSampleRate, int maximumBlockSize) override;
+    void releaseResources() override {}
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    juce::int32 getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& mainInputLayout,
+                                                const juce::AudioChannelSet& mainOutputLayout,
+                                                bool idForAudioSuite) const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    void setCurrentProgram (int bank) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    //==============================================================================
+    // MyEffect: the signal path.
+    void processEffectBlock (juce::AudioBuffer<float>& buffer) override;
+
+    // MyEffect: the parameter table.
+    bool isDiscreteParameter (int index) override;
+    int getNumStepsOfParameter (int index) override;
+    juce::String getTextForParameterValue (int index, float value, int maxLength) override;
+    float getParameterValueFromText (int index, const juce::String& text) override;
+    juce::String getParameterValueText (int index) override;
+    void setParameterValue (int index, float value) override;
+    float getParameterValue (int index) override;
+    juce::String getParameterDisplayName (int index) override;
+    bool isStatisticsParameter (int index) override { return index >= firstIndex && index <= stereoIndex; }
+    float getParameterDefault (int index) override;
+    bool isParameterMeta (int index) override;
+    bool isPresetParameter (int index) override { return index == presetIndex; }
+    bool isSuperSliderParameter (int index) override { return index == superSliderIndex; }
+    bool isFirstAgitationControl (int index) override { return index == agitation1AmplIndex || index == agitation1SpeedIndex; }
+
+    // MyEffect: presets.
+    void getPresetStates (int states[16]) override;
+    void initialiseAllPresets() override;
+    void savePreset (int preset, int mode) override;
+    uint8_t* getLivePresetData (int preset) override;
+    uint8_t* getStoredPresetData (int preset) override;
+    int getPresetDataSize() override { return (int) sizeof (TessilsPreset); }
+    uint8_t* getPresetBankData (int bank) override;
+    int getPresetBankSize() override { return (int) sizeof (TessilsPresetBank); }
+    int getProgramChunkSize() override { return 12 + (int) sizeof (TessilsPresetBank); }
+    int getProgramFileTag() override { return fourCharCode ("TrTs"); }
+
+    // MyEffect: tempo sync. First and Range are shown in milliseconds.
+    float quantiseToSync (int index, float value) override;
+    bool setParameterSyncOn (int index, bool on) override;
+    float secondsToSyncMs (int index, float value) override;
+    float syncMsToSeconds (int index, float value) override;
+
+    // MyEffect: host and product.
+    bool reserved150() override { return takesEightOutputs(); }
+    int getMaxInputChannels() override { return 2; }
+    juce::String getProductWord() override { return "Tessils"; }
+
+    //==============================================================================
+    /** The number of taps in use. */
+    virtual int getTapCount();
+
+    /** The taps for the tap display: position 0..1 and height of each tap in
+        use, into arrays of at least 128 entries; returns the count. */
+    virtual int getTapDisplay (float* positions, float* heights);
+
+    /** The signal path, for tests and the benchmark. */
+    TessilsEngine& getEngine() noexcept { return engine; }
+
+    /** The current bank's record. */
+    TessilsPresetBank& getCurrentBankRecord() noexcept;
+
+    std::vector<TessilsPresetBank> presetBanks, scratchBanks;
+    std::array<TessilsPreset, 16> livePresets;
+
+private:
+    bool takesEightOutputs() const noexcept;
+    bool usesStereoInput() const noexcept { return numInputs >= 2; }
+    void initialiseBank (TessilsPresetBank& bank);
+    void applyCurrentValues (const TessilsSoundFields& sound, float mixValue, const TessilsAgitationFields& agitationValues);
+    void copySyncRecordToBank (int index);
+
+    void setFirst (float x);
+    void setRange (float x);
+    void setCentreOrWidth (int index, float x);
+    void storeSpan();
+    void layoutTapDelays();
+    void redrawTapPans();
+
+    std::atomic<bool> constructing { true };
+    TessilsEngine engine;
+
+    // The current values, normalised.
+    std::atomic<float> presetValue { 0.0f }, superSlider { 0.0f }, interSpeed { 0.0f };
+    std::atomic<float> mix { 1.0f }, gain { 0.8f };
+    std::atomic<float> first { 0.0f }, last { 0.0f }, center { 0.0f }, width { 0.0f };
+    std::atomic<float> tapCountValue { 0.0f }, ampDistribution { 0.5f }, delDistribution { 0.5f };
+    std::atomic<float> randomDelays { 0.0f }, variationRate { 0.0f }, feedback { 0.0f }, stereo { 1.0f };
+    std::atomic<bool> loadSpeed { false };
+    std::array<std::atomic<float>, numSelectors> agitationSelectors {};
+
+    // The channel layout that the pan targets were drawn for.
+    std::atomic<bool> pansStereo { true };
+    std::atomic<int> pansOutputs { 2 };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Tessils)
+};

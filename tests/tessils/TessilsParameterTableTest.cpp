@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include "Tessils.h"
+#include "values/ValueHelpers.h"
+
+namespace
+{
+class TessilsParameterTableTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setGlobalSampleRate (44100);
+        effect = std::make_unique<Tessils>();
+    }
+
+    std::unique_ptr<Tessils> effect;
+};
+} // namespace
+
+TEST_F (TessilsParameterTableTest, RowsAsTheHostSeesThem)
+{
+    struct Row
+    {
+        const char* name;
+        int steps;
+        bool discrete, meta, statistics;
+        float defaultValue;
+        const char* text; // the text of the default, nullptr where the framework writes it
+    };
+
+    const Row rows[] = {
+        { "Preset", 16, true, true, false, 0.0f, " 1" },
+        { "SuperSlider", 1024, false, true, false, 0.0f, nullptr },
+        { "InterSpeed", 1024, false, false, false, 0.0666667f, "1.3 s" },
+        { "Mix", 1024, false, false, false, 1.0f, "100 %" },
+        { "Gain", 1024, false, false, false, 0.8f, "   0 dB" },
+        { "First", 1024, false, true, true, 0.0f, "   0 ms" },
+        { "Range", 1024, false, true, true, 0.0336457f, " 200 ms" },
+        { "Center", 1024, false, false, true, 0.0168229f, " " },
+        { "Width", 1024, false, false, true, 0.0336457f, " " },
+        { "Nr of Delays", 1024, false, false, true, 12.0f / 126.0f, " 14" },
+        { "Amp Distribution", 1024, false, false, true, 0.5f, "1.000 " },
+        { "Del Distribution", 1024, false, false, true, 0.5f, "1.000 " },
+        { "Random Delays", 1024, false, false, true, 0.0f, "  0.0 ms" },
+        { "Variation Rate", 1024, false, false, true, 0.0f, "  0.0 ms" },
+        { "Feedback", 1024, false, false, true, 0.0f, "  0 %" },
+        { "Stereo", 1024, false, false, true, 1.0f, "100 %" },
+        { "LoadSpeed", 2, true, false, false, 0.0f, "off" },
+        { "Agitation 1 Ampl", 1024, false, false, false, 0.0f, "0.0 %" },
+        { "Agitation 1 Speed", 1024, false, false, false, 0.0f, "0.00 s" },
+        { "Agitation", 2, true, false, false, 0.0f, "off" },
+        { "First Agit", 8, true, false, false, 0.0f, "1 off" },
+        { "Range Agit", 8, true, false, false, 0.0f, "1 off" },
+        { "Nr Agit", 8, true, false, false, 0.0f, "1 off" },
+        { "Amp Agit", 8, true, false, false, 0.0f, "1 off" },
+        { "Del Agit", 8, true, false, false, 0.0f, "1 off" },
+        { "Random Agit", 8, true, false, false, 0.0f, "1 off" },
+        { "Rate Agit", 8, true, false, false, 0.0f, "1 off" },
+        { "Feedback Agit", 8, true, false, false, 0.0f, "1 off" },
+        { "Sterero Agit", 8, true, false, false, 0.0f, "1 off" },
+        { "Gain Agit", 8, true, false, false, 0.0f, "1 off" },
+        { "Mix Agit", 8, true, false, false, 0.0f, "1 off" },
+        { "Agitation 2 Ampl", 1024, false, false, false, 0.0f, "0.0 %" },
+        { "Agitation 3 Ampl", 1024, false, false, false, 0.0f, "0.0 %" },
+        { "Agitation 4 Ampl", 1024, false, false, false, 0.0f, "0.0 %" },
+        { "Agitation 2 Speed", 1024, false, false, false, 0.0f, "0.00 s" },
+        { "Agitation 3 Speed", 1024, false, false, false, 0.0f, "0.00 s" },
+        { "Agitation 4 Speed", 1024, false, false, false, 0.0f, "0.00 s" },
+    };
+
+    const auto& parameters = effect->getParameters();
+    ASSERT_EQ (parameters.size(), (int) std::size (rows));
+
+    for (int i = 0; i < parameters.size(); ++i)
+    {
+        const auto& row = rows[i];
+        const auto* p = parameters[i];
+        SCOPED_TRACE (testing::Message() << "row " << i << " \"" << row.name << "\"");
+
+        EXPECT_EQ (p->getName (4), row.name);
+        EXPECT_EQ (p->getNumSteps(), row.steps);
+        EXPECT_EQ (p->isDiscrete(), row.discrete);
+        EXPECT_EQ (p->isMetaParameter(), row.meta);
+        EXPECT_EQ (effect->isStatisticsParameter (i), row.statistics);
+        EXPECT_FALSE (p->isAutomatable());
+        EXPECT_NEAR (p->getDefaultValue(), row.defaultValue, 1.0e-6f);
+
+        // A new instance holds the defaults.
+        EXPECT_NEAR (p->getValue(), row.defaultValue, 1.0e-6f);
+
+        if (row.text != nullptr)
+        {
+            EXPECT_EQ (p->getCurrentValueAsText(), row.text);
+        }
+    }
+
+    EXPECT_EQ (effect->getParameterDisplayName (37), "");
+    EXPECT_EQ (effect->getParameterValueText (37), " ");
+    EXPECT_EQ (effect->getParameterValue (-1), 0.0f);
+    EXPECT_TRUE (effect->isPresetParameter (0) && effect->isSuperSliderParameter (1));
+    EXPECT_TRUE (effect->isFirstAgitationControl (17) && effect->isFirstAgitationControl (18));
+    EXPECT_FALSE (effect->isFirstAgitationControl (31));
+}
+
+TEST_F (TessilsParameterTableTest, TextsForValuesAndBack)
+{
+    struct ToText
+    {
+        int index;
+        float value;
+        int maxLength;
+        const char* text;
+    };
+
+    const ToText toText[] = {
+        { 0, 1.0f, 64, "16" },
+        { 3, 0.5f, 64, " 50" },
+        { 4, 0.0f, 64, "-INF" },
+        { 4, 0.8f, 64, "   0 dB" },
+        { 4, 1.0f, 64, "  24 dB" },
+        { 5, 1.0f, 64, "5944 ms" },
+        { 7, 0.5f, 64, "2972 ms" },
+        { 9, 1.0f, 64, "128" },
+        { 10, 0.0f, 64, "0.500 " },
+        { 12, 1.0f, 64, "1000.0 ms" },
+        { 16, 0.49f, 64, "off" },
+        { 16, 0.5f, 64, "on" },
+        { 19, 0.0f, 64, "Off" },
+        { 19, 0.01f, 64, "On" },
+        { 20, 1.0f, 64, "1 on" },
+        { 20, 1.0f, 3, "1on" },
+        { 36, 0.0f, 64, "0.00 s" },
+        { 40, 0.5f, 64, " " },
+    };
+
+    for (const auto& c : toText)
+        EXPECT_EQ (effect->getTextForParameterValue (c.index, c.value, c.maxLength), c.text) << "row " << c.index << " at " << c.value;
+
+    struct FromText
+    {
+        int index;
+        const char* text;
+        float value;
+    };
+
+    const FromText fromText[] = {
+        { 0, "1", 0.0f },
+        { 0, "16", 1.0f },
+        { 0, "17", 16.0f / 15.0f }, // not clamped by the table
+        { 1, "15", 0.5f },
+        { 3, "150", 1.5f },
+        { 4, "-INF", 0.0f },
+        { 4, "   0 dB", 0.8f },
+        { 5, "10000", 1.0f },
+        { 8, "-3", 0.0f },
+        { 9, " 14", 12.0f / 126.0f },
+        { 10, "1.000 ", 0.5f },
+        { 16, "on", 1.0f },
+        { 19, "Off", 0.0f },
+        { 20, "2 on", 0.0f }, // selectors are not parsed: the value stays
+        { 37, "1", 0.0f },
+    };
+
+    for (const auto& c : fromText)
+        EXPECT_NEAR (effect->getParameterValueFromText (c.index, c.text), c.value, 1.0e-6f) << "row " << c.index << " from \"" << c.text << "\"";
+
+    // The host's round trip of Gain's floor.
+    auto* gain = effect->getParameters()[Tessils::gainIndex];
+    EXPECT_EQ (gain->getValueForText (gain->getText (0.0f, 16)), 0.0f);
+}
