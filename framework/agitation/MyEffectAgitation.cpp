@@ -1,35 +1,438 @@
 // Agitation of MyEffect: the generators, their step, restarts and the clock.
+//
+// The generator lists are walked by the step on the "Agitator Thread" and,
+// when rendering offline, on the audio thread; selector changes edit them
+// from the message thread or the host's. agitationListLock guards the lists
+// and is only ever held for a few arithmetic operations: the step collects
+// its writes under it and hands them to the setter after releasing it, so no
+// hook or setter ever runs with the lists locked. agitationStepLock keeps two
+// steps apart; it is only ever tried, never waited for.
 
+#include "../dsp/SignalHelpers.h"
 #include "../effect/MyEffect.h"
+#include "../parameters/TrevantParameter.h"
+#include "../values/ValueHelpers.h"
 
+namespace
+{
+// The instance whose agitation step is writing on this thread: its own
+// writes must not restart the agitation they come from.
+thread_local const MyEffect* agitationWriter = nullptr;
+
+float clampUnit (float v) noexcept { return juce::jlimit (0.0f, 1.0f, v); }
+
+int32_t tickNumber (double ticks) noexcept { return (int32_t) (int64_t) ticks; }
+
+int32_t ticksBetween (int32_t earlier, int32_t later) noexcept
+{
+    return (int32_t) ((uint32_t) later - (uint32_t) earlier);
+}
+
+// Without a block for this long the audio clock is taken to have stopped.
+constexpr double audioClockTimeoutMs = 250.0;
+} // namespace
+
+//==============================================================================
 void MyEffect::agitationTick()
 {
     onAgitationTick();
+
+    const auto anyAmount = agitationAmounts[0] > 0.0f || agitationAmounts[1] > 0.0f
+                           || agitationAmounts[2] > 0.0f || agitationAmounts[3] > 0.0f;
+
+    if (agitationOn.load() && anyAmount && interpolationProgress.load() >= 1.0f)
+        advanceAgitation();
 }
 
-void MyEffect::advanceAgitation() {}
+float MyEffect::agitationSpread (int generator) const
+{
+    return valueToAgitationAmount (agitationAmounts[juce::jlimit (0, 3, generator)]);
+}
+
+bool MyEffect::isWritingAgitationOnThisThread() const noexcept
+{
+    return agitationWriter == this;
+}
+
+void MyEffect::advanceAgitation()
+{
+    if (agitationSuspended.load())
+        return;
+
+    const juce::SpinLock::ScopedTryLockType stepping (agitationStepLock);
+
+    if (! stepping.isLocked())
+        return;
+
+    const auto now = tickNumber (getClockTicks());
+    agitationWrites.clear();
+
+    {
+        const juce::SpinLock::ScopedTryLockType lists (agitationListLock);
+
+        if (! lists.isLocked())
+            return;
+
+        const auto elapsed = ticksBetween (lastAgitationTick.load(), now);
+
+        if (elapsed <= 2)
+            return;
+
+        for (int k = 0; k < 4; ++k)
+        {
+            for (auto& e : agitationLists[(size_t) k])
+            {
+                if (agitationWrites.size() == agitationWrites.capacity())
+                    break;
+
+                AgitationWrite write;
+                write.parameter = e.parameter;
+                write.generator = k;
+
+                if (e.phase < 1.0f)
+                {
+                    e.phase = juce::jmin (1.0f, e.phase + (float) elapsed * agitationRates[k]);
+                    write.phase = e.phase;
+                    write.value = (1.0f - e.phase) * e.start + e.phase * e.target;
+                }
+                else
+                {
+                    write.newSegment = true;
+                    write.value = e.centre;
+                }
+
+                agitationWrites.push_back (write);
+            }
+        }
+
+        lastAgitationTick = now;
+    }
+
+    for (const auto& write : agitationWrites)
+    {
+        if (! write.newSegment)
+        {
+            if (! moveAgitatedParameter (write.parameter, write.phase))
+                setParameterFromAgitation (write.parameter, write.value);
+
+            continue;
+        }
+
+        // A finished segment: the next one starts where the parameter is now.
+        const auto spread = agitationSpread (write.generator);
+        const auto chosen = chooseAgitationTarget (write.parameter, spread);
+        const auto start = getParameterValue (write.parameter);
+        const auto target = clampUnit (write.value + spread * randomCentred (getRandom()));
+
+        const juce::SpinLock::ScopedLockType sl (agitationListLock);
+
+        for (auto& e : agitationLists[(size_t) write.generator])
+        {
+            if (e.parameter == write.parameter)
+            {
+                if (! chosen)
+                {
+                    e.start = start;
+                    e.target = target;
+                }
+
+                e.phase = 0.0f;
+                break;
+            }
+        }
+    }
+}
 
 void MyEffect::setParameterFromAgitation (int index, float value)
 {
+    const auto* previous = agitationWriter;
+    agitationWriter = this;
     writingAgitation = true;
     setParameterValue (index, value);
     writingAgitation = false;
+    agitationWriter = previous;
 }
 
-float MyEffect::setAgitationSelector (int, int, float value)
+//==============================================================================
+void MyEffect::removeAgitationEntry (int generator, int index)
 {
-    return juce::jlimit (0.0f, 1.0f, value);
+    auto& list = agitationLists[(size_t) generator];
+    list.erase (std::remove_if (list.begin(), list.end(), [index] (const AgitationEntry& e)
+                                { return e.parameter == index; }),
+                list.end());
 }
 
-void MyEffect::restartAgitation() {}
-void MyEffect::restartAgitationOf (int) {}
-float MyEffect::getAgitationCentre (int index) { return getParameterValue (index); }
+float MyEffect::setAgitationSelector (int agitated, int selector, float value)
+{
+    const auto v = clampUnit (TrevantParameter::sanitise (value));
+
+    if (! isValidIndex (agitated))
+        return v;
+
+    auto w = isValidIndex (selector) ? getParameterValue (selector) : 0.0f;
+
+    if (! (w >= 0.0f && w <= 1.0f))
+        w = 0.0f;
+
+    auto k0 = agitationSelectorGenerator (w);
+    auto on0 = isSwitchOn (w);
+    const auto k1 = agitationSelectorGenerator (v);
+    const auto on1 = isSwitchOn (v);
+
+    AgitationEntry existing;
+
+    if (findAgitationEntry (agitated, existing) >= 0)
+    {
+        k0 = agitationSelectorGenerator (existing.selector);
+        on0 = isSwitchOn (existing.selector);
+
+        if (on0 == on1 && k0 == k1)
+            return v;
+    }
+
+    if (k0 != k1)
+    {
+        {
+            const juce::SpinLock::ScopedLockType sl (agitationListLock);
+            removeAgitationEntry (k0, agitated);
+        }
+
+        if (on1)
+        {
+            selectedAgitation = k1;
+            selectedAgitationChanged = true;
+            requestChangeNotification();
+        }
+    }
+
+    auto* parameter = getTrevantParameter (agitated);
+
+    if (on1)
+    {
+        const auto spread = agitationSpread (k1);
+        const auto x = getParameterValue (agitated);
+        AgitationEntry entry;
+        entry.parameter = agitated;
+        entry.selector = v;
+        entry.start = x;
+        entry.target = clampUnit (x + spread * randomCentred (getRandom()));
+        entry.centre = x;
+        entry.phase = 1.0f; // the next step draws a fresh target
+
+        {
+            const juce::SpinLock::ScopedLockType sl (agitationListLock);
+            auto& list = agitationLists[(size_t) k1];
+            removeAgitationEntry (k1, agitated);
+
+            // Reserved to the parameter count: never reallocates under a step.
+            if (list.size() < list.capacity())
+                list.push_back (entry);
+        }
+
+        agitationRestarted (agitated);
+        chooseAgitationTarget (agitated, spread);
+
+        if (parameter != nullptr)
+            parameter->agitationGenerator = k1;
+    }
+    else
+    {
+        {
+            const juce::SpinLock::ScopedLockType sl (agitationListLock);
+            removeAgitationEntry (k1, agitated);
+        }
+
+        if (parameter != nullptr)
+            parameter->agitationGenerator = -1;
+    }
+
+    return v;
+}
+
+int MyEffect::findAgitationEntry (int index, AgitationEntry& entry)
+{
+    const juce::SpinLock::ScopedLockType sl (agitationListLock);
+
+    for (int k = 0; k < 4; ++k)
+    {
+        for (const auto& e : agitationLists[(size_t) k])
+        {
+            if (e.parameter == index)
+            {
+                entry = e;
+                return k;
+            }
+        }
+    }
+
+    return -1;
+}
+
+bool MyEffect::setAgitationSegment (int index, float start, float target)
+{
+    const juce::SpinLock::ScopedLockType sl (agitationListLock);
+
+    for (auto& list : agitationLists)
+    {
+        for (auto& e : list)
+        {
+            if (e.parameter == index)
+            {
+                e.start = clampUnit (start);
+                e.target = clampUnit (target);
+                return true;
+            }
+        }
+    }
+
+    return false;
+}
+
+//==============================================================================
+void MyEffect::restartEntry (int generator, int index)
+{
+    const auto spread = agitationSpread (generator);
+    agitationRestarted (index);
+    const auto chosen = chooseAgitationTarget (index, spread);
+    const auto x = getParameterValue (index);
+    const auto target = clampUnit (x + spread * randomCentred (getRandom()));
+
+    const juce::SpinLock::ScopedLockType sl (agitationListLock);
+
+    for (auto& e : agitationLists[(size_t) generator])
+    {
+        if (e.parameter == index)
+        {
+            if (! chosen)
+            {
+                e.centre = x;
+                e.start = x;
+                e.target = target;
+            }
+
+            e.phase = 0.0f;
+            break;
+        }
+    }
+}
+
+void MyEffect::restartAgitation()
+{
+    if (! agitationOn.load() || isWritingAgitationOnThisThread())
+        return;
+
+    for (int k = 0; k < 4; ++k)
+    {
+        for (size_t n = 0;; ++n)
+        {
+            int index;
+
+            {
+                const juce::SpinLock::ScopedLockType sl (agitationListLock);
+
+                if (n >= agitationLists[(size_t) k].size())
+                    break;
+
+                index = agitationLists[(size_t) k][n].parameter;
+            }
+
+            restartEntry (k, index);
+        }
+    }
+
+    lastAgitationTick = tickNumber (getClockTicks());
+}
+
+void MyEffect::restartAgitationOf (int index)
+{
+    if (! agitationOn.load() || isWritingAgitationOnThisThread())
+        return;
+
+    AgitationEntry entry;
+    const auto generator = findAgitationEntry (index, entry);
+
+    if (generator >= 0)
+        restartEntry (generator, index);
+}
+
+float MyEffect::getAgitationCentre (int index)
+{
+    auto* parameter = getTrevantParameter (index);
+
+    if (parameter == nullptr || parameter->agitationGenerator.load() < 0)
+        return getParameterValue (index);
+
+    AgitationEntry entry;
+    return findAgitationEntry (index, entry) >= 0 ? entry.centre : 0.0f;
+}
+
 bool MyEffect::takeSelectedAgitationChanged() { return selectedAgitationChanged.exchange (false); }
 void MyEffect::setSelectedAgitationChanged (bool changed) { selectedAgitationChanged = changed; }
 
+//==============================================================================
+void MyEffect::setAgitationAmount (int generator, float value)
+{
+    if (generator >= 0 && generator < 4)
+        agitationAmounts[generator] = clampUnit (value);
+}
+
+float MyEffect::setAgitationSpeed (int generator, int index, float value)
+{
+    const auto x = quantiseToSync (index, value);
+
+    if (generator >= 0 && generator < 4)
+    {
+        float rate = 1.0f;
+        valueToAgitationRate (x, rate);
+        agitationSpeeds[generator] = x;
+        agitationRates[generator] = rate;
+    }
+
+    return x;
+}
+
+void MyEffect::setAgitationSwitch (float value)
+{
+    agitationSwitch = value;
+    agitationOn = value > 0.5f;
+}
+
+//==============================================================================
 double MyEffect::getClockTicks()
 {
-    return juce::Time::getMillisecondCounter() * 60.0 / 1000.0;
+    const juce::SpinLock::ScopedLockType sl (clockLock);
+    const auto ticks = clockTicks.load();
+    const auto wallMs = juce::Time::getMillisecondCounterHiRes();
+    const auto wallTicks = wallMs * 60.0 / 1000.0;
+
+    auto switchTo = [this] (bool audio, double base)
+    {
+        // Re-basing keeps the next step's elapsed time small instead of the
+        // distance between the two time bases.
+        audioClockRunning = audio;
+        lastInterpolationTick = tickNumber (base);
+        lastAgitationTick = tickNumber (base);
+    };
+
+    if (newBlock.exchange (false))
+    {
+        lastBlockSeenMs = wallMs;
+
+        if (audioClockRunning && ticks == lastClockTicks)
+            switchTo (false, wallTicks);
+        else if (! audioClockRunning && ticks != lastClockTicks)
+            switchTo (true, ticks);
+    }
+    else if (audioClockRunning && ! agitationFollowsAudio.load() && wallMs - lastBlockSeenMs > audioClockTimeoutMs)
+    {
+        // The host stopped sending blocks: glides and agitation go on in
+        // real time instead of waiting for audio that does not come. A host
+        // rendering offline drives the clock with its blocks only.
+        switchTo (false, wallTicks);
+    }
+
+    lastClockTicks = ticks;
+    return audioClockRunning ? ticks : wallTicks;
 }
 
 double MyEffect::getClockMs()

@@ -15,9 +15,11 @@
 #include "../parameters/UndoEntry.h"
 #include "../platform/HostType.h"
 #include "../platform/Random15.h"
+#include "../presets/PresetLayout.h"
 #include "../sync/SyncRecord.h"
 #include "MyThreads.h"
 
+class ChunkCursor;
 class MyEditor;
 class PluginManager;
 class TrevantParameter;
@@ -66,6 +68,26 @@ public:
     const juce::String getProgramName (int bank) override;
     void changeProgramName (int bank, const juce::String& name) override;
 
+    /** Switches to another bank (host program): ends any glide, reads the
+        host tempo, stores the live super-preset slots and sync table in the
+        bank being left, loads the bank's presets, slots and sync table, applies
+        its current values (applyBankValues), restarts the agitation and
+        re-applies the sync switches. Effects that need more (for example
+        holding resyncing for the whole change) wrap it. */
+    void setCurrentProgram (int bank) override;
+
+    /** The whole state as a chunk: header, all banks, MIDI bindings, then the
+        effect's further blocks. */
+    void getStateInformation (juce::MemoryBlock& destination) override;
+
+    /** Reads a whole-state chunk (readStateChunk); a chunk that is refused
+        changes nothing. */
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    /** The current program as a chunk: header, the current bank, MIDI bindings. */
+    void getCurrentProgramStateInformation (juce::MemoryBlock& destination) override;
+    void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
+
     // juce::ChangeListener: the registry's messages are ignored.
     void changeListenerCallback (juce::ChangeBroadcaster*) override {}
 
@@ -101,14 +123,29 @@ public:
     virtual int getParameterCount();
 
     //==============================================================================
-    // Presets (the effect lays out its banks and presets).
-    virtual void getPresetStates (int states[16]) = 0;
-    virtual void initialiseAllPresets() = 0;
-    virtual void savePreset (int preset, int mode) = 0;
+    // Presets (the effect lays out its banks and presets; see setPresetLayout).
+
+    /** The state words of the 16 live presets. Base: the first word of each. */
+    virtual void getPresetStates (int states[16]);
+
+    /** Every preset of every bank and of the live copy gets state word 2 and
+        the factory values (initialiseFactoryPreset); no glide runs after it.
+        The banks' current values, slots and names are left alone. */
+    virtual void initialiseAllPresets();
+
+    /** A preset command; presets outside 0..15 and unknown modes are ignored.
+        Base: 0 recall with a glide, 1 store the current values, 2 reset to
+        the factory values, 3 recall and mark (state word 3), 5 pasted (the
+        live preset gets state word 1 and is selected through "Preset").
+        presetBusy is set for the duration. */
+    virtual void savePreset (int preset, int mode);
     virtual bool hasPresetBeenLoaded() { return presetLoaded; }
     virtual bool isPresetParameter (int index) { return false; }
     virtual uint8_t* getLivePresetData (int preset) = 0;
-    virtual uint8_t* getStoredPresetData (int preset) = 0;
+
+    /** Preset k of the current bank. Base: inside the bank, whose 16 presets
+        end where the name starts. */
+    virtual uint8_t* getStoredPresetData (int preset);
     virtual int getPresetDataSize() { return 0; }
 
     /** The banks of the instance: numPresetBanks records of getPresetBankSize()
@@ -125,7 +162,13 @@ public:
 
     //==============================================================================
     // Program files and bank chunks.
+    /** A program file: the tag, the chunk's byte count (0 where the stream
+        cannot go back to write it) and the current-program chunk. */
     virtual void writeProgramToStream (juce::OutputStream& stream);
+
+    /** Reads a program file into the current bank. A size of 0 takes the
+        rest of the stream; a size of the other byte order is recognised; a
+        size beyond the stream (or 64 MiB) refuses the file. */
     virtual bool readProgramFromStream (juce::InputStream& stream);
     virtual int getProgramChunkSize() = 0;
     virtual int getProgramFileTag() = 0;
@@ -206,12 +249,19 @@ public:
 
     //==============================================================================
     // Super-preset.
+
+    /** A slot takes a preset 0..15 or -1 (empty); the end slots 0 and 7 never
+        stay empty (-1 makes them preset 0). Other values are ignored. */
     virtual void setSuperPresetSlot (int slot, int preset);
     virtual int getSuperPresetSlot (int slot);
+
+    /** "%5.2f" of the fractional preset number (1-based) at a slider position. */
     virtual void getSuperSliderText (float position, char* text, size_t textSize);
     virtual void clearInterpolationEdits();
     virtual void markParameterEdited (int index, bool edited);
-    virtual void finishInterpolation() {}
+
+    /** Ends a running glide at once. Base: interpolationProgress = 1. */
+    virtual void finishInterpolation();
     virtual void setFixedEditorSize (bool fixed) { fixedEditorSize = fixed; }
     virtual bool hasFixedEditorSize() { return fixedEditorSize; }
     virtual int reserved164() { return 2; }
@@ -233,6 +283,11 @@ public:
     virtual float syncMsToSeconds (int index, float value) { return value / 1000.0f; }
     virtual float getSyncRangeTop (int index) { return 1.0f; }
     virtual bool isSyncedRate (int index) { return false; }
+
+    /** Reads the host's tempo and time signature from the play head (4000 ms
+        per whole note and 4/4 without one) and re-synchronises every
+        synchronised parameter when they changed. Returns whether the host
+        plays. Audio thread: nothing here allocates. */
     virtual bool updateHostTimeInfo();
     virtual int getSyncBars (int index);
     virtual int getSyncDivision (int index);
@@ -249,14 +304,24 @@ public:
 
     //==============================================================================
     virtual void onAgitationTick() {}
+
+    /** The agitation clock in ticks of 1/60 s: audio time while blocks
+        arrive, wall-clock time otherwise. */
     virtual double getClockTicks();
     virtual double getClockMs();
+
+    /** Applies the MIDI queued in midiCollector to the bound parameters (and
+        to the learn parameter while learn is on). The framework calls it
+        before every audio block; it does not allocate. */
     virtual void processMidiInput();
     virtual float midiValueToParameter (int index, int value, int baseNote);
     virtual void reportLatency (int frameSize, float mix, int extra);
 
     //==============================================================================
     // Framework operations that are not overridden.
+
+    /** Every table begins with "Preset", "SuperSlider" and "InterSpeed". */
+    static constexpr int presetParameter = 0, superSliderParameter = 1, interSpeedParameter = 2;
 
     /** Creates the effect's parameter table: one TrevantParameter per index,
         added to the processor in index order, and every per-parameter table
@@ -300,27 +365,235 @@ public:
         finite, it is 44100. */
     static double plausibleSampleRate (double rate, double floor = 0.0);
 
-    // Agitation operations called by effects and widgets.
+    //==============================================================================
+    // Agitation operations called by effects and widgets. The generator lists
+    // are guarded: a step never runs on two threads at once, and a selector
+    // change never moves an entry that a step is walking. Hooks
+    // (agitationRestarted, chooseAgitationTarget, moveAgitatedParameter) run
+    // with the lists unlocked and may call the setter.
+
+    /** Restarts every agitated parameter from its current value (not for the
+        agitation's own writes, nor while agitation is off). */
     void restartAgitation();
+
+    /** The same for one parameter; the effect's setter calls it after
+        applying a new value to an agitatable parameter. */
     void restartAgitationOf (int index);
     float getAgitationCentre (int index);
     bool takeSelectedAgitationChanged();
     void setSelectedAgitationChanged (bool changed);
 
+    /** The setter's work for "Agitation k Ampl" (generator 0..3). */
+    void setAgitationAmount (int generator, float value);
+
+    /** The setter's work for "Agitation k Speed": snaps the value to the
+        tempo when synchronised, stores it and sets the generator's rate.
+        Returns the value to store. */
+    float setAgitationSpeed (int generator, int index, float value);
+
+    /** The setter's work for the "Agitation" switch. */
+    void setAgitationSwitch (float value);
+
+    /** Sets the current segment of an agitated parameter; for effects whose
+        chooseAgitationTarget picks the targets itself. False when the
+        parameter is not agitated. */
+    bool setAgitationSegment (int index, float start, float target);
+
+    /** A copy of the parameter's agitation entry; the generator 0..3, or -1
+        when no generator agitates it. */
+    int findAgitationEntry (int index, AgitationEntry& entry);
+
+    //==============================================================================
     // Tempo sync records.
     void setSyncable (int index, SyncRecord* records, bool syncable);
     void resetSyncRecords (SyncRecord* records);
     void getSyncRecords (SyncRecord* records);
+
+    /** Copies a sync table in (one record per parameter). A division above
+        21 becomes 5 and a bar count above 101 becomes 0 (both compared
+        unsigned); the syncable flags follow the layout's syncable parameters
+        when the layout names any. */
     void setSyncRecords (const SyncRecord* records);
 
+    /** Numeric forms of a synchronisable parameter's value text, used on
+        every thread instead of the text round trip (which allocates).
+        valueToSyncNumber gives the number that the parameter's unsynchronised
+        text shows (seconds, milliseconds or a rate; infinity for a text of
+        "--"); syncNumberToValue is its inverse and takes infinity for "--".
+        Base: false, and the framework falls back to the texts. Effects with
+        synchronisable parameters override both, so that the audio thread
+        never formats text. */
+    virtual bool valueToSyncNumber (int index, float value, float& number) { return false; }
+    virtual bool syncNumberToValue (int index, float number, float& value) { return false; }
+
+    //==============================================================================
     // Clipboard text of a preset.
     juce::String presetToText (int preset);
+
+    /** True for a text of this effect's presets with the exact data length. */
     bool isPresetText (const juce::String& text);
     juce::String presetTextTitle (const juce::String& text);
+
+    /** Decodes a preset text into preset n of the live and the stored copy,
+        then savePreset (n, 5). A text that is not isPresetText, or whose data
+        do not pass checkPresetRecord, changes nothing. */
     void pastePresetFromText (int preset, const juce::String& text);
 
     /** The product word of the effect ("Tessils"), used in preset texts. */
     virtual juce::String getProductWord() = 0;
+
+    //==============================================================================
+    // Preset records: what the framework does with the effect's layout.
+
+    /** Declares the layout of the effect's presets and banks. Effects call it
+        once in their constructor, after createParameterTable; it allocates
+        the glide records and every scratch record the framework needs later. */
+    void setPresetLayout (PresetLayout layout);
+    const PresetLayout& getPresetLayout() const noexcept { return presetLayout; }
+
+    /** The setter's work for "Preset": sets presetLoaded and recalls preset
+        int (value × 15) with savePreset (…, 0). */
+    void selectPresetFromParameter (float value);
+
+    /** Recall with a glide (savePreset modes 0 and 3): the current values
+        become glideFrom, makeGlideTarget fills glideTo, the preset's sync
+        table is taken (InterSpeed keeps its own unless LoadSpeed is on, in
+        which case it takes the preset's value), and the glide restarts from 0.
+        With mark the live preset gets state word 3. */
+    void recallPreset (int preset, bool mark);
+
+    /** The current values become preset k (state word 1), live and stored. */
+    void storePreset (int preset);
+
+    /** The factory values of k (state word 2) go into live and stored preset k. */
+    void resetPreset (int preset);
+
+    /** One glide step; effects call it from onAgitationTick. At most one step
+        per three clock ticks, nothing while presetBusy. At the end of the
+        glide the super-slider jumps to the slot holding the target preset.
+        Continuous fields glide linearly, switch-like ones switch at 0.5, and
+        fields edited during the glide keep their live values. A super-slider
+        edit during the glide ends it. Returns true when this step finished
+        the glide. Safe on the "Agitator Thread" and the audio thread at
+        once: a step that finds another running does nothing. */
+    bool stepGlide();
+
+    /** The setter's work for "SuperSlider": unless superSliderActive was
+        cleared, mixes the live presets of the two nearest filled slots and
+        applies them; superSliderActive is set again afterwards. */
+    void moveSuperSlider (float position);
+
+    /** The setter's work for "InterSpeed": snaps the value to the tempo when
+        synchronised and sets interpolationRate. Returns the value to store. */
+    float setInterSpeed (float value);
+
+    /** Applies a preset-shaped record through applyPresetValues, with edit
+        recording suppressed on this thread, the selected agitation generator
+        kept and every control marked for repainting. */
+    void applyPresetRecord (const uint8_t* record);
+
+    /** True while this thread applies preset values (applyPresetRecord):
+        such writes are not edits made during a glide. */
+    bool isApplyingPresetValues() const noexcept;
+
+    //==============================================================================
+    // Preset hooks of the effect. Base behaviour follows the layout.
+
+    /** Writes the current values into a preset record: every field with a
+        parameter, and the sync table. The framework then writes the current
+        InterSpeed into the layout's InterSpeed word. Must be quick and must
+        not call the setter: it runs with the glide records locked. */
+    virtual void capturePresetValues (uint8_t* record);
+
+    /** Applies a preset record's values through the setter. Base: every
+        field with a parameter, in layout order. Never sets "Preset" or
+        "SuperSlider"; applyPresetRecord already keeps these writes from
+        counting as edits. */
+    virtual void applyPresetValues (const uint8_t* record);
+
+    /** Applies a bank's current values on a program change. Base: every bank
+        field with a parameter, in layout order. */
+    virtual void applyBankValues (const uint8_t* bank);
+
+    /** The end of a glide towards preset k. Base: a copy of live preset k.
+        Effects may derive it instead (random presets). Runs with the glide
+        records locked: quick, and no setter calls. */
+    virtual void makeGlideTarget (int preset, const uint8_t* from, uint8_t* to);
+
+    /** Fills a preset record with the factory values of preset k; the
+        framework sets the state word. Base: nothing. */
+    virtual void initialiseFactoryPreset (int preset, uint8_t* record) {}
+
+    /** Checks a preset record from outside (a chunk or a paste) after the
+        framework has brought its fields, sync table and state word into
+        range. Return false to refuse it. */
+    virtual bool checkPresetRecord (uint8_t* record) { return true; }
+
+    /** Checks a bank from outside after the framework has brought its values,
+        slots, sync table, name, editor size and presets into range. Return
+        false to refuse the chunk. */
+    virtual bool checkBankRecord (uint8_t* bank) { return true; }
+
+    //==============================================================================
+    // State chunk hooks. The framework reads every block against the bytes
+    // left, checks every bank, and changes nothing unless the whole chunk is
+    // good; after a good read it applies the restored bank as a program change
+    // does (on the message thread; from another thread it is handed over).
+
+    /** Reads a whole-state chunk; false when it is refused (nothing changed). */
+    bool readStateChunk (const void* data, int sizeInBytes);
+
+    /** Reads a current-program chunk into the current bank; false when refused. */
+    bool readProgramChunk (const void* data, int sizeInBytes);
+
+    /** The four-character plug-in code written into chunk headers. Base: the
+        program file tag. */
+    virtual int32_t getPluginCode() { return getProgramFileTag(); }
+
+    /** Whether a chunk with this plug-in code is read. Base: getPluginCode. */
+    virtual bool acceptsPluginCode (int32_t code) { return code == getPluginCode(); }
+
+    /** The format version written (102 or 103). */
+    virtual int32_t getChunkVersion() { return 103; }
+
+    /** Whether a bank read from a byte-reversed chunk is already in native
+        order. Base: its editor width, as unsigned, minus 1 is below 9999. */
+    virtual bool isBankInNativeOrder (const uint8_t* bank);
+
+    /** Converts a bank copy before it is written. Base: nothing to do,
+        chunks are written in native order. */
+    virtual void bankToChunkOrder (uint8_t* bank, const ChunkCursor& cursor) {}
+
+    /** Converts a bank read from a chunk. Base: unless the chunk is of the
+        other byte order and isBankInNativeOrder says otherwise, reverses the
+        layout's bank fields, slots, sync table and editor size, and in every
+        preset the state word, the fields and the sync table. */
+    virtual void bankFromChunkOrder (uint8_t* bank, const ChunkCursor& cursor);
+
+    /** Brings a bank of an older format version up to date. Base: nothing. */
+    virtual void upgradeBank (uint8_t* bank, int version) {}
+
+    /** The size of one bank of an older headerless format, 0 for none. A
+        state of exactly numPresetBanks such banks (or one, for a program) is
+        converted with convertOldFormatBank. */
+    virtual int getOldFormatBankSize() { return 0; }
+
+    /** Converts one old bank into a whole bank (the destination starts
+        zeroed). False refuses the state. */
+    virtual bool convertOldFormatBank (const uint8_t* oldBank, uint8_t* bank) { return false; }
+
+    /** Writes the effect's further blocks after the MIDI bindings. */
+    virtual void writeExtraBlocks (ChunkCursor& cursor) {}
+
+    /** Reads and checks the effect's further blocks into the effect's own
+        scratch; false refuses the chunk. commitExtraBlocks follows only when
+        the whole chunk is taken. */
+    virtual bool readExtraBlocks (ChunkCursor& cursor) { return true; }
+    virtual void commitExtraBlocks() {}
+
+    /** Where the presets of a bank start: 16 presets end 32 bytes before the
+        end of the bank. */
+    int getBankPresetsOffset();
 
     //==============================================================================
     // Fields. Plain data shared between threads is atomic where a torn or
@@ -333,7 +606,7 @@ public:
     bool presetLoaded = false;
     std::atomic<float> interpolationProgress { 1.0f };
     std::atomic<float> interpolationRate { 1.0f };
-    int32_t lastInterpolationTick = 0;
+    std::atomic<int32_t> lastInterpolationTick { 0 };
     std::atomic<bool> suppressEditRecording { false };
     bool audioClockRunning = false;
     float superPresetPositions[8] = {};
@@ -378,7 +651,7 @@ public:
     std::array<std::vector<AgitationEntry>, 4> agitationLists;
     float agitationRates[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
     std::atomic<int32_t> selectedAgitation { 0 };
-    int32_t lastAgitationTick = 0;
+    std::atomic<int32_t> lastAgitationTick { 0 };
     std::atomic<bool> writingAgitation { false };
     std::atomic<bool> agitationSuspended { false };
     float agitationAmounts[4] = {};
@@ -392,6 +665,13 @@ public:
     std::vector<std::atomic<uint8_t>> interpolationEdits;
     std::atomic<bool> interpolationEdited { false };
 
+    /** The start and the end of the running glide, preset-shaped; written by
+        recalls with the glide records locked. */
+    std::vector<uint8_t> glideFrom, glideTo;
+
+    /** Set while savePreset runs: the glide step keeps away. */
+    std::atomic<bool> presetBusy { false };
+
 protected:
     /** The step that ends every block: edits held back during the block may
         be applied again. */
@@ -399,6 +679,55 @@ protected:
 
 private:
     class HeldEdits;
+
+    /** Applies a restored bank on the message thread when the state was read
+        on another one. */
+    class RestoredBankApplier : public juce::AsyncUpdater
+    {
+    public:
+        explicit RestoredBankApplier (MyEffect& e) : effect (e) {}
+        void handleAsyncUpdate() override { effect.applyRestoredBank(); }
+
+    private:
+        MyEffect& effect;
+    };
+
+    /** One write that an agitation step hands from the locked lists to the setter. */
+    struct AgitationWrite
+    {
+        int32_t parameter = 0;
+        int32_t generator = 0;
+        bool newSegment = false; // draw the next target instead of moving
+        float phase = 0.0f;
+        float value = 0.0f; // the moved value, or the centre for a new segment
+    };
+
+    // Presets and glides.
+    void copyPresetRecord (uint8_t* destination, const uint8_t* source);
+    void writeCurrentInterSpeed (uint8_t* record);
+    void storeLiveStateInBank (int bank);
+    void checkPresetFields (uint8_t* record);
+    bool checkBank (uint8_t* bank);
+    void checkSyncTable (uint8_t* records);
+
+    // State chunk.
+    void writeChunk (juce::MemoryBlock& destination, bool wholeState);
+    bool readChunk (const void* data, int sizeInBytes, bool wholeState);
+    void applyRestoredBank();
+    void loadMidiBindings (const uint8_t* records, int count);
+
+    // Agitation.
+    float agitationSpread (int generator) const;
+    bool isWritingAgitationOnThisThread() const noexcept;
+    void restartEntry (int generator, int index);
+    void removeAgitationEntry (int generator, int index);
+
+    // Tempo sync.
+    bool readSyncNumber (int index, float value, float& number);
+    float syncValueFromNumber (int index, float number, int decimals);
+    float barMs() const noexcept;
+    float divisionMs (int bars, int division) const noexcept;
+    SyncRecord* syncRecordOf (int index) noexcept;
 
     void applyUndoEntry (const UndoEntry& entry);
     void applyOrHoldEdit (int index, float value);
@@ -413,6 +742,22 @@ private:
     std::unique_ptr<HeldEdits> heldEdits;
     std::vector<float> scratchSink;
     juce::MidiBuffer midiScratch;
+
+    PresetLayout presetLayout;
+    std::vector<int> presetWordOffsets, bankWordOffsets; // the 32-bit words that change byte order
+    juce::SpinLock glideRecordLock; // glideFrom, glideTo and the glide's start
+    juce::SpinLock glideStepLock; // one glide step at a time (never waited on)
+    juce::SpinLock superSliderLock; // the super-slider's scratch record
+    std::vector<uint8_t> stepFrom, stepTo, stepMixed, stepLive, superSliderMixed;
+
+    juce::SpinLock agitationListLock; // the generator lists
+    juce::SpinLock agitationStepLock; // one agitation step at a time (never waited on)
+    std::vector<AgitationWrite> agitationWrites;
+
+    juce::SpinLock clockLock;
+    double lastBlockSeenMs = 0.0;
+
+    RestoredBankApplier restoredBankApplier { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MyEffect)
 };

@@ -29,6 +29,8 @@ void MyEffect::createParameterTable (int count)
     for (auto& list : agitationLists)
         list.reserve ((size_t) count);
 
+    agitationWrites.reserve ((size_t) count);
+
     heldEdits = std::make_unique<HeldEdits> (*this);
 }
 
@@ -76,7 +78,7 @@ void MyEffect::markParameterEdited (int index, bool edited)
 
     parameterChanged[(size_t) index].store (1);
 
-    if (suppressEditRecording)
+    if (suppressEditRecording || isApplyingPresetValues())
         return;
 
     if (interpolationProgress.load() < 1.0f)

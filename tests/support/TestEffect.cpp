@@ -1,20 +1,70 @@
 #include "TestEffect.h"
 
+#include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <limits>
 
 #include "values/ValueHelpers.h"
 
 namespace
 {
-    const char* const parameterNames[] = {
-        "Preset", "SuperSlider", "InterSpeed", "Mix", "Gain", "Time", "Switch", "LoadSpeed",
-        "Agitation 1 Ampl", "Agitation 2 Ampl", "Agitation 3 Ampl", "Agitation 4 Ampl",
-        "Agitation 1 Speed", "Agitation 2 Speed", "Agitation 3 Speed", "Agitation 4 Speed",
-        "Agitation", "Mix Agit", "Gain Agit"
-    };
+const char* const parameterNames[] = {
+    "Preset",
+    "SuperSlider",
+    "InterSpeed",
+    "Mix",
+    "Gain",
+    "Time",
+    "Switch",
+    "LoadSpeed",
+    "Agitation 1 Ampl",
+    "Agitation 2 Ampl",
+    "Agitation 3 Ampl",
+    "Agitation 4 Ampl",
+    "Agitation 1 Speed",
+    "Agitation 2 Speed",
+    "Agitation 3 Speed",
+    "Agitation 4 Speed",
+    "Agitation",
+    "Mix Agit",
+    "Gain Agit",
+    "Delay",
+    "Rate"
+};
 
-    static_assert (std::size (parameterNames) == TestEffect::numParameters);
+static_assert (std::size (parameterNames) == TestEffect::numParameters);
+
+constexpr float delayRangeSeconds = 10.0f;
+constexpr float rateRangeHz = 20.0f;
+
+bool isSwitchLike (int index)
+{
+    switch (index)
+    {
+        case TestEffect::presetIndex:
+        case TestEffect::superSliderIndex:
+        case TestEffect::interSpeedIndex:
+        case TestEffect::switchIndex:
+        case TestEffect::loadSpeedIndex:
+        case TestEffect::agitationIndex:
+        case TestEffect::mixAgitIndex:
+        case TestEffect::gainAgitIndex:
+            return true;
+        default:
+            return false;
+    }
 }
+
+void markSyncable (SyncRecord* records)
+{
+    for (int i = 0; i < TestEffect::numParameters; ++i)
+        records[i] = SyncRecord::reset();
+
+    for (auto p : TestEffect::syncableParameters)
+        records[p].syncable = 1;
+}
+} // namespace
 
 TestEffect::BusesProperties TestEffect::stereoBuses()
 {
@@ -35,7 +85,36 @@ TestEffect::Preset TestEffect::factoryPreset (int preset)
     p.values[gainIndex] = 1.0f - (float) preset / 15.0f;
     p.values[timeIndex] = 0.5f;
     p.values[switchIndex] = (preset % 2) == 1 ? 1.0f : 0.0f;
+    markSyncable (p.sync);
     return p;
+}
+
+PresetLayout TestEffect::makePresetLayout()
+{
+    PresetLayout layout;
+
+    for (int i = 0; i < numParameters; ++i)
+    {
+        PresetField field;
+        field.offset = (int) (offsetof (Preset, values) + sizeof (float) * (size_t) i);
+
+        // InterSpeed travels with a preset only through LoadSpeed; LoadSpeed
+        // itself belongs to the bank.
+        field.parameter = (i == interSpeedIndex || i == loadSpeedIndex) ? -1 : i;
+        field.switchLike = isSwitchLike (i);
+        layout.presetFields.push_back (field);
+
+        layout.bankFields.push_back ({ (int) (offsetof (Bank, current) + sizeof (float) * (size_t) i), i });
+    }
+
+    layout.presetSyncOffset = (int) offsetof (Preset, sync);
+    layout.presetInterSpeedOffset = (int) (offsetof (Preset, values) + sizeof (float) * interSpeedIndex);
+    layout.bankSlotsOffset = (int) offsetof (Bank, slots);
+    layout.bankSyncOffset = (int) offsetof (Bank, sync);
+    layout.syncableParameters.assign (std::begin (syncableParameters), std::end (syncableParameters));
+    layout.superSliderSyncParameters = layout.syncableParameters;
+    layout.loadSpeedParameter = loadSpeedIndex;
+    return layout;
 }
 
 TestEffect::TestEffect (const BusesProperties& buses)
@@ -44,11 +123,18 @@ TestEffect::TestEffect (const BusesProperties& buses)
     createParameterTable (numParameters);
     numPresetBanks = (int) banks.size();
 
+    for (int i = 0; i < numParameters; ++i)
+        values[(size_t) i] = getParameterDefault (i);
+
     for (auto& bank : banks)
     {
         for (int k = 0; k < 16; ++k)
             bank.presets[k] = factoryPreset (k);
 
+        for (int i = 0; i < numParameters; ++i)
+            bank.current[i] = getParameterDefault (i);
+
+        markSyncable (bank.sync);
         std::strncpy (bank.name, "Init Tester", sizeof (bank.name) - 1);
     }
 
@@ -59,10 +145,8 @@ TestEffect::TestEffect (const BusesProperties& buses)
         superPresetPositions[k] = (float) k / 7.0f;
 
     superSliderActive = true;
-
-    for (int i = 0; i < numParameters; ++i)
-        values[(size_t) i] = getParameterDefault (i);
-
+    markSyncable (syncRecords.data());
+    setPresetLayout (makePresetLayout());
     resetMidiBindings();
 }
 
@@ -91,14 +175,67 @@ void TestEffect::processEffectBlock (juce::AudioBuffer<float>& buffer)
 //==============================================================================
 juce::String TestEffect::getTextForParameterValue (int index, float value, int)
 {
-    char text[18];
-    formatFloat (text, sizeof (text), "%5.3f", value);
+    char text[24];
+
+    if (index == delayIndex)
+    {
+        if (value >= 1.0f)
+            return "--";
+
+        formatFloat (text, sizeof (text), "%.4f s", delayRangeSeconds * value);
+    }
+    else if (index == rateIndex)
+    {
+        formatFloat (text, sizeof (text), "%.4f Hz", rateRangeHz * value);
+    }
+    else
+    {
+        formatFloat (text, sizeof (text), "%5.3f", value);
+    }
+
     return text;
 }
 
-float TestEffect::getParameterValueFromText (int, const juce::String& text)
+float TestEffect::getParameterValueFromText (int index, const juce::String& text)
 {
+    if (index == delayIndex)
+        return text.startsWith ("--") ? 1.0f : clampValue (0.0f, 1.0f, parseFloat (text.toRawUTF8()) / delayRangeSeconds);
+
+    if (index == rateIndex)
+        return clampValue (0.0f, 1.0f, parseFloat (text.toRawUTF8()) / rateRangeHz);
+
     return textToUnit (text.toRawUTF8());
+}
+
+bool TestEffect::valueToSyncNumber (int index, float value, float& number)
+{
+    if (index == delayIndex)
+    {
+        number = value >= 1.0f ? std::numeric_limits<float>::infinity() : delayRangeSeconds * value;
+        return true;
+    }
+
+    if (index == rateIndex)
+    {
+        number = rateRangeHz * value;
+        return true;
+    }
+
+    return false;
+}
+
+bool TestEffect::syncNumberToValue (int index, float number, float& value)
+{
+    if (index != delayIndex && index != rateIndex)
+        return false;
+
+    // "--" is the top of Delay (an endless time) and the bottom of Rate (no movement).
+    if (! std::isfinite (number))
+        value = index == delayIndex ? 1.0f : 0.0f;
+    else
+        value = clampValue (0.0f, 1.0f, number / (index == delayIndex ? delayRangeSeconds : rateRangeHz));
+
+    return true;
 }
 
 juce::String TestEffect::getParameterValueText (int index)
@@ -116,8 +253,73 @@ void TestEffect::setParameterValue (int index, float value)
 
     ++setterCalls[(size_t) index];
     markParameterEdited (index, true);
-    values[(size_t) index] = value;
-    banks[(size_t) currentBank].current[index] = value;
+
+    auto store = [&] (float v)
+    {
+        values[(size_t) index] = v;
+        banks[(size_t) currentBank].current[index] = v;
+    };
+
+    switch (index)
+    {
+        case presetIndex:
+            store (value);
+            selectPresetFromParameter (value);
+            break;
+
+        case superSliderIndex:
+            store (value);
+            moveSuperSlider (value);
+            break;
+
+        case interSpeedIndex:
+            store (setInterSpeed (value));
+            break;
+
+        case delayIndex:
+        case rateIndex:
+            store (quantiseToSync (index, value));
+            break;
+
+        case agitation1AmplIndex:
+        case agitation2AmplIndex:
+        case agitation3AmplIndex:
+        case agitation4AmplIndex:
+            store (value);
+            setAgitationAmount (index - agitation1AmplIndex, value);
+            break;
+
+        case agitation1SpeedIndex:
+        case agitation2SpeedIndex:
+        case agitation3SpeedIndex:
+        case agitation4SpeedIndex:
+            store (setAgitationSpeed (index - agitation1SpeedIndex, index, value));
+            break;
+
+        case agitationIndex:
+            store (value);
+            setAgitationSwitch (value);
+            break;
+
+        case mixAgitIndex:
+            store (setAgitationSelector (mixIndex, index, value));
+            break;
+
+        case gainAgitIndex:
+            store (setAgitationSelector (gainIndex, index, value));
+            break;
+
+        case mixIndex:
+        case gainIndex:
+            store (value);
+            restartAgitationOf (index);
+            break;
+
+        default:
+            store (value);
+            break;
+    }
+
     requestChangeNotification();
 }
 
@@ -135,109 +337,51 @@ float TestEffect::getParameterDefault (int index)
 {
     switch (index)
     {
-        case gainIndex: return 96.0f / 120.0f; // 0 dB
-        case mixIndex:  return 1.0f;
-        case timeIndex: return 0.5f;
-        default:        return 0.0f;
+        case gainIndex:
+            return 96.0f / 120.0f; // 0 dB
+        case mixIndex:
+            return 1.0f;
+        case timeIndex:
+            return 0.5f;
+        default:
+            return 0.0f;
     }
 }
 
 bool TestEffect::isDiscreteParameter (int index)
 {
     return index == presetIndex || index == switchIndex || index == loadSpeedIndex || index == agitationIndex
-        || index == mixAgitIndex || index == gainAgitIndex;
+           || index == mixAgitIndex || index == gainAgitIndex;
 }
 
 int TestEffect::getNumStepsOfParameter (int index)
 {
     switch (index)
     {
-        case presetIndex: return 16;
+        case presetIndex:
+            return 16;
         case switchIndex:
         case loadSpeedIndex:
-        case agitationIndex: return 2;
+        case agitationIndex:
+            return 2;
         case mixAgitIndex:
-        case gainAgitIndex: return 8;
-        default: return 1024;
+        case gainAgitIndex:
+            return 8;
+        default:
+            return 1024;
     }
 }
 
 //==============================================================================
-void TestEffect::setCurrentProgram (int bank)
+void TestEffect::initialiseFactoryPreset (int preset, uint8_t* record)
 {
-    if (bank < 0 || bank >= numPresetBanks)
-        return;
-
-    currentBank = bank;
-
-    for (int i = 0; i < numParameters; ++i)
-        setParameterValue (i, banks[(size_t) bank].current[i]);
-}
-
-void TestEffect::getPresetStates (int states[16])
-{
-    for (int k = 0; k < 16; ++k)
-        states[k] = livePresets[(size_t) k].state;
-}
-
-void TestEffect::initialiseAllPresets()
-{
-    for (auto& bank : banks)
-        for (int k = 0; k < 16; ++k)
-            bank.presets[k] = factoryPreset (k);
-
-    for (int k = 0; k < 16; ++k)
-        livePresets[(size_t) k] = factoryPreset (k);
-
-    interpolationProgress = 1.0f;
-}
-
-void TestEffect::savePreset (int preset, int mode)
-{
-    if (preset < 0 || preset > 15)
-        return;
-
-    auto& live = livePresets[(size_t) preset];
-
-    switch (mode)
-    {
-        case 0:
-        case 3:
-            targetPreset = preset;
-
-            for (int i = 3; i < numParameters; ++i)
-                setParameterValue (i, live.values[i]);
-
-            if (mode == 3)
-                live.state = 3;
-            break;
-
-        case 1:
-            for (int i = 0; i < numParameters; ++i)
-                live.values[i] = getParameterValue (i);
-
-            live.state = 1;
-            banks[(size_t) currentBank].presets[preset] = live;
-            break;
-
-        case 2:
-            live = factoryPreset (preset);
-            banks[(size_t) currentBank].presets[preset] = live;
-            break;
-
-        default:
-            break;
-    }
+    const auto p = factoryPreset (preset);
+    std::memcpy (record, &p, sizeof (p));
 }
 
 uint8_t* TestEffect::getLivePresetData (int preset)
 {
     return preset >= 0 && preset < 16 ? reinterpret_cast<uint8_t*> (&livePresets[(size_t) preset]) : nullptr;
-}
-
-uint8_t* TestEffect::getStoredPresetData (int preset)
-{
-    return preset >= 0 && preset < 16 ? reinterpret_cast<uint8_t*> (&banks[(size_t) currentBank].presets[preset]) : nullptr;
 }
 
 uint8_t* TestEffect::getPresetBankData (int bank)

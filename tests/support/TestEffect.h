@@ -7,8 +7,10 @@
 #include "state/FourCharCode.h"
 
 /** A small effect on the framework, for the framework's own tests: a
-    pass-through signal path with a gain, a preset layout, agitation and
-    tempo-synchronised parameters. Not a deliverable. */
+    pass-through signal path with a gain, a small bank layout described to the
+    framework (every parameter in every preset), agitation of Mix and Gain,
+    and two tempo-synchronised parameters: Delay (0 to 10 s, "--" at the top)
+    and Rate (0 to 20 Hz). Not a deliverable. */
 class TestEffect : public MyEffect
 {
 public:
@@ -33,6 +35,8 @@ public:
         agitationIndex,
         mixAgitIndex,
         gainAgitIndex,
+        delayIndex,
+        rateIndex,
         numParameters
     };
 
@@ -65,9 +69,6 @@ public:
     const juce::String getName() const override { return "Trevant Test Effect"; }
     juce::AudioProcessorEditor* createEditor() override { return nullptr; }
     bool isBusesLayoutSupported (const BusesLayout&) const override { return true; }
-    void setCurrentProgram (int bank) override;
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     // MyEffect
     void processEffectBlock (juce::AudioBuffer<float>& buffer) override;
@@ -82,12 +83,14 @@ public:
     int getNumStepsOfParameter (int index) override;
     bool isPresetParameter (int index) override { return index == presetIndex; }
     bool isSuperSliderParameter (int index) override { return index == superSliderIndex; }
-    void getPresetStates (int states[16]) override;
-    void initialiseAllPresets() override;
-    void savePreset (int preset, int mode) override;
+    bool isStatisticsParameter (int index) override { return index == mixIndex || index == gainIndex; }
     uint8_t* getLivePresetData (int preset) override;
-    uint8_t* getStoredPresetData (int preset) override;
     int getPresetDataSize() override { return (int) sizeof (Preset); }
+    void initialiseFactoryPreset (int preset, uint8_t* record) override;
+    bool isSyncedRate (int index) override { return index == rateIndex; }
+    void onAgitationTick() override { stepGlide(); }
+    bool valueToSyncNumber (int index, float value, float& number) override;
+    bool syncNumberToValue (int index, float number, float& value) override;
     uint8_t* getPresetBankData (int bank) override;
     int getPresetBankSize() override { return (int) sizeof (Bank); }
     int getProgramChunkSize() override { return 12 + (int) sizeof (Bank); }
@@ -98,8 +101,15 @@ public:
     /** Calls of setParameterValue, by index: what reached the setter. */
     std::array<std::atomic<int>, numParameters> setterCalls {};
 
-    /** The factory presets: preset k holds k / 15 in every continuous value. */
+    /** The factory presets: preset k holds k / 15 in Mix, 1 − k / 15 in Gain,
+        and Switch on for odd k. */
     static Preset factoryPreset (int preset);
+
+    /** The layout the test effect describes to the framework. */
+    static PresetLayout makePresetLayout();
+
+    /** The parameters that can be tempo-synchronised. */
+    static constexpr int syncableParameters[] = { delayIndex, rateIndex };
 
     std::array<Bank, 5> banks;
     std::array<Preset, 16> livePresets;

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <vector>
+
+/** One normalised value of a preset record: a 32-bit float at a byte offset.
+
+    Continuous fields are mixed linearly by glides and the super-slider;
+    switch-like fields, and every byte that no continuous field covers, come
+    whole from the nearer of the two presets.
+*/
+struct PresetField
+{
+    /** Byte offset of the word in the preset record. */
+    int offset = 0;
+
+    /** The parameter whose value the word holds, -1 when the effect derives
+        the word itself (its capturePresetValues and applyPresetValues then
+        handle it). */
+    int parameter = -1;
+
+    bool switchLike = false;
+
+    /** Further parameters whose edit during a glide keeps the live word
+        (for example a start time that a centre or a width also moves). */
+    int alsoEditedBy[2] = { -1, -1 };
+};
+
+/** One normalised value of a bank's record of current values. */
+struct BankField
+{
+    int offset = 0;
+
+    /** The parameter it is applied to on a program change, -1 for none. */
+    int parameter = -1;
+};
+
+/** How an effect lays out its presets and banks, so that the framework can
+    recall, glide, mix, check and convert them. Offsets are in bytes; every
+    word lies at a multiple of 4. The sizes are the effect's
+    getPresetDataSize() and getPresetBankSize(); a bank ends with its 16
+    presets, the 24-byte name and the editor width and height. Tempo-sync
+    tables hold one SyncRecord per parameter.
+*/
+struct PresetLayout
+{
+    std::vector<PresetField> presetFields;
+    int presetSyncOffset = -1; // the preset's sync table, -1 for none
+    int presetInterSpeedOffset = -1; // the word that LoadSpeed recalls, -1 for none
+
+    std::vector<BankField> bankFields;
+    int bankSlotsOffset = -1; // the 8 super-preset slots of the bank head
+    int bankSyncOffset = -1; // the bank's sync table, -1 for none
+
+    /** The parameters that can be tempo-synchronised; every sync table the
+        framework loads is marked accordingly. */
+    std::vector<int> syncableParameters;
+
+    /** The parameters whose sync records the super-slider takes from the
+        nearer preset. */
+    std::vector<int> superSliderSyncParameters;
+
+    /** The "LoadSpeed" switch: when on, a recall also takes the preset's
+        InterSpeed. -1 when the effect has none. */
+    int loadSpeedParameter = -1;
+};

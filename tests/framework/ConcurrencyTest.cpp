@@ -1,0 +1,201 @@
+// The framework services on several threads at once, as hosts run them:
+// the audio thread, the "Agitator Thread" and the message thread. This
+// binary runs under AddressSanitizer and UndefinedBehaviorSanitizer.
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
+
+#include "ChunkTestSupport.h"
+#include "MessagePump.h"
+#include "ServiceTestSupport.h"
+#include "TestEffect.h"
+#include "parameters/TrevantParameter.h"
+
+namespace
+{
+using E = TestEffect;
+
+constexpr int uniformFields[] = { E::mixIndex, E::gainIndex, E::timeIndex };
+
+/** An effect in a host that renders offline: every block ticks the agitation. */
+struct OfflineEffect : TestEffect
+{
+    OfflineEffect()
+    {
+        stopTimer();
+        setNonRealtime (true);
+    }
+};
+
+/** Runs a loop on a thread until the test ends it. */
+struct Worker
+{
+    template <typename Loop>
+    explicit Worker (Loop loop)
+        : thread ([this, loop]
+                  { while (! stop) loop(); })
+    {
+    }
+
+    ~Worker()
+    {
+        stop = true;
+        thread.join();
+    }
+
+    std::atomic<bool> stop { false };
+    std::thread thread;
+};
+
+/** The audio thread rendering blocks and the "Agitator Thread" ticking, for a scope. */
+struct HostThreads
+{
+    explicit HostThreads (TestEffect& effect)
+        : audio ([&effect]
+                 { advanceClock (effect, 3); }),
+          agitator ([&effect]
+                    { effect.agitationTick(); })
+    {
+    }
+
+    Worker audio, agitator;
+};
+} // namespace
+
+TEST (Concurrency, SelectorChangesNeverDisturbAgitationStepsOnTwoThreads)
+{
+    OfflineEffect effect;
+    effect.setParameterValue (E::agitation1AmplIndex, 1.0f);
+    effect.setParameterValue (E::agitation2AmplIndex, 1.0f);
+    effect.setParameterValue (E::agitationIndex, 1.0f);
+
+    {
+        const HostThreads threads (effect);
+
+        // The host moves the selectors and the agitated parameters meanwhile.
+        for (int i = 0; i < 20000; ++i)
+        {
+            const auto selector = (float) (i % 8) / 7.0f;
+            effect.setParameterValue (i % 2 == 0 ? E::mixAgitIndex : E::gainAgitIndex, selector);
+            effect.setParameterValue (i % 3 == 0 ? E::mixIndex : E::gainIndex, (float) (i % 11) / 10.0f);
+
+            if (i % 1000 == 0)
+                effect.restartAgitation();
+        }
+    }
+
+    int entries = 0;
+
+    for (const auto& list : effect.agitationLists)
+    {
+        EXPECT_LE (list.size(), list.capacity());
+        entries += (int) list.size();
+    }
+
+    EXPECT_LE (entries, 2) << "each parameter in one list at most";
+
+    for (auto index : { (int) E::mixIndex, (int) E::gainIndex })
+    {
+        AgitationEntry entry;
+        const auto generator = effect.findAgitationEntry (index, entry);
+        EXPECT_EQ (generator, effect.getTrevantParameter (index)->agitationGenerator.load());
+        const auto v = effect.getParameterValue (index);
+        EXPECT_TRUE (v >= 0.0f && v <= 1.0f) << v;
+    }
+}
+
+TEST (Concurrency, RecallsDuringGlideStepsNeverTearAPreset)
+{
+    // Every preset holds k / 15 in Mix, Gain and Time, and values are applied
+    // and captured whole (a test lock keeps the two apart), so every glide
+    // record is uniform: a record applied with unequal fields is torn.
+    struct UniformEffect : OfflineEffect
+    {
+        UniformEffect()
+        {
+            for (int k = 0; k < 16; ++k)
+                for (auto index : uniformFields)
+                    livePresets[(size_t) k].values[index] = (float) k / 15.0f;
+
+            for (auto index : uniformFields)
+                setParameterValue (index, 0.0f);
+        }
+
+        void capturePresetValues (uint8_t* record) override
+        {
+            const std::lock_guard<std::mutex> lock (wholeValues);
+            OfflineEffect::capturePresetValues (record);
+        }
+
+        void applyPresetValues (const uint8_t* record) override
+        {
+            const std::lock_guard<std::mutex> lock (wholeValues);
+            const auto* preset = reinterpret_cast<const Preset*> (record);
+
+            if (preset->values[mixIndex] != preset->values[timeIndex] || preset->values[gainIndex] != preset->values[timeIndex])
+                ++torn;
+
+            OfflineEffect::applyPresetValues (record);
+        }
+
+        std::mutex wholeValues;
+        std::atomic<int> torn { 0 };
+    };
+
+    UniformEffect effect;
+    effect.setParameterValue (E::interSpeedIndex, 0.05f);
+
+    {
+        const HostThreads threads (effect);
+
+        for (int i = 0; i < 3000; ++i)
+        {
+            effect.savePreset ((i * 7) % 16, i % 5 == 0 ? 3 : 0);
+
+            if (i % 100 == 0)
+                effect.setParameterValue (E::superSliderIndex, (float) (i % 7) / 7.0f);
+        }
+    }
+
+    EXPECT_EQ (effect.torn.load(), 0);
+
+    // Once everything is quiet, a last glide ends exactly on its preset.
+    effect.setParameterValue (E::interSpeedIndex, 0.0f);
+    effect.savePreset (11, 0);
+    advanceClock (effect, 3);
+    EXPECT_EQ (effect.getParameterValue (E::mixIndex), 11.0f / 15.0f);
+    EXPECT_EQ (effect.getParameterValue (E::timeIndex), 11.0f / 15.0f);
+}
+
+TEST (Concurrency, TwoInstancesReadingStateAtOnceKeepTheirOwnByteOrder)
+{
+    TestEffect source;
+    source.stopTimer();
+    giveDistinctState (source);
+    const auto native = stateOf (source);
+    const auto reversed = reversedChunk (native);
+
+    TestEffect a, b;
+    std::atomic<int> failures { 0 };
+
+    auto reader = [&] (TestEffect& effect, const Bytes& chunk)
+    {
+        for (int i = 0; i < 100; ++i)
+            if (! effect.readStateChunk (chunk.data(), (int) chunk.size())
+                || std::memcmp (&effect.banks, &source.banks, sizeof (source.banks)) != 0)
+                ++failures;
+    };
+
+    std::thread first ([&]
+                       { reader (a, native); });
+    std::thread second ([&]
+                        { reader (b, reversed); });
+    first.join();
+    second.join();
+
+    EXPECT_EQ (failures.load(), 0);
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+                                    { return a.getParameterValue (E::mixIndex) == 0.3f && b.getParameterValue (E::mixIndex) == 0.3f; }));
+}

@@ -1,0 +1,453 @@
+#include <atomic>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <thread>
+
+#include "ServiceTestSupport.h"
+#include "TestEffect.h"
+#include "presets/PresetMixing.h"
+#include "values/ValueHelpers.h"
+
+namespace
+{
+using E = TestEffect;
+
+using GlideEffect = ClockedEffect;
+
+/** The InterSpeed value of a glide lasting the given seconds. */
+float interSpeedFor (float seconds)
+{
+    return std::log (1.0f + seconds / Ki) / 2.0f;
+}
+
+float mixOf (int preset) { return TestEffect::factoryPreset (preset).values[E::mixIndex]; }
+} // namespace
+
+//==============================================================================
+TEST (PresetGlide, MovesLinearlyWithTheClockAndSwitchesHalfWay)
+{
+    GlideEffect effect;
+    effect.setParameterValue (E::interSpeedIndex, interSpeedFor (1.0f));
+    effect.setParameterValue (E::mixIndex, 1.0f);
+    effect.setParameterValue (E::switchIndex, 0.0f);
+
+    effect.setParameterValue (E::presetIndex, 5.0f / 15.0f);
+    EXPECT_TRUE (effect.hasPresetBeenLoaded());
+    EXPECT_EQ (effect.targetPreset, 5);
+    EXPECT_EQ (effect.getInterpolationProgress(), 0.0f);
+
+    // Two ticks are not enough for a step.
+    advanceClock (effect, 2);
+    effect.agitationTick();
+    EXPECT_EQ (effect.getInterpolationProgress(), 0.0f) << "at most one step per three ticks";
+
+    const auto target = mixOf (5);
+    int steps = 0, finishedSteps = 0;
+    auto previous = 0.0f;
+
+    while (effect.getInterpolationProgress() < 1.0f && steps < 100)
+    {
+        effect.step();
+        ++steps;
+        const auto e = effect.getInterpolationProgress();
+        EXPECT_GT (e, previous);
+        previous = e;
+
+        EXPECT_NEAR (effect.getParameterValue (E::mixIndex), (1.0f - e) * 1.0f + e * target, 1e-5f) << "at " << e;
+        EXPECT_EQ (effect.getParameterValue (E::switchIndex), e >= 0.5f ? 1.0f : 0.0f) << "switch-like values take the nearer end, at " << e;
+    }
+
+    for (int i = 0; i < 3; ++i)
+        finishedSteps += effect.stepGlide() ? 1 : 0;
+
+    EXPECT_NEAR (steps, 20, 1) << "one second is 60 ticks, a step every 3";
+    EXPECT_EQ (finishedSteps, 0) << "nothing more to do after the end";
+    EXPECT_EQ (effect.getParameterValue (E::mixIndex), target);
+    EXPECT_EQ (effect.getParameterValue (E::gainIndex), TestEffect::factoryPreset (5).values[E::gainIndex]);
+}
+
+TEST (PresetGlide, AnInterSpeedOfZeroCompletesAtTheNextStep)
+{
+    GlideEffect effect;
+    effect.setParameterValue (E::interSpeedIndex, 0.0f);
+    effect.savePreset (9, 0);
+    EXPECT_EQ (effect.interpolationRate.load(), 1.0f);
+
+    effect.step();
+    EXPECT_EQ (effect.getInterpolationProgress(), 1.0f);
+    EXPECT_EQ (effect.getParameterValue (E::mixIndex), mixOf (9));
+}
+
+TEST (PresetGlide, EndsWithTheSuperSliderOnTheSlotOfTheLoadedPreset)
+{
+    GlideEffect effect;
+    effect.setParameterValue (E::interSpeedIndex, 0.0f);
+    effect.setSuperPresetSlot (5, 3);
+    effect.setSuperPresetSlot (3, -1);
+
+    effect.savePreset (3, 0);
+    const auto mixWrites = effect.setterCalls[E::mixIndex].load();
+    effect.step();
+
+    EXPECT_FLOAT_EQ (effect.getParameterValue (E::superSliderIndex), 5.0f / 7.0f);
+    EXPECT_EQ (effect.setterCalls[E::mixIndex].load(), mixWrites + 1) << "the jump mixes no presets";
+    EXPECT_TRUE (effect.superSliderActive.load()) << "the next move of the slider mixes again";
+    EXPECT_EQ (effect.getParameterValue (E::mixIndex), mixOf (3));
+}
+
+TEST (PresetGlide, AnEditDuringTheGlideWinsAndASuperSliderEditEndsIt)
+{
+    GlideEffect effect;
+    effect.setParameterValue (E::interSpeedIndex, interSpeedFor (1.0f));
+    effect.savePreset (12, 0);
+    effect.step();
+
+    effect.setParameterFromEditor (E::gainIndex, 0.1f);
+
+    while (effect.getInterpolationProgress() < 1.0f)
+        effect.step();
+
+    EXPECT_EQ (effect.getParameterValue (E::gainIndex), 0.1f) << "the edited control keeps its value";
+    EXPECT_EQ (effect.getParameterValue (E::mixIndex), mixOf (12)) << "the others reach the preset";
+
+    effect.savePreset (2, 0);
+    EXPECT_FALSE (effect.interpolationEdited.load()) << "a new recall forgets the edits of the last glide";
+    effect.step();
+    effect.setParameterFromEditor (E::superSliderIndex, 0.5f);
+    effect.step();
+    EXPECT_EQ (effect.getInterpolationProgress(), 1.0f) << "moving the super-slider ends the glide";
+}
+
+TEST (PresetGlide, LoadSpeedDecidesWhetherTheGlideTimeTravelsWithThePreset)
+{
+    struct Case
+    {
+        bool loadSpeed;
+        int presetState;
+        float interSpeed; // expected after the recall
+        int interSpeedBars;
+    };
+
+    // The live InterSpeed is 0.2 with a record of 3 bars; preset 6 holds 0.6
+    // and a record of 7 bars.
+    const Case cases[] = {
+        { false, 1, 0.2f, 3 },
+        { true, 1, 0.6f, 7 },
+        { true, 2, 0.2f, 7 }, // a factory preset carries no glide time of its own
+    };
+
+    for (const auto& c : cases)
+    {
+        GlideEffect effect;
+        effect.setParameterValue (E::loadSpeedIndex, c.loadSpeed ? 1.0f : 0.0f);
+        effect.setParameterValue (E::interSpeedIndex, 0.2f);
+        effect.syncRecords[E::interSpeedIndex].bars = 3;
+
+        auto& preset = effect.livePresets[6];
+        preset.state = c.presetState;
+        preset.values[E::interSpeedIndex] = 0.6f;
+        preset.sync[E::interSpeedIndex].bars = 7;
+        preset.sync[E::delayIndex] = { 1, 1, {}, 2, 0 };
+
+        effect.savePreset (6, 0);
+
+        EXPECT_FLOAT_EQ (effect.getParameterValue (E::interSpeedIndex), c.interSpeed) << c.loadSpeed << " " << c.presetState;
+        EXPECT_EQ (effect.syncRecords[E::interSpeedIndex].bars, c.loadSpeed ? 7 : 3);
+        EXPECT_TRUE (effect.isSyncOn (E::delayIndex)) << "the other sync records come with the preset";
+        EXPECT_FLOAT_EQ (effect.glideFrom.empty() ? -1.0f : readAt<float> (effect.glideFrom.data(), 4 + 4 * E::interSpeedIndex), 0.2f)
+            << "the start of the glide holds the current InterSpeed";
+    }
+}
+
+TEST (PresetGlide, AStepNeverReadsGlideRecordsThatARecallIsWriting)
+{
+    // A target that is written in two halves, with a pause in between.
+    struct SlowTargetEffect : GlideEffect
+    {
+        void makeGlideTarget (int preset, const uint8_t* from, uint8_t* to) override
+        {
+            if (! slow)
+            {
+                GlideEffect::makeGlideTarget (preset, from, to);
+                return;
+            }
+
+            const auto half = (size_t) getPresetDataSize() / 2;
+            std::memcpy (to, getLivePresetData (preset), half);
+            halfWritten = true;
+
+            for (int i = 0; i < 400 && ! release; ++i)
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+
+            std::memcpy (to + half, getLivePresetData (preset) + half, (size_t) getPresetDataSize() - half);
+        }
+
+        std::atomic<bool> slow { false }, halfWritten { false }, release { false };
+    };
+
+    SlowTargetEffect effect;
+    effect.setParameterValue (E::interSpeedIndex, interSpeedFor (10.0f));
+    effect.savePreset (1, 0);
+    advanceClock (effect, 30); // a step is due
+
+    effect.slow = true;
+    std::thread recall ([&]
+                        { effect.recallPreset (14, false); });
+
+    while (! effect.halfWritten)
+        std::this_thread::yield();
+
+    const auto mix = effect.getParameterValue (E::mixIndex);
+    EXPECT_FALSE (effect.stepGlide());
+    EXPECT_EQ (effect.getParameterValue (E::mixIndex), mix) << "nothing applied from a half-written target";
+
+    effect.release = true;
+    recall.join();
+    effect.step();
+    EXPECT_GT (effect.getInterpolationProgress(), 0.0f);
+}
+
+//==============================================================================
+TEST (PresetMixing, ContinuousFieldsAreLinearAndEverythingElseComesFromTheNearerRecord)
+{
+    const auto layout = TestEffect::makePresetLayout();
+    auto from = TestEffect::factoryPreset (0);
+    auto to = TestEffect::factoryPreset (15);
+    from.sync[E::delayIndex].bars = 4;
+    to.sync[E::delayIndex].bars = 9;
+    TestEffect::Preset out;
+
+    for (auto e : { 0.0f, 0.25f, 0.4999f, 0.5f, 0.8f, 1.0f })
+    {
+        mixPresetRecords (layout, (int) sizeof (out), reinterpret_cast<const uint8_t*> (&from), reinterpret_cast<const uint8_t*> (&to), e, reinterpret_cast<uint8_t*> (&out));
+
+        const auto& nearer = e >= 0.5f ? to : from;
+        EXPECT_FLOAT_EQ (out.values[E::mixIndex], (1.0f - e) * from.values[E::mixIndex] + e * to.values[E::mixIndex]) << e;
+        EXPECT_EQ (out.values[E::switchIndex], nearer.values[E::switchIndex]) << e;
+        EXPECT_EQ (out.sync[E::delayIndex].bars, nearer.sync[E::delayIndex].bars) << e;
+        EXPECT_EQ (out.state, nearer.state) << e;
+    }
+}
+
+TEST (SuperSlider, MixesTheTwoNearestFilledSlots)
+{
+    struct Case
+    {
+        std::array<int, 8> slots;
+        float x;
+        int lower, upper; // presets
+        float lowerWeight;
+    };
+
+    const std::array<int, 8> ends { 0, -1, -1, -1, -1, -1, -1, 5 };
+    const std::array<int, 8> all { 0, 1, 2, 3, 4, 5, 6, 7 };
+
+    const Case cases[] = {
+        { ends, 0.5f, 0, 5, 0.5f },
+        { ends, 0.4f, 0, 5, 0.6f },
+        { ends, 0.6f, 0, 5, 0.4f },
+        { ends, 0.0f, 0, 5, 1.0f },
+        { ends, 1.0f, 0, 5, 0.0f }, // the top end takes the upper slot
+        { ends, 0.995f, 0, 5, 0.0f }, // a weight of 0.005 is taken as 0
+        { all, 3.0f / 7.0f, 3, 3, 1.0f },
+        { all, 0.5f, 3, 4, 0.5f },
+        { all, 6.5f / 7.0f, 6, 7, 0.5f },
+    };
+
+    for (const auto& c : cases)
+    {
+        TestEffect effect;
+        effect.livePresets[5].sync[E::delayIndex] = { 1, 1, {}, 2, 0 };
+
+        for (int k = 0; k < 8; ++k)
+            effect.setSuperPresetSlot (k, c.slots[(size_t) k]);
+
+        effect.setParameterValue (E::superSliderIndex, c.x);
+
+        const auto c0 = c.lowerWeight;
+        const auto& nearer = c0 >= 0.5f ? effect.livePresets[(size_t) c.lower] : effect.livePresets[(size_t) c.upper];
+        EXPECT_NEAR (effect.getParameterValue (E::mixIndex), c0 * mixOf (c.lower) + (1.0f - c0) * mixOf (c.upper), 1e-6f) << "x " << c.x;
+        EXPECT_EQ (effect.getParameterValue (E::switchIndex), nearer.values[E::switchIndex]) << "x " << c.x;
+        EXPECT_EQ (effect.isSyncOn (E::delayIndex), nearer.sync[E::delayIndex].syncOn != 0) << "x " << c.x;
+    }
+}
+
+TEST (SuperSlider, ADisarmedSliderMovesWithoutMixingOnce)
+{
+    TestEffect effect;
+    effect.superSliderActive = false;
+    const auto mix = effect.getParameterValue (E::mixIndex);
+
+    effect.setParameterValue (E::superSliderIndex, 0.5f);
+    EXPECT_EQ (effect.getParameterValue (E::mixIndex), mix);
+    EXPECT_TRUE (effect.superSliderActive.load());
+
+    effect.setParameterValue (E::superSliderIndex, 0.5f);
+    EXPECT_NE (effect.getParameterValue (E::mixIndex), mix);
+}
+
+TEST (SuperSlider, TextIsTheFractionalPresetNumber)
+{
+    struct Case
+    {
+        std::array<int, 8> slots;
+        float x;
+        const char* text;
+    };
+
+    const Case cases[] = {
+        { { 0, -1, -1, -1, -1, -1, -1, 4 }, 0.5f, " 3.00" },
+        { { 0, 1, 2, 3, 4, 5, 6, 7 }, 0.0f, " 1.00" },
+        { { 0, 1, 2, 3, 4, 5, 6, 7 }, 1.0f, " 8.00" },
+        { { 0, 1, 2, 3, 4, 5, 6, 7 }, 0.5f, " 4.50" },
+        { { 15, -1, -1, -1, -1, -1, -1, 15 }, 0.3f, "16.00" },
+    };
+
+    for (const auto& c : cases)
+    {
+        TestEffect effect;
+
+        for (int k = 0; k < 8; ++k)
+            effect.superPresetSlots[k] = c.slots[(size_t) k];
+
+        char text[16];
+        effect.getSuperSliderText (c.x, text, sizeof (text));
+        EXPECT_STREQ (text, c.text) << c.x;
+    }
+}
+
+TEST (SuperSlider, SearchesNeverLeaveTheSlotsAndEndSlotsStayFilled)
+{
+    const float positions[8] = { 0.0f, 1 / 7.0f, 2 / 7.0f, 3 / 7.0f, 4 / 7.0f, 5 / 7.0f, 6 / 7.0f, 1.0f };
+    const int32_t noTop[8] = { 2, -1, -1, -1, -1, -1, -1, -1 };
+    const int32_t none[8] = { -1, -1, -1, -1, -1, -1, -1, -1 };
+
+    const auto p = findSuperSliderPosition (noTop, positions, 0.9f);
+    EXPECT_EQ (p.upper, 0);
+    EXPECT_EQ (p.lower, 0);
+    EXPECT_EQ (findSuperSliderPosition (none, positions, 0.5f).upper, -1);
+    EXPECT_EQ (findSuperSliderPosition (noTop, positions, std::nanf ("")).lower, 0);
+
+    TestEffect effect;
+    effect.setSuperPresetSlot (7, -1);
+    effect.setSuperPresetSlot (3, -1);
+    effect.setSuperPresetSlot (4, 16);
+    EXPECT_EQ (effect.getSuperPresetSlot (7), 0) << "an emptied end slot holds preset 1";
+    EXPECT_EQ (effect.getSuperPresetSlot (3), -1);
+    EXPECT_EQ (effect.getSuperPresetSlot (4), 4) << "no such preset";
+    EXPECT_EQ (effect.getSuperPresetSlot (8), -1);
+}
+
+//==============================================================================
+TEST (PresetCommands, StoreResetAndMark)
+{
+    GlideEffect effect;
+    effect.setParameterValue (E::mixIndex, 0.42f);
+    effect.setParameterValue (E::interSpeedIndex, 0.3f);
+
+    effect.savePreset (7, 1);
+    EXPECT_EQ (effect.livePresets[7].state, 1);
+    EXPECT_EQ (effect.livePresets[7].values[E::mixIndex], 0.42f);
+    EXPECT_EQ (effect.livePresets[7].values[E::interSpeedIndex], 0.3f) << "a stored preset keeps the glide time";
+    EXPECT_EQ (std::memcmp (&effect.livePresets[7], &effect.banks[0].presets[7], sizeof (TestEffect::Preset)), 0);
+
+    effect.savePreset (7, 2);
+    EXPECT_EQ (effect.livePresets[7].state, 2);
+    EXPECT_EQ (effect.livePresets[7].values[E::mixIndex], mixOf (7));
+    EXPECT_EQ (effect.banks[0].presets[7].values[E::mixIndex], mixOf (7));
+
+    effect.savePreset (8, 3);
+    EXPECT_EQ (effect.livePresets[8].state, 3);
+    EXPECT_EQ (effect.targetPreset, 8);
+
+    int states[16];
+    effect.getPresetStates (states);
+    EXPECT_EQ (states[8], 3);
+    EXPECT_EQ (states[7], 2);
+
+    for (auto bad : { -1, 16 })
+        effect.savePreset (bad, 0);
+
+    effect.savePreset (3, 4);
+    EXPECT_EQ (effect.targetPreset, 8) << "ignored";
+    EXPECT_FALSE (effect.presetBusy.load());
+
+    effect.initialiseAllPresets();
+    EXPECT_EQ (effect.getInterpolationProgress(), 1.0f);
+    EXPECT_EQ (effect.livePresets[8].state, 2);
+}
+
+TEST (PresetCommands, AProgramChangeKeepsTheSlotsOfTheBankItLeaves)
+{
+    TestEffect effect;
+    effect.setSuperPresetSlot (2, 9);
+    effect.banks[1].current[E::mixIndex] = 0.3f;
+    effect.banks[1].slots[4] = 12;
+    effect.banks[1].presets[3].values[E::gainIndex] = 0.55f;
+
+    effect.setCurrentProgram (1);
+    EXPECT_EQ (effect.getCurrentProgram(), 1);
+    EXPECT_EQ (effect.banks[0].slots[2], 9);
+    EXPECT_EQ (effect.getSuperPresetSlot (4), 12);
+    EXPECT_EQ (effect.getSuperPresetSlot (2), 2);
+    EXPECT_EQ (effect.getParameterValue (E::mixIndex), 0.3f);
+    EXPECT_EQ (effect.livePresets[3].values[E::gainIndex], 0.55f);
+    EXPECT_EQ (effect.getInterpolationProgress(), 1.0f);
+
+    effect.setCurrentProgram (0);
+    EXPECT_EQ (effect.getSuperPresetSlot (2), 9);
+    effect.setCurrentProgram (9); // ignored
+    EXPECT_EQ (effect.getCurrentProgram(), 0);
+}
+
+//==============================================================================
+TEST (PresetText, CopiesAndPastesThroughTheClipboardText)
+{
+    GlideEffect effect;
+    effect.setParameterValue (E::interSpeedIndex, 0.0f);
+    const auto text = effect.presetToText (0);
+    const auto size = effect.getPresetDataSize();
+
+    EXPECT_TRUE (text.startsWith ("Tester 1 "));
+    EXPECT_EQ (text.length(), 9 + 3 * size - 1);
+    EXPECT_TRUE (effect.isPresetText (text));
+    EXPECT_EQ (effect.presetTextTitle (text), "preset 1");
+
+    const juce::String notOurs[] = {
+        "Tessils 1 " + text.fromFirstOccurrenceOf ("Tester 1 ", false, false),
+        text.dropLastCharacters (3),
+        "Tester " + juce::String::repeatedString ("1", 30) + " " + text.fromFirstOccurrenceOf ("Tester 1 ", false, false),
+        "Tester1" + text.fromFirstOccurrenceOf ("Tester 1", false, false),
+    };
+
+    for (const auto& t : notOurs)
+        EXPECT_FALSE (effect.isPresetText (t)) << t.substring (0, 40);
+
+    effect.pastePresetFromText (4, text);
+    EXPECT_EQ (std::memcmp (reinterpret_cast<const char*> (&effect.livePresets[4]) + 4, reinterpret_cast<const char*> (&effect.livePresets[0]) + 4, (size_t) size - 4), 0);
+    EXPECT_EQ (effect.livePresets[4].state, 1);
+    EXPECT_FLOAT_EQ (effect.getParameterValue (E::presetIndex), 4.0f / 15.0f) << "the pasted preset is selected";
+    EXPECT_EQ (effect.targetPreset, 4);
+}
+
+TEST (PresetText, APastedPresetIsCheckedLikeAChunk)
+{
+    TestEffect effect;
+    auto hostile = effect.livePresets[0];
+    hostile.values[E::mixIndex] = std::numeric_limits<float>::quiet_NaN();
+    hostile.values[E::gainIndex] = 7.0f;
+    hostile.sync[E::delayIndex].division = 400;
+    hostile.state = 99;
+    effect.livePresets[1] = hostile;
+    const auto text = effect.presetToText (1);
+
+    effect.pastePresetFromText (5, text);
+    EXPECT_EQ (effect.livePresets[5].values[E::mixIndex], 0.0f);
+    EXPECT_EQ (effect.livePresets[5].values[E::gainIndex], 1.0f);
+    EXPECT_EQ (effect.livePresets[5].sync[E::delayIndex].division, 5);
+    EXPECT_EQ (effect.banks[0].presets[5].values[E::gainIndex], 1.0f);
+
+    const auto before = effect.livePresets[6];
+    effect.pastePresetFromText (6, text.replaceSection (20, 2, "zz"));
+    EXPECT_EQ (std::memcmp (&before, &effect.livePresets[6], sizeof (before)), 0) << "not hexadecimal: nothing changes";
+}

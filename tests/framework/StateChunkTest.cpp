@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+#include <thread>
+
+#include "ChunkTestSupport.h"
+#include "MessagePump.h"
+#include "TestEffect.h"
+
+namespace
+{
+using E = TestEffect;
+
+struct QuietEffect : TestEffect
+{
+    QuietEffect() { stopTimer(); }
+};
+
+Bytes withHeaderWord (Bytes chunk, int word, int32_t value)
+{
+    setWordAt (chunk, 4 + 4 * (size_t) word, value);
+    return chunk;
+}
+
+/** The chunk without its binding block. */
+Bytes withoutBindings (Bytes chunk)
+{
+    const auto bankCount = (size_t) wordAt (chunk, 16);
+    chunk.resize (20 + bankCount);
+    return chunk;
+}
+} // namespace
+
+//==============================================================================
+TEST (StateChunk, RoundTripsByteForByteInEitherByteOrder)
+{
+    QuietEffect source;
+    giveDistinctState (source);
+    source.setCurrentProgram (0);
+    const auto chunk = stateOf (source);
+
+    EXPECT_EQ (wordAt (chunk, 0), 12);
+    EXPECT_EQ (wordAt (chunk, 4), fourCharCode ("Trv "));
+    EXPECT_EQ (wordAt (chunk, 8), fourCharCode ("TrTe"));
+    EXPECT_EQ (wordAt (chunk, 12), 103);
+    EXPECT_EQ (wordAt (chunk, 16), 5 * (int) sizeof (E::Bank));
+
+    for (const auto& stored : { chunk, reversedChunk (chunk) })
+    {
+        QuietEffect restored;
+        ASSERT_TRUE (restored.readStateChunk (stored.data(), (int) stored.size()));
+        EXPECT_EQ (stateOf (restored), chunk) << (stored == chunk ? "native" : "reversed");
+
+        EXPECT_EQ (restored.getProgramName (3), "Third");
+        EXPECT_EQ (restored.editorWidth, 640);
+        EXPECT_EQ (restored.editorHeight, 480);
+        EXPECT_EQ (restored.getSuperPresetSlot (5), 14);
+        EXPECT_EQ (restored.getSuperPresetSlot (2), -1);
+        EXPECT_EQ (restored.getMidiBinding (E::gainIndex)->number, 74);
+        EXPECT_EQ (restored.getMidiBinding (E::switchIndex)->channel, 16);
+        EXPECT_EQ (restored.banks[4].presets[2].values[E::gainIndex], 0.123f);
+    }
+}
+
+TEST (StateChunk, TheCurrentProgramRoundTripsIntoTheCurrentBank)
+{
+    QuietEffect source;
+    source.setCurrentProgram (1);
+    giveDistinctState (source);
+    const auto chunk = programOf (source);
+    EXPECT_EQ (wordAt (chunk, 16), (int) sizeof (E::Bank));
+
+    for (const auto& stored : { chunk, reversedChunk (chunk) })
+    {
+        QuietEffect restored;
+        restored.setCurrentProgram (3);
+        const auto otherBanks = restored.banks[0];
+
+        ASSERT_TRUE (restored.readProgramChunk (stored.data(), (int) stored.size()));
+        EXPECT_EQ (restored.getCurrentProgram(), 3);
+        EXPECT_EQ (std::memcmp (&restored.banks[3], &source.banks[1], sizeof (E::Bank)), 0);
+        EXPECT_EQ (std::memcmp (&restored.banks[0], &otherBanks, sizeof (E::Bank)), 0);
+        EXPECT_EQ (programOf (restored), chunk);
+    }
+}
+
+TEST (StateChunk, AReadStateIsAppliedAsAProgramChangeWithoutAGlide)
+{
+    QuietEffect source;
+    giveDistinctState (source);
+    source.setParameterValue (E::interSpeedIndex, 0.8f);
+    const auto chunk = stateOf (source);
+
+    // The target sits on another bank with other values.
+    QuietEffect restored;
+    restored.setCurrentProgram (2);
+    restored.setParameterValue (E::mixIndex, 0.77f);
+    const auto recalls = restored.setterCalls[E::presetIndex].load();
+
+    ASSERT_TRUE (restored.readStateChunk (chunk.data(), (int) chunk.size()));
+
+    EXPECT_EQ (restored.getCurrentProgram(), 0) << "a whole state holds no current bank";
+    EXPECT_EQ (restored.getParameterValue (E::mixIndex), 0.3f);
+    EXPECT_EQ (restored.getParameterValue (E::gainIndex), 0.65f);
+    EXPECT_FLOAT_EQ (restored.getParameterValue (E::delayIndex), source.getParameterValue (E::delayIndex));
+    EXPECT_TRUE (restored.isSyncOn (E::delayIndex));
+    EXPECT_EQ (restored.livePresets[9].values[E::gainIndex], 0.65f) << "live presets come from the bank";
+    EXPECT_EQ (restored.getInterpolationProgress(), 1.0f);
+    EXPECT_EQ (restored.setterCalls[E::presetIndex].load(), recalls) << "no preset is recalled";
+    AgitationEntry entry;
+    EXPECT_EQ (restored.findAgitationEntry (E::mixIndex, entry), 1) << "the selectors rebuild the agitation";
+}
+
+TEST (StateChunk, AStateReadOnAnotherThreadIsAppliedOnTheMessageThread)
+{
+    QuietEffect source;
+    giveDistinctState (source);
+    const auto chunk = stateOf (source);
+
+    QuietEffect restored;
+    bool read = false;
+    std::thread host ([&]
+                      { read = restored.readStateChunk (chunk.data(), (int) chunk.size()); });
+    host.join();
+
+    ASSERT_TRUE (read);
+    EXPECT_EQ (std::memcmp (&restored.banks[0], &source.banks[0], sizeof (E::Bank)), 0) << "the banks at once";
+    EXPECT_EQ (restored.getSuperPresetSlot (5), 14) << "and the slots that go with them";
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+                                    { return restored.getParameterValue (E::mixIndex) == 0.3f; },
+                                    2000));
+    EXPECT_EQ (restored.getParameterValue (E::gainIndex), 0.65f);
+}
+
+TEST (StateChunk, ARefusedChunkChangesNothing)
+{
+    QuietEffect source;
+    giveDistinctState (source);
+    const auto chunk = stateOf (source);
+
+    struct Case
+    {
+        const char* name;
+        Bytes chunk;
+    };
+
+    auto headerBlock = chunk;
+    setWordAt (headerBlock, 0, 13);
+
+    const Case cases[] = {
+        { "another manufacturer", withHeaderWord (chunk, 0, fourCharCode ("Xyz ")) },
+        { "another effect", withHeaderWord (chunk, 1, fourCharCode ("Abcd")) },
+        { "version 101", withHeaderWord (chunk, 2, 101) },
+        { "header of 13 bytes", headerBlock },
+        { "empty", {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        QuietEffect target;
+        target.setParameterValue (E::mixIndex, 0.61f);
+        const auto before = stateOf (target);
+
+        EXPECT_FALSE (target.readStateChunk (c.chunk.data(), (int) c.chunk.size())) << c.name;
+        EXPECT_EQ (stateOf (target), before) << c.name;
+        EXPECT_EQ (target.getParameterValue (E::mixIndex), 0.61f) << c.name;
+    }
+}
+
+TEST (StateChunk, EffectHooksDecideCodesUpgradesAndBindings)
+{
+    struct OlderEffect : QuietEffect
+    {
+        bool acceptsPluginCode (int32_t code) override { return code == getPluginCode() || code == fourCharCode ("Tsil"); }
+        void upgradeBank (uint8_t*, int version) override { upgrades.push_back (version); }
+        std::vector<int> upgrades;
+    };
+
+    QuietEffect source;
+    giveDistinctState (source);
+    const auto chunk = stateOf (source);
+
+    OlderEffect older;
+    const auto oldCode = withHeaderWord (withHeaderWord (chunk, 1, fourCharCode ("Tsil")), 2, 102);
+    ASSERT_TRUE (older.readStateChunk (oldCode.data(), (int) oldCode.size()));
+    EXPECT_EQ (older.upgrades, std::vector<int> (5, 102)) << "every bank of a version-102 chunk is upgraded";
+
+    older.upgrades.clear();
+    ASSERT_TRUE (older.readStateChunk (chunk.data(), (int) chunk.size()));
+    EXPECT_TRUE (older.upgrades.empty());
+
+    // A chunk that ends after the banks leaves the bindings as they were.
+    QuietEffect target;
+    *target.getMidiBinding (E::mixIndex) = { MidiBinding::pitchWheel, 2, 0, 60, 0 };
+    const auto noBindings = withoutBindings (chunk);
+    ASSERT_TRUE (target.readStateChunk (noBindings.data(), (int) noBindings.size()));
+    EXPECT_EQ (target.getMidiBinding (E::mixIndex)->kind, MidiBinding::pitchWheel);
+    EXPECT_EQ (target.getParameterValue (E::mixIndex), 0.3f);
+}
+
+//==============================================================================
+TEST (ProgramFile, HoldsTheTagTheSizeAndTheCurrentProgram)
+{
+    QuietEffect source;
+    giveDistinctState (source);
+    const auto chunk = programOf (source);
+
+    juce::MemoryOutputStream file;
+    source.writeProgramToStream (file);
+    ASSERT_EQ (file.getDataSize(), 8 + chunk.size());
+
+    const auto* bytes = static_cast<const uint8_t*> (file.getData());
+    const Bytes written (bytes, bytes + file.getDataSize());
+    EXPECT_EQ (wordAt (written, 0), fourCharCode ("TrTe"));
+    EXPECT_EQ (wordAt (written, 4), (int) chunk.size());
+    EXPECT_TRUE (std::equal (chunk.begin(), chunk.end(), written.begin() + 8));
+
+    // A stream that cannot go back leaves the size at 0: the rest is the chunk.
+    auto unsized = written;
+    setWordAt (unsized, 4, 0);
+    auto swappedSize = written;
+    reverseWordAt (swappedSize, 4);
+
+    for (const auto& stored : { written, unsized, swappedSize })
+    {
+        QuietEffect target;
+        target.setCurrentProgram (2);
+        juce::MemoryInputStream in (stored.data(), stored.size(), false);
+        ASSERT_TRUE (target.readProgramFromStream (in));
+        EXPECT_EQ (std::memcmp (&target.banks[2], &source.banks[0], sizeof (E::Bank)), 0);
+    }
+}
