@@ -1,0 +1,149 @@
+#include <cmath>
+#include <gtest/gtest.h>
+#include <thread>
+
+#include "EngineTestSupport.h"
+#include "MessagePump.h"
+
+namespace
+{
+// Pulls blocks from this thread as the audio thread would, each once the
+// reader has it queued, from the first block that sounds on.
+juce::AudioBuffer<float> pullBlocks (MyAudioReader& reader, int blocks, int block)
+{
+    juce::AudioBuffer<float> out (reader.getNumChannels(), blocks * block);
+    out.clear();
+
+    const auto end = juce::Time::getMillisecondCounter() + 5000;
+
+    for (int b = 0; b < blocks;)
+    {
+        const bool queued = pumpMessagesUntil ([&]
+                                               { return ! reader.isRefillPending() && reader.getNumQueuedFrames() >= block; });
+        EXPECT_TRUE (queued) << "block " << b;
+
+        if (! queued || juce::Time::getMillisecondCounter() > end)
+            break;
+
+        juce::AudioBuffer<float> view (out.getArrayOfWritePointers(), out.getNumChannels(), b * block, block);
+        reader.pull (view, block);
+
+        if (b > 0 || view.getMagnitude (0, 0, block) > 0.0f)
+            ++b;
+        else
+            juce::Thread::sleep (1);
+    }
+
+    return out;
+}
+} // namespace
+
+TEST (MyAudioReader, PullsDeviceBlocksAndStepsBeyondTheSizesOfOneFileBlock)
+{
+    TempFolder temp;
+
+    struct Case
+    {
+        const char* name;
+        double fileRate;
+        int block;
+        double ratio, speed;
+    };
+
+    // Steps of 8 (a 176.4 kHz file on a 44.1 kHz device at double speed) need
+    // about 10500 source frames per block of 1024.
+    for (const auto& c : { Case { "device blocks of 4096", 44100.0, 4096, 1.0, 1.0 },
+                           Case { "device blocks of 16384", 44100.0, 16384, 1.0, 1.0 },
+                           Case { "step 8 forwards", 176400.0, 1024, 4.0, 2.0 },
+                           Case { "step 8 backwards", 176400.0, 1024, 4.0, -2.0 } })
+    {
+        SCOPED_TRACE (c.name);
+        const int length = 16 * 16384;
+        const auto file = writeRamp (temp, length, 2, c.fileRate);
+        auto reader = MyAudioReader::create (file, false, 1, c.block, 44100.0);
+        ASSERT_NE (reader, nullptr);
+
+        const bool resampled = c.ratio != 1.0;
+
+        if (resampled)
+        {
+            reader->setRatio (c.ratio);
+            reader->setPlayMode (MyAudioReader::variableSpeedMode);
+            reader->setSpeed (c.speed);
+        }
+
+        reader->seek (c.speed < 0.0 ? length : 0, true);
+
+        // This thread pulls, as the audio thread; the request comes from another.
+        std::thread requester ([&]
+                               { reader->play(); });
+        const int blocks = resampled ? 6 : 3;
+        const auto out = pullBlocks (*reader, blocks, c.block);
+        requester.join();
+        ASSERT_EQ (reader->getState(), MyAudioReader::playing);
+        const double step = c.ratio * c.speed;
+        const float start = c.speed < 0.0 ? ramp (0, length, length) : ramp (0, 0, length);
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            const int from = std::max (1024, c.block); // after the block that fades in
+            EXPECT_LT (maxError (out, ch, from, blocks * c.block - from, [&] (int j)
+                                 { return start - 0.01f * ch + (float) (0.5 * step * (from + j) / length); }),
+                       resampled ? 2e-4f : 1e-6f);
+        }
+    }
+}
+
+TEST (MyAudioReader, KernelLengthFollowsChannelsAndQuality)
+{
+    TempFolder temp;
+
+    struct Case
+    {
+        int channels, quality, zeroCrossings;
+    };
+
+    for (const auto& c : { Case { 1, 1, 127 }, Case { 2, 0, 127 }, Case { 4, 1, 127 }, Case { 4, 0, 63 }, Case { 9, 1, 63 }, Case { 9, 0, 31 }, Case { 17, 1, 31 }, Case { 33, 1, 15 }, Case { 33, 0, 7 } })
+    {
+        SCOPED_TRACE (juce::String (c.channels) + " channels, quality " + juce::String (c.quality));
+        const auto file = writeWav (temp.file (juce::String (c.channels) + ".wav"), 44100.0, c.channels, 64, constant (0.0f));
+        auto reader = MyAudioReader::create (file, true, c.quality);
+        ASSERT_NE (reader, nullptr);
+        EXPECT_EQ (reader->getZeroCrossings(), c.zeroCrossings);
+        EXPECT_EQ (reader->getNumChannels(), std::max (2, c.channels));
+
+        // 512 entries per zero crossing around a centre of 1, symmetric.
+        const auto& table = reader->getSincTable();
+        const int z = c.zeroCrossings;
+        ASSERT_EQ ((int) table.size(), (z + 1) * 1024);
+        const int centre = (z + 1) * 512;
+        EXPECT_EQ (table[(size_t) centre], 1.0f);
+
+        for (int k = 1; k <= z; ++k)
+            EXPECT_NEAR (table[(size_t) (centre + 512 * k)], 0.0f, 1e-6f) << k;
+
+        for (int i = 1; i < centre; i += 97)
+            EXPECT_FLOAT_EQ (table[(size_t) (centre + i)], table[(size_t) (centre - i)]) << i;
+    }
+}
+
+TEST (MyAudioReader, DescribesItsFile)
+{
+    TempFolder temp;
+
+    struct Case
+    {
+        double rate;
+        int channels, frames, bits;
+        const char* text;
+    };
+
+    for (const auto& c : { Case { 44100.0, 2, 88200, 16, "type : WAV file\nsample rate : 44100 Hz\n2 channels\n16 bits (integer) \n88200 samples\n2 seconds\n" },
+                           Case { 8000.0, 1, 492000, 32, "type : WAV file\nsample rate : 8000 Hz\n1 channel\n32 bits (float) \n492000 samples\n1 mn 1.5 s (61.5 s)\n" } })
+    {
+        const auto file = writeWav (temp.file ("info.wav"), c.rate, c.channels, c.frames, constant (0.0f), c.bits);
+        auto reader = MyAudioReader::create (file, false, 1);
+        ASSERT_NE (reader, nullptr);
+        EXPECT_EQ (reader->getInfoText(), c.text);
+    }
+}
