@@ -227,9 +227,16 @@ void CodecOSC::closeSocket()
 //==============================================================================
 bool CodecOSC::openLocalPort (int port)
 {
-    if (! enabled)
-        return false;
+    return enabled && bindSocket (port);
+}
 
+void CodecOSC::closeLocalPort()
+{
+    closeSocket();
+}
+
+bool CodecOSC::bindSocket (int port)
+{
     closeSocket();
 
     // An unchosen local address means the loopback address, never every interface.
@@ -313,11 +320,13 @@ void CodecOSC::refreshLocalAddresses()
 void CodecOSC::setRemoteAddress (const juce::String& address)
 {
     remoteAddress = address.trim();
+    replyAddress = remoteAddress;
 }
 
 void CodecOSC::setRemotePort (int port)
 {
     remotePort = port;
+    replyPort = port;
 }
 
 void CodecOSC::setPortSearchBase (int port)
@@ -372,9 +381,9 @@ bool CodecOSC::sendTo (const juce::String& address, int port, const juce::OSCMes
     return sent;
 }
 
-bool CodecOSC::sendToRemote (const juce::OSCMessage& message)
+bool CodecOSC::sendReply (const juce::OSCMessage& message)
 {
-    return sendTo (remoteAddress, remotePort, message);
+    return sendTo (replyAddress, replyPort, message);
 }
 
 void CodecOSC::sendAlive()
@@ -382,7 +391,7 @@ void CodecOSC::sendAlive()
     if (! enabled)
         return;
 
-    sendToRemote (juce::OSCMessage ("/TrevantTools/alive", getLocalAddress(), (float) localPort, instanceId, getEndpointName()));
+    sendReply (juce::OSCMessage ("/TrevantTools/alive", getLocalAddress(), (float) localPort, instanceId, getEndpointName()));
 }
 
 //==============================================================================
@@ -407,8 +416,8 @@ void CodecOSC::applySettings (const OscSettings& settings)
         return;
 
     enabled = settings.enabled == 1;
-    remoteAddress = readField (settings.remoteAddress, sizeof (settings.remoteAddress)).trim();
-    remotePort = settings.remotePort;
+    setRemoteAddress (readField (settings.remoteAddress, sizeof (settings.remoteAddress)));
+    setRemotePort (settings.remotePort);
 
     if (const auto storedId = readField (settings.instanceId, sizeof (settings.instanceId)); storedId.isNotEmpty())
         instanceId = storedId;
@@ -436,6 +445,44 @@ void CodecOSC::applySettings (const OscSettings& settings)
     for (int p = probeBase; p < probeBase + probeCount && isPortNumber (p); ++p)
         if (! (p == localPort && isSameIPv4 (remoteAddress, boundAddress)))
             sendTo (remoteAddress, p, probe);
+}
+
+CodecOSC::Snapshot CodecOSC::takeSnapshot() const
+{
+    Snapshot snapshot;
+    snapshot.enabled = enabled;
+    snapshot.bound = isBound();
+    snapshot.localPort = localPort;
+    snapshot.boundAddress = boundAddress;
+    snapshot.localAddress = localAddress;
+    snapshot.remoteAddress = remoteAddress;
+    snapshot.remotePort = remotePort;
+    snapshot.replyAddress = replyAddress;
+    snapshot.replyPort = replyPort;
+    return snapshot;
+}
+
+void CodecOSC::restoreSnapshot (const Snapshot& snapshot)
+{
+    if (! snapshot.bound)
+    {
+        closeSocket();
+        localPort = snapshot.localPort;
+    }
+    else if (! isBound() || localPort != snapshot.localPort || boundAddress != snapshot.boundAddress)
+    {
+        // Back to the address the socket was on, which the chosen local
+        // address need not be until the next openLocalPort.
+        localAddress = snapshot.boundAddress;
+        bindSocket (snapshot.localPort);
+    }
+
+    enabled = snapshot.enabled;
+    localAddress = snapshot.localAddress;
+    remoteAddress = snapshot.remoteAddress;
+    remotePort = snapshot.remotePort;
+    replyAddress = snapshot.replyAddress;
+    replyPort = snapshot.replyPort;
 }
 
 void CodecOSC::showWarning (const juce::String& title, const juce::String& message)
@@ -479,9 +526,9 @@ bool CodecOSC::readReplyAddress (const juce::OSCMessage& request, juce::String& 
 
     const auto named = parseIPv4 (request[0].getString());
     const auto namedPort = request[1].getFloat32();
+    const auto permitted = named.has_value() && (named == parseIPv4 (requestSenderAddress) || named == parseIPv4 (remoteAddress));
 
-    if (! named.has_value() || named != parseIPv4 (requestSenderAddress) || ! std::isfinite (namedPort)
-        || namedPort < 1.0f || namedPort >= 65536.0f)
+    if (! permitted || ! std::isfinite (namedPort) || namedPort < 1.0f || namedPort >= 65536.0f)
         return false;
 
     address = toDotted (*named);
@@ -497,7 +544,7 @@ bool CodecOSC::takeReplyAddress (const juce::OSCMessage& request)
     if (! readReplyAddress (request, address, port))
         return false;
 
-    remoteAddress = address;
-    remotePort = port;
+    replyAddress = address;
+    replyPort = port;
     return true;
 }

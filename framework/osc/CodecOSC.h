@@ -33,6 +33,9 @@ public:
         the endpoint is off or no port can be bound. */
     bool openLocalPort (int port);
 
+    /** Closes the socket; the local port is kept for the next openLocalPort. */
+    void closeLocalPort();
+
     /** Switches the endpoint on or off. On rebinds the local port; off keeps
         the socket bound but ignores every request and sends nothing. */
     void setEnabled (bool on);
@@ -58,12 +61,19 @@ public:
     const juce::StringArray& getLocalAddresses();
     void refreshLocalAddresses();
 
-    /** The controller: replies and announcements go to it. While an address
-        is set, only requests sent from that address are answered. */
+    /** The controller the user set up. While its address is set, only
+        requests sent from that address are handled; requests never change
+        it. Setting either part also points the replies at it. */
     const juce::String& getRemoteAddress() const noexcept { return remoteAddress; }
     void setRemoteAddress (const juce::String& address);
     int getRemotePort() const noexcept { return remotePort; }
     void setRemotePort (int port);
+
+    /** Where replies and announcements go: the remote set up by the user, or
+        the address and port that the last request naming a reply address
+        gave (its sender's own, or the remote's). */
+    const juce::String& getReplyAddress() const noexcept { return replyAddress; }
+    int getReplyPort() const noexcept { return replyPort; }
 
     /** 32 lower-case hexadecimal digits, new for every instance. */
     const juce::String& getInstanceId() const noexcept { return instanceId; }
@@ -77,9 +87,9 @@ public:
     int getProbeBase() const noexcept { return probeBase; }
     void setProbeBase (int port);
 
-    /** Announces the instance to the controller with "/TrevantTools/alive"
-        (local address, local port, identifier, name). Sends nothing while
-        the endpoint is off or unbound. */
+    /** Announces the instance with "/TrevantTools/alive" (local address,
+        local port, identifier, name) where replies go. Sends nothing while
+        the endpoint is off or unbound, or while replies go nowhere. */
     void sendAlive();
 
     /** Writes the settings in force, with the local address in use. */
@@ -92,13 +102,34 @@ public:
         the same identifier. */
     void applySettings (const OscSettings& settings);
 
+    /** Everything a settings dialog may change, with whether and where the
+        socket was bound, so that a cancelled edit can be undone exactly. */
+    struct Snapshot
+    {
+        bool enabled = true;
+        bool bound = false;
+        int localPort = 0;
+        juce::String boundAddress, localAddress;
+        juce::String remoteAddress;
+        int remotePort = 0;
+        juce::String replyAddress;
+        int replyPort = 0;
+    };
+
+    Snapshot takeSnapshot() const;
+
+    /** Puts a snapshot back: the socket is rebound only when it was bound
+        elsewhere, and closed when it was not bound; no port search beyond a
+        taken port, no probe, no warning. */
+    void restoreSnapshot (const Snapshot& snapshot);
+
     //==============================================================================
     void oscMessageReceived (const juce::OSCMessage&) override {}
     void oscBundleReceived (const juce::OSCBundle&) override {}
 
 protected:
     /** True while oscMessageReceived handles a packet from the socket whose
-        sender may be answered: the endpoint is on, and no remote address is
+        sender may be served: the endpoint is on, and no remote address is
         set or the packet came from it. */
     bool isRequestAllowed() const;
 
@@ -107,11 +138,11 @@ protected:
 
     /** Reads the reply address and port that a request names in its first two
         arguments (string, float32). False when they are missing, mistyped,
-        out of range, or when the address is not the sender's own: a request
-        cannot direct replies at someone else. */
+        out of range, or when the address is neither the sender's own nor the
+        remote's: a request cannot direct replies at anyone else. */
     bool readReplyAddress (const juce::OSCMessage& request, juce::String& address, int& port) const;
 
-    /** readReplyAddress, then the reply address becomes the remote one. */
+    /** readReplyAddress, then replies go there. */
     bool takeReplyAddress (const juce::OSCMessage& request);
 
     /** Connects the sender to a peer through the endpoint's socket. False,
@@ -124,7 +155,7 @@ protected:
 
     /** Connects, sends one message and disconnects. */
     bool sendTo (const juce::String& address, int port, const juce::OSCMessage& message);
-    bool sendToRemote (const juce::OSCMessage& message);
+    bool sendReply (const juce::OSCMessage& message);
 
     void renewInstanceId();
 
@@ -140,6 +171,7 @@ private:
     struct Packet;
 
     void dispatch (const Packet& packet);
+    bool bindSocket (int port);
     void closeSocket();
 
     juce::OSCSender sender;
@@ -154,6 +186,8 @@ private:
     juce::StringArray localAddresses;
     int32_t probeBase = 1123;
 
+    juce::String replyAddress;
+    int replyPort = 0;
     bool localAddressesGathered = false;
     juce::String boundAddress;
     juce::String requestSenderAddress;

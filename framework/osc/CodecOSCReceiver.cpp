@@ -155,12 +155,12 @@ void CodecOSCReceiver::oscMessageReceived (const juce::OSCMessage& message)
     {
         case Request::isAlive:
             if (takeReplyAddress (message))
-                sendToRemote (juce::OSCMessage ("/TrevantTools/alive", getLocalAddress(), (float) getLocalPort(), getInstanceId(), owner->getName(), (float) count));
+                sendReply (juce::OSCMessage ("/TrevantTools/alive", getLocalAddress(), (float) getLocalPort(), getInstanceId(), owner->getName(), (float) count));
             break;
 
         case Request::getPluginInfos:
             if (takeReplyAddress (message))
-                sendToRemote (juce::OSCMessage ("/TrevantTools/sendPluginInfos", getLocalAddress(), (float) getLocalPort(), getInstanceId(), owner->getWrapperTypeName(), owner->getHostName(), owner->getTrackName()));
+                sendReply (juce::OSCMessage ("/TrevantTools/sendPluginInfos", getLocalAddress(), (float) getLocalPort(), getInstanceId(), owner->getWrapperTypeName(), owner->getHostName(), owner->getTrackName()));
             break;
 
         case Request::getAllParameters:
@@ -180,7 +180,7 @@ void CodecOSCReceiver::oscMessageReceived (const juce::OSCMessage& message)
 
         case Request::getParameterValues:
             if (readIntIndex (message, 2, count, index) && takeReplyAddress (message))
-                sendToRemote (juce::OSCMessage ("/TrevantTools/sendParameterValues", getLocalAddress(), (float) getLocalPort(), (juce::int32) index, owner->getParameterValue (index), owner->getParameterValueText (index)));
+                sendReply (juce::OSCMessage ("/TrevantTools/sendParameterValues", getLocalAddress(), (float) getLocalPort(), (juce::int32) index, owner->getParameterValue (index), owner->getParameterValueText (index)));
             break;
 
         case Request::updateParameter:
@@ -190,23 +190,23 @@ void CodecOSCReceiver::oscMessageReceived (const juce::OSCMessage& message)
 
         case Request::getParameterValue:
             if (readFloatIndex (message, 0, count, index))
-                sendToRemote (juce::OSCMessage ("/TrevantTools/sendParameterValue", owner->getParameterValue (index)));
+                sendReply (juce::OSCMessage ("/TrevantTools/sendParameterValue", owner->getParameterValue (index)));
             break;
 
         case Request::getParameterText:
             if (readFloatIndex (message, 0, count, index))
-                sendToRemote (juce::OSCMessage ("/TrevantTools/sendParameterText", owner->getParameterValueText (index)));
+                sendReply (juce::OSCMessage ("/TrevantTools/sendParameterText", owner->getParameterValueText (index)));
             break;
 
         case Request::getParameterName:
             if (readFloatIndex (message, 0, count, index))
-                sendToRemote (juce::OSCMessage ("/TrevantTools/sendParameterName", owner->getParameterDisplayName (index)));
+                sendReply (juce::OSCMessage ("/TrevantTools/sendParameterName", owner->getParameterDisplayName (index)));
             break;
 
         case Request::isSameUUID:
         {
-            // Answered at the named address without taking it as the remote
-            // one: a probe from another instance must not redirect this
+            // Answered at the named address without sending later replies
+            // there: a probe from another instance must not redirect this
             // instance's replies. A probe of its own is not answered.
             juce::String address;
             int port = 0;
@@ -233,7 +233,7 @@ void CodecOSCReceiver::oscMessageReceived (const juce::OSCMessage& message)
 
 void CodecOSCReceiver::sendParameterTable (bool withDetails)
 {
-    if (! connectSender (getRemoteAddress(), getRemotePort()))
+    if (! connectSender (getReplyAddress(), getReplyPort()))
         return;
 
     const auto count = owner->getParameterCount();

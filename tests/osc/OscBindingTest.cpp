@@ -175,6 +175,67 @@ TEST (OscBinding, SwitchedOffTheEndpointIgnoresRequestsAndSwitchedOnRebinds)
 }
 
 //==============================================================================
+TEST (OscSnapshot, RestoringAnUnboundEndpointClosesWhatWasOpenedSince)
+{
+    TestEffect effect;
+    const auto snapshot = effect.takeSnapshot();
+
+    ASSERT_TRUE (openOnTestPort (effect));
+    const auto opened = effect.getLocalPort();
+    effect.setRemoteAddress ("127.0.0.2");
+    effect.setRemotePort (9000);
+    effect.setEnabled (false);
+
+    effect.restoreSnapshot (snapshot);
+    EXPECT_FALSE (effect.isBound()) << "no port is searched for";
+    EXPECT_TRUE (canBind (opened, "127.0.0.1"));
+    EXPECT_TRUE (effect.isEnabled());
+    EXPECT_EQ (effect.getLocalPort(), 0);
+    EXPECT_EQ (effect.getRemoteAddress(), "");
+    EXPECT_EQ (effect.getRemotePort(), 0);
+    EXPECT_EQ (effect.getReplyAddress(), "");
+}
+
+TEST (OscSnapshot, RestoringABoundEndpointRebindsItsPortAndKeepsItsController)
+{
+    TestEffect effect;
+    ASSERT_TRUE (openOnTestPort (effect));
+    const auto port = effect.getLocalPort();
+    OscTestClient client;
+    ASSERT_TRUE (client.roundTrip (port));
+    const auto snapshot = effect.takeSnapshot();
+
+    // What a dialog might do before it is cancelled.
+    ASSERT_TRUE (effect.openLocalPort (port + 1));
+    ASSERT_NE (effect.getLocalPort(), port);
+    effect.setLocalAddress ("127.0.0.3");
+    effect.setRemoteAddress ("127.0.0.2");
+    effect.setRemotePort (1);
+    effect.setEnabled (false);
+
+    effect.restoreSnapshot (snapshot);
+    EXPECT_TRUE (effect.isEnabled());
+    EXPECT_EQ (effect.getLocalPort(), port);
+    EXPECT_FALSE (canBind (port, "127.0.0.1"));
+    EXPECT_EQ (effect.getLocalAddress(), "127.0.0.1");
+    EXPECT_EQ (effect.getRemoteAddress(), "");
+    EXPECT_EQ (effect.getReplyPort(), client.getPort());
+
+    client.takePackets();
+    effect.sendAlive();
+    EXPECT_TRUE (client.waitForPackets (1)) << "announcements reach the controller that was talking";
+
+    // A snapshot taken while off comes back off, its socket kept.
+    effect.setEnabled (false);
+    const auto off = effect.takeSnapshot();
+    effect.setEnabled (true);
+    effect.restoreSnapshot (off);
+    EXPECT_FALSE (effect.isEnabled());
+    EXPECT_TRUE (effect.isBound());
+    EXPECT_EQ (effect.getLocalPort(), port);
+}
+
+//==============================================================================
 TEST (OscIdentifier, IsThirtyTwoLowerCaseHexDigitsAndNewForEveryInstance)
 {
     TestEffect a, b;
@@ -209,7 +270,7 @@ TEST (OscIdentifier, AnInstanceThatProbesADuplicateTakesANewOne)
                                     { return prober.getInstanceId() != holderId; }));
     EXPECT_EQ (prober.getInstanceId().length(), 32);
     EXPECT_EQ (holder.getInstanceId(), holderId);
-    EXPECT_EQ (holder.getRemoteAddress(), "") << "a probe does not redirect the holder's replies";
+    EXPECT_EQ (holder.getReplyAddress(), "") << "a probe does not redirect the holder's replies";
     EXPECT_TRUE (prober.warnings.isEmpty());
 
     // A probe that meets no duplicate, the prober's own port included,

@@ -77,19 +77,22 @@ struct EffectState
 
         remoteAddress = effect.getRemoteAddress();
         remotePort = effect.getRemotePort();
+        replyAddress = effect.getReplyAddress();
+        replyPort = effect.getReplyPort();
         identify = effect.identifyRequested.load();
     }
 
     bool operator== (const EffectState& other) const
     {
         return values == other.values && setterCalls == other.setterCalls && remoteAddress == other.remoteAddress
-               && remotePort == other.remotePort && identify == other.identify;
+               && remotePort == other.remotePort && replyAddress == other.replyAddress && replyPort == other.replyPort
+               && identify == other.identify;
     }
 
     std::vector<float> values;
     std::vector<int> setterCalls;
-    juce::String remoteAddress;
-    int remotePort = 0;
+    juce::String remoteAddress, replyAddress;
+    int remotePort = 0, replyPort = 0;
     bool identify = false;
 };
 
@@ -143,8 +146,10 @@ TEST_F (OscEndpoint, IsAliveTakesTheReplyAddressAndAnnouncesTheInstance)
     EXPECT_EQ (alive[3].getString(), "Trevant Test Effect");
     EXPECT_EQ (alive[4].getFloat32(), (float) TestEffect::numParameters);
 
-    EXPECT_EQ (effect.getRemoteAddress(), "127.0.0.1");
-    EXPECT_EQ (effect.getRemotePort(), client.getPort());
+    EXPECT_EQ (effect.getReplyAddress(), "127.0.0.1");
+    EXPECT_EQ (effect.getReplyPort(), client.getPort());
+    EXPECT_EQ (effect.getRemoteAddress(), "") << "only the user sets the remote up";
+    EXPECT_EQ (effect.getRemotePort(), 0);
 
     // The unsolicited announcement leaves out the parameter count.
     effect.sendAlive();
@@ -272,7 +277,7 @@ TEST_F (OscEndpoint, UpdatesSetParametersAsTheEditorDoes)
 
 TEST_F (OscEndpoint, SingleParameterRequestsAreAnswered)
 {
-    client.roundTrip (port); // makes the client the remote
+    client.roundTrip (port); // replies go to the client from now on
     client.takePackets();
     effect.setParameterFromEditor (TestEffect::timeIndex, 0.375f);
 
@@ -415,7 +420,7 @@ TEST_F (OscEndpoint, BadRequestsChangeNothingAndGetNoReply)
     for (const auto& datagram : datagrams)
         client.sendRaw (port, datagram);
 
-    // Answered at the remote address: a request that moved it loses this.
+    // Answered where replies go: a request that moved them loses this.
     client.send (port, message ("/TrevantTools/getParameterName", 0.0f));
     ASSERT_TRUE (client.waitForPackets (1)) << "the endpoint still answers, at the same place";
     pumpMessages (50);
@@ -450,11 +455,31 @@ TEST_F (OscEndpoint, RepliesGoOnlyToTheSendersOwnAddress)
     EXPECT_TRUE (bystander.takePackets().empty());
     EXPECT_EQ (client.takePackets().size(), 1u);
 
-    // The same request from that address itself is answered there, once the
-    // client, which asked first and so became the remote, is forgotten.
-    effect.setRemoteAddress ({});
+    // The same request from that address itself is answered there.
     ASSERT_TRUE (bystander.roundTrip (port));
-    EXPECT_EQ (effect.getRemoteAddress(), "127.0.0.2");
+    EXPECT_EQ (effect.getReplyAddress(), "127.0.0.2");
+}
+
+TEST_F (OscEndpoint, UntilARemoteIsSetUpEveryControllerIsServedAndNoneBecomesTheRemote)
+{
+    OscTestClient second ("127.0.0.2");
+    ASSERT_TRUE (client.roundTrip (port));
+    ASSERT_TRUE (second.roundTrip (port)) << "the first controller does not shut out a second one";
+    EXPECT_EQ (effect.getReplyAddress(), "127.0.0.2");
+    EXPECT_EQ (effect.getReplyPort(), second.getPort());
+    EXPECT_EQ (effect.getRemoteAddress(), "");
+
+    // Replies that name no address go to the controller that named one last.
+    client.takePackets();
+    second.takePackets();
+    client.send (port, message ("/TrevantTools/getParameterName", 3.0f));
+    ASSERT_TRUE (second.waitForPackets (1));
+    EXPECT_EQ (describe (flatten (second.takePackets())[0]), "/TrevantTools/sendParameterName s:Mix");
+
+    client.send (port, message ("/TrevantTools/updateParameterValue", 4.0f, 0.5f));
+    ASSERT_TRUE (client.roundTrip (port));
+    EXPECT_EQ (effect.getParameterValue (4), 0.5f);
+    EXPECT_EQ (effect.getReplyAddress(), "127.0.0.1");
 }
 
 TEST_F (OscEndpoint, WithARemoteAddressSetOnlyItsRequestsAreServed)
@@ -475,5 +500,10 @@ TEST_F (OscEndpoint, WithARemoteAddressSetOnlyItsRequestsAreServed)
     controller.send (port, message ("/TrevantTools/updateParameterValue", 4.0f, 0.5f));
     ASSERT_TRUE (controller.roundTrip (port));
     EXPECT_EQ (effect.getParameterValue (4), 0.5f);
-    EXPECT_EQ (effect.getRemotePort(), controller.getPort());
+    EXPECT_EQ (effect.getReplyPort(), controller.getPort());
+    EXPECT_EQ (effect.getRemotePort(), 1) << "a request never changes the remote set up";
+
+    // Clearing the remote lets anyone in again.
+    effect.setRemoteAddress ({});
+    EXPECT_TRUE (client.roundTrip (port));
 }

@@ -66,10 +66,17 @@ void HeldKeys::hold (bool ctrl, bool alt, bool shift)
 }
 
 //==============================================================================
-ScriptedMouse::ScriptedMouse (TestWindow& w)
+ScriptedMouse::ScriptedMouse (juce::Component& w)
     : window (w),
       time (juce::Time::currentTimeMillis())
 {
+}
+
+juce::ComponentPeer& ScriptedMouse::getPeer() const
+{
+    auto* peer = window.getPeer();
+    jassert (peer != nullptr);
+    return *peer;
 }
 
 bool ScriptedMouse::isDelivering() noexcept
@@ -88,7 +95,7 @@ void ScriptedMouse::send (juce::Point<float> windowPosition, juce::ModifierKeys 
     time += 10;
 
     const DeliveryScope scope;
-    window.getPeerOrFail().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, windowPosition, juce::ModifierKeys::currentModifiers.withoutMouseButtons().withFlags (buttons.getRawFlags()), juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
+    getPeer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, windowPosition, juce::ModifierKeys::currentModifiers.withoutMouseButtons().withFlags (buttons.getRawFlags()), juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
 }
 
 void ScriptedMouse::move (juce::Component& target, juce::Point<float> position)
@@ -132,13 +139,13 @@ void ScriptedMouse::wheel (juce::Component& target, juce::Point<float> position,
     details.isInertial = false;
 
     const DeliveryScope scope;
-    window.getPeerOrFail().handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, toWindow (target, position), time, details);
+    getPeer().handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, toWindow (target, position), time, details);
 }
 
 void ScriptedMouse::key (const juce::KeyPress& keyPress)
 {
     const DeliveryScope scope;
-    window.getPeerOrFail().handleKeyPress (keyPress);
+    getPeer().handleKeyPress (keyPress);
 }
 
 //==============================================================================

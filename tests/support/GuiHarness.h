@@ -38,14 +38,15 @@ private:
     ManualKeyState state;
 };
 
-/** Mouse and wheel events sent through the window's peer, as the window
-    system delivers them. Positions are in a component's own coordinates.
+/** Mouse and wheel events sent through the peer of a window (a TestWindow,
+    or any component on the desktop), as the window system delivers them.
+    Positions are in a component's own coordinates.
     While an event is being delivered, isDelivering() is true, so that
     listeners can tell calls made inside the event from later ones. */
 class ScriptedMouse
 {
 public:
-    explicit ScriptedMouse (TestWindow& window);
+    explicit ScriptedMouse (juce::Component& window);
 
     void move (juce::Component& target, juce::Point<float> position);
     void press (juce::Component& target, juce::Point<float> position, bool rightButton = false);
@@ -61,7 +62,9 @@ private:
     juce::Point<float> toWindow (juce::Component& target, juce::Point<float> position) const;
     void send (juce::Point<float> windowPosition, juce::ModifierKeys buttons);
 
-    TestWindow& window;
+    juce::ComponentPeer& getPeer() const;
+
+    juce::Component& window;
     juce::int64 time;
     juce::ModifierKeys buttons;
 };
