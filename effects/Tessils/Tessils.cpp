@@ -1,19 +1,13 @@
 #include "Tessils.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "TessilsParams.h"
 #include "values/ValueHelpers.h"
 
 namespace
 {
-// The preset that the "Preset" value recalls; -1 for none.
-int presetOfValue (float x)
-{
-    const auto v = 15.0f * x;
-    return v >= 0.0f && v < 16.0f ? (int) v : -1;
-}
-
 int agitationGeneratorOfAmplitude (int index)
 {
     return index == Tessils::agitation1AmplIndex ? 0 : index - Tessils::agitation2AmplIndex + 1;
@@ -57,18 +51,14 @@ Tessils::Tessils()
 
     numPresetBanks = numBanks;
     presetBanks.resize ((size_t) numBanks);
-    scratchBanks.resize ((size_t) numBanks);
-
     createParameterTable (numParameters);
+    setPresetLayout (makePresetLayout());
 
     for (auto& bank : presetBanks)
         initialiseBank (bank);
 
-    for (auto& bank : scratchBanks)
-        initialiseBank (bank);
-
     presetValue = 0.0f;
-    interpolationProgress = 1.0f;
+    initialiseAllPresets();
     interpolationRate = 1.0f;
 
     for (int k = 0; k < 8; ++k)
@@ -79,10 +69,16 @@ Tessils::Tessils()
     engine.reset();
     resetMidiBindings();
 
+    // The live sync table starts as bank 0's, so that the switch to bank 0
+    // stores nothing foreign into it.
+    setSyncRecords (presetBanks[0].syncRecords);
     setCurrentProgram (0);
+
+    // The preset of the slot at position 0 applies.
     setParameterValue (superSliderIndex, 0.0f);
     setParameterValue (superSliderIndex, 0.0f);
 
+    presetBusy = false;
     constructing = false;
 }
 
@@ -226,24 +222,20 @@ void Tessils::setParameterValue (int index, float x)
     {
         case presetIndex:
             presetValue = x;
-            presetLoaded = true;
-            savePreset (presetOfValue (x), 0);
+            selectPresetFromParameter (x);
             break;
 
         case superSliderIndex:
             superSlider = x;
             bank.superSlider = x;
-            superSliderActive = true;
+            moveSuperSlider (x);
             break;
 
         case interSpeedIndex:
         {
-            const auto v = quantiseToSync (index, x);
+            const auto v = setInterSpeed (x);
             interSpeed = v;
             bank.interSpeed = v;
-            float rate = 1.0f;
-            valueToInterpolationRate (v, rate);
-            interpolationRate = v != 0.0f ? rate : 1.0f;
             break;
         }
 
@@ -323,8 +315,8 @@ void Tessils::setParameterValue (int index, float x)
         case agitation4AmplIndex:
         {
             const auto g = agitationGeneratorOfAmplitude (index);
-            agitationAmounts[g] = x;
-            (g == 0 ? bank.agitation.amplitude1 : bank.agitation.amplitudes[g - 1]) = x;
+            setAgitationAmount (g, x);
+            (g == 0 ? bank.agitation.amplitude1 : bank.agitation.amplitudes[g - 1]) = agitationAmounts[g];
             break;
         }
 
@@ -334,18 +326,13 @@ void Tessils::setParameterValue (int index, float x)
         case agitation4SpeedIndex:
         {
             const auto g = agitationGeneratorOfSpeed (index);
-            const auto v = quantiseToSync (index, x);
-            agitationSpeeds[g] = v;
-            float rate = 1.0f;
-            valueToAgitationRate (v, rate);
-            agitationRates[g] = v != 0.0f ? rate : 1.0f;
+            const auto v = setAgitationSpeed (g, index, x);
             (g == 0 ? bank.agitation.speed1 : bank.agitation.speeds[g - 1]) = v;
             break;
         }
 
         case agitationIndex:
-            agitationSwitch = x;
-            agitationOn = x > 0.5f;
+            setAgitationSwitch (x);
             bank.agitation.switchValue = x;
             break;
 
@@ -459,6 +446,71 @@ float Tessils::syncMsToSeconds (int index, float value)
     return index == firstIndex || index == rangeIndex ? value : value / 1000.0f;
 }
 
+namespace
+{
+// The number as the row's text shows it: printf rounds the exact value to
+// nearest, ties to even, and so does nearbyint; v × 10^d is exact in double.
+float shownWithDecimals (float v, int decimals)
+{
+    const auto scale = decimals == 0 ? 1.0 : (decimals == 1 ? 10.0 : 100.0);
+    return (float) (std::nearbyint ((double) v * scale) / scale);
+}
+
+float fromLogarithm (double argument, double k)
+{
+    return argument > 0.0 ? (float) juce::jlimit (0.0, 1.0, std::log (argument) / k) : 0.0f;
+}
+} // namespace
+
+// The synchronisable rows' texts in numbers, so that tempo sync never
+// formats text; each gives what its text round trip gives.
+bool Tessils::valueToSyncNumber (int index, float value, float& number)
+{
+    switch (index)
+    {
+        case interSpeedIndex:
+            number = shownWithDecimals ((float) ((double) Ki * std::expm1 (2.0 * value)), 1);
+            return true;
+        case firstIndex:
+        case rangeIndex:
+            number = shownWithDecimals (value * TessilsParams::maxDelayMs(), 0);
+            return true;
+        case agitation1SpeedIndex:
+        case agitation2SpeedIndex:
+        case agitation3SpeedIndex:
+        case agitation4SpeedIndex:
+            number = shownWithDecimals ((float) ((double) Ks * std::expm1 (6.0 * value)), 2);
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool Tessils::syncNumberToValue (int index, float number, float& value)
+{
+    // No row shows "--", whose number reads as 0.
+    const auto n = std::isfinite (number) ? (double) number : 0.0;
+
+    switch (index)
+    {
+        case interSpeedIndex:
+            value = fromLogarithm (1.0 + n / (double) Ki, 2.0);
+            return true;
+        case firstIndex:
+        case rangeIndex:
+            value = (float) juce::jlimit (0.0, 1.0, n / (double) TessilsParams::maxDelayMs());
+            return true;
+        case agitation1SpeedIndex:
+        case agitation2SpeedIndex:
+        case agitation3SpeedIndex:
+        case agitation4SpeedIndex:
+            value = fromLogarithm (1.0 + n / (double) Ks, 6.0);
+            return true;
+        default:
+            return false;
+    }
+}
+
 //==============================================================================
 int Tessils::getTapCount()
 {
@@ -469,8 +521,3 @@ int Tessils::getTapDisplay (float* positions, float* heights)
 {
     return engine.getTapDisplay (positions, heights);
 }
-
-//==============================================================================
-// No state is saved yet: hosts get an empty chunk and restore nothing.
-void Tessils::getStateInformation (juce::MemoryBlock&) {}
-void Tessils::setStateInformation (const void*, int) {}

@@ -73,9 +73,10 @@ public:
                                                 const juce::AudioChannelSet& mainOutputLayout,
                                                 bool idForAudioSuite) const override;
     juce::AudioProcessorEditor* createEditor() override;
+
+    /** The framework's bank switch; under Ableton Live the synchronised
+        values are taken as stored instead of being snapped again. */
     void setCurrentProgram (int bank) override;
-    void getStateInformation (juce::MemoryBlock& destData) override;
-    void setStateInformation (const void* data, int sizeInBytes) override;
 
     //==============================================================================
     // MyEffect: the signal path.
@@ -97,23 +98,45 @@ public:
     bool isSuperSliderParameter (int index) override { return index == superSliderIndex; }
     bool isFirstAgitationControl (int index) override { return index == agitation1AmplIndex || index == agitation1SpeedIndex; }
 
-    // MyEffect: presets.
-    void getPresetStates (int states[16]) override;
-    void initialiseAllPresets() override;
-    void savePreset (int preset, int mode) override;
+    // MyEffect: presets and banks.
     uint8_t* getLivePresetData (int preset) override;
-    uint8_t* getStoredPresetData (int preset) override;
     int getPresetDataSize() override { return (int) sizeof (TessilsPreset); }
     uint8_t* getPresetBankData (int bank) override;
     int getPresetBankSize() override { return (int) sizeof (TessilsPresetBank); }
+    void capturePresetValues (uint8_t* record) override;
+    void applyPresetValues (const uint8_t* record) override;
+    void applyBankValues (const uint8_t* bank) override;
+    void makeGlideTarget (int preset, const uint8_t* from, uint8_t* to) override;
+    void initialiseFactoryPreset (int preset, uint8_t* record) override;
+    bool checkPresetRecord (uint8_t* record) override;
+    bool checkBankRecord (uint8_t* bank) override;
+
+    /** Ends the glide; random presets that kept gliding (state 3) stop (state 0). */
+    void finishInterpolation() override;
+
+    /** The glide step; at the end of a glide towards a running random preset
+        the next random glide starts. */
+    void onAgitationTick() override;
+
+    // MyEffect: the state chunk.
     int getProgramChunkSize() override { return 12 + (int) sizeof (TessilsPresetBank); }
     int getProgramFileTag() override { return fourCharCode ("TrTs"); }
+    bool acceptsPluginCode (int32_t code) override;
+    void upgradeBank (uint8_t* bank, int version) override;
+    int getOldFormatBankSize() override { return (int) sizeof (TessilsOldBank); }
+    bool convertOldFormatBank (const uint8_t* oldBank, uint8_t* bank) override;
+
+    /** Reads one program chunk (or one old bank) and answers whether its
+        sound values are exactly those of the current bank. Changes nothing. */
+    bool readBankChunk (const void* data, int size) override;
 
     // MyEffect: tempo sync. First and Range are shown in milliseconds.
     float quantiseToSync (int index, float value) override;
     bool setParameterSyncOn (int index, bool on) override;
     float secondsToSyncMs (int index, float value) override;
     float syncMsToSeconds (int index, float value) override;
+    bool valueToSyncNumber (int index, float value, float& number) override;
+    bool syncNumberToValue (int index, float number, float& value) override;
 
     // MyEffect: host and product.
     bool reserved150() override { return takesEightOutputs(); }
@@ -128,21 +151,29 @@ public:
         use, into arrays of at least 128 entries; returns the count. */
     virtual int getTapDisplay (float* positions, float* heights);
 
+    /** Draws random values into the target of a glide towards preset 14 (a
+        small random walk from the values it holds) or 15 (values drawn
+        anew); other presets are left as they are. */
+    virtual void randomisePreset (int preset, TessilsPreset& target);
+
     /** The signal path, for tests and the benchmark. */
     TessilsEngine& getEngine() noexcept { return engine; }
 
     /** The current bank's record. */
     TessilsPresetBank& getCurrentBankRecord() noexcept;
 
-    std::vector<TessilsPresetBank> presetBanks, scratchBanks;
+    std::vector<TessilsPresetBank> presetBanks;
     std::array<TessilsPreset, 16> livePresets;
 
 private:
     bool takesEightOutputs() const noexcept;
     bool usesStereoInput() const noexcept { return numInputs >= 2; }
-    void initialiseBank (TessilsPresetBank& bank);
-    void applyCurrentValues (const TessilsSoundFields& sound, float mixValue, const TessilsAgitationFields& agitationValues);
     void copySyncRecordToBank (int index);
+    static PresetLayout makePresetLayout();
+
+    // A bank as the bank constructor leaves it: the default values, slots 0
+    // to 7, the sync records and the name; its presets are empty.
+    void initialiseBank (TessilsPresetBank& bank);
 
     void setFirst (float x);
     void setRange (float x);

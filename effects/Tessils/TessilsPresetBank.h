@@ -75,6 +75,36 @@ struct TessilsPresetBank
     int32_t editorHeight = 0;
 };
 
+/** One bank of the headerless format of the first releases: 5848 bytes, in
+    the writer's byte order. Only the fields that later banks still hold are
+    named; the rest was never read. */
+struct TessilsOldBank
+{
+    struct Preset
+    {
+        int32_t state;
+        TessilsSoundFields sound;
+        float mix;
+        float interSpeed;
+        SyncRecord syncRecords[16]; // rows 0 to 15
+        uint8_t unused[96];
+    };
+
+    float center;
+    float width;
+    TessilsSoundFields sound;
+    float superSlider;
+    float interSpeed;
+    uint8_t loadSpeed;
+    uint8_t padding[3];
+    float mix;
+    int32_t superPresetSlots[8];
+    SyncRecord syncRecords[16]; // rows 0 to 15
+    uint8_t unused[96];
+    Preset presets[16];
+    uint8_t unusedEnd[24];
+};
+
 static_assert (sizeof (TessilsSoundFields) == 40);
 static_assert (sizeof (TessilsAgitationFields) == 184);
 static_assert (offsetof (TessilsAgitationFields, amplitudes) == 12);
@@ -105,3 +135,12 @@ static_assert (offsetof (TessilsPresetBank, presets) == 1052);
 static_assert (offsetof (TessilsPresetBank, name) == 17116);
 static_assert (offsetof (TessilsPresetBank, editorWidth) == 17140);
 static_assert (offsetof (TessilsPresetBank, editorHeight) == 17144);
+
+static_assert (sizeof (TessilsOldBank::Preset) == 340);
+static_assert (offsetof (TessilsOldBank::Preset, syncRecords) == 52);
+static_assert (sizeof (TessilsOldBank) == 5848);
+static_assert (offsetof (TessilsOldBank, loadSpeed) == 56);
+static_assert (offsetof (TessilsOldBank, mix) == 60);
+static_assert (offsetof (TessilsOldBank, superPresetSlots) == 64);
+static_assert (offsetof (TessilsOldBank, syncRecords) == 96);
+static_assert (offsetof (TessilsOldBank, presets) == 384);

@@ -76,8 +76,8 @@ public:
         holding resyncing for the whole change) wrap it. */
     void setCurrentProgram (int bank) override;
 
-    /** The whole state as a chunk: header, all banks, MIDI bindings, then the
-        effect's further blocks. */
+    /** The whole state as a chunk: header, all banks, MIDI bindings, the
+        effect's further blocks, then a block naming the current bank. */
     void getStateInformation (juce::MemoryBlock& destination) override;
 
     /** Reads a whole-state chunk (readStateChunk); a chunk that is refused
@@ -537,8 +537,14 @@ public:
     //==============================================================================
     // State chunk hooks. The framework reads every block against the bytes
     // left, checks every bank, and changes nothing unless the whole chunk is
-    // good; after a good read it applies the restored bank as a program change
-    // does (on the message thread; from another thread it is handed over).
+    // good; after a good read it applies the restored bank at once, on the
+    // reading thread, as a host's program change does (hosts read the values
+    // back right after), with synchronised values taken as saved; only the
+    // editor's restored size waits for the message thread.
+    // A whole state restores the bank that was current when it was written
+    // (bank 0 for a chunk that does not name it); a program chunk goes into
+    // the current bank. The framework's current-bank block is the last block
+    // of a whole state, after the effect's further blocks.
 
     /** Reads a whole-state chunk; false when it is refused (nothing changed). */
     bool readStateChunk (const void* data, int sizeInBytes);
@@ -680,13 +686,13 @@ protected:
 private:
     class HeldEdits;
 
-    /** Applies a restored bank on the message thread when the state was read
-        on another one. */
-    class RestoredBankApplier : public juce::AsyncUpdater
+    /** Gives the editor the restored size on the message thread when the
+        state was read on another one. */
+    class RestoredSizeApplier : public juce::AsyncUpdater
     {
     public:
-        explicit RestoredBankApplier (MyEffect& e) : effect (e) {}
-        void handleAsyncUpdate() override { effect.applyRestoredBank(); }
+        explicit RestoredSizeApplier (MyEffect& e) : effect (e) {}
+        void handleAsyncUpdate() override { effect.applyRestoredEditorSize(); }
 
     private:
         MyEffect& effect;
@@ -714,6 +720,7 @@ private:
     void writeChunk (juce::MemoryBlock& destination, bool wholeState);
     bool readChunk (const void* data, int sizeInBytes, bool wholeState);
     void applyRestoredBank();
+    void applyRestoredEditorSize();
     void loadMidiBindings (const uint8_t* records, int count);
 
     // Agitation.
@@ -757,7 +764,7 @@ private:
     juce::SpinLock clockLock;
     double lastBlockSeenMs = 0.0;
 
-    RestoredBankApplier restoredBankApplier { *this };
+    RestoredSizeApplier restoredSizeApplier { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MyEffect)
 };

@@ -22,6 +22,11 @@ constexpr int32_t reversedVersion103 = 0x67000000;
 constexpr int headerSize = (int) sizeof (ChunkHeader);
 constexpr int bindingSize = (int) sizeof (MidiBinding);
 
+// The last block of a whole state: which bank was current. Readers that do
+// not know it stop before it.
+constexpr int32_t currentBankTag = fourCharCode ("Prog");
+constexpr int currentBankBlockSize = 8;
+
 // A program file larger than this is not one of ours.
 constexpr int64_t maxProgramFileBytes = 64 * 1024 * 1024;
 
@@ -106,6 +111,12 @@ void MyEffect::writeChunk (juce::MemoryBlock& destination, bool wholeState)
     cursor.writeBlock (banks.data(), (int) banks.size());
     cursor.writeBlock (midiBindings.data(), (int) midiBindings.size() * bindingSize);
     writeExtraBlocks (cursor);
+
+    if (wholeState)
+    {
+        const int32_t current[2] = { cursor.intToChunkOrder (currentBankTag), cursor.intToChunkOrder (currentBank) };
+        cursor.writeBlock (current, currentBankBlockSize);
+    }
 }
 
 bool MyEffect::readChunk (const void* data, int sizeInBytes, bool wholeState)
@@ -119,6 +130,7 @@ bool MyEffect::readChunk (const void* data, int sizeInBytes, bool wholeState)
     const auto count = wholeState ? numPresetBanks : 1;
     std::vector<uint8_t> banks ((size_t) count * (size_t) bankSize);
     std::vector<uint8_t> bindings;
+    int restoredBank = 0; // a whole state without the current bank's block
     auto bankAt = [&] (int i)
     { return banks.data() + (size_t) i * (size_t) bankSize; };
 
@@ -219,6 +231,26 @@ bool MyEffect::readChunk (const void* data, int sizeInBytes, bool wholeState)
 
         if (! readExtraBlocks (cursor))
             return false;
+
+        // The current bank's block follows the effect's, as the MIDI block
+        // does the banks: a block that is there must fit.
+        if (wholeState && cursor.getBytesLeft() >= 4)
+        {
+            const auto* block = cursor.nextBlock();
+
+            if (block == nullptr)
+                return false;
+
+            int32_t current[2] = {};
+
+            if (cursor.blockSize == currentBankBlockSize)
+                std::memcpy (current, block, sizeof (current));
+
+            const auto bank = cursor.intFromChunkOrder (current[1]);
+
+            if (cursor.intFromChunkOrder (current[0]) == currentBankTag && bank >= 0 && bank < numPresetBanks)
+                restoredBank = bank;
+        }
     }
 
     // The chunk is good as a whole: commit it.
@@ -233,9 +265,10 @@ bool MyEffect::readChunk (const void* data, int sizeInBytes, bool wholeState)
         loadMidiBindings (bindings.data(), (int) (bindings.size() / (size_t) bindingSize));
         commitExtraBlocks();
 
-        // A whole state holds no current bank: bank 0 is applied.
+        // A whole state applies the bank that was current when it was saved;
+        // one that does not say which applies bank 0.
         if (wholeState)
-            currentBank = 0;
+            currentBank = restoredBank;
 
         if (const auto* current = getPresetBankData (currentBank))
         {
@@ -254,24 +287,37 @@ bool MyEffect::readChunk (const void* data, int sizeInBytes, bool wholeState)
     }
 
     // The host does not select a program after restoring state, so the
-    // restored bank is applied here, on the message thread.
+    // restored bank is applied here, at once: a host reads the values back
+    // right after handing the state over, often from a thread of its own,
+    // as it selects programs. Only the editor waits for the message thread.
+    applyRestoredBank();
+
     if (juce::MessageManager::existsAndIsCurrentThread())
-        applyRestoredBank();
+        applyRestoredEditorSize();
     else
-        restoredBankApplier.triggerAsyncUpdate();
+        restoredSizeApplier.triggerAsyncUpdate();
 
     return true;
 }
 
 void MyEffect::applyRestoredBank()
 {
-    restoredBankApplier.cancelPendingUpdate();
-
     if (currentBank < 0 || currentBank >= numPresetBanks)
         return;
 
-    setCurrentProgram (currentBank);
+    {
+        // Synchronised values come back as they were saved: snapping them
+        // again could move them to another division.
+        const ScopedAtomicFlag asSaved (resyncing, true);
+        setCurrentProgram (currentBank);
+    }
+
     finishInterpolation();
+}
+
+void MyEffect::applyRestoredEditorSize()
+{
+    restoredSizeApplier.cancelPendingUpdate();
 
     if (auto* editor = dynamic_cast<MyEditor*> (getActiveEditor()); editor != nullptr && editorWidth > 0 && editorHeight > 0)
         editor->setEditorSize (editorWidth, editorHeight);

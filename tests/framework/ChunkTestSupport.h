@@ -6,48 +6,13 @@
 
 #include <juce_core/juce_core.h>
 
+#include "ChunkBytes.h"
 #include "TestEffect.h"
 #include "state/ChunkHeader.h"
 
-/*  Helpers for the state chunk tests: the test effect's chunks as byte
-    vectors, and the same chunks as a writer of the other byte order would
-    have written them.
+/*  Helpers for the state chunk tests: the test effect's chunks as a writer
+    of the other byte order would have written them.
 */
-
-using Bytes = std::vector<uint8_t>;
-
-inline Bytes stateOf (MyEffect& effect)
-{
-    juce::MemoryBlock block;
-    effect.getStateInformation (block);
-    auto* data = static_cast<const uint8_t*> (block.getData());
-    return Bytes (data, data + block.getSize());
-}
-
-inline Bytes programOf (MyEffect& effect)
-{
-    juce::MemoryBlock block;
-    effect.getCurrentProgramStateInformation (block);
-    auto* data = static_cast<const uint8_t*> (block.getData());
-    return Bytes (data, data + block.getSize());
-}
-
-inline void reverseWordAt (Bytes& bytes, size_t offset)
-{
-    std::reverse (bytes.begin() + (std::ptrdiff_t) offset, bytes.begin() + (std::ptrdiff_t) offset + 4);
-}
-
-inline int32_t wordAt (const Bytes& bytes, size_t offset)
-{
-    int32_t v;
-    std::memcpy (&v, bytes.data() + offset, 4);
-    return v;
-}
-
-inline void setWordAt (Bytes& bytes, size_t offset, int32_t v)
-{
-    std::memcpy (bytes.data() + offset, &v, 4);
-}
 
 /** Reverses the sync records' bar counts and divisions, leaving their flags. */
 inline void reverseSyncTable (Bytes& bytes, size_t offset)

@@ -96,6 +96,11 @@ TEST (HostileChunk, EveryTruncationIsRefusedUnlessWhatIsLeftIsAWholeChunk)
         const auto banksEnd = bankOffset + kind.banks * bankSize;
         ASSERT_GT (kind.chunk.size(), banksEnd + 4);
 
+        // A whole state may also end after its binding block, without the
+        // block that names the current bank.
+        const auto bindingsEnd = banksEnd + 4 + (size_t) wordAt (kind.chunk, banksEnd);
+        const auto wholeLengths = kind.wholeState ? 8 : 4;
+
         QuietEffect target;
         target.setParameterValue (E::mixIndex, 0.44f);
         const Snapshot before (target);
@@ -104,7 +109,8 @@ TEST (HostileChunk, EveryTruncationIsRefusedUnlessWhatIsLeftIsAWholeChunk)
         for (size_t length = 0; length < kind.chunk.size(); ++length)
         {
             // Without its binding block a chunk is still whole.
-            const auto whole = length >= banksEnd && length < banksEnd + 4;
+            const auto whole = (length >= banksEnd && length < banksEnd + 4)
+                               || (kind.wholeState && length >= bindingsEnd && length < bindingsEnd + 4);
 
             if (whole)
             {
@@ -125,7 +131,7 @@ TEST (HostileChunk, EveryTruncationIsRefusedUnlessWhatIsLeftIsAWholeChunk)
             ++refused;
         }
 
-        EXPECT_EQ (refused, (int) kind.chunk.size() - 4) << kind.name;
+        EXPECT_EQ (refused, (int) kind.chunk.size() - wholeLengths) << kind.name;
     }
 }
 

@@ -97,7 +97,7 @@ TEST (StateChunk, AReadStateIsAppliedAsAProgramChangeWithoutAGlide)
 
     ASSERT_TRUE (restored.readStateChunk (chunk.data(), (int) chunk.size()));
 
-    EXPECT_EQ (restored.getCurrentProgram(), 0) << "a whole state holds no current bank";
+    EXPECT_EQ (restored.getCurrentProgram(), 0) << "the bank that was current";
     EXPECT_EQ (restored.getParameterValue (E::mixIndex), 0.3f);
     EXPECT_EQ (restored.getParameterValue (E::gainIndex), 0.65f);
     EXPECT_FLOAT_EQ (restored.getParameterValue (E::delayIndex), source.getParameterValue (E::delayIndex));
@@ -109,25 +109,67 @@ TEST (StateChunk, AReadStateIsAppliedAsAProgramChangeWithoutAGlide)
     EXPECT_EQ (restored.findAgitationEntry (E::mixIndex, entry), 1) << "the selectors rebuild the agitation";
 }
 
-TEST (StateChunk, AStateReadOnAnotherThreadIsAppliedOnTheMessageThread)
+TEST (StateChunk, AWholeStateRestoresTheBankThatWasCurrent)
+{
+    QuietEffect source;
+    source.setCurrentProgram (3);
+    source.setParameterValue (E::mixIndex, 0.35f);
+    const auto chunk = stateOf (source);
+
+    // Without its last block a chunk names no bank: bank 0 applies.
+    const Bytes withoutCurrentBank (chunk.begin(), chunk.end() - 12);
+
+    struct Case
+    {
+        const char* name;
+        Bytes chunk;
+        int bank;
+        float mix;
+    };
+
+    const Case cases[] = {
+        { "native", chunk, 3, 0.35f },
+        { "reversed", reversedChunk (chunk), 3, 0.35f },
+        { "no current bank", withoutCurrentBank, 0, 1.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        QuietEffect restored;
+        restored.setCurrentProgram (1);
+        ASSERT_TRUE (restored.readStateChunk (c.chunk.data(), (int) c.chunk.size())) << c.name;
+        EXPECT_EQ (restored.getCurrentProgram(), c.bank) << c.name;
+        EXPECT_EQ (restored.getParameterValue (E::mixIndex), c.mix) << c.name;
+    }
+
+    QuietEffect restored;
+    ASSERT_TRUE (restored.readStateChunk (chunk.data(), (int) chunk.size()));
+    EXPECT_EQ (stateOf (restored), chunk);
+}
+
+TEST (StateChunk, AStateReadOnAnotherThreadIsAppliedAtOnce)
 {
     QuietEffect source;
     giveDistinctState (source);
     const auto chunk = stateOf (source);
 
+    // Hosts read the values back right after handing the state over, from
+    // the thread they handed it over on.
     QuietEffect restored;
     bool read = false;
+    float mix = 0.0f;
     std::thread host ([&]
-                      { read = restored.readStateChunk (chunk.data(), (int) chunk.size()); });
+                      {
+                          read = restored.readStateChunk (chunk.data(), (int) chunk.size());
+                          mix = restored.getParameterValue (E::mixIndex); });
     host.join();
 
     ASSERT_TRUE (read);
-    EXPECT_EQ (std::memcmp (&restored.banks[0], &source.banks[0], sizeof (E::Bank)), 0) << "the banks at once";
+    EXPECT_EQ (std::memcmp (&restored.banks[0], &source.banks[0], sizeof (E::Bank)), 0);
     EXPECT_EQ (restored.getSuperPresetSlot (5), 14) << "and the slots that go with them";
-    EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return restored.getParameterValue (E::mixIndex) == 0.3f; },
-                                    2000));
+    EXPECT_EQ (mix, 0.3f);
     EXPECT_EQ (restored.getParameterValue (E::gainIndex), 0.65f);
+    pumpMessages (50);
 }
 
 TEST (StateChunk, ARefusedChunkChangesNothing)

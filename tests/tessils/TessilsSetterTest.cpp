@@ -251,3 +251,41 @@ TEST_F (TessilsSetterTest, AProgramChangeAppliesTheBankValues)
     effect->setCurrentProgram (-1);
     EXPECT_EQ (effect->getCurrentProgram(), 0);
 }
+
+TEST_F (TessilsSetterTest, SynchronisedRowsSnapByNumbersAsByTheirTexts)
+{
+    // The same effect taking the texts' way, which formats text.
+    struct TextSyncTessils : Tessils
+    {
+        bool valueToSyncNumber (int, float, float&) override { return false; }
+        bool syncNumberToValue (int, float, float&) override { return false; }
+    };
+
+    TextSyncTessils text;
+    const int rows[] = { Tessils::interSpeedIndex, Tessils::firstIndex, Tessils::rangeIndex, Tessils::agitation1SpeedIndex, Tessils::agitation4SpeedIndex };
+
+    for (const auto wholeNoteMs : { 4000.0f, 1777.0f })
+    {
+        for (auto* e : { static_cast<Tessils*> (effect.get()), static_cast<Tessils*> (&text) })
+            e->wholeNoteMs = wholeNoteMs;
+
+        for (const auto row : rows)
+        {
+            effect->setParameterSyncOn (row, true);
+            text.setParameterSyncOn (row, true);
+
+            for (int i = 0; i <= 64; ++i)
+            {
+                const auto v = (float) i / 64.0f;
+                const auto snapped = effect->quantiseToSync (row, v);
+                EXPECT_EQ (snapped, text.quantiseToSync (row, v)) << "row " << row << " at " << v;
+                EXPECT_EQ (effect->getSyncBars (row), text.getSyncBars (row));
+                EXPECT_EQ (effect->getSyncDivision (row), text.getSyncDivision (row));
+
+                effect->resyncParameter (row);
+                text.resyncParameter (row);
+                EXPECT_EQ (effect->getParameterValue (row), text.getParameterValue (row)) << "resync, row " << row << " at " << v;
+            }
+        }
+    }
+}

@@ -1,0 +1,148 @@
+// The multi-tap delay's part of the state chunk: the plug-in codes it reads,
+// the upgrade of version-102 banks, the headerless format of the first
+// releases and the comparison of a program chunk with the current bank.
+
+#include <cstddef>
+#include <cstring>
+
+#include "Tessils.h"
+#include "gui/MyEditor.h"
+#include "state/ChunkHeader.h"
+
+namespace
+{
+// Agitation generators 2 to 4 came with version 103.
+constexpr int laterAmplitudeRows[] = { Tessils::agitation2AmplIndex, Tessils::agitation3AmplIndex, Tessils::agitation4AmplIndex };
+constexpr int laterSpeedRows[] = { Tessils::agitation2SpeedIndex, Tessils::agitation3SpeedIndex, Tessils::agitation4SpeedIndex };
+
+// A synchronisable record that is off: 1 bar, division 4.
+SyncRecord syncableRecord()
+{
+    auto r = SyncRecord::reset();
+    r.syncable = 1;
+    return r;
+}
+
+// Agitation generators 2 to 4 off, their speeds synchronisable but off,
+// and generator 1's speed synchronisable.
+void withoutLaterGenerators (SyncRecord* records, TessilsAgitationFields& agitation)
+{
+    for (int g = 0; g < 3; ++g)
+    {
+        records[laterAmplitudeRows[g]] = SyncRecord::reset();
+        records[laterSpeedRows[g]] = syncableRecord();
+        agitation.amplitudes[g] = 0.0f;
+        agitation.speeds[g] = 0.0f;
+    }
+
+    records[Tessils::agitation1SpeedIndex].syncable = 1;
+}
+
+// Takes the records of rows 0 to 15; the later rows start reset.
+void takeOldSyncRecords (SyncRecord* records, const SyncRecord* oldRecords)
+{
+    for (int i = 0; i < Tessils::numParameters; ++i)
+        records[i] = i < 16 ? oldRecords[i] : SyncRecord::reset();
+}
+} // namespace
+
+//==============================================================================
+bool Tessils::acceptsPluginCode (int32_t code)
+{
+    // The older codes come from earlier versions of the effect.
+    return code == fourCharCode ("TrTs") || code == fourCharCode ("Tsil") || code == fourCharCode ("TrTe");
+}
+
+void Tessils::upgradeBank (uint8_t* bytes, int version)
+{
+    if (version > 102)
+        return;
+
+    TessilsPresetBank bank;
+    std::memcpy (&bank, bytes, sizeof (bank));
+    withoutLaterGenerators (bank.syncRecords, bank.agitation);
+
+    for (auto& preset : bank.presets)
+        withoutLaterGenerators (preset.syncRecords, preset.agitation);
+
+    std::memcpy (bytes, &bank, sizeof (bank));
+}
+
+bool Tessils::convertOldFormatBank (const uint8_t* oldBytes, uint8_t* bytes)
+{
+    TessilsOldBank old;
+    std::memcpy (&old, oldBytes, sizeof (old));
+
+    // A freshly constructed bank, so that what the old format lacks (the
+    // name, agitation, the later sync records) holds no other bank's data.
+    TessilsPresetBank bank;
+    initialiseBank (bank);
+
+    bank.center = old.center;
+    bank.width = old.width;
+    bank.sound = old.sound;
+    bank.superSlider = old.superSlider;
+    bank.interSpeed = old.interSpeed;
+    bank.loadSpeed = old.loadSpeed;
+    bank.mix = old.mix;
+    std::memcpy (bank.superPresetSlots, old.superPresetSlots, sizeof (bank.superPresetSlots));
+    takeOldSyncRecords (bank.syncRecords, old.syncRecords);
+
+    for (int k = 0; k < 16; ++k)
+    {
+        const auto& from = old.presets[k];
+        auto& to = bank.presets[k];
+        to.state = from.state;
+        to.sound = from.sound;
+        to.mix = from.mix;
+        to.interSpeed = from.interSpeed;
+        takeOldSyncRecords (to.syncRecords, from.syncRecords);
+    }
+
+    if (auto* editor = dynamic_cast<MyEditor*> (getActiveEditor()))
+    {
+        bank.editorWidth = editor->getContentWidth();
+        bank.editorHeight = editor->getContentHeight();
+    }
+
+    std::memcpy (bytes, &bank, sizeof (bank));
+    return true;
+}
+
+bool Tessils::readBankChunk (const void* data, int size)
+{
+    const auto* bytes = static_cast<const uint8_t*> (data);
+    TessilsPresetBank read;
+
+    if (data == nullptr || size <= 0)
+        return false;
+
+    if (size == (int) sizeof (TessilsOldBank))
+    {
+        convertOldFormatBank (bytes, reinterpret_cast<uint8_t*> (&read));
+    }
+    else
+    {
+        // Header block, then the bank block; the codes as read, in this
+        // machine's order.
+        constexpr int headerBlock = 4 + (int) sizeof (ChunkHeader);
+        int32_t headerCount = 0, bankCount = 0;
+        ChunkHeader header;
+
+        if (size < headerBlock + 4 + (int) sizeof (read))
+            return false;
+
+        std::memcpy (&headerCount, bytes, 4);
+        std::memcpy (&header, bytes + 4, sizeof (header));
+        std::memcpy (&bankCount, bytes + headerBlock, 4);
+
+        if (headerCount != (int) sizeof (ChunkHeader) || header.manufacturer != ChunkHeader::manufacturerCode
+            || ! acceptsPluginCode (header.plugin) || header.version < 102 || bankCount < (int) sizeof (read))
+            return false;
+
+        std::memcpy (&read, bytes + headerBlock + 4, sizeof (read));
+    }
+
+    // The sound words, compared as stored.
+    return std::memcmp (&read.sound, &getCurrentBankRecord().sound, sizeof (read.sound)) == 0;
+}
