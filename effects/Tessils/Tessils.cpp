@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "TessilsEditor.h"
 #include "TessilsParams.h"
 #include "values/ValueHelpers.h"
 
@@ -127,7 +128,9 @@ juce::int32 Tessils::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet
 
 juce::AudioProcessorEditor* Tessils::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    auto* editor = new TessilsEditor (*this);
+    editorCreated (editor);
+    return editor;
 }
 
 //==============================================================================

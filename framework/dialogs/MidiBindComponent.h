@@ -3,10 +3,10 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "../gui/MyJuceSimpleTextButton.h"
+#include "MidiView.h"
 
 class MyEditor;
 class MyEffect;
-class MidiView;
 
 /** The MIDI binding panel: a strip at the bottom centre of an effect's
     editor that shows the parameter last touched and its binding while MIDI

@@ -55,6 +55,15 @@ void MyEditor::initialiseEditorSize (juce::Component& mainComponent, juce::Compo
     }
 
     constrainer.setMinimumSize (mainComponent.getWidth(), mainComponent.getHeight());
+
+    // A host resizes the plug-in's window only when the editor says it may,
+    // within the same limits as the corner.
+    if (! effect.hasFixedEditorSize())
+    {
+        setResizable (true, false);
+        setConstrainer (&constrainer);
+    }
+
     constrainer.setComponents (content != nullptr ? content : &mainComponent, &mainComponent);
 
     designWidth = mainComponent.getWidth();

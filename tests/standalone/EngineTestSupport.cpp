@@ -11,7 +11,7 @@ std::unique_ptr<MyEffect> makeEffect()
 
 //==============================================================================
 TempFolder::TempFolder()
-    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("trevant-engine", ""))
+    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("trevant-engine-" + juce::Uuid().toString()))
 {
     folder.createDirectory();
 }

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "Tessils.h"
+#include "TessilsEditor.h"
 #include "dsp/SignalHelpers.h"
 #include "platform/HostType.h"
 #include "platform/Random15.h"
@@ -87,7 +88,7 @@ TEST_F (TessilsProcessorTest, IdentityOfTheProduct)
     for (int b = 0; b < 5; ++b)
         EXPECT_EQ (effect.getProgramName (b), "Init Tessil");
 
-    EXPECT_NE (dynamic_cast<juce::GenericAudioProcessorEditor*> (std::unique_ptr<juce::AudioProcessorEditor> (effect.createEditor()).get()), nullptr);
+    EXPECT_NE (dynamic_cast<TessilsEditor*> (std::unique_ptr<juce::AudioProcessorEditor> (effect.createEditor()).get()), nullptr);
 }
 
 TEST_F (TessilsProcessorTest, BusCheckAdmitsEightOutputsOnlyWhereTheyAreAskedFor)

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "TessilComponent.h"
+#include "gui/MyEditor.h"
+
+class Tessils;
+
+/** The editor of the multi-tap delay: the main component, which fills it,
+    and a resize corner. It restores its size from the effect, stores the
+    size it is given back into the effect, and steps parameters through
+    their value texts for the value labels. */
+class TessilsEditor : public MyEditor
+{
+public:
+    explicit TessilsEditor (Tessils& effect);
+    ~TessilsEditor() override;
+
+    void resized() override;
+    void setControlHighlight (ParameterControlHighlightInfo info) override;
+    int getControlParameterIndex (juce::Component& component) override;
+    void stepParameterUp (int index) override;
+    void stepParameterDown (int index) override;
+    void highlightParameter (int index, bool on, int colourIndex) override;
+    void timerUpdate() override;
+    juce::ComponentBoundsConstrainer* getResizeConstrainer() override { return &constrainer; }
+    void processorChanged (juce::ChangeBroadcaster* source) override;
+
+    /** The host's suggested highlight colour as a colour index 0 … 3: red,
+        blue, green and yellow; any other colour is 0. */
+    static int colourIndexOf (juce::Colour suggested);
+
+    Tessils& getTessils() const noexcept { return tessils; }
+    TessilComponent& getMainComponent() noexcept { return mainComponent; }
+
+    /** The main component's natural size: the minimum editor size. */
+    int minimumContentWidth = 0, minimumContentHeight = 0;
+
+private:
+    void stepParameter (int index, bool up);
+
+    Tessils& tessils;
+    TessilComponent mainComponent;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessilsEditor)
+};
