@@ -119,6 +119,9 @@ juce::String VirtualAudioDevice::open (const juce::BigInteger& inputChannels,
 {
     close();
 
+    if (! settings.opens)
+        return "The device is not available";
+
     // Like hardware asked for a rate it cannot run at, a refused rate gives the default one.
     currentRate = sampleRate > 0.0 && ! settings.refusedRates.contains (sampleRate) ? sampleRate : settings.defaultSampleRate;
     bufferSize = bufferSizeSamples > 0 ? bufferSizeSamples : settings.defaultBufferSize;

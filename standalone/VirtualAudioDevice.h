@@ -60,6 +60,9 @@ struct VirtualAudioSettings
 
     /** Runs on the device thread before every block (a test may pace the device with it). */
     std::function<void (int numSamples)> beforeBlock;
+
+    /** False: the device refuses to open, as one that has been unplugged. */
+    bool opens = true;
 };
 
 /** An audio device without hardware: its own thread calls the callback at the

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <juce_graphics/juce_graphics.h>
+
+/** Works another program's windows on the test's X display the way a user
+    would: finds its top-level windows, moves the pointer and clicks through
+    the X test extension, asks a window to close as a window manager does,
+    and takes pictures of the screen. */
+class XDisplayDriver
+{
+public:
+    /** Opens the display and makes the window manager's atoms, so that a
+        program started afterwards takes close requests. */
+    XDisplayDriver();
+    ~XDisplayDriver();
+
+    bool isOpen() const noexcept { return display != nullptr; }
+
+    struct Window
+    {
+        unsigned long id = 0;
+        juce::String title;
+        juce::Rectangle<int> bounds;
+
+        /** The owner's process id, as the window states it (_NET_WM_PID); 0 when it does not. */
+        int pid = 0;
+    };
+
+    /** The top-level windows on view, bottom to top. */
+    std::vector<Window> listWindows();
+
+    /** Waits for a window on view that matches; an empty id on time-out. */
+    Window waitForWindow (const std::function<bool (const Window&)>& matches, int timeoutMs);
+
+    /** Waits until no window on view has this id. */
+    bool waitUntilGone (unsigned long id, int timeoutMs);
+
+    /** Moves the pointer there, then presses and releases the left button. */
+    void click (juce::Point<int> screenPosition);
+
+    /** The window manager's close request (WM_DELETE_WINDOW). */
+    void requestClose (const Window& window);
+
+    /** The screen's pixels in that area. */
+    juce::Image capture (juce::Rectangle<int> screenArea);
+
+private:
+    void* display = nullptr;
+};
