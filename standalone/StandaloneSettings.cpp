@@ -4,7 +4,6 @@ namespace
 {
 juce::CriticalSection instanceLock;
 StandaloneSettings* instance = nullptr;
-bool creating = false;
 
 juce::File settingsFileIn (const juce::File& folder, const juce::String& productName)
 {
@@ -16,12 +15,8 @@ StandaloneSettings* StandaloneSettings::getInstance()
 {
     const juce::ScopedLock sl (instanceLock);
 
-    if (instance == nullptr && ! creating)
-    {
-        creating = true;
+    if (instance == nullptr)
         instance = new StandaloneSettings();
-        creating = false;
-    }
 
     return instance;
 }

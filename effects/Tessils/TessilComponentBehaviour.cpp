@@ -268,12 +268,13 @@ void TessilComponent::refreshControls()
         setLabelToggle (*interSpeedLabel, effect.isSyncOn (Tessils::interSpeedIndex));
     }
 
-    for (const auto i : { 3, 4, 9, 10, 11, 12, 13, 14, 15 })
+    for (size_t k = 0; k < (size_t) numRows; ++k)
     {
+        const auto i = rowParameters[k];
+
         if (! taken (i))
             continue;
 
-        const auto k = (size_t) std::distance (rowParameters.begin(), std::find (rowParameters.begin(), rowParameters.end(), i));
         rowSliders[k]->setSliderValue (value (i), false, true);
         rowLabels[k]->setTextIfChanged (text (i), juce::dontSendNotification);
     }

@@ -9,16 +9,6 @@
 
 namespace
 {
-int agitationGeneratorOfAmplitude (int index)
-{
-    return index == Tessils::agitation1AmplIndex ? 0 : index - Tessils::agitation2AmplIndex + 1;
-}
-
-int agitationGeneratorOfSpeed (int index)
-{
-    return index == Tessils::agitation1SpeedIndex ? 0 : index - Tessils::agitation2SpeedIndex + 1;
-}
-
 // The row that each agitation selector (rows 20 to 30) agitates.
 constexpr int selectorTargets[Tessils::numSelectors] = {
     Tessils::firstIndex,
@@ -67,7 +57,6 @@ Tessils::Tessils()
 
     superSliderActive = true;
 
-    engine.reset();
     resetMidiBindings();
 
     // The live sync table starts as bank 0's, so that the switch to bank 0
@@ -83,7 +72,12 @@ Tessils::Tessils()
     constructing = false;
 }
 
-Tessils::~Tessils() = default;
+Tessils::~Tessils()
+{
+    // A tick reaches the engine, the banks and the presets, which are gone
+    // before the base class would stop the threads.
+    stopFrameworkThreads();
+}
 
 //==============================================================================
 bool Tessils::takesEightOutputs() const noexcept
@@ -317,7 +311,7 @@ void Tessils::setParameterValue (int index, float x)
         case agitation3AmplIndex:
         case agitation4AmplIndex:
         {
-            const auto g = agitationGeneratorOfAmplitude (index);
+            const auto g = agitationGeneratorOf (index);
             setAgitationAmount (g, x);
             (g == 0 ? bank.agitation.amplitude1 : bank.agitation.amplitudes[g - 1]) = agitationAmounts[g];
             break;
@@ -328,7 +322,7 @@ void Tessils::setParameterValue (int index, float x)
         case agitation3SpeedIndex:
         case agitation4SpeedIndex:
         {
-            const auto g = agitationGeneratorOfSpeed (index);
+            const auto g = agitationGeneratorOf (index);
             const auto v = setAgitationSpeed (g, index, x);
             (g == 0 ? bank.agitation.speed1 : bank.agitation.speeds[g - 1]) = v;
             break;

@@ -166,6 +166,9 @@ public:
     std::array<TessilsPreset, 16> livePresets;
 
 private:
+    // The agitation generator 0 … 3 of an amplitude or speed row.
+    static int agitationGeneratorOf (int index) noexcept;
+
     bool takesEightOutputs() const noexcept;
     bool usesStereoInput() const noexcept { return numInputs >= 2; }
     void copySyncRecordToBank (int index);

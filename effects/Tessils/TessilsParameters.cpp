@@ -64,14 +64,6 @@ bool isSelectorRow (int index)
     return index >= Tessils::firstAgitIndex && index <= Tessils::mixAgitIndex;
 }
 
-int generatorOf (int index)
-{
-    if (index == Tessils::agitation1AmplIndex || index == Tessils::agitation1SpeedIndex)
-        return 0;
-
-    return isAmplitudeRow (index) ? index - Tessils::agitation2AmplIndex + 1 : index - Tessils::agitation2SpeedIndex + 1;
-}
-
 juce::String textOf (void (*writer) (float, char*, size_t), float x)
 {
     char text[textSize];
@@ -103,6 +95,14 @@ float switchFromText (const juce::String& text, float current)
 } // namespace
 
 //==============================================================================
+int Tessils::agitationGeneratorOf (int index) noexcept
+{
+    if (index == agitation1AmplIndex || index == agitation1SpeedIndex)
+        return 0;
+
+    return isAmplitudeRow (index) ? index - agitation2AmplIndex + 1 : index - agitation2SpeedIndex + 1;
+}
+
 juce::String Tessils::getParameterDisplayName (int index)
 {
     return index >= 0 && index < numParameters ? parameterNames[index] : "";
@@ -168,10 +168,10 @@ float Tessils::getParameterDefault (int index)
 float Tessils::getParameterValue (int index)
 {
     if (isAmplitudeRow (index))
-        return agitationAmounts[generatorOf (index)];
+        return agitationAmounts[agitationGeneratorOf (index)];
 
     if (isSpeedRow (index))
-        return agitationSpeeds[generatorOf (index)];
+        return agitationSpeeds[agitationGeneratorOf (index)];
 
     if (isSelectorRow (index))
         return agitationSelectors[(size_t) (index - firstAgitIndex)];
@@ -232,10 +232,10 @@ juce::String Tessils::getParameterValueText (int index)
     }
 
     if (isAmplitudeRow (index))
-        return textOf (agitationAmountToText, agitationAmounts[generatorOf (index)]);
+        return textOf (agitationAmountToText, agitationAmounts[agitationGeneratorOf (index)]);
 
     if (isSpeedRow (index))
-        return textOf (agitationSpeedToText, agitationSpeeds[generatorOf (index)]);
+        return textOf (agitationSpeedToText, agitationSpeeds[agitationGeneratorOf (index)]);
 
     if (isSelectorRow (index))
     {

@@ -119,27 +119,7 @@ void MyEffect::advanceAgitation()
         }
 
         // A finished segment: the next one starts where the parameter is now.
-        const auto spread = agitationSpread (write.generator);
-        const auto chosen = chooseAgitationTarget (write.parameter, spread);
-        const auto start = getParameterValue (write.parameter);
-        const auto target = clampUnit (write.value + spread * randomCentred (getRandom()));
-
-        const juce::SpinLock::ScopedLockType sl (agitationListLock);
-
-        for (auto& e : agitationLists[(size_t) write.generator])
-        {
-            if (e.parameter == write.parameter)
-            {
-                if (! chosen)
-                {
-                    e.start = start;
-                    e.target = target;
-                }
-
-                e.phase = 0.0f;
-                break;
-            }
-        }
+        startSegment (write.generator, write.parameter, write.value, false);
     }
 }
 
@@ -222,7 +202,11 @@ float MyEffect::setAgitationSelector (int agitated, int selector, float value)
         {
             const juce::SpinLock::ScopedLockType sl (agitationListLock);
             auto& list = agitationLists[(size_t) k1];
-            removeAgitationEntry (k1, agitated);
+
+            // From every list: a selector change on another thread at the
+            // same time must not leave the parameter with two generators.
+            for (int k = 0; k < 4; ++k)
+                removeAgitationEntry (k, agitated);
 
             // Reserved to the parameter count: never reallocates under a step.
             if (list.size() < list.capacity())
@@ -289,13 +273,16 @@ bool MyEffect::setAgitationSegment (int index, float start, float target)
 }
 
 //==============================================================================
-void MyEffect::restartEntry (int generator, int index)
+void MyEffect::startSegment (int generator, int index, float centre, bool recentre)
 {
     const auto spread = agitationSpread (generator);
-    agitationRestarted (index);
     const auto chosen = chooseAgitationTarget (index, spread);
     const auto x = getParameterValue (index);
-    const auto target = clampUnit (x + spread * randomCentred (getRandom()));
+
+    if (recentre)
+        centre = x;
+
+    const auto target = clampUnit (centre + spread * randomCentred (getRandom()));
 
     const juce::SpinLock::ScopedLockType sl (agitationListLock);
 
@@ -305,7 +292,9 @@ void MyEffect::restartEntry (int generator, int index)
         {
             if (! chosen)
             {
-                e.centre = x;
+                if (recentre)
+                    e.centre = x;
+
                 e.start = x;
                 e.target = target;
             }
@@ -314,6 +303,12 @@ void MyEffect::restartEntry (int generator, int index)
             break;
         }
     }
+}
+
+void MyEffect::restartEntry (int generator, int index)
+{
+    agitationRestarted (index);
+    startSegment (generator, index, 0.0f, true);
 }
 
 void MyEffect::restartAgitation()

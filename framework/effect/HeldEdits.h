@@ -34,6 +34,21 @@ public:
 
     bool isEmpty() const noexcept { return edits.empty(); }
 
+    /** The value of the last edit held for the parameter; false when none is held. */
+    bool findLatest (int index, float& value) const noexcept
+    {
+        for (auto it = edits.rbegin(); it != edits.rend(); ++it)
+        {
+            if (it->first == index)
+            {
+                value = it->second;
+                return true;
+            }
+        }
+
+        return false;
+    }
+
 private:
     void timerCallback() override
     {

@@ -57,12 +57,12 @@ MyEffect::MyEffect (const juce::AudioProcessor::BusesProperties& buses)
 
 MyEffect::~MyEffect()
 {
-    agitatorThread.stopThread (100);
+    // Effects call it first in their own destructors; a second call does nothing.
+    stopFrameworkThreads();
 
     if (! hostType.isFruityLoops() && checkVersionThread.isThreadRunning())
         checkVersionThread.stopThread (5000);
 
-    stopTimer();
     SharedFont::release();
     heldEdits.reset();
 
@@ -103,6 +103,9 @@ void MyEffect::timerCallback()
 {
     stopTimer();
 
+    if (frameworkStopped.load())
+        return;
+
     if (! agitatorThread.isThreadRunning())
         agitatorThread.startThread (MyThreadAgitator::priority);
 
@@ -113,6 +116,14 @@ void MyEffect::timerCallback()
         editor->timerUpdate();
 
     startTimer (50);
+}
+
+void MyEffect::stopFrameworkThreads()
+{
+    // The flag first: a tick of the timer must not start the thread again.
+    frameworkStopped = true;
+    agitatorThread.stopThread (100);
+    stopTimer();
 }
 
 void MyEffect::requestChangeNotification()
@@ -132,9 +143,12 @@ void MyEffect::frameworkBlockStart (juce::AudioBuffer<float>& buffer, juce::Midi
 
         for (const auto metadata : midi)
         {
-            auto message = metadata.getMessage();
-            message.setTimeStamp (now);
-            midiCollector.addMessageToQueue (message);
+            // Only channel messages can be bound. Longer ones (system
+            // exclusive) would make juce::MidiMessage allocate.
+            if (metadata.numBytes < 2 || metadata.numBytes > 3 || metadata.data[0] < 0x80 || metadata.data[0] >= 0xf0)
+                continue;
+
+            midiCollector.addMessageToQueue (juce::MidiMessage (metadata.data, metadata.numBytes, now));
         }
     }
 

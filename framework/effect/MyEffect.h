@@ -28,12 +28,13 @@ class TrevantParameter;
 
     An effect derives from it, creates its parameter table with
     createParameterTable(), lays out its preset banks, implements the per-index
-    parameter operations and its signal path (processEffectBlock), and
-    overrides the hooks it needs. MyEffect supplies what all effects share: the
-    framework threads and the 50 ms timer, the framework part of every audio
-    block, host and channel information, the setter chain with its gestures
-    and undo history, presets and the super-preset, agitation, tempo sync,
-    MIDI binding, the state chunk and the OSC endpoint of the instance.
+    parameter operations and its signal path (processEffectBlock), overrides
+    the hooks it needs and calls stopFrameworkThreads first in its destructor.
+    MyEffect supplies what all effects share: the framework threads and the
+    50 ms timer, the framework part of every audio block, host and channel
+    information, the setter chain with its gestures and undo history, presets
+    and the super-preset, agitation, tempo sync, MIDI binding, the state chunk
+    and the OSC endpoint of the instance.
 */
 class MyEffect : public juce::AudioProcessor,
                  public juce::ChangeBroadcaster,
@@ -93,6 +94,12 @@ public:
 
     // juce::Timer: the 50 ms tick.
     void timerCallback() override;
+
+    /** Stops the "Agitator Thread" for good (the timer no longer starts it
+        again) and the timer. Every effect calls it first in its destructor:
+        a tick runs the effect's hooks and setter, which must never meet an
+        effect whose members are already destroyed. */
+    void stopFrameworkThreads();
 
     //==============================================================================
     // The effect's signal path.
@@ -727,6 +734,10 @@ private:
     float agitationSpread (int generator) const;
     bool isWritingAgitationOnThisThread() const noexcept;
     void restartEntry (int generator, int index);
+
+    // The next segment of an entry, from the parameter's value towards a
+    // target around centre; recentre moves the centre to that value first.
+    void startSegment (int generator, int index, float centre, bool recentre);
     void removeAgitationEntry (int generator, int index);
 
     // Tempo sync.
@@ -737,6 +748,7 @@ private:
     SyncRecord* syncRecordOf (int index) noexcept;
 
     void applyUndoEntry (const UndoEntry& entry);
+    float getValueForUndo (int index);
     void applyOrHoldEdit (int index, float value);
     void copyBindingToLastMessage (int index);
     void frameworkBlockStart (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
@@ -744,6 +756,7 @@ private:
 
     HostType hostType;
     Random15 random;
+    std::atomic<bool> frameworkStopped { false };
     int numParameters = 0;
     std::atomic<bool> blockFinished { true };
     std::unique_ptr<HeldEdits> heldEdits;

@@ -69,6 +69,23 @@ protected:
         this->setWantsKeyboardFocus (false);
     }
 
+    /** The flat look of the simple button and the agitation selector: the
+        fill of the state shown (the toggle state of a toggle button, the
+        down state of a momentary one) unless the button is disabled, as a
+        rounded rectangle over the whole button, then the current text, then
+        the highlight frame. */
+    void paintFlatButton (juce::Graphics& g, juce::Colour onFill, juce::Colour offFill, juce::Colour disabledFill, float cornerSize, juce::Colour textColour, const juce::Font& font, int inset, int fixedTextHeight = 0)
+    {
+        const auto on = isToggle ? this->getToggleState() : this->isDown();
+        g.setColour (this->isEnabled() ? (on ? onFill : offFill) : disabledFill);
+        g.fillRoundedRectangle (this->getLocalBounds().toFloat(), cornerSize);
+
+        g.setColour (textColour);
+        drawInsetButtonText (g, *this, getCurrentText(), font, inset, fixedTextHeight);
+
+        highlightColour.paintFrame (g, this->getLocalBounds());
+    }
+
     /** The release of a momentary button: back to normal, then the click,
         at every release, also when the pointer has left the button. The base
         release handling that follows then fires nothing more. Returns false

@@ -17,21 +17,30 @@ public:
     }
 };
 
+class MyEditor::SharedTooltipWindow : public juce::TooltipWindow
+{
+public:
+    SharedTooltipWindow() : juce::TooltipWindow (nullptr, 5000) {}
+};
+
 MyEditor::MyEditor (MyEffect& owner)
     : juce::AudioProcessorEditor (owner),
       effect (owner)
 {
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel.get());
     effect.addChangeListener (this);
-    tooltipWindow = std::make_unique<juce::TooltipWindow> (nullptr, 5000);
     effect.setAllParametersChanged (true);
 }
 
 MyEditor::~MyEditor()
 {
     effect.removeChangeListener (this);
-    tooltipWindow.reset();
     resizeCorner.reset();
+}
+
+juce::TooltipWindow& MyEditor::getTooltipWindow() const noexcept
+{
+    return tooltipWindow.get();
 }
 
 void MyEditor::setParameterFromText (int index, const juce::String& text)

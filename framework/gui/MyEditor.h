@@ -13,8 +13,8 @@ class MyEffect;
 
     It links the editor to its effect, receives the effect's 50 ms refresh
     (timerUpdate) and change messages (processorChanged), gives labels and
-    the host their entry points to parameters, owns a tooltip window, makes
-    the suite's look and feel the process default and holds the resize
+    the host their entry points to parameters, shares the tooltip window,
+    makes the suite's look and feel the process default and holds the resize
     constrainer. Effect editors add their main component and follow the
     editor-size rules with initialiseEditorSize and layOutMainComponent.
 */
@@ -56,11 +56,15 @@ public:
 
     MyEffect& getEffect() const noexcept { return effect; }
 
+    /** The desktop tooltip window (tips after 5 s). The open editors share
+        it: a desktop tooltip window serves every component of the process,
+        so a second one would show each tip twice. */
+    juce::TooltipWindow& getTooltipWindow() const noexcept;
+
     //==============================================================================
     /** The 12 × 12 resize handle; made by initialiseEditorSize unless the effect's editor size is fixed. */
     std::unique_ptr<juce::Component> resizeCorner;
     MyBoundsConstrainer constrainer;
-    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
 
     /** The main component's size at construction: the minimum editor size. */
     int32_t designWidth = 0, designHeight = 0;
@@ -94,7 +98,9 @@ protected:
 
 private:
     class SharedLookAndFeel;
+    class SharedTooltipWindow;
     juce::SharedResourcePointer<SharedLookAndFeel> lookAndFeel;
+    juce::SharedResourcePointer<SharedTooltipWindow> tooltipWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MyEditor)
 };

@@ -12,16 +12,8 @@ juce::Font MyJuceSimpleTextButton::getButtonFont()
 
 void MyJuceSimpleTextButton::paintButton (juce::Graphics& g, bool, bool)
 {
-    const auto enabled = isEnabled();
-    const auto on = isToggle ? getToggleState() : isDown();
-
-    g.setColour (enabled ? (on ? onColour : offColour) : juce::Colour (WidgetColours::offFill));
-    g.fillRoundedRectangle (getLocalBounds().toFloat(), cornerSize);
-
-    g.setColour (enabled ? getCurrentTextColour() : juce::Colour (WidgetColours::lightGrey).darker (0.25f));
-    drawInsetButtonText (g, *this, getCurrentText(), getButtonFont(), textInset, textHeight);
-
-    highlightColour.paintFrame (g, getLocalBounds());
+    const auto textColour = isEnabled() ? getCurrentTextColour() : juce::Colour (WidgetColours::lightGrey).darker (0.25f);
+    paintFlatButton (g, onColour, offColour, juce::Colour (WidgetColours::offFill), cornerSize, textColour, getButtonFont(), textInset, textHeight);
 }
 
 void MyJuceSimpleTextButton::mouseUp (const juce::MouseEvent& e)

@@ -106,12 +106,5 @@ void MySelectAgitButton::paintButton (juce::Graphics& g, bool, bool)
 
     offColour = onColour.darker (0.8f);
 
-    const auto on = isToggle ? getToggleState() : isDown();
-    g.setColour (isEnabled() ? (on ? onColour : offColour) : offColour.brighter (0.8f));
-    g.fillRoundedRectangle (getLocalBounds().toFloat(), cornerSize);
-
-    g.setColour (getCurrentTextColour());
-    drawInsetButtonText (g, *this, getCurrentText(), getButtonFont(), textInset);
-
-    highlightColour.paintFrame (g, getLocalBounds());
+    paintFlatButton (g, onColour, offColour, offColour.brighter (0.8f), cornerSize, getCurrentTextColour(), getButtonFont(), textInset);
 }

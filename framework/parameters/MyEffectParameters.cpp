@@ -123,6 +123,17 @@ void MyEffect::applyOrHoldEdit (int index, float value)
     setParameterValue (index, value);
 }
 
+float MyEffect::getValueForUndo (int index)
+{
+    // A held edit is the value the parameter takes as soon as the block ends.
+    float held = 0.0f;
+
+    if (heldEdits != nullptr && heldEdits->findLatest (index, held))
+        return held;
+
+    return getParameterValue (index);
+}
+
 void MyEffect::setParameterFromEditor (int index, float value)
 {
     if (! isValidIndex (index))
@@ -153,7 +164,7 @@ void MyEffect::beginParameterGesture (int index)
         return;
 
     undoHistory.resize ((size_t) (undoPosition + 1));
-    undoHistory.push_back ({ index, getParameterValue (index), true });
+    undoHistory.push_back ({ index, getValueForUndo (index), true });
     ++undoPosition;
 }
 
@@ -169,7 +180,7 @@ void MyEffect::endParameterGesture (int index)
     if (isPresetParameter (index) || isSuperSliderParameter (index) || isExcludedFromUndo (index))
         return;
 
-    undoHistory.push_back ({ index, getParameterValue (index), false });
+    undoHistory.push_back ({ index, getValueForUndo (index), false });
     ++undoPosition;
 }
 

@@ -379,6 +379,7 @@ bool MyEffect::stepGlide()
 
     const auto now = (int32_t) (int64_t) getClockTicks();
     float progress;
+    int32_t target;
 
     {
         const juce::SpinLock::ScopedTryLockType records (glideRecordLock);
@@ -399,6 +400,7 @@ bool MyEffect::stepGlide()
 
         std::memcpy (stepFrom.data(), glideFrom.data(), stepFrom.size());
         std::memcpy (stepTo.data(), glideTo.data(), stepTo.size());
+        target = targetPreset; // the preset of these records, not of a later recall
     }
 
     const auto finished = progress >= 1.0f;
@@ -411,7 +413,7 @@ bool MyEffect::stepGlide()
 
         for (int k = 0; k < 8; ++k)
         {
-            if (superPresetSlots[k] == targetPreset)
+            if (superPresetSlots[k] == target)
             {
                 setParameterValue (superSliderParameter, superPresetPositions[k]);
                 moved = true;

@@ -190,9 +190,7 @@ void MyEffect::resyncParameter (int index)
     if (record == nullptr || ! record->syncable || ! record->syncOn)
         return;
 
-    const auto h = record->division > 0 ? divisionMs (record->bars, record->division)
-                                        : (float) timeSigNumerator * wholeNoteMs * (float) record->bars / timeSigDenominator;
-    auto s = syncMsToSeconds (index, h);
+    auto s = syncMsToSeconds (index, divisionMs (record->bars, record->division));
 
     if (isSyncedRate (index))
         s = std::abs (s) > 1.0e-4f ? 1.0f / s : slowestRatePeriod;

@@ -1,5 +1,6 @@
-// Replaces the global allocation functions of the test binary with ones that
-// count, per thread, while a ScopedAllocationCounter asks them to.
+// Replaces the allocation functions of the test binary with ones that count,
+// per thread, while a ScopedAllocationCounter asks them to: C++'s and the C
+// library's, since JUCE's containers and messages allocate with malloc.
 
 #include "AllocationCounter.h"
 
@@ -10,11 +11,15 @@ namespace
 {
 thread_local int* threadCounter = nullptr;
 
-void* allocate (std::size_t size)
+void countAllocation() noexcept
 {
     if (threadCounter != nullptr)
         ++*threadCounter;
+}
 
+void* allocate (std::size_t size)
+{
+    // Counted by malloc.
     if (auto* p = std::malloc (size == 0 ? 1 : size))
         return p;
 
@@ -39,3 +44,36 @@ void operator delete (void* p) noexcept { std::free (p); }
 void operator delete[] (void* p) noexcept { std::free (p); }
 void operator delete (void* p, std::size_t) noexcept { std::free (p); }
 void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+
+// The C library's allocator stays the one in use; these only count on the way
+// to it. Exported, so that the shared libraries' calls come here too.
+extern "C"
+{
+    void* __libc_malloc (std::size_t) noexcept;
+    void* __libc_calloc (std::size_t, std::size_t) noexcept;
+    void* __libc_realloc (void*, std::size_t) noexcept;
+    void __libc_free (void*) noexcept;
+
+    __attribute__ ((visibility ("default"))) void* malloc (std::size_t size) noexcept
+    {
+        countAllocation();
+        return __libc_malloc (size);
+    }
+
+    __attribute__ ((visibility ("default"))) void* calloc (std::size_t count, std::size_t size) noexcept
+    {
+        countAllocation();
+        return __libc_calloc (count, size);
+    }
+
+    __attribute__ ((visibility ("default"))) void* realloc (void* p, std::size_t size) noexcept
+    {
+        countAllocation();
+        return __libc_realloc (p, size);
+    }
+
+    __attribute__ ((visibility ("default"))) void free (void* p) noexcept
+    {
+        __libc_free (p);
+    }
+}

@@ -12,6 +12,7 @@
 #include "ServiceTestSupport.h"
 #include "TestEffect.h"
 #include "parameters/TrevantParameter.h"
+#include "values/ValueHelpers.h"
 
 namespace
 {
@@ -103,6 +104,45 @@ TEST (Concurrency, SelectorChangesNeverDisturbAgitationStepsOnTwoThreads)
         EXPECT_EQ (generator, effect.getTrevantParameter (index)->agitationGenerator.load());
         const auto v = effect.getParameterValue (index);
         EXPECT_TRUE (v >= 0.0f && v <= 1.0f) << v;
+    }
+}
+
+TEST (Concurrency, SelectorsSetOnTwoThreadsLeaveOneGeneratorPerParameter)
+{
+    TestEffect effect;
+    effect.stopTimer();
+    effect.setParameterValue (E::agitationIndex, 1.0f);
+
+    auto listsHoldingMix = [&]
+    {
+        int lists = 0;
+
+        for (const auto& list : effect.agitationLists)
+            for (const auto& entry : list)
+                lists += entry.parameter == E::mixIndex ? 1 : 0;
+
+        return lists;
+    };
+
+    // The host and the editor pick different generators for Mix at once.
+    for (int round = 0; round < 200; ++round)
+    {
+        std::atomic<bool> go { false };
+        auto picker = [&] (int generator)
+        {
+            while (! go)
+                std::this_thread::yield();
+
+            for (int i = 0; i < 20; ++i)
+                effect.setParameterValue (E::mixAgitIndex, agitationSelectorValue (true, (generator + i) % 4));
+        };
+
+        std::thread host (picker, 0), editor (picker, 2);
+        go = true;
+        host.join();
+        editor.join();
+
+        ASSERT_LE (listsHoldingMix(), 1) << "round " << round;
     }
 }
 

@@ -263,3 +263,24 @@ TEST (MidiBinding, TheRoutineAllocatesNothing)
     EXPECT_FLOAT_EQ (effect.getParameterValue (E::switchIndex), 100.0f / 16383.0f);
     EXPECT_FLOAT_EQ (effect.getParameterValue (E::mixIndex), 30.0f / 128.0f);
 }
+
+TEST (MidiBinding, HostBlocksWithSystemExclusiveAllocateNothing)
+{
+    MidiEffect effect;
+    effect.bind (E::mixIndex, { MidiBinding::controlChange, 1, 1, 60, 0 });
+
+    // A device inquiry reply: longer than a juce::MidiMessage holds in place.
+    const uint8_t sysex[] = { 0xf0, 0x7e, 0x00, 0x06, 0x02, 0x41, 0x10, 0x00, 0x20, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0xf7 };
+    juce::MidiBuffer midi;
+    midi.addEvent (sysex, (int) sizeof (sysex), 0);
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 64), 1);
+    midi.addEvent (sysex, (int) sizeof (sysex), 2);
+
+    juce::AudioBuffer<float> buffer (2, 64);
+    buffer.clear();
+
+    ScopedAllocationCounter allocations;
+    effect.processBlock (buffer, midi);
+    EXPECT_EQ (allocations.getCount(), 0);
+    EXPECT_EQ (effect.mixInBlock, 0.5f) << "the control change among them still applies";
+}

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include "MessagePump.h"
@@ -12,6 +13,7 @@ namespace
     {
     public:
         using TestEffect::TestEffect;
+        ~RecordingEffect() override { stopFrameworkThreads(); }
 
         void processEffectBlock (juce::AudioBuffer<float>& buffer) override
         {
@@ -29,7 +31,7 @@ namespace
         std::vector<int> pieceSizes;
         bool finishedDuringBlock = true;
         std::function<void()> editDuringBlock;
-        int ticks = 0;
+        std::atomic<int> ticks { 0 };
     };
 
     void processSilence (MyEffect& effect, int numSamples, int numChannels = 2)
@@ -83,9 +85,22 @@ TEST (MyEffectTimer, SendsOneChangeMessagePerTickAndStartsTheAgitator)
     pumpMessages (200);
     EXPECT_EQ (listener.messages, 1);
     EXPECT_TRUE (effect.agitatorThread.isThreadRunning());
-    EXPECT_GT (effect.ticks, 0) << "the agitator thread ticks every 30 ms";
+    EXPECT_GT (effect.ticks.load(), 0) << "the agitator thread ticks every 30 ms";
 
     effect.removeChangeListener (&listener);
+}
+
+TEST (MyEffectTimer, NoAgitationTickRunsOnceTheFrameworkThreadsAreStopped)
+{
+    RecordingEffect effect;
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return effect.ticks.load() > 0; }, 2000));
+
+    effect.stopFrameworkThreads();
+    const auto ticks = effect.ticks.load();
+
+    pumpMessages (200); // long enough for the timer to start the thread again
+    EXPECT_FALSE (effect.agitatorThread.isThreadRunning());
+    EXPECT_EQ (effect.ticks.load(), ticks);
 }
 
 //==============================================================================
@@ -140,6 +155,27 @@ TEST (MyEffectBlock, EditsArrivingDuringABlockAreAppliedAfterIt)
     EXPECT_EQ (effect.getParameterValue (TestEffect::mixIndex), 0.5f);
 }
 
+TEST (MyEffectBlock, AGestureMadeDuringABlockIsUndoneAndRedoneToItsValues)
+{
+    RecordingEffect effect;
+    effect.setParameterFromEditor (TestEffect::mixIndex, 0.2f);
+    effect.editDuringBlock = [&]
+    {
+        effect.beginParameterGesture (TestEffect::mixIndex);
+        effect.setParameterFromEditor (TestEffect::mixIndex, 0.7f);
+        effect.endParameterGesture (TestEffect::mixIndex);
+    };
+
+    processSilence (effect, 256);
+    effect.editDuringBlock = nullptr;
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return effect.getParameterValue (TestEffect::mixIndex) == 0.7f; }, 1000));
+
+    ASSERT_TRUE (effect.undo());
+    EXPECT_EQ (effect.getParameterValue (TestEffect::mixIndex), 0.2f);
+    ASSERT_TRUE (effect.redo());
+    EXPECT_EQ (effect.getParameterValue (TestEffect::mixIndex), 0.7f) << "the gesture ended on the held value";
+}
+
 TEST (MyEffectBlock, OfflineAudioEditorsTickTheAgitationInEveryBlock)
 {
     struct Case
@@ -162,7 +198,7 @@ TEST (MyEffectBlock, OfflineAudioEditorsTickTheAgitationInEveryBlock)
 
         processSilence (effect, 64);
         processSilence (effect, 64);
-        EXPECT_EQ (effect.ticks, c.ticksInBlock ? 2 : 0) << c.host.getDescription();
+        EXPECT_EQ (effect.ticks.load(), c.ticksInBlock ? 2 : 0) << c.host.getDescription();
         EXPECT_EQ (effect.hostRendersOffline(), c.ticksInBlock);
     }
 }

@@ -195,6 +195,58 @@ TEST (MyEditor, OpenEditorsShareOneDefaultLookAndFeel)
         << "the last one gives JUCE's default back";
 }
 
+TEST (MyEditor, OpenEditorsShowEachTipOnce)
+{
+    const auto visibleTips = []
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        int count = 0;
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* tip = dynamic_cast<juce::TooltipWindow*> (desktop.getComponent (i)); tip != nullptr && tip->isVisible())
+                ++count;
+
+        return count;
+    };
+
+    EditorEffect first, second;
+    auto a = first.openEditor();
+    auto b = second.openEditor();
+
+    juce::Component::SafePointer<juce::TooltipWindow> tipWindow (&b->getTooltipWindow());
+
+    for (auto* editor : { a.get(), b.get() })
+        editor->getTooltipWindow().setMillisecondsBeforeTipAppears (50);
+
+    TestWindow window { 600, 200 };
+    window.addAndMakeVisible (*a);
+    window.addAndMakeVisible (*b);
+    b->setTopLeftPosition (300, 0);
+
+    juce::Label tipped ("tipped", "tipped");
+    tipped.setTooltip ("a tip");
+    tipped.setBounds (20, 20, 100, 20);
+    a->main.addAndMakeVisible (tipped);
+
+    // Tips show only while the process is in the foreground.
+    window.getPeerOrFail().grabFocus();
+    pumpMessages (20);
+
+    ScriptedMouse mouse { window };
+    mouse.move (tipped, { 50, 10 });
+    ASSERT_TRUE (pumpMessagesUntil ([&]
+                                    { return visibleTips() > 0; },
+                                    3000));
+    pumpMessages (400);
+    EXPECT_EQ (visibleTips(), 1) << "two open editors show the tip once";
+
+    a.reset();
+    EXPECT_NE (tipWindow, nullptr) << "closing one editor keeps the tips of the other";
+
+    b.reset();
+    EXPECT_EQ (tipWindow, nullptr) << "the last one takes the tooltip window away";
+}
+
 //==============================================================================
 TEST (MyBoundsConstrainer, KeepsProportionsOnlyWithShiftAtTheCorner)
 {

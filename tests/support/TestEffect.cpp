@@ -150,7 +150,10 @@ TestEffect::TestEffect (const BusesProperties& buses)
     resetMidiBindings();
 }
 
-TestEffect::~TestEffect() = default;
+TestEffect::~TestEffect()
+{
+    stopFrameworkThreads();
+}
 
 //==============================================================================
 void TestEffect::processEffectBlock (juce::AudioBuffer<float>& buffer)
