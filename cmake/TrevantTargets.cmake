@@ -27,11 +27,16 @@ endfunction()
 
 set_property(GLOBAL PROPERTY TREVANT_PLUGIN_CODES "")
 
-# trevant_add_vst3(<target> PRODUCT_NAME <name> PLUGIN_CODE <code> EFFECT <lib> SOURCES ...)
+# trevant_add_vst3(<target> PRODUCT_NAME <name> PLUGIN_NAME <name> PLUGIN_CODE <code> EFFECT <lib> SOURCES ...)
 # One VST3 deliverable: the effect library, the deliverable's factory
-# function, and JUCE's VST3 client wrapper.
+# function, and JUCE's VST3 client wrapper. PRODUCT_NAME names the bundle's
+# file; PLUGIN_NAME is the class name that hosts list.
 function(trevant_add_vst3 target)
-    cmake_parse_arguments(ARG "" "PRODUCT_NAME;PLUGIN_CODE;EFFECT" "SOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "" "PRODUCT_NAME;PLUGIN_NAME;PLUGIN_CODE;EFFECT" "SOURCES" ${ARGN})
+
+    if(NOT ARG_PLUGIN_NAME)
+        message(FATAL_ERROR "${target}: PLUGIN_NAME is required")
+    endif()
 
     string(LENGTH "${ARG_PLUGIN_CODE}" code_length)
     if(NOT code_length EQUAL 4)
@@ -45,6 +50,7 @@ function(trevant_add_vst3 target)
 
     juce_add_plugin(${target}
         PRODUCT_NAME "${ARG_PRODUCT_NAME}"
+        PLUGIN_NAME "${ARG_PLUGIN_NAME}"
         VERSION ${PROJECT_VERSION}
         COMPANY_NAME "Trevant"
         PLUGIN_MANUFACTURER_CODE "Trv "

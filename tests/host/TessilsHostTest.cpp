@@ -135,7 +135,7 @@ TEST_F (TessilsHostTest, TheBundleDescribesTheProduct)
     const auto& description = *types[0];
 
     EXPECT_EQ (bundle().getFileName(), "Trevant Tessils.vst3");
-    EXPECT_EQ (description.name, "Trevant Tessils");
+    EXPECT_EQ (description.name, "Trevant Tessils Stereo");
     EXPECT_EQ (description.manufacturerName, "Trevant");
     EXPECT_EQ (description.version, "3.10.0");
     EXPECT_EQ (description.category, "Fx|Trevant");
