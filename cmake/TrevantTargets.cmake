@@ -27,6 +27,21 @@ endfunction()
 
 set_property(GLOBAL PROPERTY TREVANT_PLUGIN_CODES "")
 
+# trevant_reserve_plugin_code(<target> <code>)
+# A deliverable's plug-in code: exactly four characters, used by no other
+# deliverable (hosts tell plug-ins apart by it).
+function(trevant_reserve_plugin_code target code)
+    string(LENGTH "${code}" code_length)
+    if(NOT code_length EQUAL 4)
+        message(FATAL_ERROR "${target}: plug-in code '${code}' must have exactly 4 characters")
+    endif()
+    get_property(codes GLOBAL PROPERTY TREVANT_PLUGIN_CODES)
+    if("${code}" IN_LIST codes)
+        message(FATAL_ERROR "${target}: plug-in code '${code}' is already used")
+    endif()
+    set_property(GLOBAL APPEND PROPERTY TREVANT_PLUGIN_CODES "${code}")
+endfunction()
+
 # trevant_add_vst3(<target> PRODUCT_NAME <name> PLUGIN_NAME <name> PLUGIN_CODE <code> EFFECT <lib> SOURCES ...)
 # One VST3 deliverable: the effect library, the deliverable's factory
 # function, and JUCE's VST3 client wrapper. PRODUCT_NAME names the bundle's
@@ -38,15 +53,7 @@ function(trevant_add_vst3 target)
         message(FATAL_ERROR "${target}: PLUGIN_NAME is required")
     endif()
 
-    string(LENGTH "${ARG_PLUGIN_CODE}" code_length)
-    if(NOT code_length EQUAL 4)
-        message(FATAL_ERROR "${target}: plug-in code '${ARG_PLUGIN_CODE}' must have exactly 4 characters")
-    endif()
-    get_property(codes GLOBAL PROPERTY TREVANT_PLUGIN_CODES)
-    if("${ARG_PLUGIN_CODE}" IN_LIST codes)
-        message(FATAL_ERROR "${target}: plug-in code '${ARG_PLUGIN_CODE}' is already used")
-    endif()
-    set_property(GLOBAL APPEND PROPERTY TREVANT_PLUGIN_CODES "${ARG_PLUGIN_CODE}")
+    trevant_reserve_plugin_code(${target} "${ARG_PLUGIN_CODE}")
 
     juce_add_plugin(${target}
         PRODUCT_NAME "${ARG_PRODUCT_NAME}"
@@ -64,6 +71,27 @@ function(trevant_add_vst3 target)
         COPY_PLUGIN_AFTER_BUILD FALSE)
     target_sources(${target} PRIVATE ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE ${ARG_EFFECT} trevant_warnings)
+endfunction()
+
+# trevant_add_aax(<target> PRODUCT_NAME <name> PLUGIN_CODE <code> EFFECT <lib> SOURCES ...)
+# One AAX deliverable. The AAX SDK is not available on this platform, so the
+# deliverable is a library of the effect, the deliverable's factory functions
+# (createPluginFilter and createPluginFilterForChannels, see
+# aax/AAXWrapperProcessor.h) and the suite's AAX layer, archived together so
+# that the layer finds the factory. Tests drive it with a fake host
+# controller. PRODUCT_NAME names the library's file.
+function(trevant_add_aax target)
+    cmake_parse_arguments(ARG "" "PRODUCT_NAME;PLUGIN_CODE;EFFECT" "SOURCES" ${ARGN})
+
+    if(NOT ARG_PRODUCT_NAME)
+        message(FATAL_ERROR "${target}: PRODUCT_NAME is required")
+    endif()
+
+    trevant_reserve_plugin_code(${target} "${ARG_PLUGIN_CODE}")
+
+    add_library(${target} STATIC ${ARG_SOURCES})
+    target_link_libraries(${target} PUBLIC ${ARG_EFFECT} trevant_aax PRIVATE trevant_warnings)
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME "${ARG_PRODUCT_NAME}")
 endfunction()
 
 # trevant_add_standalone(<target> OUTPUT_NAME <file name> EFFECT <lib> SOURCES ...)
