@@ -452,11 +452,6 @@ float shownWithDecimals (float v, int decimals)
     const auto scale = decimals == 0 ? 1.0 : (decimals == 1 ? 10.0 : 100.0);
     return (float) (std::nearbyint ((double) v * scale) / scale);
 }
-
-float fromLogarithm (double argument, double k)
-{
-    return argument > 0.0 ? (float) juce::jlimit (0.0, 1.0, std::log (argument) / k) : 0.0f;
-}
 } // namespace
 
 // The synchronisable rows' texts in numbers, so that tempo sync never
@@ -466,7 +461,7 @@ bool Tessils::valueToSyncNumber (int index, float value, float& number)
     switch (index)
     {
         case interSpeedIndex:
-            number = shownWithDecimals ((float) ((double) Ki * std::expm1 (2.0 * value)), 1);
+            number = interpolationTimeShown (value);
             return true;
         case firstIndex:
         case rangeIndex:
@@ -476,7 +471,7 @@ bool Tessils::valueToSyncNumber (int index, float value, float& number)
         case agitation2SpeedIndex:
         case agitation3SpeedIndex:
         case agitation4SpeedIndex:
-            number = shownWithDecimals ((float) ((double) Ks * std::expm1 (6.0 * value)), 2);
+            number = agitationSpeedShown (value);
             return true;
         default:
             return false;
@@ -491,7 +486,7 @@ bool Tessils::syncNumberToValue (int index, float number, float& value)
     switch (index)
     {
         case interSpeedIndex:
-            value = fromLogarithm (1.0 + n / (double) Ki, 2.0);
+            value = secondsToInterpolationTime ((float) n);
             return true;
         case firstIndex:
         case rangeIndex:
@@ -501,7 +496,7 @@ bool Tessils::syncNumberToValue (int index, float number, float& value)
         case agitation2SpeedIndex:
         case agitation3SpeedIndex:
         case agitation4SpeedIndex:
-            value = fromLogarithm (1.0 + n / (double) Ks, 6.0);
+            value = secondsToAgitationSpeed ((float) n);
             return true;
         default:
             return false;

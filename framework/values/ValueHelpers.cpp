@@ -73,6 +73,20 @@ void stepLevel (char* text, size_t textSize, bool coarse, bool up) noexcept
     writeLevel (text, textSize, up ? std::min (v + step, 24.0f) : std::max (v - step, -96.0f));
 }
 
+// The number as a text with that many decimals shows it: printf rounds the
+// exact value to nearest, ties to even, and so does nearbyint; v × 10^d is
+// exact in double.
+float shownWithDecimals (double v, int decimals) noexcept
+{
+    const auto scale = std::pow (10.0, decimals);
+    return (float) (std::nearbyint ((double) (float) v * scale) / scale);
+}
+
+double finiteOrZero (float v) noexcept
+{
+    return std::isfinite (v) ? (double) v : 0.0;
+}
+
 // Durations in clock ticks (1/60 s) and their reciprocal. A zero duration
 // has no finite reciprocal; the glide or segment then ends at once.
 float durationAndRate (double seconds, float& rate) noexcept
@@ -267,6 +281,16 @@ float textToInterpolationTime (const char* text) noexcept
     return unitFromLogarithm (1.0 + parseFloat (text) / (double) Ki, 2.0);
 }
 
+float interpolationTimeShown (float x) noexcept
+{
+    return shownWithDecimals ((float) ((double) Ki * std::expm1 (2.0 * x)), 1);
+}
+
+float secondsToInterpolationTime (float seconds) noexcept
+{
+    return unitFromLogarithm (1.0 + finiteOrZero (seconds) / (double) Ki, 2.0);
+}
+
 void stepSecondsTenthDown (char* text, size_t textSize, bool coarse) noexcept { stepTextDown (text, textSize, coarse, 1.0f, 0.1f, 0.0f, "%3.1f s"); }
 
 void stepSecondsTenthUp (char* text, size_t textSize, bool coarse) noexcept { stepTextUp (text, textSize, coarse, 1.0f, 0.1f, 60.0f, "%3.1f s"); }
@@ -302,6 +326,16 @@ void agitationSpeedToText (float x, char* text, size_t textSize) noexcept
 float textToAgitationSpeed (const char* text) noexcept
 {
     return unitFromLogarithm (1.0 + parseFloat (text) / (double) Ks, 6.0);
+}
+
+float agitationSpeedShown (float x) noexcept
+{
+    return shownWithDecimals ((float) ((double) Ks * std::expm1 (6.0 * x)), 2);
+}
+
+float secondsToAgitationSpeed (float seconds) noexcept
+{
+    return unitFromLogarithm (1.0 + finiteOrZero (seconds) / (double) Ks, 6.0);
 }
 
 void stepSecondsHundredthDown (char* text, size_t textSize, bool coarse) noexcept { stepTextDown (text, textSize, coarse, 1.0f, 0.1f, 0.0f, "%4.2f s"); }

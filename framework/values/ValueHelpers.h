@@ -164,6 +164,15 @@ void interpolationTimeToText (float x, char* text, size_t textSize) noexcept;
 /** ln(1 + v ÷ Ki) ÷ 2, clamped; 0 for every text below the range. */
 float textToInterpolationTime (const char* text) noexcept;
 
+/** The seconds that interpolationTimeToText shows, as a number: the
+    effects' tempo sync reads it instead of the text, which would allocate
+    on the audio thread. */
+float interpolationTimeShown (float x) noexcept;
+
+/** textToInterpolationTime of a number of seconds; a number that is not
+    finite reads as 0. */
+float secondsToInterpolationTime (float seconds) noexcept;
+
 /** Steps of 1 (coarse) or 0.1 s, not below 0; "%3.1f s". */
 void stepSecondsTenthDown (char* text, size_t textSize, bool coarse) noexcept;
 /** Steps of 1 (coarse) or 0.1 s, not above 60; "%3.1f s". */
@@ -199,6 +208,12 @@ void agitationSpeedToText (float x, char* text, size_t textSize) noexcept;
 
 /** ln(1 + v ÷ Ks) ÷ 6, clamped; 0 for every text below the range. */
 float textToAgitationSpeed (const char* text) noexcept;
+
+/** The seconds that agitationSpeedToText shows, as a number (see interpolationTimeShown). */
+float agitationSpeedShown (float x) noexcept;
+
+/** textToAgitationSpeed of a number of seconds; a number that is not finite reads as 0. */
+float secondsToAgitationSpeed (float seconds) noexcept;
 
 /** Steps of 1 (coarse) or 0.1 s, not below 0; "%4.2f s". */
 void stepSecondsHundredthDown (char* text, size_t textSize, bool coarse) noexcept;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <locale.h>
 #include <string>
 #include <vector>
@@ -193,6 +194,38 @@ TEST (ValueHelpers, TextsReadBackToTheirValues)
             const auto text = write (kind.writer, x);
             EXPECT_NEAR (kind.reader (text.c_str()), x, kind.tolerance) << kind.name << " \"" << text << "\"";
         }
+    }
+}
+
+TEST (ValueHelpers, ShownSecondsAreTheNumbersOfTheTexts)
+{
+    // Tempo sync reads these numbers on the audio thread instead of the texts.
+    struct Pair
+    {
+        const char* name;
+        Writer writer;
+        Reader reader;
+        std::function<float (float)> shown;
+        std::function<float (float)> fromSeconds;
+    };
+
+    const Pair pairs[] = {
+        { "glide time", interpolationTimeToText, textToInterpolationTime, interpolationTimeShown, secondsToInterpolationTime },
+        { "agitation speed", agitationSpeedToText, textToAgitationSpeed, agitationSpeedShown, secondsToAgitationSpeed },
+    };
+
+    for (const auto& p : pairs)
+    {
+        for (int i = 0; i <= 1000; ++i)
+        {
+            const auto x = (float) i / 1000.0f;
+            const auto text = write (p.writer, x);
+            EXPECT_EQ (p.shown (x), parseFloat (text.c_str())) << p.name << " at " << x;
+            EXPECT_EQ (p.fromSeconds (p.shown (x)), p.reader (text.c_str())) << p.name << " at " << x;
+        }
+
+        EXPECT_EQ (p.fromSeconds (std::numeric_limits<float>::infinity()), 0.0f) << p.name;
+        EXPECT_EQ (p.fromSeconds (std::nanf ("")), 0.0f) << p.name;
     }
 }
 
