@@ -412,27 +412,6 @@ void Tessils::redrawTapPans()
 }
 
 //==============================================================================
-float Tessils::quantiseToSync (int index, float value)
-{
-    const auto v = MyEffect::quantiseToSync (index, value);
-    copySyncRecordToBank (index);
-    return v;
-}
-
-bool Tessils::setParameterSyncOn (int index, bool on)
-{
-    if (MyEffect::setParameterSyncOn (index, on))
-        copySyncRecordToBank (index);
-
-    return true;
-}
-
-void Tessils::copySyncRecordToBank (int index)
-{
-    if (index >= 0 && index < numParameters && (size_t) index < syncRecords.size())
-        getCurrentBankRecord().syncRecords[index] = syncRecords[(size_t) index];
-}
-
 float Tessils::secondsToSyncMs (int index, float value)
 {
     return index == firstIndex || index == rangeIndex ? value : value * 1000.0f;

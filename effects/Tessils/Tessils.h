@@ -131,8 +131,6 @@ public:
     bool readBankChunk (const void* data, int size) override;
 
     // MyEffect: tempo sync. First and Range are shown in milliseconds.
-    float quantiseToSync (int index, float value) override;
-    bool setParameterSyncOn (int index, bool on) override;
     float secondsToSyncMs (int index, float value) override;
     float syncMsToSeconds (int index, float value) override;
     bool valueToSyncNumber (int index, float value, float& number) override;
@@ -171,7 +169,6 @@ private:
 
     bool takesEightOutputs() const noexcept;
     bool usesStereoInput() const noexcept { return numInputs >= 2; }
-    void copySyncRecordToBank (int index);
     static PresetLayout makePresetLayout();
 
     // A bank as the bank constructor leaves it: the default values, slots 0

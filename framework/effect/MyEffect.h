@@ -281,9 +281,16 @@ public:
 
     //==============================================================================
     // Tempo sync.
+    /** Switches a parameter's tempo sync and re-applies its value; the live
+        record is then also stored in the current bank. False when the
+        parameter cannot be synchronised. */
     virtual bool setParameterSyncOn (int index, bool on);
     virtual void resyncAllParameters();
     virtual void resyncParameter (int index);
+
+    /** The value snapped to the host tempo when the parameter's sync is on
+        (as it is otherwise); the live record, which the snap may change, is
+        then also stored in the current bank. */
     virtual float quantiseToSync (int index, float value);
     virtual int getMaxSyncBars (int index);
     virtual float secondsToSyncMs (int index, float value) { return value * 1000.0f; }
@@ -741,6 +748,8 @@ private:
     void removeAgitationEntry (int generator, int index);
 
     // Tempo sync.
+    float snapToTempo (int index, float value);
+    void storeSyncRecordInBank (int index);
     bool readSyncNumber (int index, float value, float& number);
     float syncValueFromNumber (int index, float number, int decimals);
     float barMs() const noexcept;

@@ -119,6 +119,22 @@ float MyEffect::syncValueFromNumber (int index, float number, int decimals)
 //==============================================================================
 float MyEffect::quantiseToSync (int index, float value)
 {
+    const auto v = snapToTempo (index, value);
+    storeSyncRecordInBank (index);
+    return v;
+}
+
+void MyEffect::storeSyncRecordInBank (int index)
+{
+    const auto* record = syncRecordOf (index);
+    auto* bank = getPresetBankData (currentBank);
+
+    if (record != nullptr && bank != nullptr && presetLayout.bankSyncOffset >= 0)
+        std::memcpy (bank + presetLayout.bankSyncOffset + (int) sizeof (SyncRecord) * index, record, sizeof (SyncRecord));
+}
+
+float MyEffect::snapToTempo (int index, float value)
+{
     auto* record = syncRecordOf (index);
 
     if (record == nullptr || ! record->syncable || ! record->syncOn || resyncing.load())
@@ -268,6 +284,7 @@ bool MyEffect::setParameterSyncOn (int index, bool on)
         setParameterValue (index, getParameterValue (index));
     }
 
+    storeSyncRecordInBank (index);
     return true;
 }
 

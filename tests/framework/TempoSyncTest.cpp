@@ -138,6 +138,26 @@ TEST (TempoSync, LeavesValuesAloneWhenOffUnsyncableOrResyncing)
     EXPECT_NEAR (effect.getParameterValue (E::delayIndex), 0.06667f, 1e-6f);
 }
 
+TEST (TempoSync, TheCurrentBankKeepsTheLiveRecordOfASnapOrASwitch)
+{
+    // The bank a state chunk writes must hold the records as they are live,
+    // without waiting for a program change.
+    SyncEffect effect;
+    auto& bank = *reinterpret_cast<TestEffect::Bank*> (effect.getPresetBankData (effect.getCurrentProgram()));
+
+    effect.setParameterValue (E::delayIndex, 0.53f);
+    EXPECT_EQ (bank.sync[E::delayIndex].syncOn, 1);
+    EXPECT_EQ (bank.sync[E::delayIndex].bars, 2);
+    EXPECT_EQ (bank.sync[E::delayIndex].division, 0);
+
+    effect.setParameterSyncOn (E::delayIndex, false);
+    EXPECT_EQ (bank.sync[E::delayIndex].syncOn, 0);
+
+    const auto other = (effect.getCurrentProgram() + 1) % effect.getNumPrograms();
+    const auto& untouched = *reinterpret_cast<TestEffect::Bank*> (effect.getPresetBankData (other));
+    EXPECT_EQ (untouched.sync[E::rateIndex].syncOn, 0);
+}
+
 TEST (TempoSync, ATempoChangeResynchronisesOnceAtTheNextBlock)
 {
     SyncEffect effect;
