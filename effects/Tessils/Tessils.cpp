@@ -422,17 +422,6 @@ float Tessils::syncMsToSeconds (int index, float value)
     return index == firstIndex || index == rangeIndex ? value : value / 1000.0f;
 }
 
-namespace
-{
-// The number as the row's text shows it: printf rounds the exact value to
-// nearest, ties to even, and so does nearbyint; v × 10^d is exact in double.
-float shownWithDecimals (float v, int decimals)
-{
-    const auto scale = decimals == 0 ? 1.0 : (decimals == 1 ? 10.0 : 100.0);
-    return (float) (std::nearbyint ((double) v * scale) / scale);
-}
-} // namespace
-
 // The synchronisable rows' texts in numbers, so that tempo sync never
 // formats text; each gives what its text round trip gives.
 bool Tessils::valueToSyncNumber (int index, float value, float& number)

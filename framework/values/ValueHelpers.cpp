@@ -73,15 +73,6 @@ void stepLevel (char* text, size_t textSize, bool coarse, bool up) noexcept
     writeLevel (text, textSize, up ? std::min (v + step, 24.0f) : std::max (v - step, -96.0f));
 }
 
-// The number as a text with that many decimals shows it: printf rounds the
-// exact value to nearest, ties to even, and so does nearbyint; v × 10^d is
-// exact in double.
-float shownWithDecimals (double v, int decimals) noexcept
-{
-    const auto scale = std::pow (10.0, decimals);
-    return (float) (std::nearbyint ((double) (float) v * scale) / scale);
-}
-
 double finiteOrZero (float v) noexcept
 {
     return std::isfinite (v) ? (double) v : 0.0;
@@ -279,6 +270,14 @@ void interpolationTimeToText (float x, char* text, size_t textSize) noexcept
 float textToInterpolationTime (const char* text) noexcept
 {
     return unitFromLogarithm (1.0 + parseFloat (text) / (double) Ki, 2.0);
+}
+
+float shownWithDecimals (float v, int decimals) noexcept
+{
+    // printf rounds the exact value to nearest, ties to even, and so does
+    // nearbyint; v × 10^d is exact in double.
+    const auto scale = std::pow (10.0, decimals);
+    return (float) (std::nearbyint ((double) v * scale) / scale);
 }
 
 float interpolationTimeShown (float x) noexcept

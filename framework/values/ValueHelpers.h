@@ -164,6 +164,10 @@ void interpolationTimeToText (float x, char* text, size_t textSize) noexcept;
 /** ln(1 + v ÷ Ki) ÷ 2, clamped; 0 for every text below the range. */
 float textToInterpolationTime (const char* text) noexcept;
 
+/** v as a text of "%.Nf" with that many decimals (0 to 6) shows it, as a
+    number: the effects' tempo sync reads their values this way. */
+float shownWithDecimals (float v, int decimals) noexcept;
+
 /** The seconds that interpolationTimeToText shows, as a number: the
     effects' tempo sync reads it instead of the text, which would allocate
     on the audio thread. */

@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -637,4 +638,17 @@ TEST (ValueHelpers, TextsKeepTheDecimalPointInACommaLocale)
     EXPECT_EQ (glide, "6.1 s");
     EXPECT_NEAR (glideBack, 0.25f, 0.01f);
     EXPECT_STREQ (stepped, "0.62 s");
+}
+
+TEST (ValueHelpers, ShownWithDecimalsRoundsAsPrintf)
+{
+    for (auto v : { 0.0f, 2.5f, 3.5f, 0.125f, 1.25f, -0.375f, 2971.9f, 1234.5678f, 0.014999f })
+    {
+        for (int decimals = 0; decimals <= 3; ++decimals)
+        {
+            char text[32];
+            std::snprintf (text, sizeof (text), "%.*f", decimals, (double) v);
+            EXPECT_EQ (shownWithDecimals (v, decimals), (float) std::atof (text)) << v << " " << decimals;
+        }
+    }
 }
