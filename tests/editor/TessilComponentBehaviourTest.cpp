@@ -37,7 +37,7 @@ using Calls = std::vector<std::string>;
     return ::testing::AssertionSuccess();
 }
 
-void selectGenerator (EditorFixture& f, int itemId)
+void selectGenerator (TessilsEditorFixture& f, int itemId)
 {
     f.click (*f.main().generatorSelector);
     ASSERT_TRUE (f.menus.isOpen());
@@ -50,7 +50,7 @@ juce::Point<float> centreOf (const juce::Component& c) { return c.getLocalBounds
 
 TEST (TessilComponent, AWidgetChangeReachesTheEffectInsideAGesture)
 {
-    EditorFixture f;
+    TessilsEditorFixture f;
     auto& c = f.main();
 
     // "Agitation 3": the depth knob stands for "Agitation 3 Ampl".
@@ -107,7 +107,7 @@ TEST (TessilComponent, AWidgetChangeReachesTheEffectInsideAGesture)
 
 TEST (TessilComponent, TheEffectsValuesReachTheWidgetsAtTheNextRefresh)
 {
-    EditorFixture f;
+    TessilsEditorFixture f;
     auto& c = f.main();
 
     f.effect.setParameterValue (3, 0.25f);
@@ -155,7 +155,7 @@ TEST (TessilComponent, TheEffectsValuesReachTheWidgetsAtTheNextRefresh)
 
 TEST (TessilComponent, ValueLabelsStepTypeAndSwitchTempoSync)
 {
-    EditorFixture f;
+    TessilsEditorFixture f;
     auto& c = f.main();
     const auto stepUp = [&f] (MyJuceLabel& label)
     {
@@ -208,7 +208,7 @@ TEST (TessilComponent, ValueLabelsStepTypeAndSwitchTempoSync)
 
 TEST (TessilComponent, PresetsSelectorsAndButtonsCallTheEffect)
 {
-    EditorFixture f;
+    TessilsEditorFixture f;
     auto& c = f.main();
 
     // A click on preset 6 (index 5) recalls it inside one gesture.
@@ -276,7 +276,7 @@ TEST (TessilComponent, PresetsSelectorsAndButtonsCallTheEffect)
 
 TEST (TessilComponent, UndoRedoMidiAndIdentify)
 {
-    auto f = std::make_unique<EditorFixture>();
+    auto f = std::make_unique<TessilsEditorFixture>();
     auto& c = f->main();
     EXPECT_FALSE (c.undoButton->isEnabled());
     EXPECT_FALSE (c.redoButton->isEnabled());
@@ -359,7 +359,7 @@ TEST (TessilComponent, KeysUndoAndRedoOnlyInTheStandalone)
         juce::AudioProcessor::setTypeOfNextNewPlugin (cs.standalone ? juce::AudioProcessor::wrapperType_Standalone : juce::AudioProcessor::wrapperType_VST3);
         Tessils effect;
         juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-        auto editor = openEditor (effect);
+        auto editor = openEditor<TessilsEditor> (effect);
         HeldKeys keys;
 
         if (cs.edited)
@@ -389,7 +389,7 @@ TEST (TessilComponent, OpensTheInstalledManualFrenchFirst)
 
     for (const auto cs : { Case { true, true, "Trevant Tools Brantic_Fr.pdf" }, Case { false, true, "Trevant Tools Brantic_Eng.pdf" }, Case { true, false, "Trevant Tools Brantic_Fr.pdf" }, Case { false, false, "" } })
     {
-        EditorFixture f;
+        TessilsEditorFixture f;
         auto& c = f.main();
         juce::TemporaryFile documents;
         const auto folder = documents.getFile().getChildFile ("Trevant Tools Documentation");
@@ -424,7 +424,7 @@ TEST (TessilComponent, OpensTheInstalledManualFrenchFirst)
 
 TEST (TessilComponent, SavesAndLoadsAConfiguration)
 {
-    EditorFixture f;
+    TessilsEditorFixture f;
     auto& c = f.main();
     juce::TemporaryFile file (".tessils");
 
@@ -449,7 +449,7 @@ TEST (TessilComponent, SavesAndLoadsAConfiguration)
 
 TEST (TessilComponent, FeedsTheTapDisplayFromTheEffect)
 {
-    EditorFixture f;
+    TessilsEditorFixture f;
     auto& view = *f.main().tapView;
 
     ASSERT_TRUE (pumpMessagesUntil ([&]

@@ -71,7 +71,7 @@ int highlightColourOf (MyJuceLabel& label)
 TEST (TessilsEditor, TellsTheHostWhichParameterEachWidgetStandsFor)
 {
     Tessils effect;
-    auto editor = openEditor (effect);
+    auto editor = openEditor<TessilsEditor> (effect);
     ASSERT_NE (editor, nullptr);
     auto& c = editor->getMainComponent();
 
@@ -127,7 +127,7 @@ TEST (TessilsEditor, TellsTheHostWhichParameterEachWidgetStandsFor)
 TEST (TessilsEditor, MarksTheWidgetsOfAHighlightedParameter)
 {
     Tessils effect;
-    auto editor = openEditor (effect);
+    auto editor = openEditor<TessilsEditor> (effect);
     auto& c = editor->getMainComponent();
 
     struct Case
@@ -180,7 +180,7 @@ TEST (TessilsEditor, MarksTheWidgetsOfAHighlightedParameter)
 TEST (TessilsEditor, LaysOutAtTheDesignSizeAndWhenResized)
 {
     Tessils effect;
-    auto editor = openEditor (effect);
+    auto editor = openEditor<TessilsEditor> (effect);
     ASSERT_NE (editor, nullptr);
     auto& c = editor->getMainComponent();
 
@@ -251,7 +251,7 @@ TEST (TessilsEditor, LaysOutAtTheDesignSizeAndWhenResized)
     EXPECT_EQ (effect.editorHeight, 500);
 
     editor.reset();
-    editor = openEditor (effect);
+    editor = openEditor<TessilsEditor> (effect);
     EXPECT_EQ (editor->getBounds(), Bounds (0, 0, 700, 500)) << "the next editor opens at the stored size";
 
     struct Stored
@@ -264,7 +264,7 @@ TEST (TessilsEditor, LaysOutAtTheDesignSizeAndWhenResized)
         editor.reset();
         effect.editorWidth = stored.width;
         effect.editorHeight = stored.height;
-        editor = openEditor (effect);
+        editor = openEditor<TessilsEditor> (effect);
         EXPECT_EQ (editor->getBounds(), Bounds (0, 0, stored.openWidth, stored.openHeight)) << stored.width << " x " << stored.height;
         EXPECT_EQ (effect.editorWidth, stored.openWidth);
     }
@@ -273,7 +273,7 @@ TEST (TessilsEditor, LaysOutAtTheDesignSizeAndWhenResized)
 TEST (TessilsEditor, TheCornerResizesWithinTheDesignSize)
 {
     Tessils effect;
-    auto editor = openEditor (effect);
+    auto editor = openEditor<TessilsEditor> (effect);
     TestWindow window (800, 600);
     window.addAndMakeVisible (*editor);
     ScriptedMouse mouse (window);
@@ -320,7 +320,7 @@ TEST (TessilsEditor, WritesSnapshotsAtTheDesignSizeAndLarger)
         effect.processBlock (buffer, midi);
     }
 
-    auto editor = openEditor (effect);
+    auto editor = openEditor<TessilsEditor> (effect);
     editor->processorChanged (nullptr);
 
     struct Size
@@ -330,10 +330,10 @@ TEST (TessilsEditor, WritesSnapshotsAtTheDesignSizeAndLarger)
 
     for (const auto size : { Size { 550, 380 }, Size { 700, 500 } })
     {
+        // The tap display takes the taps at the editor's tick.
         editor->setSize (size.width, size.height);
         editor->timerUpdate();
-        const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
-        writeSnapshot (image, "tessils-editor-" + juce::String (size.width) + "x" + juce::String (size.height) + ".png");
+        const auto image = snapshotComponent (*editor, size.width, size.height, "tessils-editor-" + juce::String (size.width) + "x" + juce::String (size.height) + ".png");
 
         const auto w = size.width, h = size.height;
         EXPECT_EQ (image.getPixelAt (2, 2), juce::Colour (0xffededed)) << "the display frame";

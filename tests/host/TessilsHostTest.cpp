@@ -4,85 +4,36 @@
 
 #include <map>
 
+#include "HostedPlugin.h"
 #include "Tessils.h"
 
 namespace
 {
-// The bundle folder: the binary sits in <bundle>/Contents/<architecture>/.
-juce::File bundle()
-{
-    return juce::File (TESSILS_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
-}
-
 class TessilsHostTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE (bundle().isDirectory()) << bundle().getFullPathName();
-        format.findAllTypesForFile (types, bundle().getFullPathName());
-        ASSERT_EQ (types.size(), 1);
-    }
+    void SetUp() override { ASSERT_TRUE (bundle.isScanned()) << bundle.describe(); }
 
-    std::unique_ptr<juce::AudioPluginInstance> load (double sampleRate, int blockSize)
+    HostedPlugin load (double sampleRate, int blockSize)
     {
         juce::String error;
-        auto instance = format.createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
-        EXPECT_NE (instance, nullptr) << error;
-        return instance;
+        auto plugin = bundle.load (sampleRate, blockSize, &error);
+        EXPECT_TRUE (plugin.isLoaded()) << error;
+        return plugin;
     }
 
-    static void set (juce::AudioPluginInstance& instance, int index, float value)
+    HostedPlugin loadPrepared (double sampleRate, int blockSize)
     {
-        instance.getParameters()[index]->setValue (value);
+        auto plugin = load (sampleRate, blockSize);
+
+        if (plugin.isLoaded())
+            plugin.prepare (sampleRate, blockSize);
+
+        return plugin;
     }
 
-    static float get (juce::AudioPluginInstance& instance, int index)
-    {
-        return instance.getParameters()[index]->getValue();
-    }
-
-    std::unique_ptr<juce::AudioPluginInstance> loadPrepared (double sampleRate, int blockSize)
-    {
-        auto instance = load (sampleRate, blockSize);
-
-        if (instance != nullptr)
-        {
-            instance->setPlayConfigDetails (2, 2, sampleRate, blockSize);
-            instance->prepareToPlay (sampleRate, blockSize);
-        }
-
-        return instance;
-    }
-
-    static void renderSilence (juce::AudioPluginInstance& instance, int blockSize, int blocks)
-    {
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::MidiBuffer midi;
-
-        for (int b = 0; b < blocks; ++b)
-        {
-            buffer.clear();
-            instance.processBlock (buffer, midi);
-        }
-    }
-
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
+    HostedBundle bundle { TREVANT_VST3_BINARY };
 };
-/** Our chunk inside the host's state: the plug-in component's state, which
-    the wrapper ends with data of its own. */
-std::vector<uint8_t> componentStateOf (const juce::MemoryBlock& hostState)
-{
-    juce::MemoryBlock component;
-
-    if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
-        if (auto* child = xml->getChildByName ("IComponent"))
-            component.fromBase64Encoding (child->getAllSubText());
-
-    const auto* data = static_cast<const uint8_t*> (component.getData());
-    return { data, data + component.getSize() };
-}
 
 /** The current values that bank b of a whole-state chunk holds, by row. */
 std::vector<std::pair<int, float>> bankValuesOf (const std::vector<uint8_t>& chunk, int b)
@@ -132,9 +83,9 @@ std::vector<std::pair<int, float>> bankValuesOf (const std::vector<uint8_t>& chu
 
 TEST_F (TessilsHostTest, TheBundleDescribesTheProduct)
 {
-    const auto& description = *types[0];
+    const auto& description = bundle.getDescription();
 
-    EXPECT_EQ (bundle().getFileName(), "Trevant Tessils.vst3");
+    EXPECT_EQ (bundle.getFolder().getFileName(), "Trevant Tessils.vst3");
     EXPECT_EQ (description.name, "Trevant Tessils Stereo");
     EXPECT_EQ (description.manufacturerName, "Trevant");
     EXPECT_EQ (description.version, "3.10.0");
@@ -144,12 +95,12 @@ TEST_F (TessilsHostTest, TheBundleDescribesTheProduct)
     EXPECT_EQ (description.numInputChannels, 2);
     EXPECT_EQ (description.numOutputChannels, 2);
 
-    auto instance = load (44100.0, 512);
-    ASSERT_NE (instance, nullptr);
+    auto plugin = load (44100.0, 512);
+    ASSERT_TRUE (plugin.isLoaded());
 
     // The host sees the effect's table, then what the wrapper adds.
     Tessils table;
-    const auto& parameters = instance->getParameters();
+    const auto& parameters = plugin->getParameters();
     ASSERT_GE (parameters.size(), (int) Tessils::numParameters);
 
     for (int i = 0; i < Tessils::numParameters; ++i)
@@ -164,8 +115,8 @@ TEST_F (TessilsHostTest, TheBundleDescribesTheProduct)
         }
     }
 
-    EXPECT_EQ (instance->getNumPrograms(), 5);
-    EXPECT_EQ (instance->getProgramName (0), "Init Tessil");
+    EXPECT_EQ (plugin->getNumPrograms(), 5);
+    EXPECT_EQ (plugin->getProgramName (0), "Init Tessil");
 }
 
 TEST_F (TessilsHostTest, RendersAtEveryRateAndBlockSize)
@@ -176,53 +127,30 @@ TEST_F (TessilsHostTest, RendersAtEveryRateAndBlockSize)
         {
             SCOPED_TRACE (testing::Message() << sampleRate << " Hz, " << blockSize << " frames");
 
-            auto instance = load (sampleRate, blockSize);
-            ASSERT_NE (instance, nullptr);
-            instance->setPlayConfigDetails (2, 2, sampleRate, blockSize);
-            instance->prepareToPlay (sampleRate, blockSize);
+            auto plugin = loadPrepared (sampleRate, blockSize);
+            ASSERT_TRUE (plugin.isLoaded());
 
             // Two taps at delay 0 in the middle, 0 dB, all wet: each side
             // carries 0.707 (left + right) once pans and gains have settled.
-            set (*instance, 9, 0.0f);
-            set (*instance, 5, 0.0f);
-            set (*instance, 6, 0.0f);
-            set (*instance, 10, 0.5f);
-            set (*instance, 14, 0.0f);
-            set (*instance, 3, 1.0f);
-            set (*instance, 4, 0.8f);
-            set (*instance, 15, 0.0f);
+            const std::pair<int, float> settings[] = { { 9, 0.0f }, { 5, 0.0f }, { 6, 0.0f }, { 10, 0.5f }, { 14, 0.0f }, { 3, 1.0f }, { 4, 0.8f }, { 15, 0.0f } };
 
-            juce::AudioBuffer<float> buffer (2, blockSize), input (2, blockSize);
-            juce::MidiBuffer midi;
-            const auto settleBlocks = juce::jmax (200, (int) (2.0 * sampleRate / blockSize));
+            for (const auto& [index, value] : settings)
+                plugin.setParameter (index, value);
 
-            for (int b = 0; b < settleBlocks; ++b)
-            {
-                buffer.clear();
-                instance->processBlock (buffer, midi);
-            }
+            plugin.render (juce::jmax (200 * blockSize, (int) (2.0 * sampleRate)));
 
-            juce::Random random (42);
+            const auto input = noise (42);
+            const auto output = plugin.render (16384, { input });
             float worst = 0.0f;
 
-            for (int b = 0; b < juce::jmax (1, 16384 / blockSize); ++b)
+            for (int i = 0; i < output.getNumSamples(); ++i)
             {
-                for (int c = 0; c < 2; ++c)
-                    for (int i = 0; i < blockSize; ++i)
-                        input.setSample (c, i, 2.0f * random.nextFloat() - 1.0f);
-
-                buffer.makeCopyOf (input);
-                instance->processBlock (buffer, midi);
-
-                for (int i = 0; i < blockSize; ++i)
-                {
-                    const auto expected = 2.0f * 0.5f / 1.414f * (input.getSample (0, i) + input.getSample (1, i));
-                    worst = juce::jmax (worst, std::abs (buffer.getSample (0, i) - expected), std::abs (buffer.getSample (1, i) - expected));
-                }
+                const auto expected = 2.0f * 0.5f / 1.414f * (input (0, i) + input (1, i));
+                worst = juce::jmax (worst, std::abs (output.getSample (0, i) - expected), std::abs (output.getSample (1, i) - expected));
             }
 
             EXPECT_LT (worst, 1.0e-4f);
-            instance->releaseResources();
+            plugin->releaseResources();
         }
     }
 }
@@ -230,22 +158,13 @@ TEST_F (TessilsHostTest, RendersAtEveryRateAndBlockSize)
 TEST_F (TessilsHostTest, StateRoundTripsByteForByte)
 {
     auto first = load (48000.0, 512);
-    ASSERT_NE (first, nullptr);
-    set (*first, 9, 1.0f);
-    set (*first, 14, 0.5f);
-    first->setCurrentProgram (2);
-
-    juce::MemoryBlock written;
-    first->getStateInformation (written);
-    ASSERT_GT (written.getSize(), 0u);
-
     auto second = load (48000.0, 512);
-    ASSERT_NE (second, nullptr);
-    second->setStateInformation (written.getData(), (int) written.getSize());
+    ASSERT_TRUE (first.isLoaded() && second.isLoaded());
 
-    juce::MemoryBlock rewritten;
-    second->getStateInformation (rewritten);
-    EXPECT_EQ (rewritten, written);
+    first.setParameter (9, 1.0f);
+    first.setParameter (14, 0.5f);
+    first->setCurrentProgram (2);
+    EXPECT_TRUE (first.stateRoundTrips (second));
 }
 
 TEST_F (TessilsHostTest, AReloadedProjectSoundsAndShowsAsSaved)
@@ -266,12 +185,12 @@ TEST_F (TessilsHostTest, AReloadedProjectSoundsAndShowsAsSaved)
         // The project as saved. Random re-tapping and panning stay at zero:
         // each instance draws from its own generator.
         auto saved = loadPrepared (sampleRate, blockSize);
-        ASSERT_NE (saved, nullptr);
+        ASSERT_TRUE (saved.isLoaded());
         std::map<int, float> setByHost;
 
         auto hostSets = [&] (int index, float value)
         {
-            set (*saved, index, value);
+            saved.setParameter (index, value);
             setByHost[index] = value;
         };
 
@@ -308,16 +227,14 @@ TEST_F (TessilsHostTest, AReloadedProjectSoundsAndShowsAsSaved)
             hostSets (Tessils::stereoIndex, 0.0f);
         }
 
-        renderSilence (*saved, blockSize, 1);
+        saved.render (blockSize);
         ASSERT_EQ (saved->getCurrentProgram(), expectedProgram);
-
-        juce::MemoryBlock state;
-        saved->getStateInformation (state);
+        const auto state = saved.getState();
 
         // A fresh instance receives it.
         auto reloaded = loadPrepared (sampleRate, blockSize);
-        ASSERT_NE (reloaded, nullptr);
-        reloaded->setStateInformation (state.getData(), (int) state.getSize());
+        ASSERT_TRUE (reloaded.isLoaded());
+        reloaded.setState (state);
 
         // It shows as saved: the program, the values set through the host and
         // every value the saved bank holds.
@@ -325,43 +242,31 @@ TEST_F (TessilsHostTest, AReloadedProjectSoundsAndShowsAsSaved)
 
         // Range reads back as last − first, which may round the value set.
         for (const auto& [index, value] : setByHost)
-            EXPECT_FLOAT_EQ (get (*reloaded, index), value) << "row " << index;
+            EXPECT_FLOAT_EQ (reloaded.getParameter (index), value) << "row " << index;
 
         const auto values = bankValuesOf (componentStateOf (state), expectedProgram);
         ASSERT_EQ (values.size(), 34u);
 
         for (const auto& [index, value] : values)
-            EXPECT_EQ (get (*reloaded, index), value) << "row " << index;
+            EXPECT_EQ (reloaded.getParameter (index), value) << "row " << index;
 
         // It sounds as saved: once both have settled, the same input gives
         // the same output, sample for sample.
-        renderSilence (*saved, blockSize, 400);
-        renderSilence (*reloaded, blockSize, 400);
+        saved.render (400 * blockSize);
+        reloaded.render (400 * blockSize);
 
-        juce::Random random (17);
-        juce::AudioBuffer<float> a (2, blockSize), b (2, blockSize);
-        juce::MidiBuffer midi;
+        const auto a = saved.render (64 * blockSize, { noise (17) });
+        const auto b = reloaded.render (64 * blockSize, { noise (17) });
         float loudest = 0.0f, worst = 0.0f;
         int differing = 0;
 
-        for (int block = 0; block < 64; ++block)
+        for (int c = 0; c < 2; ++c)
         {
-            for (int c = 0; c < 2; ++c)
-                for (int i = 0; i < blockSize; ++i)
-                    a.setSample (c, i, 2.0f * random.nextFloat() - 1.0f);
-
-            b.makeCopyOf (a);
-            saved->processBlock (a, midi);
-            reloaded->processBlock (b, midi);
-
-            for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < a.getNumSamples(); ++i)
             {
-                for (int i = 0; i < blockSize; ++i)
-                {
-                    differing += a.getSample (c, i) != b.getSample (c, i) ? 1 : 0;
-                    worst = std::max (worst, std::abs (a.getSample (c, i) - b.getSample (c, i)));
-                    loudest = std::max (loudest, std::abs (a.getSample (c, i)));
-                }
+                differing += a.getSample (c, i) != b.getSample (c, i) ? 1 : 0;
+                worst = std::max (worst, std::abs (a.getSample (c, i) - b.getSample (c, i)));
+                loudest = std::max (loudest, std::abs (a.getSample (c, i)));
             }
         }
 
