@@ -120,9 +120,7 @@ juce::Slider* TessilComponent::addKnob (const juce::String& tooltip)
 
 //==============================================================================
 TessilComponent::TessilComponent (TessilsEditor* ownerEditor)
-    : documentsFolder (juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)),
-      launchDocument ([] (const juce::File& file)
-                      { file.startAsProcess(); }),
+    : documents (ownerEditor->getTessils(), ".tessils"),
       editor (ownerEditor),
       effect (ownerEditor->getTessils())
 {
@@ -270,8 +268,6 @@ TessilComponent::TessilComponent (TessilsEditor* ownerEditor)
 
 TessilComponent::~TessilComponent()
 {
-    fileChooser.reset();
-
     for (auto& widget : widgets)
         widget.reset();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MyTessilView.h"
+#include "gui/EffectDocuments.h"
 #include "gui/MyJuceLabel.h"
 #include "gui/MyJucePopup.h"
 #include "gui/MyJucePresets.h"
@@ -74,19 +75,8 @@ public:
     int getDepthParameter() const;
     int getSpeedParameter() const;
 
-    /** A configuration is the current program in the effect's program file format. */
-    bool saveConfiguration (const juce::File& file);
-    bool loadConfiguration (const juce::File& file);
-
-    /** The installed manual, French first; a null file when neither is installed. */
-    juce::File findManual() const;
-    void openManual();
-
-    /** Where the manuals are looked for: the user's documents folder. */
-    juce::File documentsFolder;
-
-    /** Opens a document with the desktop's default application. */
-    std::function<void (const juce::File&)> launchDocument;
+    /** Save, Load and the manual, with the multi-tap delay's file extension. */
+    EffectDocuments documents;
 
     //==============================================================================
     void paint (juce::Graphics& g) override;
@@ -158,14 +148,12 @@ private:
     template <typename Function>
     void forEachParameterOf (juce::Slider* slider, Function&& function);
 
-    void chooseConfigurationFile (bool saving);
     void showIdentifyRequest();
 
     TessilsEditor* editor;
     Tessils& effect;
     std::vector<std::unique_ptr<juce::Component>> widgets;
     juce::Image logoImage, titleImage, aboutImage, badgeImage;
-    std::unique_ptr<juce::FileChooser> fileChooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessilComponent)
 };

@@ -13,9 +13,6 @@
 
 namespace
 {
-const char* const manualFolder = "Trevant Tools Documentation";
-const char* const manualFiles[] = { "Trevant Tools Brantic_Fr.pdf", "Trevant Tools Brantic_Eng.pdf" };
-const char* const configurationPattern = "*.tessils";
 constexpr int identifyHighlightMs = 2000;
 
 /** Reads "ChangeAgitation <index> <value>"; false unless both numbers are there. */
@@ -206,7 +203,7 @@ void TessilComponent::buttonClicked (juce::Button* button)
     else if (button == saveButton || button == loadButton)
     {
         if (DialogStyle::isPress (*button))
-            chooseConfigurationFile (button == saveButton);
+            documents.chooseConfigurationFile (button == saveButton);
     }
     else if (button == undoButton)
     {
@@ -220,7 +217,7 @@ void TessilComponent::buttonClicked (juce::Button* button)
     }
     else if (button == documentationButton)
     {
-        openManual();
+        documents.openManual();
     }
     else
     {
@@ -377,63 +374,4 @@ void TessilComponent::updateTapDisplay()
 
     if (count > 0)
         tapView->setTaps (positions, amplitudes, juce::jmin (count, (int) MyTessilView::maxTaps));
-}
-
-//==============================================================================
-bool TessilComponent::saveConfiguration (const juce::File& file)
-{
-    juce::FileOutputStream stream (file);
-
-    if (! stream.openedOk() || ! stream.setPosition (0) || stream.truncate().failed())
-        return false;
-
-    effect.writeProgramToStream (stream);
-    stream.flush();
-    return stream.getStatus().wasOk();
-}
-
-bool TessilComponent::loadConfiguration (const juce::File& file)
-{
-    juce::FileInputStream stream (file);
-    return stream.openedOk() && effect.readProgramFromStream (stream);
-}
-
-void TessilComponent::chooseConfigurationFile (bool saving)
-{
-    const auto title = saving ? "Save configuration" : "Load configuration";
-    fileChooser = std::make_unique<juce::FileChooser> (title, documentsFolder, configurationPattern);
-
-    const auto flags = saving ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting
-                              : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
-
-    fileChooser->launchAsync (flags, [safeThis = juce::Component::SafePointer<TessilComponent> (this), saving] (const juce::FileChooser& chooser)
-                              {
-                                  const auto file = chooser.getResult();
-
-                                  if (safeThis == nullptr || file == juce::File())
-                                      return;
-
-                                  if (saving)
-                                      safeThis->saveConfiguration (file.withFileExtension (".tessils"));
-                                  else
-                                      safeThis->loadConfiguration (file); });
-}
-
-juce::File TessilComponent::findManual() const
-{
-    const auto folder = documentsFolder.getChildFile (manualFolder);
-
-    for (const auto* name : manualFiles)
-        if (folder.getChildFile (name).existsAsFile())
-            return folder.getChildFile (name);
-
-    return {};
-}
-
-void TessilComponent::openManual()
-{
-    const auto manual = findManual();
-
-    if (manual != juce::File() && launchDocument)
-        launchDocument (manual);
 }

@@ -402,8 +402,8 @@ TEST (TessilComponent, OpensTheInstalledManualFrenchFirst)
             folder.getChildFile ("Trevant Tools Brantic_Eng.pdf").create();
 
         std::vector<juce::File> launched;
-        c.documentsFolder = documents.getFile();
-        c.launchDocument = [&launched] (const juce::File& file)
+        c.documents.documentsFolder = documents.getFile();
+        c.documents.launchDocument = [&launched] (const juce::File& file)
         { launched.push_back (file); };
 
         f.click (*c.documentationButton);
@@ -429,21 +429,21 @@ TEST (TessilComponent, SavesAndLoadsAConfiguration)
     juce::TemporaryFile file (".tessils");
 
     f.effect.setParameterValue (3, 0.3f);
-    ASSERT_TRUE (c.saveConfiguration (file.getFile()));
+    ASSERT_TRUE (c.documents.saveConfiguration (file.getFile()));
     const auto size = file.getFile().getSize();
-    ASSERT_TRUE (c.saveConfiguration (file.getFile()));
+    ASSERT_TRUE (c.documents.saveConfiguration (file.getFile()));
     EXPECT_EQ (file.getFile().getSize(), size) << "saving again replaces the file";
 
     f.effect.setParameterValue (3, 0.9f);
-    ASSERT_TRUE (c.loadConfiguration (file.getFile()));
+    ASSERT_TRUE (c.documents.loadConfiguration (file.getFile()));
     pumpMessages (20);
     EXPECT_FLOAT_EQ (f.effect.getParameterValue (3), 0.3f);
 
     juce::TemporaryFile garbage;
     garbage.getFile().replaceWithText ("not a program");
     f.effect.setParameterValue (3, 0.9f);
-    EXPECT_FALSE (c.loadConfiguration (garbage.getFile()));
-    EXPECT_FALSE (c.loadConfiguration (garbage.getFile().getSiblingFile ("missing.tessils")));
+    EXPECT_FALSE (c.documents.loadConfiguration (garbage.getFile()));
+    EXPECT_FALSE (c.documents.loadConfiguration (garbage.getFile().getSiblingFile ("missing.tessils")));
     EXPECT_FLOAT_EQ (f.effect.getParameterValue (3), 0.9f) << "a bad file changes nothing";
 }
 
