@@ -4,24 +4,61 @@
 add_library(trevant_warnings INTERFACE)
 target_compile_options(trevant_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter)
 
-# Flags for the sanitised copies of libraries used by the hostile-input tests.
-set(TREVANT_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+# Sanitised twins. Every library made by trevant_add_library and every
+# headless suite made by trevant_add_test has a twin built with
+# AddressSanitizer and UBSan: <library>_asan, and <suite>_asan whose cases
+# CTest lists as "asan.<Suite>.<Case>". A twin links the twins of the suite's
+# libraries it names in LINK and the plain form of everything else, so JUCE
+# (trevant_juce) and the system's libraries stay uninstrumented. Nothing has
+# to be declared for it: library twins are built only when a sanitised suite
+# links them. Code that must not run under a sanitizer (an allocation
+# counter replacing malloc) tests TREVANT_SANITIZED. The test main gives the
+# sanitizers their options.
+set(TREVANT_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -O1)
 
-# trevant_add_library(<name> [SANITIZED] SOURCES ... LINK ...)
-# A static library of the suite's own code. With SANITIZED, a second copy
-# <name>_asan is built with AddressSanitizer and UBSan (JUCE itself stays
-# uninstrumented), linking the _asan copies of the listed suite libraries.
+# The twins of the listed targets where the suite has one, else the targets.
+function(trevant_sanitized_links out)
+    set(links "")
+    foreach(item IN LISTS ARGN)
+        if(TARGET ${item}_asan)
+            list(APPEND links ${item}_asan)
+        else()
+            list(APPEND links ${item})
+        endif()
+    endforeach()
+    set(${out} ${links} PARENT_SCOPE)
+endfunction()
+
+function(trevant_reject_old_sanitizer_keywords name)
+    if("SANITIZED" IN_LIST ARGN OR "SANITIZED_LINK" IN_LIST ARGN)
+        message(FATAL_ERROR "${name}: drop SANITIZED and SANITIZED_LINK: every library and headless suite has its sanitised twin, which links the twins of LINK")
+    endif()
+endfunction()
+
+# trevant_add_library(<name> SOURCES ... [INCLUDE <dirs>] LINK ...)
+# A static library of the suite's own code. INCLUDE names its public include
+# directories (by default the folder of the calling CMakeLists.txt). With the
+# tests, its sanitised twin <name>_asan is declared too.
 function(trevant_add_library name)
-    cmake_parse_arguments(ARG "SANITIZED" "" "SOURCES;LINK;SANITIZED_LINK" ${ARGN})
+    trevant_reject_old_sanitizer_keywords(${name} ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;INCLUDE;LINK" ${ARGN})
+
+    if(NOT ARG_INCLUDE)
+        set(ARG_INCLUDE ${CMAKE_CURRENT_SOURCE_DIR})
+    endif()
+
     add_library(${name} STATIC ${ARG_SOURCES})
-    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_include_directories(${name} PUBLIC ${ARG_INCLUDE})
     target_link_libraries(${name} PUBLIC ${ARG_LINK} PRIVATE trevant_warnings)
-    if(ARG_SANITIZED AND TREVANT_BUILD_TESTS)
+
+    if(TREVANT_BUILD_TESTS)
+        trevant_sanitized_links(links ${ARG_LINK})
         add_library(${name}_asan STATIC EXCLUDE_FROM_ALL ${ARG_SOURCES})
-        target_include_directories(${name}_asan PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+        target_include_directories(${name}_asan PUBLIC ${ARG_INCLUDE})
         target_compile_options(${name}_asan PUBLIC ${TREVANT_SANITIZER_FLAGS})
+        target_compile_definitions(${name}_asan PUBLIC TREVANT_SANITIZED=1)
         target_link_options(${name}_asan PUBLIC ${TREVANT_SANITIZER_FLAGS})
-        target_link_libraries(${name}_asan PUBLIC ${ARG_SANITIZED_LINK} PRIVATE trevant_warnings)
+        target_link_libraries(${name}_asan PUBLIC ${links} PRIVATE trevant_warnings)
     endif()
 endfunction()
 

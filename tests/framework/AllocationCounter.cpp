@@ -1,6 +1,7 @@
 // Replaces the allocation functions of the test binary with ones that count,
 // per thread, while a ScopedAllocationCounter asks them to: C++'s and the C
 // library's, since JUCE's containers and messages allocate with malloc.
+// A sanitizer replaces them itself: there the counter counts nothing.
 
 #include "AllocationCounter.h"
 
@@ -10,7 +11,22 @@
 namespace
 {
 thread_local int* threadCounter = nullptr;
+}
 
+ScopedAllocationCounter::ScopedAllocationCounter() noexcept
+    : previous (threadCounter)
+{
+    threadCounter = &count;
+}
+
+ScopedAllocationCounter::~ScopedAllocationCounter()
+{
+    threadCounter = previous;
+}
+
+#if ! TREVANT_SANITIZED
+namespace
+{
 void countAllocation() noexcept
 {
     if (threadCounter != nullptr)
@@ -26,17 +42,6 @@ void* allocate (std::size_t size)
     throw std::bad_alloc();
 }
 } // namespace
-
-ScopedAllocationCounter::ScopedAllocationCounter() noexcept
-    : previous (threadCounter)
-{
-    threadCounter = &count;
-}
-
-ScopedAllocationCounter::~ScopedAllocationCounter()
-{
-    threadCounter = previous;
-}
 
 void* operator new (std::size_t size) { return allocate (size); }
 void* operator new[] (std::size_t size) { return allocate (size); }
@@ -77,3 +82,4 @@ extern "C"
         __libc_free (p);
     }
 }
+#endif

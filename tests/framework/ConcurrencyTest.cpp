@@ -1,6 +1,6 @@
 // The framework services on several threads at once, as hosts run them:
-// the audio thread, the "Agitator Thread" and the message thread. This
-// binary runs under AddressSanitizer and UndefinedBehaviorSanitizer.
+// the audio thread, the "Agitator Thread" and the message thread. The
+// suite's sanitised twin runs them under AddressSanitizer and UBSan.
 
 #include <atomic>
 #include <gtest/gtest.h>

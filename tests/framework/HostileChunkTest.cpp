@@ -1,5 +1,5 @@
 // State chunks and program files from outside, built to break the reader.
-// This binary runs under AddressSanitizer and UndefinedBehaviorSanitizer:
+// The suite's sanitised twin runs them under AddressSanitizer and UBSan:
 // every chunk is handed over in a heap block of exactly its size, so any
 // read past its end is caught.
 

@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <new>
 
 #include "GuiHarness.h"
 #include "MessagePump.h"
@@ -237,7 +240,11 @@ TEST (MyJucePopup, MenuResultAfterThePopupIsGoneIsIgnored)
     RecordingMenuPresenter menus;
     TestWindow window { 200, 100 };
     ScriptedMouse mouse { window };
-    auto popup = std::make_unique<MyJucePopup> ("popup", "");
+
+    // The popup lives in storage of the test's own: a late result that still
+    // reached it would change these bytes (or crash on them).
+    alignas (MyJucePopup) unsigned char storage[sizeof (MyJucePopup)];
+    auto* popup = new (storage) MyJucePopup ("popup", "");
     window.addAndMakeVisible (*popup);
     popup->setBounds (10, 10, 80, 18);
     popup->setItems ({ "a", "b" });
@@ -245,6 +252,12 @@ TEST (MyJucePopup, MenuResultAfterThePopupIsGoneIsIgnored)
     mouse.press (*popup, { 5, 5 });
     mouse.release (window, { 15, 15 });
     ASSERT_TRUE (menus.isOpen());
-    popup.reset();
+
+    popup->~MyJucePopup();
+    std::memset (storage, 0x5a, sizeof (storage));
     menus.choose (2);
+
+    EXPECT_FALSE (menus.isOpen());
+    EXPECT_TRUE (std::all_of (std::begin (storage), std::end (storage), [] (unsigned char b)
+                              { return b == 0x5a; }));
 }

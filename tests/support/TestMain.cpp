@@ -4,12 +4,30 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
+
+// Last: its macros would break the headers above.
 #include <X11/Xlib.h>
 
 namespace
 {
-    int ignoreXError (Display*, XErrorEvent*) { return 0; }
+int ignoreXError (Display*, XErrorEvent*) { return 0; }
+} // namespace
+
+#if TREVANT_SANITIZED
+// The sanitised suites' defaults, also when run by hand; the environment can
+// still add to them. JUCE is not instrumented, so the annotations of its
+// containers cannot match ours: container-overflow checks would report
+// false faults.
+extern "C" __attribute__ ((visibility ("default"), used)) const char* __asan_default_options()
+{
+    return "detect_container_overflow=0";
 }
+
+extern "C" __attribute__ ((visibility ("default"), used)) const char* __ubsan_default_options()
+{
+    return "print_stacktrace=1:halt_on_error=1";
+}
+#endif
 
 int main (int argc, char** argv)
 {

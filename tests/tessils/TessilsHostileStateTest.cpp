@@ -1,5 +1,5 @@
-// State chunks of the multi-tap delay from outside, built to break it. This
-// file runs under AddressSanitizer and UndefinedBehaviorSanitizer: every
+// State chunks of the multi-tap delay from outside, built to break it. The
+// suite's sanitised twin runs them under AddressSanitizer and UBSan: every
 // chunk lies in a heap block of exactly its size.
 
 #include <cmath>
