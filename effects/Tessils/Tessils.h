@@ -74,10 +74,6 @@ public:
                                                 bool idForAudioSuite) const override;
     juce::AudioProcessorEditor* createEditor() override;
 
-    /** The framework's bank switch; under Ableton Live the synchronised
-        values are taken as stored instead of being snapped again. */
-    void setCurrentProgram (int bank) override;
-
     //==============================================================================
     // MyEffect: the signal path.
     void processEffectBlock (juce::AudioBuffer<float>& buffer) override;
@@ -110,13 +106,6 @@ public:
     void initialiseFactoryPreset (int preset, uint8_t* record) override;
     bool checkPresetRecord (uint8_t* record) override;
     bool checkBankRecord (uint8_t* bank) override;
-
-    /** Ends the glide; random presets that kept gliding (state 3) stop (state 0). */
-    void finishInterpolation() override;
-
-    /** The glide step; at the end of a glide towards a running random preset
-        the next random glide starts. */
-    void onAgitationTick() override;
 
     // MyEffect: the state chunk.
     int getProgramChunkSize() override { return 12 + (int) sizeof (TessilsPresetBank); }

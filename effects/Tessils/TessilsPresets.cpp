@@ -11,7 +11,6 @@
 #include "Tessils.h"
 #include "TessilsParams.h"
 #include "dsp/SignalHelpers.h"
-#include "presets/ScopedAtomicFlag.h"
 #include "values/ValueHelpers.h"
 
 namespace
@@ -210,6 +209,7 @@ PresetLayout Tessils::makePresetLayout()
     layout.syncableParameters.assign (std::begin (syncableRows), std::end (syncableRows));
     layout.superSliderSyncParameters.assign (std::begin (superSliderSyncRows), std::end (superSliderSyncRows));
     layout.loadSpeedParameter = loadSpeedIndex;
+    layout.randomPresets = true;
     return layout;
 }
 
@@ -355,12 +355,6 @@ void Tessils::applyBankValues (const uint8_t* bytes)
     setParameterValue (superSliderIndex, clamp01 (finite (sliderValue)));
 }
 
-void Tessils::setCurrentProgram (int bank)
-{
-    const ScopedAtomicFlag heldSync (resyncing, resyncing.load() || getHostType().isAbletonLive());
-    MyEffect::setCurrentProgram (bank);
-}
-
 bool Tessils::checkPresetRecord (uint8_t* record)
 {
     TessilsSoundFields sound;
@@ -388,7 +382,7 @@ bool Tessils::checkBankRecord (uint8_t* bank)
 void Tessils::makeGlideTarget (int preset, const uint8_t* from, uint8_t* to)
 {
     // A random preset that the user stored is recalled like any other.
-    if ((preset != 14 && preset != 15) || livePresets[(size_t) preset].state == 1)
+    if (! isRandomPresetRecall (preset))
     {
         MyEffect::makeGlideTarget (preset, from, to);
         return;
@@ -425,24 +419,4 @@ void Tessils::randomisePreset (int preset, TessilsPreset& target)
 
     s.first = clamp01 (centre - span / 2.0f);
     s.last = clamp01 (centre + span / 2.0f);
-}
-
-void Tessils::finishInterpolation()
-{
-    MyEffect::finishInterpolation();
-
-    for (auto k : { 14, 15 })
-        if (livePresets[(size_t) k].state == 3)
-            livePresets[(size_t) k].state = 0;
-}
-
-void Tessils::onAgitationTick()
-{
-    if (interpolationProgress.load() >= 1.0f || ! stepGlide())
-        return;
-
-    // A running random preset glides on to a new random target.
-    for (auto k : { 15, 14 })
-        if (targetPreset == k && livePresets[(size_t) k].state == 3)
-            savePreset (k, 3);
 }

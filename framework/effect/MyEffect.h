@@ -73,8 +73,9 @@ public:
         host tempo, stores the live super-preset slots and sync table in the
         bank being left, loads the bank's presets, slots and sync table, applies
         its current values (applyBankValues), restarts the agitation and
-        re-applies the sync switches. Effects that need more (for example
-        holding resyncing for the whole change) wrap it. */
+        re-applies the sync switches. Under Ableton Live resyncing is held for
+        the whole change, so synchronised values are taken as stored. Effects
+        that need more wrap it. */
     void setCurrentProgram (int bank) override;
 
     /** The whole state as a chunk: header, all banks, MIDI bindings, the
@@ -267,7 +268,9 @@ public:
     virtual void clearInterpolationEdits();
     virtual void markParameterEdited (int index, bool edited);
 
-    /** Ends a running glide at once. Base: interpolationProgress = 1. */
+    /** Ends a running glide at once. Base: interpolationProgress = 1, and
+        running random presets stop (state word 3 becomes 0) when the layout
+        has random presets. */
     virtual void finishInterpolation();
     virtual void setFixedEditorSize (bool fixed) { fixedEditorSize = fixed; }
     virtual bool hasFixedEditorSize() { return fixedEditorSize; }
@@ -317,7 +320,8 @@ public:
     virtual bool divisionReachesBar (int index);
 
     //==============================================================================
-    virtual void onAgitationTick() {}
+    /** Runs first in every agitation tick. Base: stepPresetGlide. */
+    virtual void onAgitationTick();
 
     /** The agitation clock in ticks of 1/60 s: audio time while blocks
         arrive, wall-clock time otherwise. */
@@ -491,6 +495,15 @@ public:
         the glide. Safe on the "Agitator Thread" and the audio thread at
         once: a step that finds another running does nothing. */
     bool stepGlide();
+
+    /** A glide step (stepGlide) with the rule of running random presets: when
+        the step ends a glide towards preset 15, then 14, in state word 3, that
+        preset is recalled again in mode 3. Returns what stepGlide returned. */
+    bool stepPresetGlide();
+
+    /** Whether a recall of the preset draws a random target: the layout has
+        random presets, the preset is 14 or 15 and the user did not store it. */
+    bool isRandomPresetRecall (int preset);
 
     /** The setter's work for "SuperSlider": unless superSliderActive was
         cleared, mixes the live presets of the two nearest filled slots and

@@ -28,6 +28,9 @@ struct ScopedPresetApplier
 };
 
 constexpr int numPresets = 16;
+
+// Presets 14 and 15 of layouts with random presets.
+constexpr int randomPresets[] = { 14, 15 };
 constexpr int maxEditorSize = 10000;
 
 float unitOrZero (float v) noexcept
@@ -364,6 +367,37 @@ void MyEffect::resetPreset (int preset)
 void MyEffect::finishInterpolation()
 {
     interpolationProgress = 1.0f;
+
+    if (presetLayout.randomPresets)
+        for (auto k : randomPresets)
+            if (auto* live = getLivePresetData (k); live != nullptr && readAt<int32_t> (live, 0) == 3)
+                writeAt<int32_t> (live, 0, 0);
+}
+
+bool MyEffect::isRandomPresetRecall (int preset)
+{
+    const auto* live = getLivePresetData (preset);
+    return presetLayout.randomPresets && (preset == randomPresets[0] || preset == randomPresets[1])
+           && live != nullptr && readAt<int32_t> (live, 0) != 1;
+}
+
+void MyEffect::onAgitationTick()
+{
+    stepPresetGlide();
+}
+
+bool MyEffect::stepPresetGlide()
+{
+    if (! stepGlide())
+        return false;
+
+    // The next glide of a running random preset; 15 is asked first.
+    if (presetLayout.randomPresets)
+        for (auto k : { randomPresets[1], randomPresets[0] })
+            if (const auto* live = getLivePresetData (k); targetPreset == k && live != nullptr && readAt<int32_t> (live, 0) == 3)
+                savePreset (k, 3);
+
+    return true;
 }
 
 //==============================================================================
@@ -536,6 +570,10 @@ void MyEffect::setCurrentProgram (int bank)
 
     if (bank < 0 || bank >= numPresetBanks || data == nullptr)
         return;
+
+    // Ableton Live restores a program's synchronised values itself: they
+    // are taken as stored, never snapped again.
+    const ScopedAtomicFlag heldSync (resyncing, resyncing.load() || hostType.isAbletonLive());
 
     finishInterpolation();
     updateHostTimeInfo();

@@ -62,4 +62,12 @@ struct PresetLayout
     /** The "LoadSpeed" switch: when on, a recall also takes the preset's
         InterSpeed. -1 when the effect has none. */
     int loadSpeedParameter = -1;
+
+    /** Presets 14 and 15 are random presets, unless the user stored one
+        there (state word 1): the effect's makeGlideTarget draws their targets
+        (MyEffect::isRandomPresetRecall tells when). A recall in mode 3 sets
+        one running (state word 3): at the end of each glide it is recalled
+        again in mode 3, towards a new target, until finishInterpolation
+        stops it (state word 0). */
+    bool randomPresets = false;
 };

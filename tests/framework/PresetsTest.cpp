@@ -400,6 +400,108 @@ TEST (PresetCommands, AProgramChangeKeepsTheSlotsOfTheBankItLeaves)
     EXPECT_EQ (effect.getCurrentProgram(), 0);
 }
 
+namespace
+{
+/** A test effect whose presets 14 and 15 are random presets; a random
+    recall's target carries the number of draws so far in Mix. */
+struct RandomPresetsEffect : ClockedEffect
+{
+    explicit RandomPresetsEffect (bool randomPresets = true)
+    {
+        auto layout = makePresetLayout();
+        layout.randomPresets = randomPresets;
+        setPresetLayout (layout);
+        setParameterValue (E::interSpeedIndex, 0.0f); // a glide ends at its next step
+    }
+
+    void makeGlideTarget (int preset, const uint8_t* from, uint8_t* to) override
+    {
+        MyEffect::makeGlideTarget (preset, from, to);
+
+        if (isRandomPresetRecall (preset))
+            writeAt<float> (to, (int) (offsetof (Preset, values) + sizeof (float) * E::mixIndex), (float) ++draws / 100.0f);
+    }
+
+    int draws = 0;
+};
+} // namespace
+
+TEST (RandomPresets, ARunningOneGlidesOnToNewTargetsUntilAFinishStopsIt)
+{
+    for (const auto preset : { 14, 15 })
+    {
+        SCOPED_TRACE (preset);
+        RandomPresetsEffect effect;
+
+        effect.savePreset (preset, 3);
+        EXPECT_EQ (effect.livePresets[(size_t) preset].state, 3);
+        EXPECT_EQ (effect.draws, 1);
+
+        for (int glide = 2; glide <= 4; ++glide)
+        {
+            effect.step();
+            EXPECT_EQ (effect.draws, glide) << "each glide's end recalls it again";
+            EXPECT_EQ (effect.getInterpolationProgress(), 0.0f);
+            EXPECT_EQ (effect.getParameterValue (E::mixIndex), (float) (glide - 1) / 100.0f) << "the previous target was reached";
+        }
+
+        effect.finishInterpolation();
+        EXPECT_EQ (effect.livePresets[(size_t) preset].state, 0) << "stopped";
+        effect.step();
+        EXPECT_EQ (effect.draws, 4);
+
+        // Recalled once (mode 0), it glides once.
+        effect.savePreset (preset, 0);
+        effect.step();
+        effect.step();
+        EXPECT_EQ (effect.draws, 5);
+        EXPECT_EQ (effect.getInterpolationProgress(), 1.0f);
+    }
+}
+
+TEST (RandomPresets, OnlyUnstoredPresets14And15OfALayoutWithThemAreRandom)
+{
+    struct Case
+    {
+        bool randomPresets;
+        int preset;
+        bool stored;
+        bool random;
+    };
+
+    const Case cases[] = {
+        { true, 14, false, true },
+        { true, 15, false, true },
+        { true, 15, true, false },
+        { true, 13, false, false },
+        { false, 15, false, false },
+    };
+
+    for (const auto& cs : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "preset " << cs.preset << (cs.stored ? ", stored" : "") << (cs.randomPresets ? "" : ", no random presets"));
+        RandomPresetsEffect effect (cs.randomPresets);
+
+        if (cs.stored)
+            effect.savePreset (cs.preset, 1);
+
+        EXPECT_EQ (effect.isRandomPresetRecall (cs.preset), cs.random);
+        effect.savePreset (cs.preset, 3);
+        EXPECT_EQ (effect.draws, cs.random ? 1 : 0);
+    }
+
+    // Elsewhere a mode-3 recall only marks the preset: one glide, and the mark stays.
+    for (const auto& [randomPresets, preset] : { std::pair { false, 15 }, std::pair { true, 13 } })
+    {
+        RandomPresetsEffect effect (randomPresets);
+        effect.savePreset (preset, 3);
+        effect.step();
+        EXPECT_EQ (effect.getInterpolationProgress(), 1.0f) << preset;
+        effect.finishInterpolation();
+        EXPECT_EQ (effect.livePresets[(size_t) preset].state, 3) << preset;
+    }
+}
+
 //==============================================================================
 TEST (PresetText, CopiesAndPastesThroughTheClipboardText)
 {

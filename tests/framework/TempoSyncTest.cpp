@@ -1,5 +1,6 @@
 #include <cstring>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "AllocationCounter.h"
 #include "ServiceTestSupport.h"
@@ -136,6 +137,33 @@ TEST (TempoSync, LeavesValuesAloneWhenOffUnsyncableOrResyncing)
     // Switching sync on snaps the current value at once.
     EXPECT_TRUE (effect.setParameterSyncOn (E::delayIndex, true));
     EXPECT_NEAR (effect.getParameterValue (E::delayIndex), 0.06667f, 1e-6f);
+}
+
+TEST (TempoSync, UnderAbletonLiveAProgramChangeTakesSynchronisedValuesAsStored)
+{
+    for (const auto live : { true, false })
+    {
+        SCOPED_TRACE (live ? "Ableton Live" : "another host");
+        std::optional<HostType::ScopedOverride> host;
+
+        if (live)
+            host.emplace (HostType (HostType::Host::abletonLive, "Ableton Live"));
+
+        SyncEffect effect;
+        effect.banks[1].current[E::delayIndex] = 0.07f;
+        effect.banks[1].sync[E::delayIndex].syncOn = 1;
+
+        effect.setCurrentProgram (1);
+        ASSERT_TRUE (effect.isSyncOn (E::delayIndex));
+
+        if (live)
+            EXPECT_EQ (effect.getParameterValue (E::delayIndex), 0.07f);
+        else
+            EXPECT_NEAR (effect.getParameterValue (E::delayIndex), 0.06667f, 1e-6f) << "snapped to the tempo";
+
+        EXPECT_FALSE (effect.resyncing.load()) << "the hold ends with the change";
+        EXPECT_NEAR (effect.quantiseToSync (E::delayIndex, 0.07f), 0.06667f, 1e-6f);
+    }
 }
 
 TEST (TempoSync, TheCurrentBankKeepsTheLiveRecordOfASnapOrASwitch)

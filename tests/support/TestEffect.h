@@ -88,7 +88,6 @@ public:
     int getPresetDataSize() override { return (int) sizeof (Preset); }
     void initialiseFactoryPreset (int preset, uint8_t* record) override;
     bool isSyncedRate (int index) override { return index == rateIndex; }
-    void onAgitationTick() override { stepGlide(); }
     bool valueToSyncNumber (int index, float value, float& number) override;
     bool syncNumberToValue (int index, float number, float& value) override;
     uint8_t* getPresetBankData (int bank) override;
