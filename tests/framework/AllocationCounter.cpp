@@ -1,7 +1,10 @@
 // Replaces the allocation functions of the test binary with ones that count,
 // per thread, while a ScopedAllocationCounter asks them to: C++'s and the C
-// library's, since JUCE's containers and messages allocate with malloc.
-// A sanitizer replaces them itself: there the counter counts nothing.
+// library's (aligned ones included), since JUCE's containers and messages
+// allocate with malloc and FFTW with posix_memalign. A
+// ScopedAllocationFailure makes them fail instead.
+// A sanitizer replaces them itself: there the counter counts nothing and
+// nothing fails.
 
 #include "AllocationCounter.h"
 
@@ -11,7 +14,8 @@
 namespace
 {
 thread_local int* threadCounter = nullptr;
-}
+thread_local ScopedAllocationFailure* threadFailure = nullptr;
+} // namespace
 
 ScopedAllocationCounter::ScopedAllocationCounter() noexcept
     : previous (threadCounter)
@@ -22,6 +26,26 @@ ScopedAllocationCounter::ScopedAllocationCounter() noexcept
 ScopedAllocationCounter::~ScopedAllocationCounter()
 {
     threadCounter = previous;
+}
+
+ScopedAllocationFailure::ScopedAllocationFailure (unsigned long bytes) noexcept
+    : size (bytes), previous (threadFailure)
+{
+    threadFailure = this;
+}
+
+ScopedAllocationFailure::~ScopedAllocationFailure()
+{
+    threadFailure = previous;
+}
+
+bool failsAllocationOf (unsigned long bytes) noexcept
+{
+    if (threadFailure == nullptr || threadFailure->size != bytes)
+        return false;
+
+    ++threadFailure->failures;
+    return true;
 }
 
 #if ! TREVANT_SANITIZED
@@ -57,12 +81,32 @@ extern "C"
     void* __libc_malloc (std::size_t) noexcept;
     void* __libc_calloc (std::size_t, std::size_t) noexcept;
     void* __libc_realloc (void*, std::size_t) noexcept;
+    void* __libc_memalign (std::size_t, std::size_t) noexcept;
     void __libc_free (void*) noexcept;
 
     __attribute__ ((visibility ("default"))) void* malloc (std::size_t size) noexcept
     {
         countAllocation();
-        return __libc_malloc (size);
+        return failsAllocationOf (size) ? nullptr : __libc_malloc (size);
+    }
+
+    __attribute__ ((visibility ("default"))) int posix_memalign (void** p, std::size_t alignment, std::size_t size) noexcept
+    {
+        countAllocation();
+        *p = failsAllocationOf (size) ? nullptr : __libc_memalign (alignment, size);
+        return *p != nullptr ? 0 : 12; // ENOMEM
+    }
+
+    __attribute__ ((visibility ("default"))) void* aligned_alloc (std::size_t alignment, std::size_t size) noexcept
+    {
+        countAllocation();
+        return failsAllocationOf (size) ? nullptr : __libc_memalign (alignment, size);
+    }
+
+    __attribute__ ((visibility ("default"))) void* memalign (std::size_t alignment, std::size_t size) noexcept
+    {
+        countAllocation();
+        return failsAllocationOf (size) ? nullptr : __libc_memalign (alignment, size);
     }
 
     __attribute__ ((visibility ("default"))) void* calloc (std::size_t count, std::size_t size) noexcept

@@ -21,3 +21,25 @@ private:
     int count = 0;
     int* previous = nullptr;
 };
+
+/** Makes every heap allocation of exactly the given byte count that the
+    calling thread asks for while it exists fail, as an exhausted heap would:
+    for testing the paths that handle a failed allocation. Under a sanitizer
+    nothing fails (isFailing). */
+class ScopedAllocationFailure
+{
+public:
+    static constexpr bool isFailing = ScopedAllocationCounter::isCounting;
+
+    explicit ScopedAllocationFailure (unsigned long bytes) noexcept;
+    ~ScopedAllocationFailure();
+
+    int getFailures() const noexcept { return failures; }
+
+private:
+    unsigned long size;
+    int failures = 0;
+    ScopedAllocationFailure* previous = nullptr;
+
+    friend bool failsAllocationOf (unsigned long bytes) noexcept;
+};
