@@ -68,7 +68,6 @@ Tessils::Tessils()
     setParameterValue (superSliderIndex, 0.0f);
     setParameterValue (superSliderIndex, 0.0f);
 
-    presetBusy = false;
     constructing = false;
 }
 

@@ -56,7 +56,7 @@ bool MyEffect::isWritingAgitationOnThisThread() const noexcept
 
 void MyEffect::advanceAgitation()
 {
-    if (agitationSuspended.load())
+    if (agitationSuspended.isHeld())
         return;
 
     const juce::SpinLock::ScopedTryLockType stepping (agitationStepLock);

@@ -17,6 +17,7 @@
 #include "../platform/Random15.h"
 #include "../presets/PresetLayout.h"
 #include "../sync/SyncRecord.h"
+#include "HoldCount.h"
 #include "MyThreads.h"
 
 class ChunkCursor;
@@ -145,7 +146,7 @@ public:
         Base: 0 recall with a glide, 1 store the current values, 2 reset to
         the factory values, 3 recall and mark (state word 3), 5 pasted (the
         live preset gets state word 1 and is selected through "Preset").
-        presetBusy is set for the duration. */
+        presetBusy is held for the duration. */
     virtual void savePreset (int preset, int mode);
     virtual bool hasPresetBeenLoaded() { return presetLoaded; }
     virtual bool isPresetParameter (int index) { return false; }
@@ -654,7 +655,9 @@ public:
     float wholeNoteMs = 4000.0f;
     int32_t timeSigNumerator = 4;
     float timeSigDenominator = 4.0f;
-    std::atomic<bool> resyncing { false };
+    /** Held while values are set that must not snap to the tempo: a resync,
+        a restored bank, a program change in Ableton Live. */
+    HoldCount resyncing;
     double sampleRate = 44100.0;
     std::atomic<bool> changePending { false };
     std::vector<std::array<int16_t, 2>> parameterIndicators;
@@ -686,7 +689,8 @@ public:
     std::atomic<int32_t> selectedAgitation { 0 };
     std::atomic<int32_t> lastAgitationTick { 0 };
     std::atomic<bool> writingAgitation { false };
-    std::atomic<bool> agitationSuspended { false };
+    /** Held while a state is written or read: agitation and glides keep away. */
+    HoldCount agitationSuspended;
     float agitationAmounts[4] = {};
     float agitationSpeeds[4] = {};
     float agitationSwitch = 0.0f;
@@ -702,8 +706,8 @@ public:
         recalls with the glide records locked. */
     std::vector<uint8_t> glideFrom, glideTo;
 
-    /** Set while savePreset runs: the glide step keeps away. */
-    std::atomic<bool> presetBusy { false };
+    /** Held while savePreset runs: the glide step keeps away. */
+    HoldCount presetBusy;
 
 protected:
     /** The step that ends every block: edits held back during the block may

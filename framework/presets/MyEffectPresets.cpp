@@ -10,7 +10,6 @@
 #include "../parameters/TrevantParameter.h"
 #include "../values/ValueHelpers.h"
 #include "PresetMixing.h"
-#include "ScopedAtomicFlag.h"
 
 namespace
 {
@@ -248,7 +247,7 @@ void MyEffect::savePreset (int preset, int mode)
     if (preset < 0 || preset >= numPresets)
         return;
 
-    const ScopedAtomicFlag busy (presetBusy, true);
+    const HoldCount::ScopedHold busy (presetBusy);
 
     switch (mode)
     {
@@ -403,7 +402,7 @@ bool MyEffect::stepPresetGlide()
 //==============================================================================
 bool MyEffect::stepGlide()
 {
-    if (interpolationProgress.load() >= 1.0f || presetBusy.load() || stepFrom.empty())
+    if (interpolationProgress.load() >= 1.0f || presetBusy.isHeld() || stepFrom.empty())
         return false;
 
     const juce::SpinLock::ScopedTryLockType stepping (glideStepLock);
@@ -573,7 +572,7 @@ void MyEffect::setCurrentProgram (int bank)
 
     // Ableton Live restores a program's synchronised values itself: they
     // are taken as stored, never snapped again.
-    const ScopedAtomicFlag heldSync (resyncing, resyncing.load() || hostType.isAbletonLive());
+    const HoldCount::ScopedHold heldSync (resyncing, hostType.isAbletonLive());
 
     finishInterpolation();
     updateHostTimeInfo();

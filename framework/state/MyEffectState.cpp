@@ -11,7 +11,6 @@
 #include "../effect/MyEffect.h"
 #include "../gui/MyEditor.h"
 #include "../presets/PresetMixing.h"
-#include "../presets/ScopedAtomicFlag.h"
 #include "ChunkCursor.h"
 #include "ChunkHeader.h"
 
@@ -89,7 +88,7 @@ void MyEffect::writeChunk (juce::MemoryBlock& destination, bool wholeState)
         return;
 
     // Values that are not being agitated at this moment.
-    const ScopedAtomicFlag suspend (agitationSuspended, true);
+    const HoldCount::ScopedHold suspend (agitationSuspended);
 
     storeLiveStateInBank (currentBank);
     writeAt<int32_t> (current, bankSize - 8, editorWidth);
@@ -255,7 +254,7 @@ bool MyEffect::readChunk (const void* data, int sizeInBytes, bool wholeState)
 
     // The chunk is good as a whole: commit it.
     {
-        const ScopedAtomicFlag suspend (agitationSuspended, true);
+        const HoldCount::ScopedHold suspend (agitationSuspended);
         finishInterpolation();
 
         for (int i = 0; i < count; ++i)
@@ -308,7 +307,7 @@ void MyEffect::applyRestoredBank()
     {
         // Synchronised values come back as they were saved: snapping them
         // again could move them to another division.
-        const ScopedAtomicFlag asSaved (resyncing, true);
+        const HoldCount::ScopedHold asSaved (resyncing);
         setCurrentProgram (currentBank);
     }
 

@@ -13,7 +13,6 @@
 #include <cstring>
 
 #include "../effect/MyEffect.h"
-#include "../presets/ScopedAtomicFlag.h"
 #include "../values/ValueHelpers.h"
 #include "NoteDivisions.h"
 
@@ -137,7 +136,7 @@ float MyEffect::snapToTempo (int index, float value)
 {
     auto* record = syncRecordOf (index);
 
-    if (record == nullptr || ! record->syncable || ! record->syncOn || resyncing.load())
+    if (record == nullptr || ! record->syncable || ! record->syncOn || resyncing.isHeld())
         return value;
 
     const auto rate = isSyncedRate (index);
@@ -211,14 +210,14 @@ void MyEffect::resyncParameter (int index)
     if (isSyncedRate (index))
         s = std::abs (s) > 1.0e-4f ? 1.0f / s : slowestRatePeriod;
 
-    const ScopedAtomicFlag resync (resyncing, true);
+    const HoldCount::ScopedHold resync (resyncing);
     setParameterValue (index, syncValueFromNumber (index, s, 6));
 }
 
 void MyEffect::resyncAllParameters()
 {
     {
-        const ScopedAtomicFlag resync (resyncing, true);
+        const HoldCount::ScopedHold resync (resyncing);
 
         for (int i = 0; i < numParameters; ++i)
             if (isSyncOn (i))

@@ -157,7 +157,7 @@ TEST (AgitationStep, NothingMovesWhenOffWithoutAmplitudeOrDuringAGlide)
         { "no amplitude", [] (AgitatedEffect& e)
           { e.setParameterValue (E::agitation1AmplIndex, 0.0f); } },
         { "suspended", [] (AgitatedEffect& e)
-          { e.agitationSuspended = true; } },
+          { e.agitationSuspended.hold(); } },
         { "glide", [] (AgitatedEffect& e)
           {
               e.setParameterValue (E::interSpeedIndex, 0.9f);

@@ -239,3 +239,51 @@ TEST (Concurrency, TwoInstancesReadingStateAtOnceKeepTheirOwnByteOrder)
     EXPECT_TRUE (pumpMessagesUntil ([&]
                                     { return a.getParameterValue (E::mixIndex) == 0.3f && b.getParameterValue (E::mixIndex) == 0.3f; }));
 }
+
+TEST (Concurrency, TempoSnappingOutlivesResyncsSyncStepsAndStateReadsAtOnce)
+{
+    // A transport whose tempo the host moves while the audio thread reads it.
+    struct MovingTempo : juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            PositionInfo info;
+            info.setBpm (bpm.load());
+            info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 4 });
+            return info;
+        }
+
+        std::atomic<double> bpm { 120.0 };
+    };
+
+    MovingTempo head;
+    TestEffect effect;
+    effect.stopTimer();
+    effect.setPlayHead (&head);
+    effect.setParameterSyncOn (E::delayIndex, true);
+    const auto state = stateOf (effect);
+
+    {
+        // The audio thread resyncs on every tempo change, a host thread reads
+        // state (which holds the values as saved) and the editor steps the
+        // synchronised label, all at once.
+        std::atomic<int> blocks { 0 };
+        const Worker audio ([&]
+                            {
+                                head.bpm = 90.0 + (double) (blocks++ % 60);
+                                runBlock (effect, 64); });
+        const Worker host ([&]
+                           { effect.readStateChunk (state.data(), (int) state.size()); });
+
+        for (int i = 0; i < 20000 || blocks.load() < 2000; ++i)
+        {
+            if (i % 2 == 0)
+                effect.lengthenSync (E::delayIndex);
+            else
+                effect.shortenSync (E::delayIndex);
+        }
+    }
+
+    EXPECT_FALSE (effect.resyncing.isHeld());
+    EXPECT_NE (effect.quantiseToSync (E::delayIndex, 0.07f), 0.07f) << "values snap to the tempo again";
+}

@@ -370,7 +370,7 @@ TEST (PresetCommands, StoreResetAndMark)
 
     effect.savePreset (3, 4);
     EXPECT_EQ (effect.targetPreset, 8) << "ignored";
-    EXPECT_FALSE (effect.presetBusy.load());
+    EXPECT_FALSE (effect.presetBusy.isHeld());
 
     effect.initialiseAllPresets();
     EXPECT_EQ (effect.getInterpolationProgress(), 1.0f);

@@ -125,9 +125,10 @@ TEST (TempoSync, LeavesValuesAloneWhenOffUnsyncableOrResyncing)
     EXPECT_NEAR (effect.quantiseToSync (E::delayIndex, 0.07f), 0.06667f, 1e-6f);
     EXPECT_EQ (effect.quantiseToSync (E::mixIndex, 0.07f), 0.07f);
 
-    effect.resyncing = true;
-    EXPECT_EQ (effect.quantiseToSync (E::delayIndex, 0.07f), 0.07f);
-    effect.resyncing = false;
+    {
+        const HoldCount::ScopedHold resync (effect.resyncing);
+        EXPECT_EQ (effect.quantiseToSync (E::delayIndex, 0.07f), 0.07f);
+    }
 
     EXPECT_FALSE (effect.setParameterSyncOn (E::mixIndex, true));
     EXPECT_TRUE (effect.setParameterSyncOn (E::delayIndex, false));
@@ -161,7 +162,7 @@ TEST (TempoSync, UnderAbletonLiveAProgramChangeTakesSynchronisedValuesAsStored)
         else
             EXPECT_NEAR (effect.getParameterValue (E::delayIndex), 0.06667f, 1e-6f) << "snapped to the tempo";
 
-        EXPECT_FALSE (effect.resyncing.load()) << "the hold ends with the change";
+        EXPECT_FALSE (effect.resyncing.isHeld()) << "the hold ends with the change";
         EXPECT_NEAR (effect.quantiseToSync (E::delayIndex, 0.07f), 0.06667f, 1e-6f);
     }
 }
