@@ -7,6 +7,7 @@
 #include "dialogs/OSCConfigComponent.h"
 #include "gui/SharedFont.h"
 #include "gui/WidgetColours.h"
+#include "gui/WidgetStyles.h"
 
 namespace
 {
@@ -37,8 +38,8 @@ constexpr std::array<float, TessilComponent::numRows> rowFractions { 0.0493f, 0.
 constexpr juce::uint32 panelColour = 0xff4e4e56;
 constexpr juce::uint32 frameColour = 0xffbcbcc2;
 constexpr juce::uint32 stripeColour = 0xff8996a0;
-constexpr juce::uint32 openEditorBackground = 0xff5c5c5c;
-constexpr juce::uint32 transparentEditorBackground = 0x00999999;
+constexpr juce::uint32 openEditorBackground = WidgetStyles::greyEditorBackground;
+constexpr juce::uint32 transparentEditorBackground = WidgetStyles::clearEditorBackground;
 
 const char* const newVersionAddress = "https://shop.trevant.example";
 } // namespace
@@ -60,16 +61,7 @@ Widget* TessilComponent::add (std::unique_ptr<Widget> widget, bool visible)
 MyJuceLabel* TessilComponent::addValueLabel (const juce::String& tooltip, juce::Justification justification, juce::uint32 editorBackground, bool toggleable)
 {
     auto* label = add (std::make_unique<MyJuceLabel> ("new label", "123"));
-    label->setTooltip (tooltip);
-    label->setFont (SharedFont::makeFont (11.0f, true));
-    label->setJustificationType (justification);
-    label->setEditable (false, true, false);
-    label->setColour (juce::Label::backgroundColourId, juce::Colours::black);
-    label->setColour (juce::Label::textColourId, juce::Colour (WidgetColours::valueText));
-    label->setColour (juce::TextEditor::textColourId, juce::Colours::white);
-    label->setColour (juce::TextEditor::highlightColourId, juce::Colour (0xffc8c8c8));
-    label->setColour (juce::TextEditor::backgroundColourId, juce::Colour (editorBackground));
-    label->setToggleable (toggleable);
+    WidgetStyles::valueLabel (*label, tooltip, justification, editorBackground, toggleable);
     label->addListener (this);
     label->addChangeListener (this);
     return label;
@@ -78,11 +70,7 @@ MyJuceLabel* TessilComponent::addValueLabel (const juce::String& tooltip, juce::
 MyJuceSlider* TessilComponent::addSlider (const juce::String& tooltip, bool vertical)
 {
     auto* slider = add (std::make_unique<MyJuceSlider> ("new slider"));
-    slider->setTooltip (tooltip);
-    slider->setRange (0.0, 1.0, 0.0);
-    slider->setSliderStyle (vertical ? juce::Slider::LinearVertical : juce::Slider::LinearHorizontal);
-    slider->setTextBoxStyle (juce::Slider::NoTextBox, false, 80, 20);
-    slider->setColour (juce::Slider::thumbColourId, juce::Colour (0xffdcfdfd));
+    WidgetStyles::linearSlider (*slider, tooltip, vertical);
     slider->addListener (this);
     return slider;
 }
@@ -90,18 +78,14 @@ MyJuceSlider* TessilComponent::addSlider (const juce::String& tooltip, bool vert
 juce::Label* TessilComponent::addCaption (const juce::String& text)
 {
     auto* caption = add (std::make_unique<juce::Label> ("new label", text));
-    caption->setFont (SharedFont::makeFont (11.0f, false));
-    caption->setJustificationType (juce::Justification::centredLeft);
-    caption->setEditable (false, false, false);
+    WidgetStyles::caption (*caption, text, juce::Justification::centredLeft);
     return caption;
 }
 
 MyJuceSimpleTextButton* TessilComponent::addTextButton (const juce::String& text, const juce::String& textWhenOn, const juce::String& tooltip, bool toggle)
 {
     auto* button = add (std::make_unique<MyJuceSimpleTextButton> ("new button"));
-    button->setup (text, textWhenOn, toggle, true);
-    button->setTextColours (juce::Colours::white, juce::Colours::black);
-    button->setTooltip (tooltip);
+    WidgetStyles::textButton (*button, text, textWhenOn, tooltip, toggle);
     button->addListener (this);
     return button;
 }
@@ -109,11 +93,7 @@ MyJuceSimpleTextButton* TessilComponent::addTextButton (const juce::String& text
 juce::Slider* TessilComponent::addKnob (const juce::String& tooltip)
 {
     auto* knob = add (std::make_unique<juce::Slider> ("new slider"));
-    knob->setTooltip (tooltip);
-    knob->setRange (0.0, 1.0, 0.0);
-    knob->setSliderStyle (juce::Slider::RotaryVerticalDrag);
-    knob->setTextBoxStyle (juce::Slider::NoTextBox, false, 80, 20);
-    knob->setColour (juce::Slider::rotarySliderFillColourId, juce::Colour (0x91202020));
+    WidgetStyles::knob (*knob, tooltip);
     knob->addListener (this);
     return knob;
 }
@@ -179,11 +159,7 @@ TessilComponent::TessilComponent (TessilsEditor* ownerEditor)
     for (int i = 0; i < numSelectors; ++i)
     {
         auto* selector = add (std::make_unique<MySelectAgitButton> ("new button"));
-        selector->setup ({}, {}, true, true);
-        selector->setTextColours (juce::Colours::white, juce::Colours::black);
-        selector->setCornerSize (0.0f);
-        selector->setNumAgitations (4);
-        selector->setParameterIndex (Tessils::firstAgitIndex + i);
+        WidgetStyles::selectorButton (*selector, Tessils::firstAgitIndex + i);
         selector->addListener (this);
         selector->addActionListener (this);
         selectors[(size_t) i] = selector;
@@ -198,15 +174,7 @@ TessilComponent::TessilComponent (TessilsEditor* ownerEditor)
     midiPanel->setName ("new component");
 
     generatorSelector = add (std::make_unique<MyJucePopup> ("new label", "123"));
-    generatorSelector->setTooltip ("output panning of the selected player");
-    generatorSelector->setFont (SharedFont::makeFont (11.0f, true));
-    generatorSelector->setJustificationType (juce::Justification::centredBottom);
-    generatorSelector->setEditable (false, true, false);
-    generatorSelector->setBackgroundColour (juce::Colours::black);
-    generatorSelector->setTextColour (juce::Colour (WidgetColours::valueText));
-    generatorSelector->setColour (juce::TextEditor::textColourId, juce::Colours::white);
-    generatorSelector->setColour (juce::TextEditor::backgroundColourId, juce::Colour (openEditorBackground));
-    generatorSelector->setColour (juce::TextEditor::highlightColourId, juce::Colour (0xffc8c8c8));
+    WidgetStyles::agitationSelector (*generatorSelector);
     generatorSelector->addListener (this);
     generatorSelector->addChangeListener (this);
 
@@ -240,13 +208,6 @@ TessilComponent::TessilComponent (TessilsEditor* ownerEditor)
     tapView->setBackgroundImage (TessilsPictures::displayBackground());
     setSize (naturalWidth, naturalHeight);
     aboutButton->setImages (false, true, true, aboutImage, 1.0f, juce::Colours::transparentBlack, {}, 1.0f, juce::Colours::transparentBlack, {}, 1.0f, juce::Colours::transparentBlack);
-
-    for (int i = 1; i <= 4; ++i)
-    {
-        juce::Image swatch (juce::Image::ARGB, 20, 20, false);
-        swatch.clear (swatch.getBounds(), WidgetColours::agitationColour (i));
-        generatorSelector->addItemWithImage ("Agitation " + juce::String (i), swatch);
-    }
 
     interSpeedSlider->defaultValue = effect.getParameterDefault (Tessils::interSpeedIndex);
     superSlider->defaultValue = effect.getParameterDefault (Tessils::superSliderIndex);

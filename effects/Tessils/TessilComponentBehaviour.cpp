@@ -1,7 +1,5 @@
 // What the main component does when a widget moves, and how it follows the effect.
 
-#include <cstdlib>
-
 #include "TessilComponent.h"
 
 #include "Tessils.h"
@@ -9,34 +7,12 @@
 #include "dialogs/AboutComponent.h"
 #include "dialogs/DialogStyle.h"
 #include "dialogs/MidiBindComponent.h"
+#include "gui/WidgetStyles.h"
 #include "platform/KeyState.h"
 
 namespace
 {
 constexpr int identifyHighlightMs = 2000;
-
-/** Reads "ChangeAgitation <index> <value>"; false unless both numbers are there. */
-bool readAgitationMessage (const char* text, int& index, float& value)
-{
-    constexpr size_t prefixLength = 15; // "ChangeAgitation"
-    const char* start = text + prefixLength;
-    char* end = nullptr;
-    const auto number = std::strtol (start, &end, 10);
-
-    if (end == start)
-        return false;
-
-    auto valueText = juce::CharPointer_UTF8 (end).findEndOfWhitespace();
-    const auto valueStart = valueText;
-    const auto parsed = juce::CharacterFunctions::readDoubleValue (valueText);
-
-    if (valueText == valueStart)
-        return false;
-
-    index = (int) juce::jlimit ((long) -1, (long) 0x7fffffff, number);
-    value = (float) parsed;
-    return true;
-}
 
 void setLabelToggle (MyJuceLabel& label, bool on)
 {
@@ -160,16 +136,10 @@ void TessilComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void TessilComponent::actionListenerCallback (const juce::String& message)
 {
-    if (! message.startsWith ("ChangeAgitation"))
-        return;
-
-    char text[100] = {};
-    message.copyToUTF8 (text, sizeof (text));
-
     int index = 0;
     float value = 0.0f;
 
-    if (readAgitationMessage (text, index, value))
+    if (WidgetStyles::readAgitationMessage (message, index, value))
         effect.setParameterFromEditor (index, value);
 }
 
