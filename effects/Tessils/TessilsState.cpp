@@ -137,7 +137,7 @@ bool Tessils::readBankChunk (const void* data, int size)
         std::memcpy (&bankCount, bytes + headerBlock, 4);
 
         if (headerCount != (int) sizeof (ChunkHeader) || header.manufacturer != ChunkHeader::manufacturerCode
-            || ! acceptsPluginCode (header.plugin) || header.version < 102 || bankCount < (int) sizeof (read))
+            || ! acceptsPluginCode (header.plugin) || header.version < 102 || bankCount != (int) sizeof (read))
             return false;
 
         std::memcpy (&read, bytes + headerBlock + 4, sizeof (read));

@@ -177,8 +177,15 @@ public:
 
     /** Reads a program file into the current bank. A size of 0 takes the
         rest of the stream; a size of the other byte order is recognised; a
-        size beyond the stream (or 64 MiB) refuses the file. */
+        chunk beyond the stream or larger than getMaxProgramChunkSize refuses
+        the file. */
     virtual bool readProgramFromStream (juce::InputStream& stream);
+
+    /** The largest current-program chunk a program file of this effect can
+        hold (the bytes after its tag and size; at most 2^31 − 1). Base:
+        64 MiB. Effects whose programs carry more (a held sound) answer
+        their own largest valid size. */
+    virtual int64_t getMaxProgramChunkSize() { return 64 * 1024 * 1024; }
     virtual int getProgramChunkSize() = 0;
     virtual int getProgramFileTag() = 0;
     virtual int reserved101() { return 1; }
@@ -587,6 +594,14 @@ public:
     /** Whether a chunk with this plug-in code is read. Base: getPluginCode. */
     virtual bool acceptsPluginCode (int32_t code) { return code == getPluginCode(); }
 
+    /** Whether a whole-state chunk (wholeState) or a program chunk with this
+        plug-in code is read; the chunk readers ask this one. Base:
+        acceptsPluginCode (code) for both. Effects whose older codes are taken
+        in program chunks only override it (and answer false for those codes
+        in a whole state); to call both forms from the effect's own code,
+        add `using MyEffect::acceptsPluginCode;`. */
+    virtual bool acceptsPluginCode (int32_t code, bool wholeState) { return acceptsPluginCode (code); }
+
     /** The format version written (102 or 103). */
     virtual int32_t getChunkVersion() { return 103; }
 
@@ -608,13 +623,27 @@ public:
     virtual void upgradeBank (uint8_t* bank, int version) {}
 
     /** The size of one bank of an older headerless format, 0 for none. A
-        state of exactly numPresetBanks such banks (or one, for a program) is
-        converted with convertOldFormatBank. */
+        state that isOldFormatChunk recognises (base: exactly numPresetBanks
+        such banks, or one for a program) is converted bank by bank with
+        convertOldFormatBank, and what follows the banks goes to
+        readOldFormatRest. */
     virtual int getOldFormatBankSize() { return 0; }
+
+    /** Whether a chunk of this size, holding count banks (numPresetBanks for
+        a whole state, 1 for a program), is of the older headerless format.
+        Base: exactly count old banks. Effects whose old format kept more
+        after the banks recognise its sizes here. */
+    virtual bool isOldFormatChunk (int sizeInBytes, int count) { return (int64_t) count * getOldFormatBankSize() == sizeInBytes; }
 
     /** Converts one old bank into a whole bank (the destination starts
         zeroed). False refuses the state. */
     virtual bool convertOldFormatBank (const uint8_t* oldBank, uint8_t* bank) { return false; }
+
+    /** Reads and checks what an old headerless chunk holds after its banks
+        into the effect's own scratch, as readExtraBlocks does; false refuses
+        the chunk, commitExtraBlocks follows when it is taken. Base: true
+        when nothing follows. */
+    virtual bool readOldFormatRest (const uint8_t* data, int size) { return size == 0; }
 
     /** Writes the effect's further blocks after the MIDI bindings. */
     virtual void writeExtraBlocks (ChunkCursor& cursor) {}

@@ -7,6 +7,7 @@
 // byte order of the chunk being read lives in its ChunkCursor.
 
 #include <cstring>
+#include <limits>
 
 #include "../effect/MyEffect.h"
 #include "../gui/MyEditor.h"
@@ -25,9 +26,6 @@ constexpr int bindingSize = (int) sizeof (MidiBinding);
 // not know it stop before it.
 constexpr int32_t currentBankTag = fourCharCode ("Prog");
 constexpr int currentBankBlockSize = 8;
-
-// A program file larger than this is not one of ours.
-constexpr int64_t maxProgramFileBytes = 64 * 1024 * 1024;
 
 /** Whether a stored binding reads as one: a kind and a channel in range. */
 bool readsAsBinding (const uint8_t* record) noexcept
@@ -133,12 +131,21 @@ bool MyEffect::readChunk (const void* data, int sizeInBytes, bool wholeState)
     auto bankAt = [&] (int i)
     { return banks.data() + (size_t) i * (size_t) bankSize; };
 
-    if (const auto oldSize = getOldFormatBankSize(); oldSize > 0 && (int64_t) count * oldSize == sizeInBytes)
+    if (const auto oldSize = getOldFormatBankSize(); oldSize > 0 && isOldFormatChunk (sizeInBytes, count))
     {
-        // The headerless format of the first releases.
+        // The headerless format of the first releases: the old banks, then
+        // whatever the effect kept after them.
+        const auto banksSize = (int64_t) count * oldSize;
+
+        if (banksSize > sizeInBytes)
+            return false;
+
         for (int i = 0; i < count; ++i)
             if (! convertOldFormatBank (bytes + (size_t) i * (size_t) oldSize, bankAt (i)) || ! checkBank (bankAt (i)))
                 return false;
+
+        if (! readOldFormatRest (bytes + banksSize, (int) (sizeInBytes - banksSize)))
+            return false;
     }
     else
     {
@@ -172,12 +179,14 @@ bool MyEffect::readChunk (const void* data, int sizeInBytes, bool wholeState)
         cursor.chunkByteSwapFlag = header.version == reversedVersion102 || header.version == reversedVersion103;
         header.fromChunkOrder (cursor.chunkByteSwapFlag);
 
-        if (header.manufacturer != ChunkHeader::manufacturerCode || ! acceptsPluginCode (header.plugin) || header.version < 102)
+        if (header.manufacturer != ChunkHeader::manufacturerCode || ! acceptsPluginCode (header.plugin, wholeState) || header.version < 102)
             return false;
 
+        // Banks of another size are another layout (another effect, or the
+        // other channel count of the same one): never read them shifted.
         const auto* bankBlock = cursor.nextBlock();
 
-        if (bankBlock == nullptr || (int64_t) cursor.blockSize < (int64_t) banks.size())
+        if (bankBlock == nullptr || (int64_t) cursor.blockSize != (int64_t) banks.size())
             return false;
 
         std::memcpy (banks.data(), bankBlock, banks.size());
@@ -393,8 +402,10 @@ bool MyEffect::readProgramFromStream (juce::InputStream& stream)
     if (stream.read (&tag, sizeof (tag)) != (int) sizeof (tag) || stream.read (&size, sizeof (size)) != (int) sizeof (size))
         return false;
 
+    // Nothing larger than the effect's largest program is read.
+    const auto largest = juce::jlimit ((int64_t) 0, (int64_t) std::numeric_limits<int>::max(), getMaxProgramChunkSize());
     const auto total = stream.getTotalLength();
-    const auto available = total >= 0 ? juce::jmin (maxProgramFileBytes, (int64_t) (total - stream.getPosition())) : maxProgramFileBytes;
+    const auto available = total >= 0 ? juce::jmin (largest, (int64_t) (total - stream.getPosition())) : largest;
 
     int64_t count = size;
 
@@ -409,10 +420,11 @@ bool MyEffect::readProgramFromStream (juce::InputStream& stream)
 
     if (count == 0)
     {
-        if (total < 0)
-            stream.readIntoMemoryBlock (chunk, (juce::pointer_sized_int) maxProgramFileBytes);
-        else
-            stream.readIntoMemoryBlock (chunk, (juce::pointer_sized_int) available);
+        // The rest of the stream, which must fit as well.
+        stream.readIntoMemoryBlock (chunk, (juce::pointer_sized_int) (largest + 1));
+
+        if ((int64_t) chunk.getSize() > largest)
+            return false;
     }
     else if (stream.readIntoMemoryBlock (chunk, (juce::pointer_sized_int) count) != (size_t) count)
     {

@@ -150,6 +150,11 @@ TEST (HostileChunk, BlockCountsThatDoNotFitAreRefused)
     auto reversedCounts = program;
     reverseWordAt (reversedCounts, 0); // reversed block counts, native words
 
+    // Banks of another layout that fit the chunk: one word longer each.
+    auto longerBank = program;
+    longerBank.insert (longerBank.begin() + (std::ptrdiff_t) bindingsAt, 4, 0);
+    setWordAt (longerBank, 16, (int32_t) bankSize + 4);
+
     struct Case
     {
         const char* name;
@@ -160,6 +165,7 @@ TEST (HostileChunk, BlockCountsThatDoNotFitAreRefused)
     const Case cases[] = {
         { "short bank block", withWord (16, (int32_t) bankSize - 1), false },
         { "bank block past the end", withWord (16, (int32_t) bankSize + 1000), false },
+        { "longer bank block", longerBank, false },
         { "huge bank block", withWord (16, INT_MAX), false },
         { "negative bank block", withWord (16, -4), false },
         { "binding block past the end", withWord (bindingsAt, 10000), false },

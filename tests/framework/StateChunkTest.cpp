@@ -4,6 +4,7 @@
 #include "ChunkTestSupport.h"
 #include "MessagePump.h"
 #include "TestEffect.h"
+#include "presets/PresetMixing.h"
 
 namespace
 {
@@ -236,6 +237,131 @@ TEST (StateChunk, EffectHooksDecideCodesUpgradesAndBindings)
     ASSERT_TRUE (target.readStateChunk (noBindings.data(), (int) noBindings.size()));
     EXPECT_EQ (target.getMidiBinding (E::mixIndex)->kind, MidiBinding::pitchWheel);
     EXPECT_EQ (target.getParameterValue (E::mixIndex), 0.3f);
+}
+
+TEST (StateChunk, OlderCodesMayBeTakenInProgramChunksOnly)
+{
+    struct ProgramsOnlyEffect : QuietEffect
+    {
+        bool acceptsPluginCode (int32_t code, bool wholeState) override
+        {
+            return code == getPluginCode() || (! wholeState && code == fourCharCode ("Pelm"));
+        }
+    };
+
+    QuietEffect source;
+    giveDistinctState (source);
+    const auto state = stateOf (source), program = programOf (source);
+
+    struct Case
+    {
+        int32_t code;
+        bool wholeStateTaken, programTaken;
+    };
+
+    for (const auto& c : { Case { fourCharCode ("TrTe"), true, true }, Case { fourCharCode ("Pelm"), false, true }, Case { fourCharCode ("TRPL"), false, false } })
+    {
+        ProgramsOnlyEffect target;
+        const auto coded = [&] (const Bytes& chunk)
+        { return withHeaderWord (chunk, 1, c.code); };
+
+        EXPECT_EQ (target.readStateChunk (coded (state).data(), (int) state.size()), c.wholeStateTaken) << c.code;
+        EXPECT_EQ (target.readProgramChunk (coded (program).data(), (int) program.size()), c.programTaken) << c.code;
+    }
+}
+
+TEST (StateChunk, AnOldHeaderlessFormatMayKeepMoreAfterItsBanks)
+{
+    // Old banks of two words (Mix, Gain), then one word of the effect's own.
+    struct OldFormatEffect : QuietEffect
+    {
+        int getOldFormatBankSize() override { return 8; }
+        bool isOldFormatChunk (int size, int count) override { return size == 8 * count + 4; }
+
+        bool convertOldFormatBank (const uint8_t* old, uint8_t* bytes) override
+        {
+            E::Bank bank;
+            bank.current[E::mixIndex] = readAt<float> (old, 0);
+            bank.current[E::gainIndex] = readAt<float> (old, 4);
+            std::memcpy (bytes, &bank, sizeof (bank));
+            return true;
+        }
+
+        bool readOldFormatRest (const uint8_t* data, int size) override
+        {
+            pendingWord = size == 4 ? readAt<int32_t> (data, 0) : -1;
+            return pendingWord >= 0;
+        }
+
+        void commitExtraBlocks() override { word = pendingWord; }
+
+        int32_t pendingWord = -1, word = -1;
+    };
+
+    auto oldChunk = [] (int banks, int32_t word)
+    {
+        Bytes chunk;
+
+        for (int b = 0; b < banks; ++b)
+            for (const auto value : { 0.1f * (float) (b + 1), 0.5f })
+                chunk.insert (chunk.end(), reinterpret_cast<const uint8_t*> (&value), reinterpret_cast<const uint8_t*> (&value) + 4);
+
+        chunk.insert (chunk.end(), reinterpret_cast<const uint8_t*> (&word), reinterpret_cast<const uint8_t*> (&word) + 4);
+        return chunk;
+    };
+
+    OldFormatEffect target;
+    const auto state = oldChunk (5, 7);
+    ASSERT_TRUE (target.readStateChunk (state.data(), (int) state.size()));
+    EXPECT_EQ (target.word, 7) << "what follows the banks is the effect's";
+    EXPECT_FLOAT_EQ (target.getParameterValue (E::mixIndex), 0.1f);
+    EXPECT_FLOAT_EQ (target.banks[4].current[E::mixIndex], 0.5f);
+
+    target.setCurrentProgram (2);
+    const auto program = oldChunk (1, 9);
+    ASSERT_TRUE (target.readProgramChunk (program.data(), (int) program.size()));
+    EXPECT_EQ (target.word, 9);
+    EXPECT_FLOAT_EQ (target.banks[2].current[E::mixIndex], 0.1f);
+
+    // A rest the effect refuses, or banks alone, change nothing.
+    const auto before = stateOf (target);
+
+    for (const auto& refused : { oldChunk (5, -1), Bytes (state.begin(), state.end() - 4) })
+    {
+        EXPECT_FALSE (target.readStateChunk (refused.data(), (int) refused.size())) << refused.size();
+        EXPECT_EQ (stateOf (target), before);
+        EXPECT_EQ (target.word, 9);
+    }
+}
+
+TEST (ProgramFile, NothingLargerThanTheEffectsLargestProgramIsRead)
+{
+    struct LimitedEffect : QuietEffect
+    {
+        int64_t getMaxProgramChunkSize() override { return limit; }
+        int64_t limit = 0;
+    };
+
+    QuietEffect source;
+    giveDistinctState (source);
+    juce::MemoryOutputStream out;
+    source.writeProgramToStream (out);
+    const auto* bytes = static_cast<const uint8_t*> (out.getData());
+    const Bytes sized (bytes, bytes + out.getDataSize());
+    auto unsized = sized;
+    setWordAt (unsized, 4, 0);
+    const auto chunkSize = (int64_t) sized.size() - 8;
+
+    for (const auto& [limit, taken] : { std::pair { chunkSize, true }, std::pair { chunkSize - 1, false } })
+    {
+        for (const Bytes* file : { &sized, static_cast<const Bytes*> (&unsized) })
+        {
+            LimitedEffect target;
+            target.limit = limit;
+            juce::MemoryInputStream in (file->data(), file->size(), false);
+            EXPECT_EQ (target.readProgramFromStream (in), taken) << "limit " << limit << (file == &unsized ? ", no size" : "");
+        }
+    }
 }
 
 //==============================================================================
