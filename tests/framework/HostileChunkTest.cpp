@@ -283,10 +283,7 @@ TEST (HostileChunk, ProgramFilesWithImpossibleSizesAreRefused)
 {
     QuietEffect source;
     giveDistinctState (source);
-    juce::MemoryOutputStream out;
-    source.writeProgramToStream (out);
-    const auto* data = static_cast<const uint8_t*> (out.getData());
-    const Bytes file (data, data + out.getDataSize());
+    const auto file = programFileOf (source);
 
     auto withSize = [&] (int32_t size)
     {

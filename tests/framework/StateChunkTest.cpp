@@ -344,10 +344,7 @@ TEST (ProgramFile, NothingLargerThanTheEffectsLargestProgramIsRead)
 
     QuietEffect source;
     giveDistinctState (source);
-    juce::MemoryOutputStream out;
-    source.writeProgramToStream (out);
-    const auto* bytes = static_cast<const uint8_t*> (out.getData());
-    const Bytes sized (bytes, bytes + out.getDataSize());
+    const auto sized = programFileOf (source);
     auto unsized = sized;
     setWordAt (unsized, 4, 0);
     const auto chunkSize = (int64_t) sized.size() - 8;

@@ -30,6 +30,15 @@ inline Bytes programOf (MyEffect& effect)
     return Bytes (data, data + block.getSize());
 }
 
+/** The current program as a program file: tag, size, chunk. */
+inline Bytes programFileOf (MyEffect& effect)
+{
+    juce::MemoryOutputStream file;
+    effect.writeProgramToStream (file);
+    auto* data = static_cast<const uint8_t*> (file.getData());
+    return Bytes (data, data + file.getDataSize());
+}
+
 inline void reverseWordAt (Bytes& bytes, size_t offset)
 {
     std::reverse (bytes.begin() + (std::ptrdiff_t) offset, bytes.begin() + (std::ptrdiff_t) offset + 4);
