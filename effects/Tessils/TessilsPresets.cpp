@@ -11,6 +11,7 @@
 #include "Tessils.h"
 #include "TessilsParams.h"
 #include "dsp/SignalHelpers.h"
+#include "presets/PresetMixing.h"
 #include "values/ValueHelpers.h"
 
 namespace
@@ -107,20 +108,6 @@ void forEachRandomisedValue (TessilsSoundFields& s, void (*change) (float&, Rand
 void orderSpan (TessilsSoundFields& sound)
 {
     sound.last = juce::jmax (sound.first, sound.last);
-}
-
-template <typename Record>
-Record readRecord (const uint8_t* bytes)
-{
-    Record r;
-    std::memcpy (&r, bytes, sizeof (r));
-    return r;
-}
-
-template <typename Record>
-void writeRecord (uint8_t* bytes, const Record& r)
-{
-    std::memcpy (bytes, &r, sizeof (r));
 }
 } // namespace
 

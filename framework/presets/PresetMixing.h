@@ -54,3 +54,19 @@ void writeAt (uint8_t* record, int offset, Word value) noexcept
     static_assert (sizeof (Word) == 4, "records hold 32-bit words");
     std::memcpy (record + offset, &value, sizeof (value));
 }
+
+/** A whole record (an effect's preset or bank structure) copied out of its bytes. */
+template <typename Record>
+Record readRecord (const uint8_t* bytes) noexcept
+{
+    Record r;
+    std::memcpy (&r, bytes, sizeof (r));
+    return r;
+}
+
+/** A whole record copied into its bytes. */
+template <typename Record>
+void writeRecord (uint8_t* bytes, const Record& r) noexcept
+{
+    std::memcpy (bytes, &r, sizeof (r));
+}
