@@ -440,21 +440,18 @@ bool MyEffect::stepGlide()
 
     if (finished)
     {
-        // The slider jumps to the preset just loaded without mixing.
-        superSliderActive = false;
-        bool moved = false;
-
+        // The slider jumps to the preset just loaded without mixing; of
+        // several slots holding it the last wins, and none of the jumps mixes.
         for (int k = 0; k < 8; ++k)
         {
             if (superPresetSlots[k] == target)
             {
+                superSliderActive = false;
                 setParameterValue (superSliderParameter, superPresetPositions[k]);
-                moved = true;
             }
         }
 
-        if (! moved)
-            superSliderActive = true;
+        superSliderActive = true;
     }
 
     const auto size = (int) stepMixed.size();

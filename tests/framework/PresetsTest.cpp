@@ -93,6 +93,17 @@ TEST (PresetGlide, EndsWithTheSuperSliderOnTheSlotOfTheLoadedPreset)
     EXPECT_EQ (effect.setterCalls[E::mixIndex].load(), mixWrites + 1) << "the jump mixes no presets";
     EXPECT_TRUE (effect.superSliderActive.load()) << "the next move of the slider mixes again";
     EXPECT_EQ (effect.getParameterValue (E::mixIndex), mixOf (3));
+
+    // Of two slots holding the preset the last wins, and neither jump mixes.
+    effect.setSuperPresetSlot (2, 4);
+    effect.setSuperPresetSlot (6, 4);
+    effect.savePreset (4, 0);
+    effect.setParameterFromEditor (E::mixIndex, 0.25f);
+    effect.step();
+
+    EXPECT_FLOAT_EQ (effect.getParameterValue (E::superSliderIndex), 6.0f / 7.0f);
+    EXPECT_EQ (effect.getParameterValue (E::mixIndex), 0.25f) << "an edit during the glide is not mixed away";
+    EXPECT_TRUE (effect.superSliderActive.load());
 }
 
 TEST (PresetGlide, AnEditDuringTheGlideWinsAndASuperSliderEditEndsIt)
