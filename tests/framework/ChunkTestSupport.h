@@ -17,11 +17,7 @@
 /** Reverses the sync records' bar counts and divisions, leaving their flags. */
 inline void reverseSyncTable (Bytes& bytes, size_t offset)
 {
-    for (int i = 0; i < TestEffect::numParameters; ++i)
-    {
-        reverseWordAt (bytes, offset + 12 * (size_t) i + 4);
-        reverseWordAt (bytes, offset + 12 * (size_t) i + 8);
-    }
+    reverseSyncRecords (bytes, offset, (size_t) TestEffect::numParameters);
 }
 
 /** A test-effect chunk as written in the other byte order: every block
@@ -33,58 +29,22 @@ inline Bytes reversedChunk (Bytes chunk)
     using Preset = TestEffect::Preset;
     const auto n = (size_t) TestEffect::numParameters;
 
-    size_t at = 0;
-    int blockIndex = 0;
+    return reverseChunkBlocks (std::move (chunk), sizeof (Bank), [n] (Bytes& bytes, size_t bank)
+                               {
+                                   reverseWords (bytes, bank + offsetof (Bank, current), n);
+                                   reverseWords (bytes, bank + offsetof (Bank, slots), 8);
+                                   reverseSyncTable (bytes, bank + offsetof (Bank, sync));
 
-    while (at + 4 <= chunk.size())
-    {
-        const auto count = (size_t) wordAt (chunk, at);
-        reverseWordAt (chunk, at);
-        const auto data = at + 4;
+                                   for (size_t p = 0; p < 16; ++p)
+                                   {
+                                       const auto preset = bank + offsetof (Bank, presets) + p * sizeof (Preset);
+                                       reverseWordAt (bytes, preset + offsetof (Preset, state));
+                                       reverseWords (bytes, preset + offsetof (Preset, values), n);
+                                       reverseSyncTable (bytes, preset + offsetof (Preset, sync));
+                                   }
 
-        if (blockIndex == 0)
-        {
-            for (size_t w = 0; w < 3; ++w)
-                reverseWordAt (chunk, data + 4 * w);
-        }
-        else if (blockIndex == 1)
-        {
-            for (size_t bank = data; bank + sizeof (Bank) <= data + count; bank += sizeof (Bank))
-            {
-                for (size_t i = 0; i < n; ++i)
-                    reverseWordAt (chunk, bank + offsetof (Bank, current) + 4 * i);
-
-                for (size_t k = 0; k < 8; ++k)
-                    reverseWordAt (chunk, bank + offsetof (Bank, slots) + 4 * k);
-
-                reverseSyncTable (chunk, bank + offsetof (Bank, sync));
-
-                for (size_t p = 0; p < 16; ++p)
-                {
-                    const auto preset = bank + offsetof (Bank, presets) + p * sizeof (Preset);
-                    reverseWordAt (chunk, preset + offsetof (Preset, state));
-
-                    for (size_t i = 0; i < n; ++i)
-                        reverseWordAt (chunk, preset + offsetof (Preset, values) + 4 * i);
-
-                    reverseSyncTable (chunk, preset + offsetof (Preset, sync));
-                }
-
-                reverseWordAt (chunk, bank + offsetof (Bank, editorWidth));
-                reverseWordAt (chunk, bank + offsetof (Bank, editorHeight));
-            }
-        }
-        else
-        {
-            for (size_t w = data; w + 4 <= data + count; w += 4)
-                reverseWordAt (chunk, w);
-        }
-
-        at = data + count;
-        ++blockIndex;
-    }
-
-    return chunk;
+                                   reverseWordAt (bytes, bank + offsetof (Bank, editorWidth));
+                                   reverseWordAt (bytes, bank + offsetof (Bank, editorHeight)); });
 }
 
 /** A test effect with a state of its own in every part of its chunk. */

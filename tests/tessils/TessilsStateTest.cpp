@@ -16,19 +16,9 @@ using Preset = TessilsPreset;
 constexpr size_t banksAt = 20; // the header block, then the bank block's count
 constexpr size_t bankSize = sizeof (Bank);
 
-void reverseWords (Bytes& bytes, size_t offset, size_t count)
-{
-    for (size_t w = 0; w < count; ++w)
-        reverseWordAt (bytes, offset + 4 * w);
-}
-
 void reverseSyncRecords (Bytes& bytes, size_t offset)
 {
-    for (size_t i = 0; i < T::numParameters; ++i)
-    {
-        reverseWordAt (bytes, offset + 12 * i + 4);
-        reverseWordAt (bytes, offset + 12 * i + 8);
-    }
+    reverseSyncRecords (bytes, offset, T::numParameters);
 }
 
 /** A bank as a writer of the other byte order stores it: every 32-bit field
@@ -56,33 +46,7 @@ void reverseBank (Bytes& bytes, size_t bank)
     except for one bank that may stay as it is. */
 Bytes reversedChunk (Bytes chunk, int nativeBank = -1)
 {
-    size_t at = 0;
-
-    for (int block = 0; at + 4 <= chunk.size(); ++block)
-    {
-        const auto count = (size_t) wordAt (chunk, at);
-        reverseWordAt (chunk, at);
-        const auto data = at + 4;
-
-        if (block == 0)
-        {
-            reverseWords (chunk, data, 3);
-        }
-        else if (block == 1)
-        {
-            for (size_t b = 0; b < count / bankSize; ++b)
-                if ((int) b != nativeBank)
-                    reverseBank (chunk, data + b * bankSize);
-        }
-        else
-        {
-            reverseWords (chunk, data, count / 4);
-        }
-
-        at = data + count;
-    }
-
-    return chunk;
+    return reverseChunkBlocks (std::move (chunk), bankSize, reverseBank, nativeBank);
 }
 
 /** A state of its own in every part of the chunk, on bank 2. */
