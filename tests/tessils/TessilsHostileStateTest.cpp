@@ -6,26 +6,14 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+#include "HostileChunks.h"
 #include "TessilsTestSupport.h"
 #include "dsp/SignalHelpers.h"
-#include "platform/Random15.h"
 #include "values/ValueHelpers.h"
 
 namespace
 {
 using T = Tessils;
-
-/** What a hostile word may become: the values that break arithmetic. */
-uint32_t hostileWord (Random15& random)
-{
-    const uint32_t words[] = { 0x7fc00000u, 0x7f800000u, 0xff800000u, 0x7f7fffffu, 0x80000000u, 0x7fffffffu, 0xffffffffu, 0x00000001u, 0x4b000000u, 0xbf800000u };
-    const auto pick = random.next() % 12;
-
-    if (pick < 10)
-        return words[pick];
-
-    return ((uint32_t) random.next() << 17) ^ ((uint32_t) random.next() << 2) ^ (uint32_t) random.next();
-}
 
 Bytes randomBytes (Random15& random, size_t size)
 {
@@ -95,18 +83,7 @@ TEST (TessilsHostileState, MutatedChunksAreRefusedOrLeaveAPlayableEffect)
     for (int round = 0; round < 120; ++round)
     {
         auto c = (round % 3 == 2) ? program : chunk;
-        const auto words = 1 + random.next() % 40;
-
-        // Most rounds hit values only; some the header and the block counts,
-        // some cut the chunk short.
-        for (int w = 0; w < words; ++w)
-            setWordAt (c, 20 + 4 * (size_t) (random.next() % (int) ((c.size() - 20) / 4)), (int32_t) hostileWord (random));
-
-        if (random.next() % 8 == 0)
-            setWordAt (c, 4 * (size_t) (random.next() % 5), (int32_t) hostileWord (random));
-
-        if (random.next() % 8 == 0)
-            c.resize ((size_t) (random.next() % (int) c.size()));
+        mutateChunk (c, random);
 
         QuietTessils target;
         const auto read = (round % 3 == 2) ? readProgram (target, c) : readState (target, c);
