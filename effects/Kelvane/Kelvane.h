@@ -76,10 +76,6 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return false; }
 
-    /** The framework's bank switch; under Ableton Live the synchronised
-        values are taken as stored instead of being snapped again. */
-    void setCurrentProgram (int bank) override;
-
     //==============================================================================
     // MyEffect: the signal path.
     void processEffectBlock (juce::AudioBuffer<float>& buffer) override;
@@ -111,9 +107,6 @@ public:
     void applyBankValues (const uint8_t* bank) override;
     void makeGlideTarget (int preset, const uint8_t* from, uint8_t* to) override;
     void initialiseFactoryPreset (int preset, uint8_t* record) override;
-
-    /** Ends the glide; random presets that kept gliding (state 3) stop (state 0). */
-    void finishInterpolation() override;
 
     /** The glide step (and at the end of a glide towards a running random
         preset, the next random glide), then the sample-and-hold re-draw. */

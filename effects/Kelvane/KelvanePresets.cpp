@@ -11,7 +11,6 @@
 #include "KelvaneParams.h"
 #include "dsp/SignalHelpers.h"
 #include "presets/PresetMixing.h"
-#include "presets/ScopedAtomicFlag.h"
 
 namespace
 {
@@ -149,6 +148,7 @@ PresetLayout Kelvane::makePresetLayout()
     layout.syncableParameters.assign (std::begin (syncableRows), std::end (syncableRows));
     layout.superSliderSyncParameters.assign (std::begin (superSliderSyncRows), std::end (superSliderSyncRows));
     layout.loadSpeedParameter = loadSpeedIndex;
+    layout.randomPresets = true;
     return layout;
 }
 
@@ -280,17 +280,11 @@ void Kelvane::applyBankValues (const uint8_t* bytes)
     setParameterValue (superSliderIndex, clamp01 (bank.superSlider));
 }
 
-void Kelvane::setCurrentProgram (int bank)
-{
-    const ScopedAtomicFlag heldSync (resyncing, resyncing.load() || getHostType().isAbletonLive());
-    MyEffect::setCurrentProgram (bank);
-}
-
 //==============================================================================
 void Kelvane::makeGlideTarget (int preset, const uint8_t* from, uint8_t* to)
 {
     // A random preset that the user stored is recalled like any other.
-    if ((preset != 14 && preset != 15) || livePresets[(size_t) preset].state == 1)
+    if (! isRandomPresetRecall (preset))
     {
         MyEffect::makeGlideTarget (preset, from, to);
         return;
@@ -327,22 +321,8 @@ void Kelvane::drawRandomPreset (int preset, KelvanePreset& target)
     }
 }
 
-void Kelvane::finishInterpolation()
-{
-    MyEffect::finishInterpolation();
-
-    for (auto k : { 14, 15 })
-        if (livePresets[(size_t) k].state == 3)
-            livePresets[(size_t) k].state = 0;
-}
-
 void Kelvane::onAgitationTick()
 {
-    // A running random preset glides on to a new random target.
-    if (interpolationProgress.load() < 1.0f && stepGlide())
-        for (auto k : { 15, 14 })
-            if (targetPreset == k && livePresets[(size_t) k].state == 3)
-                savePreset (k, 3);
-
+    stepPresetGlide();
     redrawRandomFactors();
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -22,7 +22,7 @@ protected:
 std::string step (void (*stepper) (char*, size_t, bool), const char* from, bool coarse)
 {
     char text[18];
-    std::strncpy (text, from, sizeof (text));
+    std::snprintf (text, sizeof (text), "%s", from);
     stepper (text, sizeof (text), coarse);
     return text;
 }
