@@ -4,6 +4,7 @@
 #include "Tessils.h"
 #include "TessilsParams.h"
 #include "values/ValueHelpers.h"
+#include "values/ValueTexts.h"
 
 namespace
 {
@@ -62,35 +63,6 @@ bool isSpeedRow (int index)
 bool isSelectorRow (int index)
 {
     return index >= Tessils::firstAgitIndex && index <= Tessils::mixAgitIndex;
-}
-
-juce::String textOf (void (*writer) (float, char*, size_t), float x)
-{
-    char text[textSize];
-    writer (x, text, sizeof (text));
-    return text;
-}
-
-juce::String formatted (const char* format, float v)
-{
-    char text[textSize];
-    printFloat (text, sizeof (text), format, v);
-    return text;
-}
-
-// The switches' texts are not parsed by the table; "on" and "off" are
-// read here, anything else leaves the value as it is.
-float switchFromText (const juce::String& text, float current)
-{
-    const auto word = text.trim();
-
-    if (word.equalsIgnoreCase ("on"))
-        return 1.0f;
-
-    if (word.equalsIgnoreCase ("off"))
-        return 0.0f;
-
-    return current;
 }
 } // namespace
 
@@ -232,10 +204,10 @@ juce::String Tessils::getParameterValueText (int index)
     }
 
     if (isAmplitudeRow (index))
-        return textOf (agitationAmountToText, agitationAmounts[agitationGeneratorOf (index)]);
+        return valueTextOf (agitationAmountToText, agitationAmounts[agitationGeneratorOf (index)]);
 
     if (isSpeedRow (index))
-        return textOf (agitationSpeedToText, agitationSpeeds[agitationGeneratorOf (index)]);
+        return valueTextOf (agitationSpeedToText, agitationSpeeds[agitationGeneratorOf (index)]);
 
     if (isSelectorRow (index))
     {
@@ -246,34 +218,34 @@ juce::String Tessils::getParameterValueText (int index)
     switch (index)
     {
         case presetIndex:
-            return formatted ("%2.0f", 15.0f * presetValue + 1.0f);
+            return formattedValueText ("%2.0f", 15.0f * presetValue + 1.0f);
         case superSliderIndex:
             getSuperSliderText (superSlider, text, sizeof (text));
             return text;
         case interSpeedIndex:
-            return textOf (interpolationTimeToText, interSpeed);
+            return valueTextOf (interpolationTimeToText, interSpeed);
         case mixIndex:
-            return textOf (percentToText, mix);
+            return valueTextOf (percentToText, mix);
         case gainIndex:
-            return textOf (levelToText, gain);
+            return valueTextOf (levelToText, gain);
         case firstIndex:
-            return textOf (TessilsParams::delayTimeToText, first);
+            return valueTextOf (TessilsParams::delayTimeToText, first);
         case rangeIndex:
-            return textOf (TessilsParams::delayTimeToText, last - first);
+            return valueTextOf (TessilsParams::delayTimeToText, last - first);
         case tapCountIndex:
-            return textOf (TessilsParams::tapCountToText, tapCountValue);
+            return valueTextOf (TessilsParams::tapCountToText, tapCountValue);
         case ampDistributionIndex:
-            return textOf (TessilsParams::distributionToText, ampDistribution);
+            return valueTextOf (TessilsParams::distributionToText, ampDistribution);
         case delDistributionIndex:
-            return textOf (TessilsParams::distributionToText, delDistribution);
+            return valueTextOf (TessilsParams::distributionToText, delDistribution);
         case randomDelaysIndex:
-            return textOf (TessilsParams::randomDepthToText, randomDelays);
+            return valueTextOf (TessilsParams::randomDepthToText, randomDelays);
         case variationRateIndex:
-            return textOf (TessilsParams::variationPeriodToText, variationRate);
+            return valueTextOf (TessilsParams::variationPeriodToText, variationRate);
         case feedbackIndex:
-            return textOf (percentToText, feedback);
+            return valueTextOf (percentToText, feedback);
         case stereoIndex:
-            return textOf (percentToText, stereo);
+            return valueTextOf (percentToText, stereo);
         case loadSpeedIndex:
             return loadSpeed ? "on" : "off";
         case agitationIndex:
@@ -294,14 +266,14 @@ juce::String Tessils::getTextForParameterValue (int index, float x, int maxLengt
             return text;
         }
 
-        return textOf (interpolationTimeToText, x);
+        return valueTextOf (interpolationTimeToText, x);
     }
 
     if (isAmplitudeRow (index))
-        return textOf (agitationAmountToText, x);
+        return valueTextOf (agitationAmountToText, x);
 
     if (isSpeedRow (index))
-        return textOf (agitationSpeedToText, x);
+        return valueTextOf (agitationSpeedToText, x);
 
     if (isSelectorRow (index))
     {
@@ -313,7 +285,7 @@ juce::String Tessils::getTextForParameterValue (int index, float x, int maxLengt
     switch (index)
     {
         case presetIndex:
-            return formatted ("%2.0f", 15.0f * x + 1.0f);
+            return formattedValueText ("%2.0f", 15.0f * x + 1.0f);
         case superSliderIndex:
         {
             char text[textSize];
@@ -323,23 +295,23 @@ juce::String Tessils::getTextForParameterValue (int index, float x, int maxLengt
         case mixIndex:
         case feedbackIndex:
         case stereoIndex:
-            return formatted ("%3.0f", 100.0f * x);
+            return formattedValueText ("%3.0f", 100.0f * x);
         case gainIndex:
-            return x == 0.0f ? juce::String ("-INF") : textOf (levelToText, x);
+            return x == 0.0f ? juce::String ("-INF") : valueTextOf (levelToText, x);
         case firstIndex:
         case rangeIndex:
         case centerIndex:
         case widthIndex:
-            return textOf (TessilsParams::delayTimeToText, x);
+            return valueTextOf (TessilsParams::delayTimeToText, x);
         case tapCountIndex:
-            return textOf (TessilsParams::tapCountToText, x);
+            return valueTextOf (TessilsParams::tapCountToText, x);
         case ampDistributionIndex:
         case delDistributionIndex:
-            return textOf (TessilsParams::distributionToText, x);
+            return valueTextOf (TessilsParams::distributionToText, x);
         case randomDelaysIndex:
-            return textOf (TessilsParams::randomDepthToText, x);
+            return valueTextOf (TessilsParams::randomDepthToText, x);
         case variationRateIndex:
-            return textOf (TessilsParams::variationPeriodToText, x);
+            return valueTextOf (TessilsParams::variationPeriodToText, x);
         case loadSpeedIndex:
             return x < 0.5f ? "off" : "on";
         case agitationIndex:
@@ -392,7 +364,7 @@ float Tessils::getParameterValueFromText (int index, const juce::String& string)
             return TessilsParams::textToVariationPeriod (text);
         case loadSpeedIndex:
         case agitationIndex:
-            return switchFromText (string, getParameterValue (index));
+            return switchValueFromText (string, getParameterValue (index));
         default:
             return 0.0f;
     }

@@ -1,5 +1,6 @@
 #include "values/ValueHelpers.h"
 #include "values/SpatialValues.h"
+#include "values/ValueTexts.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
@@ -651,4 +652,15 @@ TEST (ValueHelpers, ShownWithDecimalsRoundsAsPrintf)
             EXPECT_EQ (shownWithDecimals (v, decimals), (float) std::atof (text)) << v << " " << decimals;
         }
     }
+}
+
+TEST (ValueTexts, WritersAndSwitchWordsAsStrings)
+{
+    EXPECT_EQ (valueTextOf (percentToText, 0.5f), " 50 %");
+    EXPECT_EQ (formattedValueText ("%2.0f", 16.0f), "16");
+
+    const std::pair<const char*, float> words[] = { { "on", 1.0f }, { " OFF ", 0.0f }, { "On", 1.0f }, { "1", 0.25f }, { "", 0.25f } };
+
+    for (const auto& [word, value] : words)
+        EXPECT_EQ (switchValueFromText (word, 0.25f), value) << "\"" << word << "\"";
 }
