@@ -4,36 +4,12 @@
 
 #include <map>
 
-#include "HostedPlugin.h"
+#include "HostedTable.h"
 #include "Tessils.h"
 
 namespace
 {
-class TessilsHostTest : public testing::Test
-{
-protected:
-    void SetUp() override { ASSERT_TRUE (bundle.isScanned()) << bundle.describe(); }
-
-    HostedPlugin load (double sampleRate, int blockSize)
-    {
-        juce::String error;
-        auto plugin = bundle.load (sampleRate, blockSize, &error);
-        EXPECT_TRUE (plugin.isLoaded()) << error;
-        return plugin;
-    }
-
-    HostedPlugin loadPrepared (double sampleRate, int blockSize)
-    {
-        auto plugin = load (sampleRate, blockSize);
-
-        if (plugin.isLoaded())
-            plugin.prepare (sampleRate, blockSize);
-
-        return plugin;
-    }
-
-    HostedBundle bundle { TREVANT_VST3_BINARY };
-};
+using TessilsHostTest = HostedBundleTest;
 
 /** The current values that bank b of a whole-state chunk holds, by row. */
 std::vector<std::pair<int, float>> bankValuesOf (const std::vector<uint8_t>& chunk, int b)
@@ -83,37 +59,13 @@ std::vector<std::pair<int, float>> bankValuesOf (const std::vector<uint8_t>& chu
 
 TEST_F (TessilsHostTest, TheBundleDescribesTheProduct)
 {
-    const auto& description = bundle.getDescription();
-
-    EXPECT_EQ (bundle.getFolder().getFileName(), "Trevant Tessils.vst3");
-    EXPECT_EQ (description.name, "Trevant Tessils Stereo");
-    EXPECT_EQ (description.manufacturerName, "Trevant");
-    EXPECT_EQ (description.version, "3.10.0");
-    EXPECT_EQ (description.category, "Fx|Trevant");
-    EXPECT_EQ (description.pluginFormatName, "VST3");
-    EXPECT_FALSE (description.isInstrument);
-    EXPECT_EQ (description.numInputChannels, 2);
-    EXPECT_EQ (description.numOutputChannels, 2);
+    expectBundleDescribes (bundle, "Trevant Tessils.vst3", "Trevant Tessils Stereo", 2, 2);
 
     auto plugin = load (44100.0, 512);
     ASSERT_TRUE (plugin.isLoaded());
 
-    // The host sees the effect's table, then what the wrapper adds.
     Tessils table;
-    const auto& parameters = plugin->getParameters();
-    ASSERT_GE (parameters.size(), (int) Tessils::numParameters);
-
-    for (int i = 0; i < Tessils::numParameters; ++i)
-    {
-        EXPECT_EQ (parameters[i]->getName (64), table.getParameterDisplayName (i)) << i;
-        EXPECT_FALSE (parameters[i]->isAutomatable()) << i;
-
-        // VST3 carries steps for discrete parameters only.
-        if (table.isDiscreteParameter (i))
-        {
-            EXPECT_EQ (parameters[i]->getNumSteps(), table.getNumStepsOfParameter (i)) << i;
-        }
-    }
+    expectHostSeesTable (plugin, table);
 
     EXPECT_EQ (plugin->getNumPrograms(), 5);
     EXPECT_EQ (plugin->getProgramName (0), "Init Tessil");

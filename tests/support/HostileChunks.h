@@ -22,6 +22,17 @@ inline uint32_t hostileWord (Random15& random)
     return ((uint32_t) random.next() << 17) ^ ((uint32_t) random.next() << 2) ^ (uint32_t) random.next();
 }
 
+/** Bytes of no meaning: what an old headerless format of the right size may hold. */
+inline Bytes randomBytes (Random15& random, size_t size)
+{
+    Bytes bytes (size);
+
+    for (auto& b : bytes)
+        b = (uint8_t) random.next();
+
+    return bytes;
+}
+
 /** Up to 40 hostile words past the header block; now and then one in the
     header or a block count, and now and then the chunk cut short. */
 inline void mutateChunk (Bytes& chunk, Random15& random)
