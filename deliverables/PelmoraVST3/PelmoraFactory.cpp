@@ -1,0 +1,6 @@
+#include "Pelmora.h"
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new Pelmora();
+}

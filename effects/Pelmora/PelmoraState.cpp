@@ -1,0 +1,158 @@
+// The pitch shifter's part of the state chunk: the plug-in codes it reads,
+// the upgrade of version-102 banks, the headerless format of the first
+// releases and the comparison of a program chunk with the current bank.
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+
+#include "Pelmora.h"
+#include "gui/MyEditor.h"
+#include "state/ChunkHeader.h"
+
+namespace
+{
+using P = Pelmora;
+
+// Agitation generators 2 to 4 came with version 103.
+constexpr int laterAmplitudeRows[] = { P::agitation2AmplIndex, P::agitation3AmplIndex, P::agitation4AmplIndex };
+constexpr int laterSpeedRows[] = { P::agitation2SpeedIndex, P::agitation3SpeedIndex, P::agitation4SpeedIndex };
+
+// A synchronisable record that is off: 1 bar, division 4.
+SyncRecord syncableRecord()
+{
+    auto r = SyncRecord::reset();
+    r.syncable = 1;
+    return r;
+}
+
+// Agitation generators 2 to 4 off, their speeds synchronisable but off, and
+// generator 1's speed synchronisable.
+void withoutLaterGenerators (SyncRecord* records, float* amplitudes, float* speeds)
+{
+    for (int g = 0; g < 3; ++g)
+    {
+        records[laterAmplitudeRows[g]] = SyncRecord::reset();
+        records[laterSpeedRows[g]] = syncableRecord();
+        amplitudes[g] = 0.0f;
+        speeds[g] = 0.0f;
+    }
+
+    records[P::agitation1SpeedIndex].syncable = 1;
+}
+
+// Takes the records of rows 0 to 20; the later rows start reset.
+void takeOldSyncRecords (SyncRecord* records, const SyncRecord* oldRecords)
+{
+    for (int i = 0; i < P::numParameters; ++i)
+        records[i] = i < 21 ? oldRecords[i] : SyncRecord::reset();
+}
+
+// The 18 values of rows 3 to 20; the waveform, which came later, is "sinus".
+void takeOldValues (PelmoraSoundFields& sound, const float* oldValues)
+{
+    float values[19] = {};
+    std::memcpy (values, oldValues, 18 * sizeof (float));
+    std::memcpy (&sound, values, sizeof (sound));
+}
+
+static_assert (sizeof (PelmoraSoundFields) == 19 * sizeof (float));
+} // namespace
+
+//==============================================================================
+bool Pelmora::acceptsPluginCode (int32_t code)
+{
+    // The older codes come from earlier versions of the effect.
+    return code == fourCharCode ("TrQa") || code == fourCharCode ("TRPL") || code == fourCharCode ("Pelm");
+}
+
+void Pelmora::upgradeBank (uint8_t* bytes, int version)
+{
+    if (version > 102)
+        return;
+
+    auto bank = std::make_unique<PelmoraPresetBank>();
+    std::memcpy (bank.get(), bytes, sizeof (*bank));
+    withoutLaterGenerators (bank->syncRecords, bank->agitationAmplitudes, bank->agitationSpeeds);
+
+    for (auto& preset : bank->presets)
+        withoutLaterGenerators (preset.syncRecords, preset.agitationAmplitudes, preset.agitationSpeeds);
+
+    std::memcpy (bytes, bank.get(), sizeof (*bank));
+}
+
+bool Pelmora::convertOldFormatBank (const uint8_t* oldBytes, uint8_t* bytes)
+{
+    auto old = std::make_unique<PelmoraOldBank>();
+    std::memcpy (old.get(), oldBytes, sizeof (*old));
+
+    // A freshly constructed bank, so that what the old format lacks (the
+    // name, agitation, the later sync records) holds no other bank's data.
+    auto bank = std::make_unique<PelmoraPresetBank>();
+    initialiseBank (*bank);
+
+    takeOldValues (bank->sound, old->values);
+    bank->superSlider = old->superSlider;
+    bank->interSpeed = old->interSpeed;
+    bank->loadSpeed = old->loadSpeed;
+    std::memcpy (bank->superPresetSlots, old->superPresetSlots, sizeof (bank->superPresetSlots));
+    takeOldSyncRecords (bank->syncRecords, old->syncRecords);
+
+    for (int k = 0; k < 16; ++k)
+    {
+        const auto& from = old->presets[k];
+        auto& to = bank->presets[k];
+        to = PelmoraPreset();
+        to.state = from.state;
+        takeOldValues (to.sound, from.values);
+        to.interSpeed = from.interSpeed;
+        takeOldSyncRecords (to.syncRecords, from.syncRecords);
+    }
+
+    if (auto* editor = dynamic_cast<MyEditor*> (getActiveEditor()))
+    {
+        bank->editorWidth = editor->getContentWidth();
+        bank->editorHeight = editor->getContentHeight();
+    }
+
+    std::memcpy (bytes, bank.get(), sizeof (*bank));
+    return true;
+}
+
+bool Pelmora::readBankChunk (const void* data, int size)
+{
+    const auto* bytes = static_cast<const uint8_t*> (data);
+    auto read = std::make_unique<PelmoraPresetBank>();
+
+    if (data == nullptr || size <= 0)
+        return false;
+
+    if (size == (int) sizeof (PelmoraOldBank))
+    {
+        convertOldFormatBank (bytes, reinterpret_cast<uint8_t*> (read.get()));
+    }
+    else
+    {
+        // Header block, then the bank block; the codes as read, in this
+        // machine's order.
+        constexpr int headerBlock = 4 + (int) sizeof (ChunkHeader);
+        int32_t headerCount = 0, bankCount = 0;
+        ChunkHeader header;
+
+        if (size < headerBlock + 4 + (int) sizeof (*read))
+            return false;
+
+        std::memcpy (&headerCount, bytes, 4);
+        std::memcpy (&header, bytes + 4, sizeof (header));
+        std::memcpy (&bankCount, bytes + headerBlock, 4);
+
+        if (headerCount != (int) sizeof (ChunkHeader) || header.manufacturer != ChunkHeader::manufacturerCode
+            || ! acceptsPluginCode (header.plugin) || header.version < 102 || bankCount < (int) sizeof (*read))
+            return false;
+
+        std::memcpy (read.get(), bytes + headerBlock + 4, sizeof (*read));
+    }
+
+    // The 19 sound values, compared as stored.
+    return std::memcmp (&read->sound, &getCurrentBankRecord().sound, sizeof (read->sound)) == 0;
+}
