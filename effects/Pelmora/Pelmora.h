@@ -124,6 +124,9 @@ public:
     int getProgramChunkSize() override { return 12 + (int) sizeof (PelmoraPresetBank); }
     int getProgramFileTag() override { return fourCharCode ("TrQa"); }
     bool acceptsPluginCode (int32_t code) override;
+
+    /** The older codes are taken in program chunks only. */
+    bool acceptsPluginCode (int32_t code, bool wholeState) override;
     void upgradeBank (uint8_t* bank, int version) override;
     int getOldFormatBankSize() override { return (int) sizeof (PelmoraOldBank); }
     bool convertOldFormatBank (const uint8_t* oldBank, uint8_t* bank) override;

@@ -66,6 +66,11 @@ bool Pelmora::acceptsPluginCode (int32_t code)
     return code == fourCharCode ("TrQa") || code == fourCharCode ("TRPL") || code == fourCharCode ("Pelm");
 }
 
+bool Pelmora::acceptsPluginCode (int32_t code, bool wholeState)
+{
+    return wholeState ? code == getPluginCode() : acceptsPluginCode (code);
+}
+
 void Pelmora::upgradeBank (uint8_t* bytes, int version)
 {
     if (version > 102)
@@ -147,7 +152,7 @@ bool Pelmora::readBankChunk (const void* data, int size)
         std::memcpy (&bankCount, bytes + headerBlock, 4);
 
         if (headerCount != (int) sizeof (ChunkHeader) || header.manufacturer != ChunkHeader::manufacturerCode
-            || ! acceptsPluginCode (header.plugin) || header.version < 102 || bankCount < (int) sizeof (*read))
+            || ! acceptsPluginCode (header.plugin) || header.version < 102 || bankCount != (int) sizeof (*read))
             return false;
 
         std::memcpy (read.get(), bytes + headerBlock + 4, sizeof (*read));

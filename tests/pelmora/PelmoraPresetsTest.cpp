@@ -99,7 +99,7 @@ TEST (PelmoraPresets, ARecallGlidesForTheGlideTime)
 {
     // InterSpeed 0 ends at the first step, three ticks after the recall;
     // InterSpeed 1 takes 3600 ticks (60 s).
-    for (const auto [interSpeed, ticks] : { std::pair { 0.0f, 3 }, std::pair { 1.0f, 3600 } })
+    for (const auto& [interSpeed, ticks] : { std::pair { 0.0f, 3 }, std::pair { 1.0f, 3600 } })
     {
         ClockedPelmora effect;
         effect.setParameterValue (P::interSpeedIndex, interSpeed);
@@ -146,9 +146,13 @@ TEST (PelmoraPresets, RandomPresetsWalkOrDrawTheirTargets)
                 ASSERT_TRUE (v >= 0.0f && v <= 1.0f);
 
                 if (preset == 14)
+                {
                     ASSERT_NEAR (v, 0.5f, 0.05f + 1e-6f);
+                }
                 else if (! f.drawnBy16)
+                {
                     ASSERT_EQ (v, 0.5f);
+                }
 
                 seen.insert (v);
             }

@@ -164,8 +164,8 @@ TEST (PelmoraState, CodesAndVersionsDecideWhatIsRead)
         { "TrQa", 102, true, true, true },
         { "TrQa", 103, true, true, false },
         { "TrQa", 0x7fffffff, true, true, false },
-        { "TRPL", 103, true, true, false },
-        { "Pelm", 102, true, true, true },
+        { "TRPL", 103, false, true, false }, // older codes: programs only
+        { "Pelm", 102, false, true, true },
         { "TrTs", 103, false, false, false }, // another effect's
         { "TrQa", 101, false, false, false },
     };
