@@ -44,65 +44,25 @@ constexpr juce::uint32 transparentEditorBackground = WidgetStyles::clearEditorBa
 const char* const newVersionAddress = "https://shop.trevant.example";
 } // namespace
 
-template <typename Widget>
-Widget* TessilComponent::add (std::unique_ptr<Widget> widget, bool visible)
-{
-    auto* raw = widget.get();
-
-    if (visible)
-        addAndMakeVisible (raw);
-    else
-        addChildComponent (raw);
-
-    widgets.push_back (std::move (widget));
-    return raw;
-}
-
-MyJuceLabel* TessilComponent::addValueLabel (const juce::String& tooltip, juce::Justification justification, juce::uint32 editorBackground, bool toggleable)
-{
-    auto* label = add (std::make_unique<MyJuceLabel> ("new label", "123"));
-    WidgetStyles::valueLabel (*label, tooltip, justification, editorBackground, toggleable);
-    label->addListener (this);
-    label->addChangeListener (this);
-    return label;
-}
-
-MyJuceSlider* TessilComponent::addSlider (const juce::String& tooltip, bool vertical)
-{
-    auto* slider = add (std::make_unique<MyJuceSlider> ("new slider"));
-    WidgetStyles::linearSlider (*slider, tooltip, vertical);
-    slider->addListener (this);
-    return slider;
-}
-
-juce::Label* TessilComponent::addCaption (const juce::String& text)
-{
-    auto* caption = add (std::make_unique<juce::Label> ("new label", text));
-    WidgetStyles::caption (*caption, text, juce::Justification::centredLeft);
-    return caption;
-}
-
-MyJuceSimpleTextButton* TessilComponent::addTextButton (const juce::String& text, const juce::String& textWhenOn, const juce::String& tooltip, bool toggle)
-{
-    auto* button = add (std::make_unique<MyJuceSimpleTextButton> ("new button"));
-    WidgetStyles::textButton (*button, text, textWhenOn, tooltip, toggle);
-    button->addListener (this);
-    return button;
-}
-
-juce::Slider* TessilComponent::addKnob (const juce::String& tooltip)
-{
-    auto* knob = add (std::make_unique<juce::Slider> ("new slider"));
-    WidgetStyles::knob (*knob, tooltip);
-    knob->addListener (this);
-    return knob;
-}
-
 //==============================================================================
+namespace
+{
+MyMainComponent::SharedRows tessilsRows()
+{
+    MyMainComponent::SharedRows shared;
+    shared.loadSpeed = Tessils::loadSpeedIndex;
+    shared.agitation = Tessils::agitationIndex;
+    shared.firstSelector = Tessils::firstAgitIndex;
+    shared.numSelectors = TessilComponent::numSelectors;
+    shared.amplitudes = { Tessils::agitation1AmplIndex, Tessils::agitation2AmplIndex, Tessils::agitation3AmplIndex, Tessils::agitation4AmplIndex };
+    shared.speeds = { Tessils::agitation1SpeedIndex, Tessils::agitation2SpeedIndex, Tessils::agitation3SpeedIndex, Tessils::agitation4SpeedIndex };
+    return shared;
+}
+} // namespace
+
 TessilComponent::TessilComponent (TessilsEditor* ownerEditor)
-    : documents (ownerEditor->getTessils(), ".tessils"),
-      editor (ownerEditor),
-      effect (ownerEditor->getTessils())
+    : MyMainComponent (*ownerEditor, ownerEditor->getTessils(), tessilsRows(), ".tessils"),
+      tessils (ownerEditor->getTessils())
 {
     setName ("TessilComponent");
 
@@ -110,20 +70,12 @@ TessilComponent::TessilComponent (TessilsEditor* ownerEditor)
     labelFrame = add (std::make_unique<juce::Component> ("cadreLabel"));
     displayFrame = add (std::make_unique<juce::Component> ("cadreDisplay"));
 
-    presetGrid = add (std::make_unique<MyJucePresets> ("preset"));
-    presetGrid->setName ("new preset");
-    presetGrid->addChangeListener (this);
-    presetGrid->setEffect (&effect);
-
-    interSpeedSlider = addSlider ("interpolation time", true);
-    interSpeedLabel = addValueLabel ("interpolation time", juce::Justification::centredBottom, transparentEditorBackground, true);
-    loadSpeedButton = addTextButton ("M", "M", "interpolation time memory recall", true);
-
-    superPreset = add (std::make_unique<MyJuceSuperPreset> ("superpreset"));
-    superPreset->setName ("new superpreset");
-    superPreset->addChangeListener (this);
-
-    superSlider = addSlider ("interpolation between presets", false);
+    makePresetGrid();
+    makeInterSpeedSlider();
+    makeInterSpeedLabel();
+    makeLoadSpeedButton();
+    makeSuperPreset();
+    makeSuperSlider();
     firstLabel = addValueLabel ("value of first delay", juce::Justification::centredBottom, transparentEditorBackground, true);
     rangeLabel = addValueLabel ("delay range", juce::Justification::centredBottom, transparentEditorBackground, true);
 
@@ -140,8 +92,8 @@ TessilComponent::TessilComponent (TessilsEditor* ownerEditor)
     tapView = add (std::make_unique<MyTessilView> ("vumeter"));
     tapView->setName ("tessilView");
 
-    saveButton = addTextButton ("Save", "Save", "save configuration", false);
-    loadButton = addTextButton ("Load", "Load", "load configuration", false);
+    makeSaveButton();
+    makeLoadButton();
 
     firstCaption = addCaption ("first");
     rangeCaption = addCaption ("range");
@@ -149,53 +101,25 @@ TessilComponent::TessilComponent (TessilsEditor* ownerEditor)
     for (int k = 0; k < numRows; ++k)
         rowCaptions[(size_t) k] = addCaption (rows[(size_t) k].caption);
 
-    depthKnob = addKnob ("agitation depth");
-    agitationButton = addTextButton ("Off", "On", "agitation on/off", true);
-    depthLabel = addValueLabel ("agitation depth", juce::Justification::centred, openEditorBackground, false);
-    speedKnob = addKnob ("agitation speed");
-    speedKnob->setColour (juce::Slider::thumbColourId, juce::Colour (0xfff2f2f2));
-    speedLabel = addValueLabel ("agitation speed", juce::Justification::centred, openEditorBackground, true);
+    makeDepthKnob();
+    makeAgitationButton();
+    makeDepthLabel();
+    makeSpeedKnob();
+    makeSpeedLabel();
 
     for (int i = 0; i < numSelectors; ++i)
-    {
-        auto* selector = add (std::make_unique<MySelectAgitButton> ("new button"));
-        WidgetStyles::selectorButton (*selector, Tessils::firstAgitIndex + i);
-        selector->addListener (this);
-        selector->addActionListener (this);
-        selectors[(size_t) i] = selector;
-    }
+        makeSelector (Tessils::firstAgitIndex + i);
 
-    aboutButton = add (std::make_unique<juce::ImageButton> ("new button"));
-    aboutButton->addListener (this);
-
+    makeAboutButton();
     newVersionLink = add (std::make_unique<juce::HyperlinkButton> ("new version", juce::URL (newVersionAddress)));
-
-    midiPanel = add (std::make_unique<MidiBindComponent> (editor), false);
-    midiPanel->setName ("new component");
-
-    generatorSelector = add (std::make_unique<MyJucePopup> ("new label", "123"));
-    WidgetStyles::agitationSelector (*generatorSelector);
-    generatorSelector->addListener (this);
-    generatorSelector->addChangeListener (this);
-
-    midiButton = addTextButton ("Midi", "Midi", "midi configuration", false);
-    oscButton = addTextButton ("OSC", "OSC", {}, false);
-    oscButton->setVisible (false);
-
-    undoButton = add (std::make_unique<MyJuceSimpleTextButton> ("new button"));
-    undoButton->setButtonText ("undo");
-    undoButton->addListener (this);
-    redoButton = add (std::make_unique<MyJuceSimpleTextButton> ("new button"));
-    redoButton->setButtonText ("redo");
-    redoButton->addListener (this);
-
-    // No images: an invisible clickable area over the painted logo.
-    documentationButton = add (std::make_unique<juce::ImageButton> ("new button"));
-    documentationButton->setTooltip ("open documentation");
-    documentationButton->addListener (this);
-
-    oscPanel = add (std::make_unique<OSCConfigComponent> (editor), false);
-    oscPanel->setName ("new component");
+    makeMidiPanel();
+    makeGeneratorSelector();
+    makeMidiButton();
+    makeOscButton();
+    makeUndoButton();
+    makeRedoButton();
+    makeDocumentationButton();
+    makeOscPanel();
 
     logoImage = TessilsPictures::logo();
     titleImage = TessilsPictures::title();
@@ -207,10 +131,9 @@ TessilComponent::TessilComponent (TessilsEditor* ownerEditor)
     pad->setBackgroundImage (TessilsPictures::padBackground());
     tapView->setBackgroundImage (TessilsPictures::displayBackground());
     setSize (naturalWidth, naturalHeight);
-    aboutButton->setImages (false, true, true, aboutImage, 1.0f, juce::Colours::transparentBlack, {}, 1.0f, juce::Colours::transparentBlack, {}, 1.0f, juce::Colours::transparentBlack);
+    setAboutImage (aboutImage);
 
-    interSpeedSlider->defaultValue = effect.getParameterDefault (Tessils::interSpeedIndex);
-    superSlider->defaultValue = effect.getParameterDefault (Tessils::superSliderIndex);
+    setSharedSliderDefaults();
 
     for (int k = 0; k < numRows; ++k)
         rowSliders[(size_t) k]->defaultValue = effect.getParameterDefault (rowParameters[(size_t) k]);
@@ -218,7 +141,6 @@ TessilComponent::TessilComponent (TessilsEditor* ownerEditor)
     pad->defaultX = effect.getParameterDefault (Tessils::centerIndex);
     pad->defaultY = effect.getParameterDefault (Tessils::widthIndex);
 
-    generatorSelector->setValue ((float) juce::jlimit (0, 3, effect.selectedAgitation.load()), true);
     refreshControls();
 
     // The version check does no work, so there is never a newer version to show.
@@ -227,17 +149,7 @@ TessilComponent::TessilComponent (TessilsEditor* ownerEditor)
     newVersionLink->setVisible (false);
 }
 
-TessilComponent::~TessilComponent()
-{
-    for (auto& widget : widgets)
-        widget.reset();
-}
-
-MySelectAgitButton* TessilComponent::getSelector (int parameter) const
-{
-    const auto i = parameter - Tessils::firstAgitIndex;
-    return juce::isPositiveAndBelow (i, numSelectors) ? selectors[(size_t) i] : nullptr;
-}
+TessilComponent::~TessilComponent() = default;
 
 //==============================================================================
 void TessilComponent::resized()
@@ -341,28 +253,13 @@ void TessilComponent::paintOverChildren (juce::Graphics& g)
 }
 
 //==============================================================================
-int TessilComponent::getDepthParameter() const
-{
-    const auto g = juce::jlimit (0, 3, effect.selectedAgitation.load());
-    return g == 0 ? Tessils::agitation1AmplIndex : Tessils::agitation4AmplIndex - 3 + g;
-}
-
-int TessilComponent::getSpeedParameter() const
-{
-    const auto g = juce::jlimit (0, 3, effect.selectedAgitation.load());
-    return g == 0 ? Tessils::agitation1SpeedIndex : Tessils::agitation4SpeedIndex - 3 + g;
-}
-
 int TessilComponent::getWidgetParameter (const juce::Component* widget) const
 {
     if (widget == nullptr)
         return -1;
 
-    if (widget == superSlider)
-        return Tessils::superSliderIndex;
-
-    if (widget == interSpeedSlider || widget == interSpeedLabel)
-        return Tessils::interSpeedIndex;
+    if (const auto shared = getSharedWidgetParameter (widget); shared >= 0)
+        return shared;
 
     if (widget == firstLabel)
         return Tessils::firstIndex;
@@ -377,78 +274,26 @@ int TessilComponent::getWidgetParameter (const juce::Component* widget) const
         if (widget == rowSliders[k] || widget == rowLabels[k])
             return rowParameters[k];
 
-    if (widget == depthKnob || widget == depthLabel)
-        return getDepthParameter();
-
-    if (widget == speedKnob || widget == speedLabel)
-        return getSpeedParameter();
-
     return -1;
 }
 
 int TessilComponent::getControlParameterIndex (const juce::Component& widget) const
 {
-    // The InterSpeed label is left out: the host sees InterSpeed on its slider.
-    if (&widget == interSpeedLabel)
-        return -1;
-
-    if (&widget == presetGrid)
-        return Tessils::presetIndex;
-
-    if (&widget == loadSpeedButton)
-        return Tessils::loadSpeedIndex;
-
-    if (&widget == agitationButton)
-        return Tessils::agitationIndex;
-
-    for (int i = 0; i < numSelectors; ++i)
-        if (&widget == selectors[(size_t) i])
-            return Tessils::firstAgitIndex + i;
-
-    return getWidgetParameter (&widget);
+    int index = -1;
+    return findSharedParameter (widget, index) ? index : getWidgetParameter (&widget);
 }
 
 void TessilComponent::highlightParameter (int index, bool on, int colourIndex)
 {
-    const auto isOneOf = [index] (std::initializer_list<int> indices)
-    { return std::find (indices.begin(), indices.end(), index) != indices.end(); };
+    if (highlightShared (index, on, colourIndex))
+    {
+        repaint();
+        return;
+    }
 
-    if (index == Tessils::presetIndex)
-    {
-        presetGrid->setHighlight (on, colourIndex);
-    }
-    else if (index == Tessils::superSliderIndex)
-    {
-        superSlider->setHighlight (on, colourIndex);
-    }
-    else if (index == Tessils::interSpeedIndex)
-    {
-        interSpeedSlider->setHighlight (on, colourIndex);
-        interSpeedLabel->setHighlight (on, colourIndex);
-    }
-    else if (index == Tessils::firstIndex || index == Tessils::rangeIndex)
+    if (index == Tessils::firstIndex || index == Tessils::rangeIndex)
     {
         (index == Tessils::firstIndex ? firstLabel : rangeLabel)->setHighlight (on, colourIndex);
-    }
-    else if (index == Tessils::loadSpeedIndex)
-    {
-        loadSpeedButton->setHighlight (on, colourIndex);
-    }
-    else if (isOneOf ({ Tessils::agitation1AmplIndex, Tessils::agitation2AmplIndex, Tessils::agitation3AmplIndex, Tessils::agitation4AmplIndex }))
-    {
-        depthLabel->setHighlight (on, colourIndex);
-    }
-    else if (isOneOf ({ Tessils::agitation1SpeedIndex, Tessils::agitation2SpeedIndex, Tessils::agitation3SpeedIndex, Tessils::agitation4SpeedIndex }))
-    {
-        speedLabel->setHighlight (on, colourIndex);
-    }
-    else if (index == Tessils::agitationIndex)
-    {
-        agitationButton->setHighlight (on, colourIndex);
-    }
-    else if (auto* selector = getSelector (index))
-    {
-        selector->setHighlight (on, colourIndex);
     }
     else
     {

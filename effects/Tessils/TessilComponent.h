@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "MyTessilView.h"
-#include "gui/EffectDocuments.h"
 #include "gui/MyJuceLabel.h"
 #include "gui/MyJucePopup.h"
 #include "gui/MyJucePresets.h"
@@ -15,10 +14,9 @@
 #include "gui/MyJuceSlider.h"
 #include "gui/MyJuceSlider2D.h"
 #include "gui/MyJuceSuperPreset.h"
+#include "gui/MyMainComponent.h"
 #include "gui/MySelectAgitButton.h"
 
-class MidiBindComponent;
-class OSCConfigComponent;
 class Tessils;
 class TessilsEditor;
 
@@ -29,16 +27,12 @@ class TessilsEditor;
     parameter changes of the effect (bracketed by gestures), and follows the
     effect: refreshControls after each change message brings the controls
     whose parameters changed back to the effect's values, and
-    updateTapDisplay feeds the tap display every 50 ms.
+    updateTapDisplay feeds the tap display every 50 ms. The controls that
+    every effect has, and what they do, come from MyMainComponent.
 
     Message thread only.
 */
-class TessilComponent : public juce::Component,
-                        public juce::ChangeListener,
-                        public juce::ActionListener,
-                        public juce::Slider::Listener,
-                        public juce::Label::Listener,
-                        public juce::Button::Listener
+class TessilComponent : public MyMainComponent
 {
 public:
     static constexpr int naturalWidth = 550, naturalHeight = 380;
@@ -71,13 +65,6 @@ public:
         parameter); -1 for any other component. */
     int getWidgetParameter (const juce::Component* widget) const;
 
-    /** The amplitude and speed parameters of the selected agitation generator. */
-    int getDepthParameter() const;
-    int getSpeedParameter() const;
-
-    /** Save, Load and the manual, with the multi-tap delay's file extension. */
-    EffectDocuments documents;
-
     //==============================================================================
     void paint (juce::Graphics& g) override;
     void paintOverChildren (juce::Graphics& g) override;
@@ -89,70 +76,31 @@ public:
     void sliderDragEnded (juce::Slider* slider) override;
     void labelTextChanged (juce::Label* label) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-    void actionListenerCallback (const juce::String& message) override;
     void buttonClicked (juce::Button* button) override;
 
     //==============================================================================
-    // The widgets, in creation order; owned by the component.
+    // The widgets of the multi-tap delay's own, in creation order; owned by
+    // the component (the shared ones are MyMainComponent's).
     juce::Component* valuesFrame = nullptr;
     juce::Component* labelFrame = nullptr;
     juce::Component* displayFrame = nullptr;
-    MyJucePresets* presetGrid = nullptr;
-    MyJuceSlider* interSpeedSlider = nullptr;
-    MyJuceLabel* interSpeedLabel = nullptr;
-    MyJuceSimpleTextButton* loadSpeedButton = nullptr;
-    MyJuceSuperPreset* superPreset = nullptr;
-    MyJuceSlider* superSlider = nullptr;
     MyJuceLabel* firstLabel = nullptr;
     MyJuceLabel* rangeLabel = nullptr;
     std::array<MyJuceLabel*, numRows> rowLabels {};
     std::array<MyJuceSlider*, numRows> rowSliders {};
     MyJuceSlider2D* pad = nullptr;
     MyTessilView* tapView = nullptr;
-    MyJuceSimpleTextButton* saveButton = nullptr;
-    MyJuceSimpleTextButton* loadButton = nullptr;
     juce::Label* firstCaption = nullptr;
     juce::Label* rangeCaption = nullptr;
     std::array<juce::Label*, numRows> rowCaptions {};
-    juce::Slider* depthKnob = nullptr;
-    MyJuceSimpleTextButton* agitationButton = nullptr;
-    MyJuceLabel* depthLabel = nullptr;
-    juce::Slider* speedKnob = nullptr;
-    MyJuceLabel* speedLabel = nullptr;
-    std::array<MySelectAgitButton*, numSelectors> selectors {}; // parameters 20 … 30
-    juce::ImageButton* aboutButton = nullptr;
     juce::HyperlinkButton* newVersionLink = nullptr;
-    MidiBindComponent* midiPanel = nullptr;
-    MyJucePopup* generatorSelector = nullptr;
-    MyJuceSimpleTextButton* midiButton = nullptr;
-    MyJuceSimpleTextButton* oscButton = nullptr;
-    MyJuceSimpleTextButton* undoButton = nullptr;
-    MyJuceSimpleTextButton* redoButton = nullptr;
-    juce::ImageButton* documentationButton = nullptr;
-    OSCConfigComponent* oscPanel = nullptr;
-
-    /** The agitation selector of a parameter 20 … 30, or null. */
-    MySelectAgitButton* getSelector (int parameter) const;
 
 private:
-    template <typename Widget>
-    Widget* add (std::unique_ptr<Widget> widget, bool visible = true);
-
-    MyJuceLabel* addValueLabel (const juce::String& tooltip, juce::Justification justification, juce::uint32 editorBackground, bool toggleable);
-    MyJuceSlider* addSlider (const juce::String& tooltip, bool vertical);
-    juce::Label* addCaption (const juce::String& text);
-    MyJuceSimpleTextButton* addTextButton (const juce::String& text, const juce::String& textWhenOn, const juce::String& tooltip, bool toggle);
-    juce::Slider* addKnob (const juce::String& tooltip);
-
     /** Calls the function with the parameter of a slider or knob, or with both of the pad's. */
     template <typename Function>
     void forEachParameterOf (juce::Slider* slider, Function&& function);
 
-    void showIdentifyRequest();
-
-    TessilsEditor* editor;
-    Tessils& effect;
-    std::vector<std::unique_ptr<juce::Component>> widgets;
+    Tessils& tessils;
     juce::Image logoImage, titleImage, aboutImage, badgeImage;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessilComponent)

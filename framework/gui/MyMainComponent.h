@@ -1,0 +1,212 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "EffectDocuments.h"
+
+class MidiBindComponent;
+class MyEditor;
+class MyEffect;
+class MyJuceLabel;
+class MyJucePopup;
+class MyJucePresets;
+class MyJuceSimpleTextButton;
+class MyJuceSlider;
+class MyJuceSuperPreset;
+class MySelectAgitButton;
+class OSCConfigComponent;
+
+/** The base of every effect's main component: the widgets that all main
+    components hold (the preset grid and glide time, the super-preset row
+    and slider, the agitation controls and selectors, Save, Load, MIDI, OSC,
+    undo, redo, About and the manual) and what they do.
+
+    The effect's component creates every widget itself, in its own order
+    (later ones lie on top), with the make and add helpers here, which give
+    each the suite's look and make the component its listener. Its listener
+    callbacks offer each event to the shared handlers first
+    (handleSharedSlider, handleSharedChange, handleSharedButton), its refresh
+    ends with refreshSharedControls, and its host queries ask
+    findSharedParameter and highlightShared before its own rows.
+
+    Message thread only.
+*/
+class MyMainComponent : public juce::Component,
+                        public juce::ChangeListener,
+                        public juce::ActionListener,
+                        public juce::Slider::Listener,
+                        public juce::Label::Listener,
+                        public juce::Button::Listener
+{
+public:
+    /** The effect's rows of the shared controls. */
+    struct SharedRows
+    {
+        int loadSpeed = -1;
+        int agitation = -1;
+        int firstSelector = -1;
+        int numSelectors = 0;
+        std::array<int, 4> amplitudes {}; // "Agitation 1 Ampl" … "Agitation 4 Ampl"
+        std::array<int, 4> speeds {}; // "Agitation 1 Speed" … "Agitation 4 Speed"
+    };
+
+    MyMainComponent (MyEditor& editor, MyEffect& effect, const SharedRows& rows, const juce::String& configurationExtension);
+    ~MyMainComponent() override;
+
+    /** The amplitude and speed rows of the agitation generator the knobs show. */
+    int getDepthParameter() const;
+    int getSpeedParameter() const;
+
+    /** The agitation selector of a parameter, or null. */
+    MySelectAgitButton* getSelector (int parameter) const;
+
+    /** Save, Load and the manual, with the effect's file extension. */
+    EffectDocuments documents;
+
+    // Selector menus: "ChangeAgitation <index> <value>" sets the value, without gestures.
+    void actionListenerCallback (const juce::String& message) override;
+
+    //==============================================================================
+    // The shared widgets; null until the effect's component makes them.
+    MyJucePresets* presetGrid = nullptr;
+    MyJuceSlider* interSpeedSlider = nullptr;
+    MyJuceLabel* interSpeedLabel = nullptr;
+    MyJuceSimpleTextButton* loadSpeedButton = nullptr;
+    MyJuceSuperPreset* superPreset = nullptr;
+    MyJuceSlider* superSlider = nullptr;
+    MyJuceSimpleTextButton* saveButton = nullptr;
+    MyJuceSimpleTextButton* loadButton = nullptr;
+    juce::Slider* depthKnob = nullptr;
+    MyJuceLabel* depthLabel = nullptr;
+    juce::Slider* speedKnob = nullptr;
+    MyJuceLabel* speedLabel = nullptr;
+    MyJuceSimpleTextButton* agitationButton = nullptr;
+    MyJucePopup* generatorSelector = nullptr;
+    std::vector<MySelectAgitButton*> selectors; // firstSelector onwards
+    juce::ImageButton* aboutButton = nullptr;
+    MidiBindComponent* midiPanel = nullptr;
+    MyJuceSimpleTextButton* midiButton = nullptr;
+    MyJuceSimpleTextButton* oscButton = nullptr;
+    MyJuceSimpleTextButton* undoButton = nullptr;
+    MyJuceSimpleTextButton* redoButton = nullptr;
+    juce::ImageButton* documentationButton = nullptr;
+    OSCConfigComponent* oscPanel = nullptr;
+
+protected:
+    //==============================================================================
+    // Making widgets: each is owned here, added (visible unless said), given
+    // the suite's look and this component as its listener.
+    template <typename Widget>
+    Widget* add (std::unique_ptr<Widget> widget, bool visible = true)
+    {
+        auto* raw = widget.get();
+
+        if (visible)
+            addAndMakeVisible (raw);
+        else
+            addChildComponent (raw);
+
+        widgets.push_back (std::move (widget));
+        return raw;
+    }
+
+    MyJuceLabel* addValueLabel (const juce::String& tooltip, juce::Justification justification, juce::uint32 editorBackground, bool toggleable);
+    MyJuceSlider* addSlider (const juce::String& tooltip, bool vertical);
+    juce::Label* addCaption (const juce::String& text);
+    MyJuceSimpleTextButton* addTextButton (const juce::String& text, const juce::String& textWhenOn, const juce::String& tooltip, bool toggle);
+    juce::Slider* addKnob (const juce::String& tooltip);
+
+    // The shared widgets, one call each.
+    void makePresetGrid();
+    void makeInterSpeedSlider();
+    void makeInterSpeedLabel();
+    void makeLoadSpeedButton();
+    void makeSuperPreset();
+    void makeSuperSlider();
+    void makeSaveButton();
+    void makeLoadButton();
+    void makeDepthKnob();
+    void makeDepthLabel();
+    void makeSpeedKnob();
+    void makeSpeedLabel();
+    void makeAgitationButton();
+    void makeGeneratorSelector();
+    void makeSelector (int parameter);
+    void makeAboutButton();
+    void makeMidiPanel();
+    void makeMidiButton();
+    void makeOscButton();
+    void makeUndoButton();
+    void makeRedoButton();
+    void makeDocumentationButton();
+    void makeOscPanel();
+
+    /** The about picture on its button (after the first layout). */
+    void setAboutImage (const juce::Image& image);
+
+    /** The reset values of the shared sliders: the parameters' defaults. */
+    void setSharedSliderDefaults();
+
+    //==============================================================================
+    // Shared behaviour. Each handler answers whether the event was its own.
+    enum class SliderEvent
+    {
+        valueChanged,
+        dragStarted,
+        dragEnded
+    };
+
+    /** The super-slider, the glide-time slider and the two agitation knobs:
+        values go to the effect, drags are bracketed by gestures. */
+    bool handleSharedSlider (juce::Slider* slider, SliderEvent event);
+
+    /** The preset grid (load, save modes, a click on the status line), the
+        super-preset slots and the agitation generator chooser. */
+    bool handleSharedChange (juce::ChangeBroadcaster* source);
+
+    /** A value label's gestures for its parameter: press and release
+        bracket a gesture, each drag step goes through the editor's text
+        step; a toggling click on a label that shows tempo sync switches it. */
+    void handleLabelGesture (MyJuceLabel& label, int index, bool showsSync);
+
+    /** LoadSpeed, the agitation switch and the selectors (each with a
+        gesture), undo, redo, Save, Load, About and the manual. */
+    bool handleSharedButton (juce::Button* button);
+
+    /** A switch set by a click, bracketed by a gesture. */
+    void setSwitch (int index, float value);
+
+    /** Brings the shared controls whose parameters are marked changed to the
+        effect's values, without notifications, then shows the preset
+        states, the glide, the super-preset slots, the undo state, the MIDI
+        panel and an OSC identify request. */
+    void refreshSharedControls();
+
+    /** The parameter a shared widget stands for towards the host (the glide
+        time's label stands for none); false for every other component. */
+    bool findSharedParameter (const juce::Component& widget, int& index) const;
+
+    /** The parameter a shared slider, knob or value label sets; -1 for none. */
+    int getSharedWidgetParameter (const juce::Component* widget) const;
+
+    /** Marks the shared widgets of a parameter; false when it has none. */
+    bool highlightShared (int index, bool on, int colourIndex);
+
+    /** Shows a label's tempo-sync state (its on state), repainting on a change. */
+    static void showSyncState (MyJuceLabel& label, bool on);
+
+    MyEditor& editor;
+    MyEffect& effect;
+    const SharedRows sharedRows;
+
+private:
+    void showIdentifyRequest();
+
+    std::vector<std::unique_ptr<juce::Component>> widgets;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MyMainComponent)
+};
