@@ -54,7 +54,7 @@ void MyEditor::setEditorSize (int width, int height)
         setSize (width, height);
 }
 
-void MyEditor::initialiseEditorSize (juce::Component& mainComponent, juce::Component* content)
+void MyEditor::initialiseEditorSize (juce::Component& mainComponent, juce::Component* content, int maxStoredHeight)
 {
     if (! effect.hasFixedEditorSize())
     {
@@ -81,7 +81,7 @@ void MyEditor::initialiseEditorSize (juce::Component& mainComponent, juce::Compo
     auto width = effect.editorWidth;
     auto height = effect.editorHeight;
 
-    if (width < 1 || width > 4000)
+    if (width < 1 || width > 4000 || height > maxStoredHeight)
     {
         width = designWidth;
         height = designHeight;

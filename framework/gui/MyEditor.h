@@ -77,9 +77,15 @@ protected:
         added its main component: the resize corner, the design size as the
         minimum, the constrainer's components (the content, or the main
         component itself, inside the main component), then the stored size
-        of the effect (the design size when the stored width is below 1 or
-        above 4000, never below the design size), written back and applied. */
-    void initialiseEditorSize (juce::Component& mainComponent, juce::Component* content = nullptr);
+        of the effect, written back and applied. A stored width below 1 or
+        above 4000, or a stored height above maxStoredHeight, is no size
+        (the design size is taken); the size is never below the design size.
+        Effects whose height is bounded like the width pass 4000. */
+    void initialiseEditorSize (juce::Component& mainComponent, juce::Component* content = nullptr, int maxStoredHeight = defaultMaxStoredHeight);
+
+    /** The tallest stored editor taken back unless an effect says otherwise:
+        above it a height from a chunk is no size. */
+    static constexpr int defaultMaxStoredHeight = 10000;
 
     /** The layout of an effect editor's resized: the main component takes
         the whole editor, the corner goes to the bottom right and the size is

@@ -20,11 +20,15 @@ struct Highlight
 class TestEditor : public MyEditor
 {
 public:
-    explicit TestEditor (MyEffect& effect) : MyEditor (effect)
+    explicit TestEditor (MyEffect& effect, int maxStoredHeight = 0) : MyEditor (effect)
     {
         main.setSize (300, 200);
         addAndMakeVisible (main);
-        initialiseEditorSize (main);
+
+        if (maxStoredHeight > 0)
+            initialiseEditorSize (main, nullptr, maxStoredHeight);
+        else
+            initialiseEditorSize (main);
     }
 
     void resized() override { layOutMainComponent (main); }
@@ -43,7 +47,7 @@ public:
 class EditorEffect : public TestEffect
 {
 public:
-    juce::AudioProcessorEditor* createEditor() override { return new TestEditor (*this); }
+    juce::AudioProcessorEditor* createEditor() override { return new TestEditor (*this, maxStoredHeight); }
     float getParameterValueFromText (int, const juce::String& text) override { return parseFloat (text.toRawUTF8()); }
     bool isSyncOn (int index) override { return index == timeIndex; }
     void lengthenSync (int) override { ++lengthened; }
@@ -64,6 +68,7 @@ public:
     EditorPtr openEditor() { return EditorPtr (dynamic_cast<TestEditor*> (createEditorIfNeeded())); }
 
     int lengthened = 0, shortened = 0;
+    int maxStoredHeight = 0; // the editor's own bound; 0 for the framework's
 };
 
 void upStepper (char* text, size_t size, bool coarse)
@@ -77,11 +82,25 @@ TEST (MyEditor, OpensAtTheStoredSizeNeverBelowTheDesignSize)
     struct Case
     {
         int storedWidth, storedHeight, width, height;
+        int maxStoredHeight = 0;
     };
 
-    for (auto c : { Case { 0, 0, 300, 200 }, Case { 4001, 500, 300, 200 }, Case { 250, 400, 300, 400 }, Case { 500, 150, 500, 200 }, Case { 640, 480, 640, 480 } })
+    const Case cases[] = {
+        { 0, 0, 300, 200 },
+        { 4001, 500, 300, 200 },
+        { 250, 400, 300, 400 },
+        { 500, 150, 500, 200 },
+        { 640, 480, 640, 480 },
+        { 640, 10000, 640, 10000 },
+        { 640, 10001, 300, 200 },
+        { 640, 4000, 640, 4000, 4000 },
+        { 640, 4001, 300, 200, 4000 },
+    };
+
+    for (const auto& c : cases)
     {
         EditorEffect effect;
+        effect.maxStoredHeight = c.maxStoredHeight;
         effect.editorWidth = c.storedWidth;
         effect.editorHeight = c.storedHeight;
         auto editor = effect.openEditor();
