@@ -6,7 +6,8 @@
 
     Continuous fields are mixed linearly by glides and the super-slider;
     switch-like fields, and every byte that no continuous field covers, come
-    whole from the nearer of the two presets.
+    whole from the nearer of the two presets; link-like fields follow their
+    own weight (below).
 */
 struct PresetField
 {
@@ -23,6 +24,15 @@ struct PresetField
     /** Further parameters whose edit during a glide keeps the live word
         (for example a start time that a centre or a width also moves). */
     int alsoEditedBy[2] = { -1, -1 };
+
+    /** A switch that goes at once and comes only at the end (a link between
+        channels): mixed from a record where it is on (above 0.5) towards one
+        where it is off, it is off as soon as the weight reaches 0.01; the
+        other way it comes on only from 0.99; two records that agree mix
+        linearly. Glides and the super-slider alike; switchLike is then
+        ignored. Last, so that aggregate initialisers of the fields above
+        stay valid. */
+    bool linkLike = false;
 };
 
 /** One normalised value of a bank's record of current values. */

@@ -3,13 +3,30 @@
 #include <algorithm>
 #include <cstring>
 
+float linkWeight (float from, float to, float e) noexcept
+{
+    const auto fromOn = from > 0.5f, toOn = to > 0.5f;
+
+    if (fromOn == toOn)
+        return e;
+
+    // Going off is at once, coming on waits for the end.
+    return e >= (fromOn ? 0.01f : 0.99f) ? 1.0f : 0.0f;
+}
+
 void mixPresetRecords (const PresetLayout& layout, int size, const uint8_t* from, const uint8_t* to, float e, uint8_t* out) noexcept
 {
     std::memcpy (out, e >= 0.5f ? to : from, (size_t) size);
 
     for (const auto& field : layout.presetFields)
-        if (! field.switchLike && field.offset >= 0 && field.offset + 4 <= size)
-            writeAt<float> (out, field.offset, (1.0f - e) * readAt<float> (from, field.offset) + e * readAt<float> (to, field.offset));
+    {
+        if ((field.switchLike && ! field.linkLike) || field.offset < 0 || field.offset + 4 > size)
+            continue;
+
+        const auto a = readAt<float> (from, field.offset), b = readAt<float> (to, field.offset);
+        const auto w = field.linkLike ? linkWeight (a, b, e) : e;
+        writeAt<float> (out, field.offset, (1.0f - w) * a + w * b);
+    }
 }
 
 void keepEditedFields (const PresetLayout& layout, const std::atomic<uint8_t>* edits, int numEdits, const uint8_t* live, uint8_t* mixed) noexcept

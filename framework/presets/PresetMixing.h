@@ -11,11 +11,18 @@
 */
 
 /** Mixes two preset records into out: every continuous field becomes
-    (1 − e)·from + e·to; every other byte, switch-like fields and sync records
+    (1 − e)·from + e·to; every link-like field (1 − w)·from + w·to with
+    w = linkWeight; every other byte, switch-like fields and sync records
     included, comes from to when e ≥ 0.5, else from from. out may not overlap
     either input.
 */
 void mixPresetRecords (const PresetLayout& layout, int size, const uint8_t* from, const uint8_t* to, float e, uint8_t* out) noexcept;
+
+/** The weight of a link-like field at weight e: e when both ends agree (on
+    above 0.5), else 1 from e = 0.01 on when only from is on (it goes at
+    once) and 1 from e = 0.99 on when only to is on (it comes at the end),
+    0 before. */
+float linkWeight (float from, float to, float e) noexcept;
 
 /** The edit-wins rule of a glide: every field whose parameter (or one of its
     further parameters) is flagged in edits takes its word from live.

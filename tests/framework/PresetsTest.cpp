@@ -2,6 +2,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <thread>
+#include <tuple>
 
 #include "ServiceTestSupport.h"
 #include "TestEffect.h"
@@ -237,6 +238,84 @@ TEST (PresetMixing, ContinuousFieldsAreLinearAndEverythingElseComesFromTheNearer
         EXPECT_EQ (out.values[E::switchIndex], nearer.values[E::switchIndex]) << e;
         EXPECT_EQ (out.sync[E::delayIndex].bars, nearer.sync[E::delayIndex].bars) << e;
         EXPECT_EQ (out.state, nearer.state) << e;
+    }
+}
+
+TEST (PresetMixing, ALinkLikeFieldGoesAtOnceAndComesOnlyAtTheEnd)
+{
+    struct Case
+    {
+        float from, to, e, mixed;
+    };
+
+    const Case cases[] = {
+        { 1.0f, 0.0f, 0.0f, 1.0f },
+        { 1.0f, 0.0f, 0.009f, 1.0f },
+        { 1.0f, 0.0f, 0.01f, 0.0f },
+        { 0.0f, 1.0f, 0.98f, 0.0f },
+        { 0.0f, 1.0f, 0.99f, 1.0f },
+        { 0.0f, 1.0f, 1.0f, 1.0f },
+        { 1.0f, 1.0f, 0.3f, 1.0f },
+        { 0.2f, 0.4f, 0.5f, 0.3f }, // both off: linear
+    };
+
+    auto layout = TestEffect::makePresetLayout();
+    layout.presetFields[E::switchIndex].linkLike = true;
+
+    for (const auto& c : cases)
+    {
+        auto from = TestEffect::factoryPreset (0), to = TestEffect::factoryPreset (15);
+        from.values[E::switchIndex] = c.from;
+        to.values[E::switchIndex] = c.to;
+        TestEffect::Preset out;
+        mixPresetRecords (layout, (int) sizeof (out), reinterpret_cast<const uint8_t*> (&from), reinterpret_cast<const uint8_t*> (&to), c.e, reinterpret_cast<uint8_t*> (&out));
+        EXPECT_FLOAT_EQ (out.values[E::switchIndex], c.mixed) << c.from << " to " << c.to << " at " << c.e;
+    }
+}
+
+TEST (PresetMixing, GlidesAndTheSuperSliderTreatALinkLikeFieldAlike)
+{
+    // Switch on for odd presets; here it is a link.
+    struct LinkEffect : ClockedEffect
+    {
+        LinkEffect()
+        {
+            auto layout = makePresetLayout();
+            layout.presetFields[E::switchIndex].linkLike = true;
+            setPresetLayout (layout);
+        }
+    };
+
+    // A glide from on to off switches off at the first step; from off to on
+    // it comes only with the last.
+    LinkEffect effect;
+    effect.setParameterValue (E::interSpeedIndex, interSpeedFor (1.0f));
+
+    for (const auto& [preset, before, atEnd] : { std::tuple { 1, 0.0f, 1.0f }, std::tuple { 2, 1.0f, 0.0f } })
+    {
+        effect.setParameterValue (E::switchIndex, before);
+        effect.savePreset (preset, 0);
+        effect.step();
+        ASSERT_LT (effect.getInterpolationProgress(), 0.99f);
+        EXPECT_EQ (effect.getParameterValue (E::switchIndex), 0.0f) << "off during the glide, towards preset " << preset;
+
+        while (effect.getInterpolationProgress() < 1.0f)
+            effect.step();
+
+        EXPECT_EQ (effect.getParameterValue (E::switchIndex), atEnd) << "towards preset " << preset;
+    }
+
+    // Between slot 1 (preset 1, on) and slot 2 (preset 2, off) the link holds
+    // only within the last hundredth before slot 1.
+    struct Position
+    {
+        float fractionPastSlot1, link;
+    };
+
+    for (const auto& p : { Position { 0.0f, 1.0f }, Position { 0.005f, 1.0f }, Position { 0.05f, 0.0f }, Position { 0.5f, 0.0f }, Position { 1.0f, 0.0f } })
+    {
+        effect.setParameterValue (E::superSliderIndex, (1.0f + p.fractionPastSlot1) / 7.0f);
+        EXPECT_EQ (effect.getParameterValue (E::switchIndex), p.link) << p.fractionPastSlot1;
     }
 }
 
