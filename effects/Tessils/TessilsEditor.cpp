@@ -2,7 +2,6 @@
 
 #include "Tessils.h"
 #include "TessilsParams.h"
-#include "gui/WidgetColours.h"
 #include "values/ValueHelpers.h"
 
 TessilsEditor::TessilsEditor (Tessils& effect)
@@ -21,17 +20,6 @@ TessilsEditor::~TessilsEditor() = default;
 void TessilsEditor::resized()
 {
     layOutMainComponent (mainComponent);
-}
-
-int TessilsEditor::colourIndexOf (juce::Colour suggested)
-{
-    const auto index = highlightIndexOf (suggested, imageButtonHighlightPalette());
-    return index <= 3 ? index : 0;
-}
-
-void TessilsEditor::setControlHighlight (ParameterControlHighlightInfo info)
-{
-    highlightParameter (info.parameterIndex, info.isHighlighted, colourIndexOf (info.suggestedColour));
 }
 
 int TessilsEditor::getControlParameterIndex (juce::Component& component)

@@ -16,7 +16,6 @@ public:
     ~TessilsEditor() override;
 
     void resized() override;
-    void setControlHighlight (ParameterControlHighlightInfo info) override;
     int getControlParameterIndex (juce::Component& component) override;
     void stepParameterUp (int index) override;
     void stepParameterDown (int index) override;
@@ -24,10 +23,6 @@ public:
     void timerUpdate() override;
     juce::ComponentBoundsConstrainer* getResizeConstrainer() override { return &constrainer; }
     void processorChanged (juce::ChangeBroadcaster* source) override;
-
-    /** The host's suggested highlight colour as a colour index 0 … 3: red,
-        blue, green and yellow; any other colour is 0. */
-    static int colourIndexOf (juce::Colour suggested);
 
     Tessils& getTessils() const noexcept { return tessils; }
     TessilComponent& getMainComponent() noexcept { return mainComponent; }

@@ -1,13 +1,14 @@
 #include "TessilsPictures.h"
 
 #include "gui/SharedFont.h"
+#include "gui/SuitePictures.h"
 
 namespace
 {
-const juce::Colour ink (0xfff2f2f2);
-const juce::Colour amber (0xffd8a45f);
-const juce::Colour teal (0xff5fc4d8);
-const juce::Colour night (0xff10262e);
+const auto& ink = SuitePictures::ink;
+const auto& amber = SuitePictures::amber;
+const auto& teal = SuitePictures::teal;
+const auto& night = SuitePictures::night;
 
 // A row of taps fading away: the effect's own picture of a sound.
 void drawTaps (juce::Graphics& g, juce::Rectangle<float> area, int count, float ratio, juce::Colour colour)
@@ -24,27 +25,11 @@ void drawTaps (juce::Graphics& g, juce::Rectangle<float> area, int count, float 
     }
 }
 
-void fillVertical (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour top, juce::Colour bottom)
-{
-    g.setGradientFill (juce::ColourGradient (top, area.getX(), area.getY(), bottom, area.getX(), area.getBottom(), false));
-    g.fillRect (area);
-}
 } // namespace
 
 juce::Image TessilsPictures::logo()
 {
-    juce::Image image (juce::Image::ARGB, 127, 26, true);
-    juce::Graphics g (image);
-
-    drawTaps (g, { 1.0f, 3.0f, 22.0f, 20.0f }, 5, 0.72f, amber);
-
-    g.setColour (ink);
-    g.setFont (SharedFont::makeFont (15.0f, true));
-    g.drawText ("TREVANT", 26, 1, 100, 15, juce::Justification::centredLeft, false);
-    g.setColour (teal);
-    g.setFont (SharedFont::makeFont (9.0f, false));
-    g.drawText ("T O O L S", 27, 15, 100, 10, juce::Justification::centredLeft, false);
-    return image;
+    return SuitePictures::makerLogo();
 }
 
 juce::Image TessilsPictures::title()
@@ -66,7 +51,7 @@ juce::Image TessilsPictures::aboutArt()
     juce::Graphics g (image);
     const auto bounds = image.getBounds().toFloat();
 
-    fillVertical (g, bounds, juce::Colour (0xff1d4652), juce::Colour (0xff070b10));
+    SuitePictures::fillVertical (g, bounds, juce::Colour (0xff1d4652), juce::Colour (0xff070b10));
 
     for (int i = 0; i < 5; ++i)
     {
@@ -81,16 +66,7 @@ juce::Image TessilsPictures::aboutArt()
 
 juce::Image TessilsPictures::badge()
 {
-    juce::Image image (juce::Image::ARGB, 31, 14, true);
-    juce::Graphics g (image);
-
-    g.setColour (juce::Colour (0xff2a2a30));
-    g.fillRoundedRectangle (0.5f, 0.5f, 30.0f, 13.0f, 3.0f);
-    g.setColour (amber);
-    g.drawRoundedRectangle (0.5f, 0.5f, 30.0f, 13.0f, 3.0f, 1.0f);
-    g.setFont (SharedFont::makeFont (9.0f, true));
-    g.drawText ("2 x 2", 0, 0, 31, 14, juce::Justification::centred, false);
-    return image;
+    return SuitePictures::badge ("2 x 2");
 }
 
 juce::Image TessilsPictures::padBackground()
@@ -99,7 +75,7 @@ juce::Image TessilsPictures::padBackground()
     juce::Graphics g (image);
     const auto bounds = image.getBounds().toFloat();
 
-    fillVertical (g, bounds, juce::Colour (0xff1b3540), night);
+    SuitePictures::fillVertical (g, bounds, juce::Colour (0xff1b3540), night);
 
     // The pad's axes are delay times: a faint grid of tenths. No lettering:
     // the pad stretches its ground to any size.
@@ -124,7 +100,7 @@ juce::Image TessilsPictures::displayBackground()
     juce::Graphics g (image);
     const auto bounds = image.getBounds().toFloat();
 
-    fillVertical (g, bounds, juce::Colour (0xff141c22), juce::Colour (0xff243640));
+    SuitePictures::fillVertical (g, bounds, juce::Colour (0xff141c22), juce::Colour (0xff243640));
 
     // A time ruler along the bottom: the taps stand on it.
     for (int i = 0; i <= 20; ++i)

@@ -3,6 +3,7 @@
 #include "../effect/MyEffect.h"
 #include "../platform/KeyState.h"
 #include "../values/ValueHelpers.h"
+#include "WidgetColours.h"
 
 /** The process default look and feel while any editor is open. Shared by
     the open editors, so that closing one does not take the look away from
@@ -52,6 +53,17 @@ void MyEditor::setEditorSize (int width, int height)
 {
     if (width != 0 && height != 0)
         setSize (width, height);
+}
+
+int MyEditor::colourIndexOf (juce::Colour suggested)
+{
+    const auto index = highlightIndexOf (suggested, imageButtonHighlightPalette());
+    return index <= 3 ? index : 0;
+}
+
+void MyEditor::setControlHighlight (ParameterControlHighlightInfo info)
+{
+    highlightParameter (info.parameterIndex, info.isHighlighted, colourIndexOf (info.suggestedColour));
 }
 
 void MyEditor::initialiseEditorSize (juce::Component& mainComponent, juce::Component* content, int maxStoredHeight)

@@ -32,6 +32,14 @@ public:
     /** Marks or unmarks the widget of a parameter in host colour 0 … 3. */
     virtual void highlightParameter (int index, bool on, int colourIndex) {}
 
+    /** A host's request to mark a parameter's control: highlightParameter
+        with the colour index of the suggested colour. */
+    void setControlHighlight (ParameterControlHighlightInfo info) override;
+
+    /** The host's suggested highlight colour as a colour index 0 … 3: red,
+        blue, green and yellow; any other colour is 0. */
+    static int colourIndexOf (juce::Colour suggested);
+
     /** The editor's periodic work, called by the effect's 50 ms timer. */
     virtual void timerUpdate() {}
 
