@@ -35,9 +35,6 @@ const std::array<Row, TessilComponent::numRows> rows { {
 // The rows spread over the height: the fraction of (h − 96) above each.
 constexpr std::array<float, TessilComponent::numRows> rowFractions { 0.0493f, 0.1549f, 0.2711f, 0.3697f, 0.4824f, 0.5880f, 0.6972f, 0.8028f, 0.9085f };
 
-constexpr juce::uint32 panelColour = 0xff4e4e56;
-constexpr juce::uint32 frameColour = 0xffbcbcc2;
-constexpr juce::uint32 stripeColour = 0xff8996a0;
 constexpr juce::uint32 openEditorBackground = WidgetStyles::greyEditorBackground;
 constexpr juce::uint32 transparentEditorBackground = WidgetStyles::clearEditorBackground;
 
@@ -207,27 +204,7 @@ void TessilComponent::paint (juce::Graphics& g)
 {
     const auto w = getWidth();
     const auto h = getHeight();
-    const auto fitInside = juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize;
-
-    g.fillAll (juce::Colour (panelColour));
-
-    g.drawImageWithin (logoImage, 13, h - 40, 128, 27, fitInside);
-    g.drawImageWithin (titleImage, w / 2 - 54, h - 37, 108, 24, fitInside);
-    g.drawImageWithin (aboutImage, w - 49, h - 48, 47, 46, juce::RectanglePlacement::centred);
-
-    g.setColour (juce::Colour (frameColour));
-    g.fillRoundedRectangle ((float) (w - 85), 2.0f, 83.0f, 173.0f, 1.0f);
-    g.fillRoundedRectangle (2.0f, (float) (h - 94), (float) (w - 4), 40.0f, 1.0f);
-    g.fillRoundedRectangle ((float) (w - 85), 177.0f, 83.0f, (float) (h - 273), 1.0f);
-    g.fillRect (w - 62, 172, 35, 18);
-    g.fillRect (w - 62, h - 110, 35, 18);
-
-    g.setColour (juce::Colour (stripeColour));
-    g.fillRect (0, h - 52, w, 2);
-    g.setColour (juce::Colour (panelColour));
-    g.fillRect (w / 2 - 17, h - 54, 35, 9);
-
-    g.drawImage (badgeImage, 130, h - 18, 31, 14, 0, 0, badgeImage.getWidth(), badgeImage.getHeight());
+    paintSharedPanel (g, logoImage, titleImage, { w / 2 - 54, h - 37, 108, 24 }, aboutImage, badgeImage);
 
     g.setColour (juce::Colour (0xffededed));
     g.fillRect (valuesFrame->getBounds());

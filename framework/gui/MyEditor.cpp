@@ -121,7 +121,7 @@ void MyEditor::layOutMainComponent (juce::Component& mainComponent)
     effect.editorHeight = juce::roundToInt ((float) getHeight() / uiScale);
 }
 
-void MyEditor::stepParameterText (int index, bool up, TextStepper stepper, TextReader reader)
+void MyEditor::stepParameterText (int index, bool up, const TextStepper& stepper, const TextReader& reader)
 {
     if (effect.isSyncOn (index))
     {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <memory>
 
@@ -100,13 +101,13 @@ protected:
         stored in the effect, so that the next editor opens at it. */
     void layOutMainComponent (juce::Component& mainComponent);
 
-    using TextStepper = void (*) (char* text, size_t textSize, bool coarse);
-    using TextReader = float (*) (const char* text);
+    using TextStepper = std::function<void (char* text, size_t textSize, bool coarse)>;
+    using TextReader = std::function<float (const char* text)>;
 
     /** One step of a parameter through its value text, coarse while Ctrl is
         held. A parameter synchronised to the host tempo is lengthened or
         shortened by the effect instead. */
-    void stepParameterText (int index, bool up, TextStepper stepper, TextReader reader);
+    void stepParameterText (int index, bool up, const TextStepper& stepper, const TextReader& reader);
 
     MyEffect& effect;
 

@@ -19,6 +19,9 @@ namespace
 {
 constexpr int identifyHighlightMs = 2000;
 constexpr juce::uint32 speedThumbColour = 0xfff2f2f2;
+constexpr juce::uint32 panelColour = 0xff4e4e56;
+constexpr juce::uint32 frameColour = 0xffbcbcc2;
+constexpr juce::uint32 stripeColour = 0xff8996a0;
 } // namespace
 
 //==============================================================================
@@ -471,6 +474,35 @@ void MyMainComponent::actionListenerCallback (const juce::String& message)
 }
 
 //==============================================================================
+void MyMainComponent::paintSharedPanel (juce::Graphics& g, const juce::Image& logo, const juce::Image& title, juce::Rectangle<int> titleArea, const juce::Image& about, const juce::Image& badge)
+{
+    const auto w = getWidth();
+    const auto h = getHeight();
+    const auto fitInside = juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize;
+
+    g.fillAll (juce::Colour (panelColour));
+
+    g.setColour (juce::Colours::black);
+    g.drawImageWithin (logo, 13, h - 40, 128, 27, fitInside);
+    g.drawImageWithin (title, titleArea.getX(), titleArea.getY(), titleArea.getWidth(), titleArea.getHeight(), fitInside);
+    g.drawImageWithin (about, w - 49, h - 48, 47, 46, juce::RectanglePlacement::centred);
+
+    g.setColour (juce::Colour (frameColour));
+    g.fillRoundedRectangle ((float) (w - 85), 2.0f, 83.0f, 173.0f, 1.0f);
+    g.fillRoundedRectangle (2.0f, (float) (h - 94), (float) (w - 4), 40.0f, 1.0f);
+    g.fillRoundedRectangle ((float) (w - 85), 177.0f, 83.0f, (float) (h - 273), 1.0f);
+    g.fillRect (w - 62, 172, 35, 18);
+    g.fillRect (w - 62, h - 110, 35, 18);
+
+    g.setColour (juce::Colour (stripeColour));
+    g.fillRect (0, h - 52, w, 2);
+    g.setColour (juce::Colour (panelColour));
+    g.fillRect (w / 2 - 17, h - 54, 35, 9);
+
+    g.setColour (juce::Colours::black);
+    g.drawImage (badge, 130, h - 18, 31, 14, 0, 0, badge.getWidth(), badge.getHeight());
+}
+
 void MyMainComponent::showSyncState (MyJuceLabel& label, bool on)
 {
     if (label.getToggleState() != on)

@@ -196,6 +196,12 @@ protected:
     /** Marks the shared widgets of a parameter; false when it has none. */
     bool highlightShared (int index, bool on, int colourIndex);
 
+    /** The panel every main component paints first: the ground, the maker's
+        logo, the title within its area, the About picture, the light frames
+        of the right-hand column and of the super-preset row, the stripe
+        above the bottom row and the badge. */
+    void paintSharedPanel (juce::Graphics& g, const juce::Image& logo, const juce::Image& title, juce::Rectangle<int> titleArea, const juce::Image& about, const juce::Image& badge);
+
     /** Shows a label's tempo-sync state (its on state), repainting on a change. */
     static void showSyncState (MyJuceLabel& label, bool on);
 
