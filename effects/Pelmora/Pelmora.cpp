@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "PelmoraEditor.h"
 #include "PelmoraParams.h"
 #include "values/ValueHelpers.h"
 
@@ -104,7 +105,8 @@ juce::int32 Pelmora::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet
 
 juce::AudioProcessorEditor* Pelmora::createEditor()
 {
-    auto* editor = new juce::GenericAudioProcessorEditor (*this);
+    auto* editor = new PelmoraEditor (*this);
+    editorCreated (editor);
     return editor;
 }
 
