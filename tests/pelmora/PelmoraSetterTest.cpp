@@ -242,3 +242,60 @@ TEST_F (PelmoraSetterTest, DelaysWindowsAndCrossfadesAskTheVoicesToSplice)
         EXPECT_EQ (t.spliceRequested[1], expected[1]) << "row " << index;
     }
 }
+
+namespace
+{
+/** A host at 120 bpm in 4/4: a bar lasts 2000 ms. */
+struct HostAt120 : juce::AudioPlayHead
+{
+    HostAt120()
+    {
+        info.setBpm (120.0);
+        info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 4 });
+    }
+
+    juce::Optional<PositionInfo> getPosition() const override { return info; }
+
+    PositionInfo info;
+};
+} // namespace
+
+TEST_F (PelmoraSetterTest, TempoSyncSnapsDelaysInMillisecondsAndModulationAsRates)
+{
+    HostAt120 host;
+    effect.setPlayHead (&host);
+    effect.updateHostTimeInfo();
+    const auto range = effect.getDelayRangeMs();
+
+    struct Case
+    {
+        int index;
+        float value;
+        float snappedNumber; // milliseconds for the delays, hertz for the rates
+    };
+
+    const Case cases[] = {
+        { P::delay1Index, PelmoraParams::textToDelay ("520", range), 500.0f }, // a quarter note
+        { P::delay2Index, PelmoraParams::textToDelay ("1100", range), 1000.0f }, // a half note
+        { P::periodicFrequencyIndex, PelmoraParams::textToModulationFrequency ("3.9"), 4.0f }, // 256 ms: an eighth note, 250 ms
+        { P::randomFrequencyIndex, PelmoraParams::textToModulationFrequency ("1.9"), 2.0f }, // 526 ms: a quarter note
+        { P::periodicFrequencyIndex, 0.0f, 0.0f }, // no movement stays none, and finite
+    };
+
+    for (const auto& c : cases)
+    {
+        effect.setParameterSyncOn (c.index, true);
+        effect.setParameterValue (c.index, c.value);
+        const auto v = effect.getParameterValue (c.index);
+        const auto number = c.index == P::delay1Index || c.index == P::delay2Index ? v * range : PelmoraParams::modulationFrequency (v);
+        EXPECT_TRUE (std::isfinite (v) && v >= 0.0f && v <= 1.0f) << c.index;
+        EXPECT_NEAR (number, c.snappedNumber, c.snappedNumber * 0.01f + 0.01f) << "row " << c.index << " from " << c.value;
+        effect.setParameterSyncOn (c.index, false);
+    }
+
+    // The signal path takes the snapped rate.
+    effect.setParameterSyncOn (P::periodicFrequencyIndex, true);
+    effect.setParameterValue (P::periodicFrequencyIndex, PelmoraParams::textToModulationFrequency ("3.9"));
+    EXPECT_NEAR (targets().lfoFrequency, 4.0f, 0.05f);
+    effect.setPlayHead (nullptr);
+}
