@@ -259,7 +259,9 @@ void Pelmora::setParameterValue (int index, float x)
         restartAgitationOf (index);
     };
 
-    x = finiteOrZero (x);
+    // Hosts, widgets, chunks and OSC keep values in 0 … 1; a call from
+    // elsewhere must not drive the voices past their bounds.
+    x = juce::jlimit (0.0f, 1.0f, finiteOrZero (x));
 
     switch (index)
     {

@@ -167,6 +167,12 @@ TEST_F (PelmoraSetterTest, SwitchesPresetsAndRowsOutsideTheTable)
     EXPECT_EQ (effect.targetPreset, 14);
     EXPECT_TRUE (effect.hasPresetBeenLoaded());
 
+    // Values outside 0 … 1 are taken at the nearest end.
+    effect.setParameterValue (P::transpose1Index, 5.0f);
+    EXPECT_EQ (effect.getParameterValue (P::transpose1Index), 1.0f);
+    effect.setParameterValue (P::windowIndex, -3.0f);
+    EXPECT_EQ (effect.getParameterValue (P::windowIndex), 0.0f);
+
     // Outside the table: marked and notified, nothing stored.
     const auto before = currentValues (effect);
     effect.changePending = false;
