@@ -8,7 +8,6 @@
 
 #include "Pelmora.h"
 #include "gui/MyEditor.h"
-#include "state/ChunkHeader.h"
 
 namespace
 {
@@ -126,37 +125,10 @@ bool Pelmora::convertOldFormatBank (const uint8_t* oldBytes, uint8_t* bytes)
 
 bool Pelmora::readBankChunk (const void* data, int size)
 {
-    const auto* bytes = static_cast<const uint8_t*> (data);
     auto read = std::make_unique<PelmoraPresetBank>();
 
-    if (data == nullptr || size <= 0)
+    if (! peekProgramChunkBank (data, size, reinterpret_cast<uint8_t*> (read.get())))
         return false;
-
-    if (size == (int) sizeof (PelmoraOldBank))
-    {
-        convertOldFormatBank (bytes, reinterpret_cast<uint8_t*> (read.get()));
-    }
-    else
-    {
-        // Header block, then the bank block; the codes as read, in this
-        // machine's order.
-        constexpr int headerBlock = 4 + (int) sizeof (ChunkHeader);
-        int32_t headerCount = 0, bankCount = 0;
-        ChunkHeader header;
-
-        if (size < headerBlock + 4 + (int) sizeof (*read))
-            return false;
-
-        std::memcpy (&headerCount, bytes, 4);
-        std::memcpy (&header, bytes + 4, sizeof (header));
-        std::memcpy (&bankCount, bytes + headerBlock, 4);
-
-        if (headerCount != (int) sizeof (ChunkHeader) || header.manufacturer != ChunkHeader::manufacturerCode
-            || ! acceptsPluginCode (header.plugin) || header.version < 102 || bankCount != (int) sizeof (*read))
-            return false;
-
-        std::memcpy (read.get(), bytes + headerBlock + 4, sizeof (*read));
-    }
 
     // The 19 sound values, compared as stored.
     return std::memcmp (&read->sound, &getCurrentBankRecord().sound, sizeof (read->sound)) == 0;

@@ -5,6 +5,7 @@
 
 #include "TessilsEditor.h"
 #include "TessilsParams.h"
+#include "effect/AaxPluginIds.h"
 #include "values/ValueHelpers.h"
 
 namespace
@@ -100,23 +101,7 @@ juce::int32 Tessils::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet
                                                      const juce::AudioChannelSet& output,
                                                      bool idForAudioSuite) const
 {
-    const juce::AudioChannelSet outputs[] = { juce::AudioChannelSet::mono(),
-                                              juce::AudioChannelSet::stereo(),
-                                              juce::AudioChannelSet::quadraphonic(),
-                                              juce::AudioChannelSet::create5point0(),
-                                              juce::AudioChannelSet::create5point1(),
-                                              juce::AudioChannelSet::create7point1(),
-                                              juce::AudioChannelSet::create7point1SDDS() };
-    const char outputCodes[] = { '1', '2', '4', '5', '6', '8', 'S' };
-
-    const char inputCode = input == juce::AudioChannelSet::mono() ? '1' : (input == juce::AudioChannelSet::stereo() ? '2' : 0);
-    const auto found = std::find (std::begin (outputs), std::end (outputs), output);
-
-    if (inputCode == 0 || found == std::end (outputs) || (inputCode == '2' && found == std::begin (outputs)))
-        return fourCharCode ("TsXX");
-
-    const char code[5] = { idForAudioSuite ? 'A' : 'T', 's', inputCode, outputCodes[found - std::begin (outputs)], 0 };
-    return fourCharCode (code);
+    return aaxPluginIdForMainBuses (input, output, idForAudioSuite, 's', fourCharCode ("TsXX"));
 }
 
 juce::AudioProcessorEditor* Tessils::createEditor()

@@ -645,6 +645,13 @@ public:
         when nothing follows. */
     virtual bool readOldFormatRest (const uint8_t* data, int size) { return size == 0; }
 
+    /** The bank of a program chunk (or of one bank of the old headerless
+        format, converted), copied into bank (getPresetBankSize() bytes) as
+        stored: no byte order, upgrade or checks. False, with bank
+        unspecified, when the chunk is too short or its header is refused.
+        Changes nothing else; for the effects' readBankChunk. */
+    bool peekProgramChunkBank (const void* data, int size, uint8_t* bank);
+
     /** Writes the effect's further blocks after the MIDI bindings. */
     virtual void writeExtraBlocks (ChunkCursor& cursor) {}
 

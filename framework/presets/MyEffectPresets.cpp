@@ -306,8 +306,8 @@ void MyEffect::recallPreset (int preset, bool mark)
         targetPreset = preset;
         makeGlideTarget (preset, glideFrom.data(), glideTo.data());
 
-        // Factory presets carry no glide time of their own.
-        if (readAt<int32_t> (glideTo.data(), 0) == 2)
+        // Factory presets carry no glide time of their own unless the layout says so.
+        if (readAt<int32_t> (glideTo.data(), 0) == 2 && ! presetLayout.factoryPresetsHoldInterSpeed)
             writeCurrentInterSpeed (glideTo.data());
 
         if (hasSyncTable)

@@ -57,6 +57,11 @@ struct PresetLayout
     int presetSyncOffset = -1; // the preset's sync table, -1 for none
     int presetInterSpeedOffset = -1; // the word that LoadSpeed recalls, -1 for none
 
+    /** Whether factory presets (state word 2) carry a glide time of their
+        own, which LoadSpeed recalls like a stored one's. When not, a recall
+        of a factory preset keeps the current glide time. */
+    bool factoryPresetsHoldInterSpeed = false;
+
     std::vector<BankField> bankFields;
     int bankSlotsOffset = -1; // the 8 super-preset slots of the bank head
     int bankSyncOffset = -1; // the bank's sync table, -1 for none

@@ -208,7 +208,13 @@ void MyEffect::resyncParameter (int index)
     auto s = syncMsToSeconds (index, divisionMs (record->bars, record->division));
 
     if (isSyncedRate (index))
+    {
+        // A rate turning backwards keeps its direction at its new length.
+        float current = 0.0f;
+        const auto backwards = ! readSyncNumber (index, getParameterValue (index), current) && current < 0.0f;
         s = std::abs (s) > 1.0e-4f ? 1.0f / s : slowestRatePeriod;
+        s = backwards ? -s : s;
+    }
 
     const HoldCount::ScopedHold resync (resyncing);
     setParameterValue (index, syncValueFromNumber (index, s, 6));

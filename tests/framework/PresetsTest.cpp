@@ -136,6 +136,7 @@ TEST (PresetGlide, LoadSpeedDecidesWhetherTheGlideTimeTravelsWithThePreset)
     {
         bool loadSpeed;
         int presetState;
+        bool factoryHoldsInterSpeed; // the layout's factoryPresetsHoldInterSpeed
         float interSpeed; // expected after the recall
         int interSpeedBars;
     };
@@ -143,14 +144,19 @@ TEST (PresetGlide, LoadSpeedDecidesWhetherTheGlideTimeTravelsWithThePreset)
     // The live InterSpeed is 0.2 with a record of 3 bars; preset 6 holds 0.6
     // and a record of 7 bars.
     const Case cases[] = {
-        { false, 1, 0.2f, 3 },
-        { true, 1, 0.6f, 7 },
-        { true, 2, 0.2f, 7 }, // a factory preset carries no glide time of its own
+        { false, 1, false, 0.2f, 3 },
+        { true, 1, false, 0.6f, 7 },
+        { true, 2, false, 0.2f, 7 }, // a factory preset carries no glide time of its own
+        { true, 2, true, 0.6f, 7 }, // unless the layout gives factory presets one
+        { false, 2, true, 0.2f, 3 },
     };
 
     for (const auto& c : cases)
     {
         GlideEffect effect;
+        auto layout = TestEffect::makePresetLayout();
+        layout.factoryPresetsHoldInterSpeed = c.factoryHoldsInterSpeed;
+        effect.setPresetLayout (layout);
         effect.setParameterValue (E::loadSpeedIndex, c.loadSpeed ? 1.0f : 0.0f);
         effect.setParameterValue (E::interSpeedIndex, 0.2f);
         effect.syncRecords[E::interSpeedIndex].bars = 3;

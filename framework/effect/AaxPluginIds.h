@@ -1,0 +1,16 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+/** The 4-character plug-in identifier that an AAX host asks an effect for, by
+    main-bus combination: 'T' for real-time use or 'A' for AudioSuite, the
+    effect's product letter, the input ('1' mono, '2' stereo) and the output
+    ('1' mono, for a mono input only, '2' stereo, '4' quadraphonic, '5' 5.0,
+    '6' 5.1, '8' 7.1, 'S' 7.1 SDDS). Any other combination gets the effect's
+    identifier for an unrecognised configuration.
+*/
+juce::int32 aaxPluginIdForMainBuses (const juce::AudioChannelSet& input,
+                                     const juce::AudioChannelSet& output,
+                                     bool audioSuite,
+                                     char productLetter,
+                                     juce::int32 unrecognised);
