@@ -1,0 +1,396 @@
+#include "Dravik.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "DravikParams.h"
+#include "effect/AaxPluginIds.h"
+#include "values/ValueHelpers.h"
+
+namespace
+{
+// Targets of the signal path take the nearest end for values outside [0, 1].
+float unit (float x) noexcept
+{
+    return ! (x > 0.0f) ? 0.0f : std::min (x, 1.0f);
+}
+} // namespace
+
+//==============================================================================
+Dravik::Dravik()
+    : MyEffect (BusesProperties()
+                    .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                    .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+{
+    constructing = true;
+
+    numPresetBanks = numBanks;
+    presetBanks.resize ((size_t) numBanks);
+    createParameterTable (numParameters);
+    setPresetLayout (makePresetLayout());
+
+    for (auto& bank : presetBanks)
+        initialiseBank (bank);
+
+    initialiseAllPresets();
+    interpolationRate = 1.0f;
+
+    for (int k = 0; k < 8; ++k)
+        superPresetPositions[k] = (float) k / 7.0f;
+
+    superSliderActive = true;
+    resetMidiBindings();
+
+    // The live sync table starts as bank 0's, so that the switch to bank 0
+    // stores nothing foreign into it.
+    setSyncRecords (presetBanks[0].syncRecords);
+    setCurrentProgram (0);
+
+    // The preset of the slot at position 0 applies.
+    setParameterValue (superSliderIndex, 0.0f);
+
+    engine.clearLines();
+    constructing = false;
+}
+
+Dravik::~Dravik()
+{
+    // A tick reaches the engine, the banks and the presets, which are gone
+    // before the base class would stop the threads.
+    stopFrameworkThreads();
+}
+
+//==============================================================================
+const juce::String Dravik::getName() const
+{
+    return wrapperType == wrapperType_Standalone ? "Trevant Dravik Stereo" : "Trevant Dravik";
+}
+
+bool Dravik::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    return layouts.getMainInputChannelSet() == juce::AudioChannelSet::stereo()
+           && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
+}
+
+juce::int32 Dravik::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& input,
+                                                    const juce::AudioChannelSet& output,
+                                                    bool idForAudioSuite) const
+{
+    return aaxPluginIdForMainBuses (input, output, idForAudioSuite, 'd', fourCharCode ("DrXX"));
+}
+
+juce::AudioProcessorEditor* Dravik::createEditor()
+{
+    return nullptr;
+}
+
+//==============================================================================
+void Dravik::prepareToPlay (double newSampleRate, int maximumBlockSize)
+{
+    MyEffect::prepareToPlay (newSampleRate, maximumBlockSize);
+
+    const auto usable = std::isfinite (newSampleRate) && newSampleRate > 22000.0;
+    setGlobalSampleRate (usable ? (int) newSampleRate : 44100);
+
+    numInputs = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
+    numOutputs = getBusCount (false) > 0 ? getChannelCountOfBus (false, 0) : 0;
+
+    // A rate of 22000 or less keeps the lines as they are.
+    if (usable && (newSampleRate != delayLineRate || delayLinesMissing))
+        if (! replaceDelayLines (newSampleRate))
+            return;
+
+    engine.chooseSpeakers (numOutputs);
+
+    // The coefficient and the phase step are per sample: at a new rate they
+    // are derived again from the values as they stand.
+    updateRateTargets();
+}
+
+bool Dravik::replaceDelayLines (double rate)
+{
+    const auto length = DravikEngine::lineLengthFor (rate);
+    auto line1 = DravikEngine::makeLine (length);
+    auto line2 = DravikEngine::makeLine (length);
+
+    if (line1.empty() || line2.empty())
+    {
+        // Every block is silent until a prepare step finds the memory.
+        delayLinesMissing = true;
+        return false;
+    }
+
+    {
+        // The host processes under this lock: no block sees the swap half done.
+        const juce::ScopedLock sl (getCallbackLock());
+        engine.swapLines (line1, line2);
+        delayLinesMissing = false;
+    }
+
+    delayLineRate = rate;
+    return true;
+}
+
+void Dravik::processEffectBlock (juce::AudioBuffer<float>& buffer)
+{
+    const auto numSamples = buffer.getNumSamples();
+    const auto numChannels = buffer.getNumChannels();
+    jassert (numSamples <= workBufferSize);
+
+    if (constructing || delayLinesMissing)
+    {
+        buffer.clear();
+        return;
+    }
+
+    // Missing inputs read silence and missing outputs go to a scratch
+    // buffer; the layout rule allows neither, but a host may still send them.
+    std::fill_n (workBuffer.data(), numSamples, 0.0f);
+    const float* input0 = numChannels > 0 ? buffer.getReadPointer (0) : workBuffer.data();
+    const float* input1 = numChannels > 1 ? buffer.getReadPointer (1) : workBuffer.data();
+
+    float* outputs[DravikEngine::maxOutputs];
+    const auto numOutputChannels = juce::jlimit (2, DravikEngine::maxOutputs, numChannels);
+
+    for (int c = 0; c < numOutputChannels; ++c)
+        outputs[c] = c < numChannels ? buffer.getWritePointer (c) : workBuffer2.data();
+
+    engine.process (input0, input1, outputs, numOutputChannels, numSamples, bypassed);
+
+    // Channels without a loudspeaker of the layout carry nothing.
+    for (int c = engine.getSpeakerCount(); c < numChannels; ++c)
+        buffer.clear (c, 0, numSamples);
+}
+
+void Dravik::getSourcePositions (float& x1, float& y1, float& x2, float& y2)
+{
+    engine.getPositions (x1, y1, x2, y2);
+    x1 = x1 / 2.0f + 0.5f;
+    y1 = 0.5f - y1 / 2.0f;
+    x2 = x2 / 2.0f + 0.5f;
+    y2 = 0.5f - y2 / 2.0f;
+}
+
+//==============================================================================
+DravikPresetBank& Dravik::getCurrentBankRecord() noexcept
+{
+    return presetBanks[(size_t) juce::jlimit (0, numBanks - 1, (int) currentBank)];
+}
+
+void Dravik::setParameterValue (int index, float x)
+{
+    markParameterEdited (index, true);
+
+    if (index < 0 || index >= numParameters)
+    {
+        requestChangeNotification();
+        return;
+    }
+
+    auto& bank = getCurrentBankRecord();
+    auto& motion = bank.motion;
+
+    // Most parameters keep the value, copy it into the current bank and
+    // restart their agitation.
+    auto keep = [this, index] (std::atomic<float>& member, float& field, float v)
+    {
+        member = v;
+        field = v;
+        restartAgitationOf (index);
+    };
+
+    switch (index)
+    {
+        case presetIndex:
+            presetValue = x;
+            selectPresetFromParameter (x);
+            break;
+
+        case superSliderIndex:
+            superSlider = x;
+            bank.superSlider = x;
+            moveSuperSlider (x);
+            break;
+
+        case interSpeedIndex:
+        {
+            const auto v = setInterSpeed (x);
+            interSpeed = v;
+            bank.interSpeed = v;
+            break;
+        }
+
+        case mixIndex:
+            keep (mix, bank.mix, x);
+            engine.setMix (unit (x));
+            break;
+
+        case gainIndex:
+            keep (gain, motion.gain, x);
+
+            // Twice the level shown: 0 dB doubles the wet signal.
+            engine.setOutputGain (2.0f * DravikParams::outputGainFactor (x));
+            break;
+
+        case amplitudeVariationIndex:
+            keep (amplitudeVariation, motion.amplitudeVariation, x);
+            engine.setAmplitudeVariation (unit (x));
+            break;
+
+        case dravikVariationIndex:
+            keep (dravikVariation, motion.dravikVariation, x);
+            engine.setDelayVariation (unit (x));
+            break;
+
+        case followingTimeIndex:
+            keep (followingTime, motion.followingTime, quantiseToSync (index, x));
+            engine.setFollowingCoefficient (DravikParams::followingCoefficient (followingTime));
+            break;
+
+        case circleAmplitudeIndex:
+            keep (circleAmplitude, motion.circleAmplitude, x);
+            engine.setCircleRadius (unit (x));
+            break;
+
+        case circleFrequencyIndex:
+            keep (circleFrequency, motion.circleFrequency, quantiseToSync (index, x));
+            engine.setPhaseIncrement (2048.0f * DravikParams::circleFrequencyIncrement (circleFrequency));
+            break;
+
+        case xPosIndex:
+            keep (xPos, motion.xPos, x);
+            updateCentresX();
+            break;
+
+        case yPosIndex:
+            keep (yPos, motion.yPos, x);
+            engine.setCentreY ((float) (2.0 * ((double) unit (x) - 0.5)));
+            break;
+
+        case separationIndex:
+            keep (separation, motion.separation, x);
+            updateCentresX();
+            break;
+
+        case phaseIndex:
+            keep (phase, motion.phase, x);
+            engine.setPhaseOffset ((unit (x) - 0.5f) * (float) DravikEngine::tableSize);
+            break;
+
+        case loadSpeedIndex:
+            loadSpeed = x >= 0.5f;
+            bank.loadSpeed = loadSpeed ? 1 : 0;
+            break;
+
+        case agitation1AmplIndex:
+        case agitation2AmplIndex:
+        case agitation3AmplIndex:
+        case agitation4AmplIndex:
+        {
+            const auto g = agitationGeneratorOf (index);
+            setAgitationAmount (g, x);
+            (g == 0 ? bank.agitation.amplitude1 : bank.agitation.amplitudes[g - 1]) = agitationAmounts[g];
+            break;
+        }
+
+        case agitation1SpeedIndex:
+        case agitation2SpeedIndex:
+        case agitation3SpeedIndex:
+        case agitation4SpeedIndex:
+        {
+            const auto g = agitationGeneratorOf (index);
+            const auto v = setAgitationSpeed (g, index, x);
+            (g == 0 ? bank.agitation.speed1 : bank.agitation.speeds[g - 1]) = v;
+            break;
+        }
+
+        case agitationIndex:
+            // Kept in the bank too, so that a saved program keeps its switch.
+            setAgitationSwitch (x);
+            bank.agitation.switchValue = x;
+            break;
+
+        default: // the agitation selectors
+        {
+            const auto selector = index - gainAgitIndex;
+            const auto v = setAgitationSelector (selectorTargets[selector], index, x);
+            agitationSelectors[(size_t) selector] = v;
+            bank.agitation.selectors[selector] = v;
+            break;
+        }
+    }
+
+    requestChangeNotification();
+}
+
+void Dravik::updateCentresX()
+{
+    // The halved separation in single precision, the rest in double.
+    const auto x = (double) unit (xPos);
+    const auto halfSeparation = unit (separation) / 2.0f;
+    engine.setCentresX ((float) (2.0 * (x - halfSeparation - 0.5)), (float) (2.0 * (x + halfSeparation - 0.5)));
+}
+
+void Dravik::updateRateTargets()
+{
+    engine.setFollowingCoefficient (DravikParams::followingCoefficient (followingTime));
+    engine.setPhaseIncrement (2048.0f * DravikParams::circleFrequencyIncrement (circleFrequency));
+}
+
+//==============================================================================
+float Dravik::getSyncRangeTop (int index)
+{
+    // The longest period of Circle Frequency is that of the slowest turn.
+    return index == circleFrequencyIndex ? 0.5f : 1.0f;
+}
+
+// The synchronisable parameters' texts in numbers, so that tempo sync never
+// formats text; each gives what its text round trip gives.
+bool Dravik::valueToSyncNumber (int index, float value, float& number)
+{
+    switch (index)
+    {
+        case interSpeedIndex:
+            number = interpolationTimeShown (value);
+            return true;
+        case followingTimeIndex:
+            number = shownWithDecimals (10.0f * value, 1);
+            return true;
+        case circleFrequencyIndex:
+            number = shownWithDecimals (DravikParams::circleFrequencyHz (value), 2);
+            return true;
+        case agitation1SpeedIndex:
+        case agitation2SpeedIndex:
+        case agitation3SpeedIndex:
+        case agitation4SpeedIndex:
+            number = agitationSpeedShown (value);
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool Dravik::syncNumberToValue (int index, float number, float& value)
+{
+    switch (index)
+    {
+        case interSpeedIndex:
+            value = secondsToInterpolationTime (number);
+            return true;
+        case followingTimeIndex:
+            value = std::isfinite (number) ? clampValue (0.0f, 1.0f, number / 10.0f) : 0.0f;
+            return true;
+        case circleFrequencyIndex:
+            // No turn is the rate that a period of "--" stands for.
+            value = std::isfinite (number) ? clampValue (0.0f, 1.0f, DravikParams::circleFrequencyToValue (number)) : 0.5f;
+            return true;
+        case agitation1SpeedIndex:
+        case agitation2SpeedIndex:
+        case agitation3SpeedIndex:
+        case agitation4SpeedIndex:
+            value = secondsToAgitationSpeed (number);
+            return true;
+        default:
+            return false;
+    }
+}
