@@ -563,6 +563,7 @@ float MyAudioReader::pull (juce::AudioBuffer<float>& buffer, int numSamples) noe
 
     auto underrun = [&]
     {
+        underruns.fetch_add (1, std::memory_order_relaxed);
         silence (buffer, numSamples);
         settleWhileSilent (request);
         return held;
@@ -774,6 +775,11 @@ void MyAudioReader::setLoop (double beginSeconds, double endSeconds)
 void MyAudioReader::setLooping (bool on)
 {
     looping = on;
+    refillUnlessPlaying();
+}
+
+void MyAudioReader::refillUnlessPlaying()
+{
     const int state = currentState.load();
 
     if (state == playing)
@@ -792,25 +798,38 @@ void MyAudioReader::setRatio (double fileFramesPerDeviceFrame)
     if (! std::isfinite (fileFramesPerDeviceFrame) || fileFramesPerDeviceFrame <= 0.0)
         fileFramesPerDeviceFrame = 1.0;
 
-    ratio = fileFramesPerDeviceFrame;
+    const bool changed = ratio.exchange (fileFramesPerDeviceFrame) != fileFramesPerDeviceFrame;
     resampling = fileFramesPerDeviceFrame != 1.0;
     stepChanged = true;
+
+    // While playing, the step glides to the new ratio. Otherwise what is
+    // queued (the first fill of a new file, read before its ratio was known)
+    // must not play at the old one.
+    if (changed)
+        refillUnlessPlaying();
 }
 
 void MyAudioReader::setSpeed (double newSpeed)
 {
-    speed = std::isfinite (newSpeed) ? juce::jlimit (-maxStep, maxStep, newSpeed) : 1.0;
+    newSpeed = std::isfinite (newSpeed) ? juce::jlimit (-maxStep, maxStep, newSpeed) : 1.0;
+    const bool changed = speed.exchange (newSpeed) != newSpeed;
     stepChanged = true;
+
+    if (changed && playMode.load() == variableSpeedMode)
+        refillUnlessPlaying();
 }
 
 void MyAudioReader::setPlayMode (int mode)
 {
-    playMode = mode;
+    const bool changed = playMode.exchange (mode) != mode;
 
     if (mode == normalMode && resampling.load() && currentStep.load() != 1.0)
         speed = 1.0;
 
     stepChanged = true;
+
+    if (changed)
+        refillUnlessPlaying();
 }
 
 juce::String MyAudioReader::getInfoText() const

@@ -63,6 +63,8 @@ public:
 
     void setLoop (double beginSeconds, double endSeconds);
     void setLooping (bool on);
+    /** The step settings. Unless the transport plays, a change refills the
+        queue, so that nothing queued plays at the old step. */
     void setRatio (double fileFramesPerDeviceFrame);
     void setSpeed (double newSpeed);
     void setPlayMode (int mode);
@@ -96,6 +98,10 @@ public:
     /** Frames queued for the audio thread (0 while the queue is being rebuilt). */
     int getNumQueuedFrames() const noexcept;
 
+    /** Blocks that should have played but found too few frames queued (or
+        the queue being rebuilt) and went out silent. */
+    int getNumUnderruns() const noexcept { return underruns.load(); }
+
     /** A seek is waiting for the reader thread. */
     bool isRefillPending() const noexcept { return seekRequests.load() != seekServed.load(); }
 
@@ -118,6 +124,7 @@ private:
     int writeEndMarker();
     void render (int n, double kernel, double stepFrom, double stepTo);
     void loopRange (int64_t& begin, int64_t& end) const noexcept;
+    void refillUnlessPlaying();
     void updateTargetStep() noexcept;
 
     void request (int newState);
@@ -149,6 +156,7 @@ private:
     std::atomic<int> seekRequests { 1 }, seekServed { 0 };
     std::atomic<int64_t> seekTarget { 0 };
     std::atomic<float> lastPosition { 0.0f };
+    std::atomic<int> underruns { 0 };
 
     std::atomic<int> playMode { normalMode };
     std::atomic<double> ratio { 1.0 }, speed { 1.0 };

@@ -175,10 +175,9 @@ uint32_t MultiChannelFifo::read (float* const* destinations, uint32_t n, bool la
         readPosition.store (start, std::memory_order_release);
     }
 
-    const auto ready = readyBetween (start, write);
-
-    if (ready != 0 && ready < count)
-        count = ready;
+    // A latest read of the whole capacity finds none ready, and takes every frame.
+    if (! latest)
+        count = std::min (count, readyBetween (start, write));
 
     const auto stepBack = std::min (readOverlap, count);
     const auto end = wrap (start + count - stepBack);

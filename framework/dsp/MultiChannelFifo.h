@@ -83,11 +83,11 @@ public:
     /** Copies frames from the read position onwards, then steps back by
         readOverlap (never by more than it has just read).
 
-        With latest set, first calls setReadDelay (n): the read returns the n
-        newest frames. The count read is n, reduced to the ready frames when
-        some but fewer than n are ready; when none are ready (as after
-        setReadDelay of the whole capacity) the full n frames are read. Never
-        more than the capacity, and never more than n, are copied.
+        The count read is n, reduced to the ready frames: with none ready,
+        nothing is copied and the read position stays. With latest set, it
+        first calls setReadDelay (n) and returns the n newest frames, all of
+        the buffer's frames when n is the capacity. Never more than the
+        capacity, and never more than n, are copied.
         @returns the frames copied into each destination.
     */
     uint32_t read (float* const* destinations, uint32_t n, bool latest = false) noexcept;

@@ -238,8 +238,8 @@ TEST (MultiChannelFifo, OversizedReadsStayWithinCapacityAndDestination)
     // (ready, n, latest) → frames read
     const Case cases[] = {
         { 10, 1000, false, 10 }, // more than ready: the ready frames
-        { 0, 1000, false, 64 }, // none ready: the full count, but at most the capacity
-        { 0, 40, false, 40 }, // none ready and within the capacity: as asked
+        { 0, 1000, false, 0 }, // none ready: nothing
+        { 0, 40, false, 0 },
         { 30, 1000, true, 64 }, // latest beyond the capacity: the whole buffer
         { 30, 20, true, 20 },
     };
@@ -253,6 +253,11 @@ TEST (MultiChannelFifo, OversizedReadsStayWithinCapacityAndDestination)
         EXPECT_EQ (out.count, c.expected) << c.framesWritten << " " << c.n;
         EXPECT_TRUE (out.untouchedFrom (out.count)) << "no frame beyond the count is written";
         EXPECT_LT (fifo.getReadPosition(), 64u);
+
+        if (! c.latest)
+        {
+            EXPECT_EQ (fifo.getReadPosition(), c.expected) << "never past the write position";
+        }
     }
 
     // A read never writes beyond n, even where the buffer holds more.
@@ -315,9 +320,9 @@ TEST (MultiChannelFifo, ChannelCountChangesClearEverything)
     for (auto& v : out)
         destinations.push_back (v.data());
 
-    EXPECT_EQ (fifo.read (destinations.data(), 10), 10u) << "nothing ready: the full count is read";
-    for (const auto& v : out)
-        EXPECT_EQ (v, std::vector<float> (10, 0.0f));
+    EXPECT_EQ (fifo.read (destinations.data(), 10), 0u) << "nothing ready: nothing is read";
+    EXPECT_EQ (out[0], std::vector<float> (10, -1.0f));
+    EXPECT_EQ (fifo.getReadPosition(), fifo.getWritePosition());
 
     fifo.setNumChannels (0);
     EXPECT_EQ (fifo.getNumChannels(), 1u);

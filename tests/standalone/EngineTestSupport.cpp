@@ -187,6 +187,12 @@ bool Engine::open (const juce::File& file)
     return true;
 }
 
+int Engine::underruns() const
+{
+    auto* reader = streamer->getReader();
+    return reader != nullptr ? reader->getNumUnderruns() : 0;
+}
+
 juce::AudioBuffer<float> Engine::record (int frames, const std::function<void()>& action)
 {
     capture->start();
@@ -194,7 +200,9 @@ juce::AudioBuffer<float> Engine::record (int frames, const std::function<void()>
     if (action)
         action();
 
+    const auto underrunsBefore = underruns();
     EXPECT_TRUE (capture->waitForFrames (frames, 10000));
+    EXPECT_EQ (underruns(), underrunsBefore) << "the reader kept ahead of the device";
     juce::AudioBuffer<float> copy (capture->getBuffer().getNumChannels(), frames);
 
     for (int ch = 0; ch < copy.getNumChannels(); ++ch)

@@ -68,8 +68,12 @@ struct Engine
     /** Opens the file as the window does and marks the streamer ready. */
     bool open (const juce::File& file);
 
-    /** Starts a fresh capture, runs the action, and returns the first frames captured. */
+    /** Starts a fresh capture, runs the action, and returns the first frames
+        captured; the file's reader must not underrun meanwhile. */
     juce::AudioBuffer<float> record (int frames, const std::function<void()>& action = {});
+
+    /** The underruns of the file's reader so far. */
+    int underruns() const;
 
     EngineLayout layout;
     std::shared_ptr<VirtualAudioCapture> capture;

@@ -94,6 +94,53 @@ TEST (MyAudioReader, PullsDeviceBlocksAndStepsBeyondTheSizesOfOneFileBlock)
     }
 }
 
+TEST (MyAudioReader, FramesQueuedBeforeAStepChangeNeverPlayAtTheOldStep)
+{
+    // A new file is queued at once, before its window knows the device's
+    // rate or the play mode: what plays must follow the step set before play.
+    TempFolder temp;
+    const int length = 16 * 16384, block = 512;
+    const auto file = writeRamp (temp, length);
+
+    struct Case
+    {
+        const char* name;
+        double ratio;
+        bool variableSpeed;
+        double speed;
+    };
+
+    for (const auto& c : { Case { "ratio", 0.91875, false, 1.0 },
+                           Case { "speed", 1.0, true, 0.5 } })
+    {
+        SCOPED_TRACE (c.name);
+        auto reader = MyAudioReader::create (file, false, 1, block, 44100.0);
+        ASSERT_NE (reader, nullptr);
+        ASSERT_TRUE (pumpMessagesUntil ([&]
+                                        { return ! reader->isRefillPending() && reader->getNumQueuedFrames() >= 4096; }));
+
+        reader->setRatio (c.ratio);
+
+        if (c.variableSpeed)
+        {
+            reader->setPlayMode (MyAudioReader::variableSpeedMode);
+            reader->setSpeed (c.speed);
+        }
+
+        std::thread requester ([&]
+                               { reader->play(); });
+        const int blocks = 40;
+        const auto out = pullBlocks (*reader, blocks, block);
+        requester.join();
+
+        const double step = c.ratio * c.speed;
+        EXPECT_LT (maxError (out, 0, block, (blocks - 1) * block, [&] (int j)
+                             { return ramp (0, 0, length) + (float) (0.5 * step * (block + j) / length); }),
+                   2e-4f);
+        EXPECT_EQ (reader->getNumUnderruns(), 0);
+    }
+}
+
 TEST (MyAudioReader, KernelLengthFollowsChannelsAndQuality)
 {
     TempFolder temp;
