@@ -11,11 +11,11 @@
 
 namespace
 {
-    // The process-wide registry and the number of live instances that use it.
-    juce::SpinLock registryLock;
-    int instanceCount = 0;
-    PluginManager* sharedPluginManager = nullptr;
-}
+// The process-wide registry and the number of live instances that use it.
+juce::SpinLock registryLock;
+int instanceCount = 0;
+PluginManager* sharedPluginManager = nullptr;
+} // namespace
 
 //==============================================================================
 MyEffect::MyEffect (const juce::AudioProcessor::BusesProperties& buses)
@@ -49,10 +49,6 @@ MyEffect::MyEffect (const juce::AudioProcessor::BusesProperties& buses)
     scratchSink.assign ((size_t) workBufferSize, 0.0f);
 
     pluginManager->registerInstance (this);
-
-    midiCollector.reset (44100.0);
-    midiCollector.ensureStorageAllocated (4096);
-    midiScratch.ensureSize (4096);
 }
 
 MyEffect::~MyEffect()
@@ -90,7 +86,6 @@ void MyEffect::prepareToPlay (double newSampleRate, int maximumBlockSize)
 {
     sampleRate = plausibleSampleRate (newSampleRate);
     setGlobalSampleRate ((int) sampleRate);
-    midiCollector.reset (sampleRate);
 }
 
 void MyEffect::updateTrackProperties (const juce::AudioProcessor::TrackProperties& properties)
@@ -108,6 +103,10 @@ void MyEffect::timerCallback()
 
     if (! agitatorThread.isThreadRunning())
         agitatorThread.startThread (MyThreadAgitator::priority);
+
+    // Blocks mix a deferred super-slider move themselves while they arrive.
+    if (isBlockFinished())
+        applyDeferredSuperSliderMove();
 
     if (changePending.exchange (false))
         sendChangeMessage();
@@ -136,23 +135,14 @@ void MyEffect::frameworkBlockStart (juce::AudioBuffer<float>& buffer, juce::Midi
 {
     const auto n = buffer.getNumSamples();
 
-    // MIDI bound to parameters is applied before the block, like host automation.
-    if (! midi.isEmpty())
-    {
-        const auto now = juce::Time::getMillisecondCounterHiRes() * 0.001;
-
-        for (const auto metadata : midi)
-        {
-            // Only channel messages can be bound. Longer ones (system
-            // exclusive) would make juce::MidiMessage allocate.
-            if (metadata.numBytes < 2 || metadata.numBytes > 3 || metadata.data[0] < 0x80 || metadata.data[0] >= 0xf0)
-                continue;
-
-            midiCollector.addMessageToQueue (juce::MidiMessage (metadata.data, metadata.numBytes, now));
-        }
-    }
+    // MIDI bound to parameters is applied before the block, like host
+    // automation. The queue takes channel messages only; what it has no
+    // room for is dropped and counted.
+    for (const auto metadata : midi)
+        midiInput.push (metadata.data, metadata.numBytes);
 
     processMidiInput();
+    applyDeferredSuperSliderMove();
 
     blockFinished.store (false, std::memory_order_release);
 
@@ -216,7 +206,8 @@ void MyEffect::assignOutputChannels (juce::AudioBuffer<float>& buffer)
     const auto available = buffer.getNumChannels();
     auto* sink = scratchSink.data();
 
-    auto channel = [&] (int index) { return index < available ? buffer.getWritePointer (index) : sink; };
+    auto channel = [&] (int index)
+    { return index < available ? buffer.getWritePointer (index) : sink; };
     auto assign = [&] (std::initializer_list<int> channels)
     {
         int role = 0;
@@ -299,14 +290,22 @@ juce::String MyEffect::getWrapperTypeName()
 {
     switch (wrapperType)
     {
-        case wrapperType_VST:        return "VST";
-        case wrapperType_VST3:       return "VST3";
-        case wrapperType_AudioUnit:  return "AudioUnit";
-        case wrapperType_AudioUnitv3: return "AudioUnit v3";
-        case wrapperType_AAX:        return "AAX";
-        case wrapperType_Standalone: return "StandAlone";
-        case wrapperType_Unity:      return "Unity";
-        default:                     return "Unknown";
+        case wrapperType_VST:
+            return "VST";
+        case wrapperType_VST3:
+            return "VST3";
+        case wrapperType_AudioUnit:
+            return "AudioUnit";
+        case wrapperType_AudioUnitv3:
+            return "AudioUnit v3";
+        case wrapperType_AAX:
+            return "AAX";
+        case wrapperType_Standalone:
+            return "StandAlone";
+        case wrapperType_Unity:
+            return "Unity";
+        default:
+            return "Unknown";
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "../agitation/AgitationEntry.h"
 #include "../midi/MidiBinding.h"
+#include "../midi/MidiInputQueue.h"
 #include "../osc/CodecOSCReceiver.h"
 #include "../parameters/UndoEntry.h"
 #include "../platform/HostType.h"
@@ -336,9 +337,10 @@ public:
     virtual double getClockTicks();
     virtual double getClockMs();
 
-    /** Applies the MIDI queued in midiCollector to the bound parameters (and
+    /** Applies the MIDI queued in midiInput to the bound parameters (and
         to the learn parameter while learn is on). The framework calls it
-        before every audio block; it does not allocate. */
+        before every audio block, after queueing the block's MIDI; it neither
+        allocates nor locks. */
     virtual void processMidiInput();
     virtual float midiValueToParameter (int index, int value, int baseNote);
     virtual void reportLatency (int frameSize, float mix, int extra);
@@ -515,7 +517,9 @@ public:
 
     /** The setter's work for "SuperSlider": unless superSliderActive was
         cleared, mixes the live presets of the two nearest filled slots and
-        applies them; superSliderActive is set again afterwards. */
+        applies them; superSliderActive is set again afterwards. It never
+        waits: while another thread mixes, the position is kept and mixed at
+        the start of the next block or the next tick of the timer. */
     void moveSuperSlider (float position);
 
     /** The setter's work for "InterSpeed": snaps the value to the tempo when
@@ -698,7 +702,8 @@ public:
     std::atomic<bool> changePending { false };
     std::vector<std::array<int16_t, 2>> parameterIndicators;
     bool fixedEditorSize = false;
-    juce::MidiMessageCollector midiCollector;
+    /** The MIDI on its way to the bindings (see processMidiInput). */
+    MidiInputQueue midiInput;
     bool midiLearnOn = false;
     int32_t midiLearnParameter = -1;
     MidiBinding lastMidiMessage { 0, 0, 0, 0, 0 };
@@ -813,6 +818,8 @@ private:
     float getValueForUndo (int index);
     void applyOrHoldEdit (int index, float value);
     void copyBindingToLastMessage (int index);
+    void applyMidiMessage (const uint8_t* data, int size);
+    void applyDeferredSuperSliderMove();
     void frameworkBlockStart (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     bool isValidIndex (int index) const noexcept { return index >= 0 && index < numParameters; }
 
@@ -823,13 +830,14 @@ private:
     std::atomic<bool> blockFinished { true };
     std::unique_ptr<HeldEdits> heldEdits;
     std::vector<float> scratchSink;
-    juce::MidiBuffer midiScratch;
 
     PresetLayout presetLayout;
     std::vector<int> presetWordOffsets, bankWordOffsets; // the 32-bit words that change byte order
     juce::SpinLock glideRecordLock; // glideFrom, glideTo and the glide's start
     juce::SpinLock glideStepLock; // one glide step at a time (never waited on)
-    juce::SpinLock superSliderLock; // the super-slider's scratch record
+    juce::SpinLock superSliderLock; // the super-slider's scratch record (never waited on)
+    std::atomic<float> deferredSuperSliderPosition { 0.0f };
+    std::atomic<bool> superSliderMoveDeferred { false };
     std::vector<uint8_t> stepFrom, stepTo, stepMixed, stepLive, superSliderMixed;
 
     juce::SpinLock agitationListLock; // the generator lists

@@ -146,111 +146,105 @@ MidiBinding* MyEffect::getMidiBinding (int index)
 //==============================================================================
 void MyEffect::processMidiInput()
 {
-    midiScratch.clear();
-    midiCollector.removeNextBlockOfMessages (midiScratch, 44100);
+    midiInput.drain ([this] (const uint8_t* data, int size)
+                     { applyMidiMessage (data, size); });
+}
 
-    for (const auto metadata : midiScratch)
+void MyEffect::applyMidiMessage (const uint8_t* data, int size)
+{
+    const auto type = data[0] & 0xf0;
+    const int channel = (data[0] & 0x0f) + 1;
+    int kind, number = 0, note = 60, program = 0;
+    float v;
+
+    if (type == 0xb0 && size >= 3)
     {
-        const auto* data = metadata.data;
-        const auto size = metadata.numBytes;
+        kind = MidiBinding::controlChange;
+        number = data[1] & 0x7f;
+        const int controllerValue = data[2] & 0x7f;
+        v = controllerValue == 127 ? 1.0f : (float) controllerValue * 0.0078125f;
+    }
+    else if (type == 0xe0 && size >= 3)
+    {
+        kind = MidiBinding::pitchWheel;
+        v = (float) ((data[1] & 0x7f) | ((data[2] & 0x7f) << 7)) / 16383.0f;
+    }
+    else if (type == 0x90 && size >= 3 && (data[2] & 0x7f) != 0)
+    {
+        kind = MidiBinding::keyboard;
+        note = data[1] & 0x7f;
+        v = (float) note / 127.0f;
+    }
+    else if (type == 0xc0)
+    {
+        kind = MidiBinding::programChange;
+        program = data[1] & 0x7f;
+        v = (float) program / 127.0f;
+    }
+    else
+    {
+        return;
+    }
 
-        if (size < 2 || data[0] < 0x80 || data[0] >= 0xf0)
+    lastMidiMessage = { kind, channel, number, note, 0 };
+
+    if (midiLearnOn)
+    {
+        if (auto* learned = getMidiBinding (midiLearnParameter))
+        {
+            learned->kind = kind;
+            learned->channel = channel;
+            learned->number = number;
+            learned->note = note;
+        }
+
+        requestChangeNotification();
+    }
+
+    for (int i = 0; i < (int) midiBindings.size(); ++i)
+    {
+        const auto& binding = midiBindings[(size_t) i];
+
+        if (binding.kind != kind || binding.channel != channel || binding.number != number)
             continue;
 
-        const auto type = data[0] & 0xf0;
-        const int channel = (data[0] & 0x0f) + 1;
-        int kind, number = 0, note = 60, program = 0;
-        float v;
+        auto value = v;
 
-        if (type == 0xb0 && size >= 3)
+        if (kind == MidiBinding::programChange && isDiscreteParameter (i))
         {
-            kind = MidiBinding::controlChange;
-            number = data[1] & 0x7f;
-            const int controllerValue = data[2] & 0x7f;
-            v = controllerValue == 127 ? 1.0f : (float) controllerValue * 0.0078125f;
+            // The program number picks the step.
+            const auto steps = getNumStepsOfParameter (i);
+            value = steps > 1 ? juce::jmin (1.0f, (float) program / (float) (steps - 1)) : 0.0f;
         }
-        else if (type == 0xe0 && size >= 3)
+        else if (kind == MidiBinding::keyboard)
         {
-            kind = MidiBinding::pitchWheel;
-            v = (float) ((data[1] & 0x7f) | ((data[2] & 0x7f) << 7)) / 16383.0f;
-        }
-        else if (type == 0x90 && size >= 3 && (data[2] & 0x7f) != 0)
-        {
-            kind = MidiBinding::keyboard;
-            note = data[1] & 0x7f;
-            v = (float) note / 127.0f;
-        }
-        else if (type == 0xc0)
-        {
-            kind = MidiBinding::programChange;
-            program = data[1] & 0x7f;
-            v = (float) program / 127.0f;
-        }
-        else
-        {
-            continue;
-        }
-
-        lastMidiMessage = { kind, channel, number, note, 0 };
-
-        if (midiLearnOn)
-        {
-            if (auto* learned = getMidiBinding (midiLearnParameter))
+            if (isDiscreteParameter (i))
             {
-                learned->kind = kind;
-                learned->channel = channel;
-                learned->number = number;
-                learned->note = note;
-            }
-
-            requestChangeNotification();
-        }
-
-        for (int i = 0; i < (int) midiBindings.size(); ++i)
-        {
-            const auto& binding = midiBindings[(size_t) i];
-
-            if (binding.kind != kind || binding.channel != channel || binding.number != number)
-                continue;
-
-            auto value = v;
-
-            if (kind == MidiBinding::programChange && isDiscreteParameter (i))
-            {
-                // The program number picks the step.
                 const auto steps = getNumStepsOfParameter (i);
-                value = steps > 1 ? juce::jmin (1.0f, (float) program / (float) (steps - 1)) : 0.0f;
-            }
-            else if (kind == MidiBinding::keyboard)
-            {
-                if (isDiscreteParameter (i))
+
+                if (steps <= 2)
                 {
-                    const auto steps = getNumStepsOfParameter (i);
+                    if (note != binding.note)
+                        continue;
 
-                    if (steps <= 2)
-                    {
-                        if (note != binding.note)
-                            continue;
-
-                        value = 1.0f - getParameterValue (i);
-                    }
-                    else
-                    {
-                        value = (float) (note - binding.note) / (float) (steps - 1);
-
-                        if (value < 0.0f || value > 1.0f)
-                            continue;
-                    }
+                    value = 1.0f - getParameterValue (i);
                 }
                 else
                 {
-                    value = midiValueToParameter (i, note, binding.note);
+                    value = (float) (note - binding.note) / (float) (steps - 1);
+
+                    if (value < 0.0f || value > 1.0f)
+                        continue;
                 }
             }
-
-            copyBindingToLastMessage (i);
-            setParameterValue (i, std::isfinite (value) ? juce::jlimit (0.0f, 1.0f, value) : 0.0f);
+            else
+            {
+                value = midiValueToParameter (i, note, binding.note);
+            }
         }
+
+        copyBindingToLastMessage (i);
+        setParameterValue (i, std::isfinite (value) ? juce::jlimit (0.0f, 1.0f, value) : 0.0f);
     }
 }
 

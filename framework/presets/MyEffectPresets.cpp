@@ -477,7 +477,18 @@ void MyEffect::moveSuperSlider (float position)
     if (! superSliderActive.exchange (true) || superSliderMixed.empty())
         return;
 
-    const juce::SpinLock::ScopedLockType sl (superSliderLock);
+    const juce::SpinLock::ScopedTryLockType sl (superSliderLock);
+
+    if (! sl.isLocked())
+    {
+        // Another thread is mixing (the editor, while a host or MIDI moves
+        // the slider on the audio thread): nobody waits for it. The latest
+        // position is mixed at the next block or tick.
+        deferredSuperSliderPosition.store (position);
+        superSliderMoveDeferred.store (true, std::memory_order_release);
+        return;
+    }
+
     const auto where = findSuperSliderPosition (superPresetSlots, superPresetPositions, position);
 
     if (where.upper < 0)
@@ -501,6 +512,12 @@ void MyEffect::moveSuperSlider (float position)
     }
 
     applyPresetRecord (superSliderMixed.data());
+}
+
+void MyEffect::applyDeferredSuperSliderMove()
+{
+    if (superSliderMoveDeferred.exchange (false, std::memory_order_acquire))
+        moveSuperSlider (deferredSuperSliderPosition.load());
 }
 
 float MyEffect::setInterSpeed (float value)

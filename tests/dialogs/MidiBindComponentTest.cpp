@@ -21,9 +21,7 @@ struct BindPanel : PanelFixture<MidiBindComponent>
     /** A control change arriving from a MIDI input and applied. */
     void controlChange (int channel, int controller, int value)
     {
-        auto message = juce::MidiMessage::controllerEvent (channel, controller, value);
-        message.setTimeStamp (juce::Time::getMillisecondCounterHiRes() * 0.001);
-        effect.midiCollector.addMessageToQueue (message);
+        effect.midiInput.push (juce::MidiMessage::controllerEvent (channel, controller, value));
         effect.processMidiInput();
     }
 

@@ -189,9 +189,7 @@ TEST (MidiView, AKindChosenInTheTableRespondsToItsMessages)
     ASSERT_EQ (f.effect.getMidiBinding (mix)->kind, MidiBinding::pitchWheel);
     EXPECT_EQ (f.effect.getMidiBinding (mix)->number, 0) << "the number of a reset record is 1";
 
-    auto wheel = juce::MidiMessage::pitchWheel (1, 16383);
-    wheel.setTimeStamp (juce::Time::getMillisecondCounterHiRes() * 0.001);
-    f.effect.midiCollector.addMessageToQueue (wheel);
+    f.effect.midiInput.push (juce::MidiMessage::pitchWheel (1, 16383));
     f.effect.processMidiInput();
     EXPECT_EQ (f.effect.getParameterValue (mix), 1.0f);
 }

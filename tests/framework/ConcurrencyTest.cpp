@@ -287,3 +287,57 @@ TEST (Concurrency, TempoSnappingOutlivesResyncsSyncStepsAndStateReadsAtOnce)
     EXPECT_FALSE (effect.resyncing.isHeld());
     EXPECT_NE (effect.quantiseToSync (E::delayIndex, 0.07f), 0.07f) << "values snap to the tempo again";
 }
+
+TEST (Concurrency, ASuperSliderMoveOnTheAudioThreadNeverWaitsForTheEditorsMove)
+{
+    // The editor's move stops inside its mix until the test lets it go.
+    struct HeldMixEffect : TestEffect
+    {
+        void applyPresetValues (const uint8_t* record) override
+        {
+            if (std::this_thread::get_id() == editorThread)
+            {
+                insideMix.signal();
+                letGo.wait (10000);
+            }
+
+            TestEffect::applyPresetValues (record);
+        }
+
+        std::thread::id editorThread;
+        juce::WaitableEvent insideMix, letGo;
+    };
+
+    HeldMixEffect effect;
+    effect.stopTimer();
+    effect.setSuperPresetSlot (7, 5);
+    *effect.getMidiBinding (E::superSliderIndex) = { MidiBinding::controlChange, 1, 7, 60, 0 };
+
+    std::thread editor ([&]
+                        {
+                            effect.editorThread = std::this_thread::get_id();
+                            effect.setParameterValue (E::superSliderIndex, 0.25f); });
+    ASSERT_TRUE (effect.insideMix.wait (10000));
+
+    // The host's block carries a MIDI move of the slider to its top.
+    std::atomic<bool> blockDone { false };
+    std::thread audio ([&]
+                       {
+                           juce::MidiBuffer midi;
+                           midi.addEvent (juce::MidiMessage::controllerEvent (1, 7, 127), 0);
+                           runBlock (effect, 64, midi);
+                           blockDone = true; });
+
+    const auto finished = pumpMessagesUntil ([&]
+                                             { return blockDone.load(); },
+                                             2000);
+    effect.letGo.signal();
+    audio.join();
+    editor.join();
+    ASSERT_TRUE (finished) << "the block waited for the editor's mix";
+
+    // The move the block could not mix is mixed at the next one.
+    runBlock (effect, 64);
+    EXPECT_EQ (effect.getParameterValue (E::superSliderIndex), 1.0f);
+    EXPECT_EQ (effect.getParameterValue (E::mixIndex), effect.livePresets[5].values[E::mixIndex]);
+}

@@ -244,13 +244,8 @@ TEST (MidiBinding, TheRoutineAllocatesNothing)
     effect.setMidiLearnOn (true);
     effect.setParameterFromEditor (E::gainIndex, 0.2f);
 
-    const auto now = juce::Time::getMillisecondCounterHiRes() * 0.001;
-
-    for (auto message : { juce::MidiMessage::controllerEvent (1, 1, 30), juce::MidiMessage::noteOn (1, 60, (juce::uint8) 80), juce::MidiMessage::pitchWheel (1, 100) })
-    {
-        message.setTimeStamp (now);
-        effect.midiCollector.addMessageToQueue (message);
-    }
+    for (const auto& message : { juce::MidiMessage::controllerEvent (1, 1, 30), juce::MidiMessage::noteOn (1, 60, (juce::uint8) 80), juce::MidiMessage::pitchWheel (1, 100) })
+        effect.midiInput.push (message);
 
     ScopedAllocationCounter allocations;
     effect.processMidiInput();
@@ -283,4 +278,37 @@ TEST (MidiBinding, HostBlocksWithSystemExclusiveAllocateNothing)
     effect.processBlock (buffer, midi);
     EXPECT_EQ (allocations.getCount(), 0);
     EXPECT_EQ (effect.mixInBlock, 0.5f) << "the control change among them still applies";
+}
+
+TEST (MidiBinding, ABlockBeyondTheQueuesRoomDropsAndCountsTheRestWithoutAllocating)
+{
+    MidiEffect effect;
+    effect.bind (E::mixIndex, { MidiBinding::controlChange, 1, 1, 60, 0 });
+
+    // 10000 control changes in one block, their values counting up 0..126
+    // again and again; the queue holds the first of them.
+    constexpr int events = 10000, room = MidiInputQueue::capacity;
+    juce::MidiBuffer midi;
+
+    for (int i = 0; i < events; ++i)
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, i % 127), i * 8192 / events);
+
+    juce::AudioBuffer<float> buffer (2, 8192);
+    buffer.clear();
+
+    {
+        ScopedAllocationCounter allocations;
+        effect.processBlock (buffer, midi);
+        EXPECT_EQ (allocations.getCount(), 0);
+    }
+
+    EXPECT_EQ (effect.midiInput.getNumDropped(), events - room);
+    EXPECT_EQ (effect.getParameterValue (E::mixIndex), (float) ((room - 1) % 127) / 128.0f) << "the last one queued applies";
+
+    // The queue is empty again for the next block.
+    juce::MidiBuffer next;
+    next.addEvent (juce::MidiMessage::controllerEvent (1, 1, 64), 0);
+    effect.processBlock (buffer, next);
+    EXPECT_EQ (effect.getParameterValue (E::mixIndex), 0.5f);
+    EXPECT_EQ (effect.midiInput.getNumDropped(), events - room);
 }
