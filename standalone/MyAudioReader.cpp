@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effect/MyThreads.h"
+
 namespace
 {
 constexpr int blockFrames = 1024;
@@ -43,8 +45,11 @@ std::unique_ptr<MyAudioReader> MyAudioReader::create (const juce::File& file, bo
 
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    return create (std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (file)), follows, quality, maxBlockSize, deviceRate);
+}
 
+std::unique_ptr<MyAudioReader> MyAudioReader::create (std::unique_ptr<juce::AudioFormatReader> reader, bool follows, int quality, int maxBlockSize, double deviceRate)
+{
     // The ring buffer carries at most 64 channels besides the positions.
     if (reader == nullptr || reader->numChannels < 1 || reader->numChannels > MultiChannelFifo::maxChannels - 1)
         return {};
@@ -114,9 +119,7 @@ MyAudioReader::MyAudioReader (std::unique_ptr<juce::AudioFormatReader> reader, b
 
 MyAudioReader::~MyAudioReader()
 {
-    signalThreadShouldExit();
-    notify();
-    stopThread (400);
+    stopThreadAndWait (*this);
 }
 
 int MyAudioReader::fifoFramesFor (int maxBlockSize) noexcept

@@ -45,6 +45,14 @@ public:
                                                   int maxBlockSize = 2048,
                                                   double deviceRate = 44100.0);
 
+    /** The same for a reader of any source; null when it is null or has no
+        channels or more than 64. */
+    static std::unique_ptr<MyAudioReader> create (std::unique_ptr<juce::AudioFormatReader> reader,
+                                                  bool followsInputChannels,
+                                                  int quality,
+                                                  int maxBlockSize = 2048,
+                                                  double deviceRate = 44100.0);
+
     ~MyAudioReader() override;
 
     //==============================================================================

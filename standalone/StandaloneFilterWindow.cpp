@@ -117,8 +117,10 @@ StandaloneFilterWindow::StandaloneFilterWindow (const juce::String& title, const
     splitFiles = store.getBoolValue ("splitFiles", false);
     srMode = store.getBoolValue ("srMode", true) ? 1 : 0;
     srQuality = store.getIntValue ("srQuality", 1);
-    storedPlayMode = store.getIntValue ("playMode", 0);
+    // What a hand-edited file holds is brought to what the controls offer.
+    storedPlayMode = store.getIntValue ("playMode", 0) == 2 ? 2 : 0;
     storedSpeed = store.getDoubleValue ("variableSpeed", 1.0);
+    storedSpeed = std::isfinite (storedSpeed) ? juce::jlimit (speedForSliderValue (0.0f, false), speedForSliderValue (1.0f, false), storedSpeed) : 1.0;
 
     streamer->setFileOption (fileOption);
     streamer->setBitsOption (bitsOption);

@@ -1,5 +1,7 @@
 #include "VirtualAudioDevice.h"
 
+#include "effect/MyThreads.h"
+
 VirtualAudioCapture::VirtualAudioCapture (int numChannels, int maxFrames)
     : buffer (juce::jmax (1, numChannels), juce::jmax (1, maxFrames))
 {
@@ -160,9 +162,7 @@ void VirtualAudioDevice::stop()
 {
     if (isThreadRunning())
     {
-        signalThreadShouldExit();
-        notify();
-        stopThread (5000);
+        stopThreadAndWait (*this);
     }
 
     if (auto* old = callback)

@@ -57,7 +57,7 @@ MyEffect::~MyEffect()
     stopFrameworkThreads();
 
     if (! hostType.isFruityLoops() && checkVersionThread.isThreadRunning())
-        checkVersionThread.stopThread (5000);
+        stopThreadAndWait (checkVersionThread);
 
     SharedFont::release();
     heldEdits.reset();
@@ -121,8 +121,13 @@ void MyEffect::stopFrameworkThreads()
 {
     // The flag first: a tick of the timer must not start the thread again.
     frameworkStopped = true;
-    agitatorThread.stopThread (100);
+    stopThreadAndWait (agitatorThread);
     stopTimer();
+
+    // The OSC endpoint's reader goes too, and requests still on their way to
+    // the message thread find no owner.
+    setOwner (nullptr);
+    closeLocalPort();
 }
 
 void MyEffect::requestChangeNotification()

@@ -99,9 +99,12 @@ public:
     void timerCallback() override;
 
     /** Stops the "Agitator Thread" for good (the timer no longer starts it
-        again) and the timer. Every effect calls it first in its destructor:
-        a tick runs the effect's hooks and setter, which must never meet an
-        effect whose members are already destroyed. */
+        again), the timer, and the OSC endpoint (its port is closed and its
+        reading thread stopped; requests still pending find no owner). Each
+        thread is asked to stop and waited for, never killed. Every effect
+        calls it first in its destructor: a tick or a request runs the
+        effect's hooks and setter, which must never meet an effect whose
+        members are already destroyed. */
     void stopFrameworkThreads();
 
     //==============================================================================
@@ -834,7 +837,7 @@ private:
     PresetLayout presetLayout;
     std::vector<int> presetWordOffsets, bankWordOffsets; // the 32-bit words that change byte order
     juce::SpinLock glideRecordLock; // glideFrom, glideTo and the glide's start
-    juce::SpinLock glideStepLock; // one glide step at a time (never waited on)
+    juce::SpinLock glideStepLock; // one glide step at a time (tried by steps; a state read waits for it)
     juce::SpinLock superSliderLock; // the super-slider's scratch record (never waited on)
     std::atomic<float> deferredSuperSliderPosition { 0.0f };
     std::atomic<bool> superSliderMoveDeferred { false };

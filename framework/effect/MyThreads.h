@@ -4,6 +4,14 @@
 
 class MyEffect;
 
+/** Stops a thread by asking it to exit and waiting as long as it takes:
+    never by killing it, which would leave its locks taken and its objects
+    half-way through a change. Every thread of the suite stops this way. */
+inline void stopThreadAndWait (juce::Thread& thread)
+{
+    thread.stopThread (-1);
+}
+
 /** The "Agitator Thread": one agitation tick of its effect every 30 ms. */
 class MyThreadAgitator : public juce::Thread
 {

@@ -8,6 +8,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "../effect/MyThreads.h"
 #include "OscPacket.h"
 
 namespace
@@ -166,7 +167,7 @@ public:
     {
     }
 
-    ~Reader() override { stopThread (2000); }
+    ~Reader() override { stopThreadAndWait (*this); }
 
     void run() override
     {

@@ -407,7 +407,8 @@ bool MyEffect::stepGlide()
 
     const juce::SpinLock::ScopedTryLockType stepping (glideStepLock);
 
-    if (! stepping.isLocked())
+    // A state being written or read keeps glides away.
+    if (! stepping.isLocked() || agitationSuspended.isHeld())
         return false;
 
     const auto now = (int32_t) (int64_t) getClockTicks();

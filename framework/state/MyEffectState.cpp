@@ -261,9 +261,13 @@ bool MyEffect::readChunk (const void* data, int sizeInBytes, bool wholeState)
         }
     }
 
-    // The chunk is good as a whole: commit it.
+    // The chunk is good as a whole: commit it. A glide step under way ends
+    // first, and neither a glide step nor agitation runs until the restored
+    // bank is applied, so that none of them overwrites it. Blocks never wait
+    // here: they only try the step lock.
     {
         const HoldCount::ScopedHold suspend (agitationSuspended);
+        const juce::SpinLock::ScopedLockType noGlideStep (glideStepLock);
         finishInterpolation();
 
         for (int i = 0; i < count; ++i)
@@ -292,13 +296,14 @@ bool MyEffect::readChunk (const void* data, int sizeInBytes, bool wholeState)
             editorWidth = readAt<int32_t> (current, bankSize - 8);
             editorHeight = readAt<int32_t> (current, bankSize - 4);
         }
-    }
 
-    // The host does not select a program after restoring state, so the
-    // restored bank is applied here, at once: a host reads the values back
-    // right after handing the state over, often from a thread of its own,
-    // as it selects programs. Only the editor waits for the message thread.
-    applyRestoredBank();
+        // The host does not select a program after restoring state, so the
+        // restored bank is applied here, at once: a host reads the values
+        // back right after handing the state over, often from a thread of its
+        // own, as it selects programs. Only the editor waits for the message
+        // thread.
+        applyRestoredBank();
+    }
 
     if (juce::MessageManager::existsAndIsCurrentThread())
         applyRestoredEditorSize();

@@ -460,6 +460,34 @@ TEST_F (AppWindow, WithoutAnEffectTheApplicationQuits)
     EXPECT_EQ (quitRequests, 2);
 }
 
+TEST_F (AppWindow, AStoredPlayModeOrSpeedBeyondTheControlsIsBroughtToThem)
+{
+    struct Case
+    {
+        const char *playMode, *speed;
+        int expectedMode;
+        double expectedSpeed;
+    };
+
+    const auto file = stereoFile();
+
+    for (const auto& c : { Case { "2", "1e9", 2, 2.0 },
+                           Case { "2", "-50", 2, -2.0 },
+                           Case { "9", "1.5", 0, 1.0 } })
+    {
+        juce::StringPairArray stored;
+        stored.set ("CurrentFiles", file.getFullPathName());
+        stored.set ("playMode", c.playMode);
+        stored.set ("variableSpeed", c.speed);
+        writeSettings (home.settingsFile (product), stored);
+
+        start();
+        EXPECT_EQ (streamer().getPlayMode(), c.expectedMode) << c.playMode;
+        EXPECT_DOUBLE_EQ (streamer().getSpeed(), c.expectedSpeed) << c.speed;
+        stop();
+    }
+}
+
 TEST_F (AppWindow, ThePlayModeSetsThePlayerHeightAndTheSpeedFollowsTheSlider)
 {
     auto& w = start();

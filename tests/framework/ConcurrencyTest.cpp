@@ -341,3 +341,62 @@ TEST (Concurrency, ASuperSliderMoveOnTheAudioThreadNeverWaitsForTheEditorsMove)
     EXPECT_EQ (effect.getParameterValue (E::superSliderIndex), 1.0f);
     EXPECT_EQ (effect.getParameterValue (E::mixIndex), effect.livePresets[5].values[E::mixIndex]);
 }
+
+TEST (Concurrency, AGlideStepUnderWayNeverOverwritesAStateJustRestored)
+{
+    // The glide's step stops inside its apply until the test lets it go.
+    struct HeldStepEffect : TestEffect
+    {
+        void applyPresetValues (const uint8_t* record) override
+        {
+            if (std::this_thread::get_id() == stepThread)
+            {
+                insideStep.signal();
+                letGo.wait (10000);
+            }
+
+            TestEffect::applyPresetValues (record);
+        }
+
+        std::thread::id stepThread;
+        juce::WaitableEvent insideStep, letGo;
+    };
+
+    TestEffect source;
+    source.stopTimer();
+    giveDistinctState (source);
+    const auto state = stateOf (source);
+
+    HeldStepEffect effect;
+    effect.stopTimer();
+    advanceClock (effect, 1);
+    effect.getClockTicks(); // now on audio time
+    effect.setParameterValue (E::interSpeedIndex, 0.05f);
+    effect.savePreset (12, 0);
+    advanceClock (effect, 3);
+
+    std::thread step ([&]
+                      {
+                          effect.stepThread = std::this_thread::get_id();
+                          effect.stepGlide(); });
+    ASSERT_TRUE (effect.insideStep.wait (10000));
+
+    std::atomic<bool> restored { false };
+    std::thread host ([&]
+                      {
+                          EXPECT_TRUE (effect.readStateChunk (state.data(), (int) state.size()));
+                          restored = true; });
+
+    // The restore waits for the step under way (or, if it went ahead, the
+    // step's late apply would follow it).
+    pumpMessagesUntil ([&]
+                       { return restored.load(); },
+                       500);
+    effect.letGo.signal();
+    step.join();
+    host.join();
+
+    EXPECT_EQ (effect.getInterpolationProgress(), 1.0f);
+    EXPECT_EQ (effect.getParameterValue (E::mixIndex), 0.3f);
+    EXPECT_EQ (effect.getParameterValue (E::gainIndex), 0.65f);
+}

@@ -507,3 +507,17 @@ TEST_F (OscEndpoint, WithARemoteAddressSetOnlyItsRequestsAreServed)
     effect.setRemoteAddress ({});
     EXPECT_TRUE (client.roundTrip (port));
 }
+
+TEST_F (OscEndpoint, StoppingTheFrameworkThreadsClosesItAndDropsRequestsOnTheirWay)
+{
+    // The request reaches the reading thread, which hands it on to the
+    // message thread; the effect stops before the message thread runs it.
+    const EffectState before (effect);
+    client.send (port, message ("/TrevantTools/updateParameterValue", 4.0f, 0.25f));
+    juce::Thread::sleep (200);
+    effect.stopFrameworkThreads();
+
+    EXPECT_FALSE (effect.isBound());
+    pumpMessages (200);
+    EXPECT_TRUE (before == EffectState (effect)) << "a request after the stop reaches no member of the effect";
+}

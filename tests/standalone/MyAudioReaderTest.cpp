@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <thread>
@@ -139,6 +141,49 @@ TEST (MyAudioReader, FramesQueuedBeforeAStepChangeNeverPlayAtTheOldStep)
                    2e-4f);
         EXPECT_EQ (reader->getNumUnderruns(), 0);
     }
+}
+
+TEST (MyAudioReader, GoingAwayWaitsForAReadThatTakesLong)
+{
+    // A source slower than any wait a stop could allow, such as a file on a
+    // network share: the reader's thread must be waited for, never killed.
+    struct SlowSource : juce::AudioFormatReader
+    {
+        explicit SlowSource (std::atomic<int>& finishedReads) : juce::AudioFormatReader (nullptr, "slow"), finished (finishedReads)
+        {
+            sampleRate = 44100.0;
+            bitsPerSample = 32;
+            usesFloatingPointData = true;
+            numChannels = 2;
+            lengthInSamples = 44100;
+        }
+
+        bool readSamples (int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer, juce::int64, int numSamples) override
+        {
+            started.signal();
+            juce::Thread::sleep (700);
+
+            for (int ch = 0; ch < numDestChannels; ++ch)
+                if (destChannels[ch] != nullptr)
+                    std::fill_n (destChannels[ch] + startOffsetInDestBuffer, numSamples, 0);
+
+            ++finished;
+            return true;
+        }
+
+        std::atomic<int>& finished;
+        juce::WaitableEvent started;
+    };
+
+    std::atomic<int> finishedReads { 0 };
+    auto source = std::make_unique<SlowSource> (finishedReads);
+    auto& started = source->started;
+    auto reader = MyAudioReader::create (std::move (source), false, 1);
+    ASSERT_NE (reader, nullptr);
+    ASSERT_TRUE (started.wait (5000));
+
+    reader.reset();
+    EXPECT_GE (finishedReads.load(), 1) << "the read under way ran to its end";
 }
 
 TEST (MyAudioReader, KernelLengthFollowsChannelsAndQuality)
