@@ -63,6 +63,27 @@ struct HostThreads
 
     Worker audio, agitator;
 };
+
+/** An effect whose preset values, applied on one chosen thread, stop half-way
+    until the test lets them go. */
+struct HeldApplyEffect : TestEffect
+{
+    HeldApplyEffect() { stopTimer(); }
+
+    void applyPresetValues (const uint8_t* record) override
+    {
+        if (std::this_thread::get_id() == heldThread)
+        {
+            inside.signal();
+            letGo.wait (10000);
+        }
+
+        TestEffect::applyPresetValues (record);
+    }
+
+    std::atomic<std::thread::id> heldThread;
+    juce::WaitableEvent inside, letGo;
+};
 } // namespace
 
 TEST (Concurrency, SelectorChangesNeverDisturbAgitationStepsOnTwoThreads)
@@ -291,33 +312,15 @@ TEST (Concurrency, TempoSnappingOutlivesResyncsSyncStepsAndStateReadsAtOnce)
 TEST (Concurrency, ASuperSliderMoveOnTheAudioThreadNeverWaitsForTheEditorsMove)
 {
     // The editor's move stops inside its mix until the test lets it go.
-    struct HeldMixEffect : TestEffect
-    {
-        void applyPresetValues (const uint8_t* record) override
-        {
-            if (std::this_thread::get_id() == editorThread)
-            {
-                insideMix.signal();
-                letGo.wait (10000);
-            }
-
-            TestEffect::applyPresetValues (record);
-        }
-
-        std::thread::id editorThread;
-        juce::WaitableEvent insideMix, letGo;
-    };
-
-    HeldMixEffect effect;
-    effect.stopTimer();
+    HeldApplyEffect effect;
     effect.setSuperPresetSlot (7, 5);
     *effect.getMidiBinding (E::superSliderIndex) = { MidiBinding::controlChange, 1, 7, 60, 0 };
 
     std::thread editor ([&]
                         {
-                            effect.editorThread = std::this_thread::get_id();
+                            effect.heldThread = std::this_thread::get_id();
                             effect.setParameterValue (E::superSliderIndex, 0.25f); });
-    ASSERT_TRUE (effect.insideMix.wait (10000));
+    ASSERT_TRUE (effect.inside.wait (10000));
 
     // The host's block carries a MIDI move of the slider to its top.
     std::atomic<bool> blockDone { false };
@@ -344,31 +347,13 @@ TEST (Concurrency, ASuperSliderMoveOnTheAudioThreadNeverWaitsForTheEditorsMove)
 
 TEST (Concurrency, AGlideStepUnderWayNeverOverwritesAStateJustRestored)
 {
-    // The glide's step stops inside its apply until the test lets it go.
-    struct HeldStepEffect : TestEffect
-    {
-        void applyPresetValues (const uint8_t* record) override
-        {
-            if (std::this_thread::get_id() == stepThread)
-            {
-                insideStep.signal();
-                letGo.wait (10000);
-            }
-
-            TestEffect::applyPresetValues (record);
-        }
-
-        std::thread::id stepThread;
-        juce::WaitableEvent insideStep, letGo;
-    };
-
     TestEffect source;
     source.stopTimer();
     giveDistinctState (source);
     const auto state = stateOf (source);
 
-    HeldStepEffect effect;
-    effect.stopTimer();
+    // The glide's step stops inside its apply until the test lets it go.
+    HeldApplyEffect effect;
     advanceClock (effect, 1);
     effect.getClockTicks(); // now on audio time
     effect.setParameterValue (E::interSpeedIndex, 0.05f);
@@ -377,9 +362,9 @@ TEST (Concurrency, AGlideStepUnderWayNeverOverwritesAStateJustRestored)
 
     std::thread step ([&]
                       {
-                          effect.stepThread = std::this_thread::get_id();
+                          effect.heldThread = std::this_thread::get_id();
                           effect.stepGlide(); });
-    ASSERT_TRUE (effect.insideStep.wait (10000));
+    ASSERT_TRUE (effect.inside.wait (10000));
 
     std::atomic<bool> restored { false };
     std::thread host ([&]
