@@ -6,7 +6,6 @@
 #include "TessilsEditor.h"
 #include "dialogs/DialogStyle.h"
 #include "dialogs/MidiBindComponent.h"
-#include "platform/KeyState.h"
 
 //==============================================================================
 template <typename Function>
@@ -81,19 +80,7 @@ void TessilComponent::buttonClicked (juce::Button* button)
 bool TessilComponent::keyPressed (const juce::KeyPress& key)
 {
     // In a plug-in every key goes on to the host.
-    if (effect.wrapperType != juce::AudioProcessor::wrapperType_Standalone || ! KeyState::current().isCtrlDown())
-        return false;
-
-    const auto code = key.getKeyCode();
-
-    if (code == 'z' || code == 'Z')
-        return effect.undo();
-
-    if (code == 'y' || code == 'Y')
-        return effect.redo();
-
-    // Ctrl with plus or minus would zoom elsewhere; here it does nothing.
-    return code == '+' || code == '=' || code == '-' || code == juce::KeyPress::numberPadAdd || code == juce::KeyPress::numberPadSubtract;
+    return effect.wrapperType == juce::AudioProcessor::wrapperType_Standalone && handleSharedKeys (key);
 }
 
 //==============================================================================

@@ -5,6 +5,7 @@
 #include "../dialogs/MidiBindComponent.h"
 #include "../dialogs/OSCConfigComponent.h"
 #include "../effect/MyEffect.h"
+#include "../platform/KeyState.h"
 #include "MyEditor.h"
 #include "MyJuceLabel.h"
 #include "MyJucePopup.h"
@@ -462,6 +463,25 @@ bool MyMainComponent::handleSharedButton (juce::Button* button)
     }
 
     return true;
+}
+
+bool MyMainComponent::handleSharedKeys (const juce::KeyPress& key)
+{
+    if (! KeyState::current().isCtrlDown())
+        return false;
+
+    const auto code = key.getKeyCode();
+
+    if (code == 'z' || code == 'Z')
+        return effect.undo();
+
+    if (code == 'y' || code == 'Y')
+        return effect.redo();
+
+    if (effect.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
+        return code == '+' || code == '=' || code == '-' || code == juce::KeyPress::numberPadAdd || code == juce::KeyPress::numberPadSubtract;
+
+    return false;
 }
 
 void MyMainComponent::actionListenerCallback (const juce::String& message)

@@ -177,6 +177,12 @@ protected:
         gesture), undo, redo, Save, Load, About and the manual. */
     bool handleSharedButton (juce::Button* button);
 
+    /** The keys of every main component, with Ctrl held: Z undoes and Y
+        redoes (used only when there was something to undo or redo), and in
+        the standalone program plus or minus, on either keyboard, is kept
+        (it would zoom elsewhere) and does nothing. False for every other key. */
+    bool handleSharedKeys (const juce::KeyPress& key);
+
     /** A switch set by a click, bracketed by a gesture. */
     void setSwitch (int index, float value);
 
