@@ -13,30 +13,7 @@ using Calls = std::vector<std::string>;
 struct PelmoraEditorFixture : EditorFixture<RecordingEffect<Pelmora>, PelmoraEditor>
 {
     PelmoraComponent& main() { return editor->getMainComponent(); }
-
-    void selectGenerator (int itemId)
-    {
-        click (*main().generatorSelector);
-        ASSERT_TRUE (menus.isOpen());
-        menus.choose (itemId);
-        pumpMessages (5);
-        refresh();
-    }
-
-    /** One drag step up on a value label. */
-    void stepUp (MyJuceLabel& label)
-    {
-        const auto middle = label.getLocalBounds().toFloat().getCentre();
-        drag (label, middle, middle - juce::Point<float> (0.0f, 6.0f));
-    }
 };
-
-bool startsAndEndsWithGesturesOf (const Calls& calls, int index)
-{
-    const auto i = std::to_string (index);
-    return calls.size() >= 3 && calls.front() == "begin " + i && calls.back() == "end " + i
-           && std::find (calls.begin(), calls.end(), "set " + i) != calls.end();
-}
 } // namespace
 
 TEST (PelmoraComponent, SlidersKnobsAndThePadSetTheirParametersInsideGestures)

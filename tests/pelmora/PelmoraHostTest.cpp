@@ -137,58 +137,17 @@ TEST_F (PelmoraHostTest, EverythingMovingStaysFiniteInEveryLayout)
 
 TEST_F (PelmoraHostTest, AReloadedProjectShowsAndSoundsAsSaved)
 {
-    constexpr double sampleRate = 48000.0;
-    constexpr int blockSize = 512;
-
-    auto saved = load (sampleRate, blockSize);
-    auto reloaded = load (sampleRate, blockSize);
-    auto byHand = load (sampleRate, blockSize);
-    ASSERT_TRUE (saved.isLoaded() && reloaded.isLoaded() && byHand.isLoaded());
-
-    const std::pair<int, float> parameters[] = {
-        { P::transpose1Index, PelmoraParams::textToTranspose ("7") },
-        { P::transpose2Index, PelmoraParams::textToTranspose ("-12") },
-        { P::delay2Index, 0.01f },
-        { P::feedbackIndex, 0.4f },
-        { P::stereoIndex, 0.3f },
-        { P::periodicAmplitudeIndex, 0.2f },
-        { P::waveformIndex, 0.5f },
-        { P::pitchDetectorIndex, 1.0f },
-        { P::loadSpeedIndex, 1.0f },
-    };
-
-    for (auto* plugin : { &saved, &byHand })
-    {
-        plugin->prepare (sampleRate, blockSize);
-        (*plugin)->setCurrentProgram (2);
-
-        for (const auto& [index, value] : parameters)
-            plugin->setParameter (index, value);
-
-        plugin->renderEmptyBlock();
-    }
-
-    reloaded.prepare (sampleRate, blockSize);
-    EXPECT_TRUE (saved.stateRoundTrips (reloaded));
-    EXPECT_EQ (reloaded->getCurrentProgram(), 2);
-
-    for (const auto& [index, value] : parameters)
-        EXPECT_FLOAT_EQ (reloaded.getParameter (index), value) << "row " << index;
-
-    // From the same start, the reloaded project sounds as the one set by hand.
-    const auto a = byHand.render (64 * blockSize, { noise (17) });
-    const auto b = reloaded.render (64 * blockSize, { noise (17) });
-    float worst = 0.0f, loudest = 0.0f;
-
-    for (int c = 0; c < 2; ++c)
-    {
-        for (int i = 0; i < a.getNumSamples(); ++i)
-        {
-            worst = juce::jmax (worst, std::abs (a.getSample (c, i) - b.getSample (c, i)));
-            loudest = juce::jmax (loudest, std::abs (a.getSample (c, i)));
-        }
-    }
-
-    EXPECT_GT (loudest, 0.1f);
-    EXPECT_LT (worst, 1.0e-5f);
+    expectAReloadedProjectShowsAndSoundsAsSaved (2,
+                                                 {
+                                                     { P::transpose1Index, PelmoraParams::textToTranspose ("7") },
+                                                     { P::transpose2Index, PelmoraParams::textToTranspose ("-12") },
+                                                     { P::delay2Index, 0.01f },
+                                                     { P::feedbackIndex, 0.4f },
+                                                     { P::stereoIndex, 0.3f },
+                                                     { P::periodicAmplitudeIndex, 0.2f },
+                                                     { P::waveformIndex, 0.5f },
+                                                     { P::pitchDetectorIndex, 1.0f },
+                                                     { P::loadSpeedIndex, 1.0f },
+                                                 },
+                                                 0.1f);
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "GuiHarness.h"
 #include "MessagePump.h"
@@ -87,6 +90,15 @@ private:
     }
 };
 
+/** Whether recorded calls make one gesture on the parameter: a begin
+    first, an end last and at least one set between. */
+inline bool startsAndEndsWithGesturesOf (const std::vector<std::string>& calls, int index)
+{
+    const auto i = std::to_string (index);
+    return calls.size() >= 3 && calls.front() == "begin " + i && calls.back() == "end " + i
+           && std::find (calls.begin(), calls.end(), "set " + i) != calls.end();
+}
+
 /** Deletes an editor as a host does: the effect is told first. */
 struct EditorCloser
 {
@@ -161,6 +173,24 @@ struct EditorFixture
     }
 
     void click (juce::Component& widget) { click (widget, widget.getLocalBounds().toFloat().getCentre()); }
+
+    /** One drag step up on a value label (more than its 5 pixels). */
+    void stepUp (juce::Component& label)
+    {
+        const auto middle = label.getLocalBounds().toFloat().getCentre();
+        drag (label, middle, middle - juce::Point<float> (0.0f, 6.0f));
+    }
+
+    /** Chooses a menu item of the main component's agitation generator popup
+        (1 … 4), then lets the refresh show the generator. */
+    void selectGenerator (int itemId)
+    {
+        click (*editor->getMainComponent().generatorSelector);
+        ASSERT_TRUE (menus.isOpen());
+        menus.choose (itemId);
+        pumpMessages (5);
+        refresh();
+    }
 
     Effect effect;
     EditorPtr<Editor> editor = openEditor<Editor> (effect);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "HostedPlugin.h"
@@ -33,6 +37,56 @@ protected:
             plugin.prepare (sampleRate, blockSize);
 
         return plugin;
+    }
+
+    /** A saved project read back: one instance set to a program and the
+        parameters, its state given to a new instance, which must show the
+        program and the values and, from the same start, sound like a third
+        instance set by hand (48 kHz, 512-frame blocks, 64 blocks of noise,
+        louder than minimumLevel somewhere). */
+    void expectAReloadedProjectShowsAndSoundsAsSaved (int program, const std::vector<std::pair<int, float>>& parameters, float minimumLevel)
+    {
+        constexpr double sampleRate = 48000.0;
+        constexpr int blockSize = 512;
+
+        auto saved = load (sampleRate, blockSize);
+        auto reloaded = load (sampleRate, blockSize);
+        auto byHand = load (sampleRate, blockSize);
+        ASSERT_TRUE (saved.isLoaded() && reloaded.isLoaded() && byHand.isLoaded());
+
+        for (auto* plugin : { &saved, &byHand })
+        {
+            plugin->prepare (sampleRate, blockSize);
+            (*plugin)->setCurrentProgram (program);
+
+            for (const auto& [index, value] : parameters)
+                plugin->setParameter (index, value);
+
+            plugin->renderEmptyBlock();
+        }
+
+        reloaded.prepare (sampleRate, blockSize);
+        EXPECT_TRUE (saved.stateRoundTrips (reloaded));
+        EXPECT_EQ (reloaded->getCurrentProgram(), program);
+
+        for (const auto& [index, value] : parameters)
+            EXPECT_FLOAT_EQ (reloaded.getParameter (index), value) << "parameter " << index;
+
+        const auto a = byHand.render (64 * blockSize, { noise (17) });
+        const auto b = reloaded.render (64 * blockSize, { noise (17) });
+        float worst = 0.0f, loudest = 0.0f;
+
+        for (int c = 0; c < a.getNumChannels(); ++c)
+        {
+            for (int i = 0; i < a.getNumSamples(); ++i)
+            {
+                worst = juce::jmax (worst, std::abs (a.getSample (c, i) - b.getSample (c, i)));
+                loudest = juce::jmax (loudest, std::abs (a.getSample (c, i)));
+            }
+        }
+
+        EXPECT_GT (loudest, minimumLevel);
+        EXPECT_LT (worst, 1.0e-5f);
     }
 
 #ifdef TREVANT_VST3_BINARY
