@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "DravikEditor.h"
 #include "DravikParams.h"
 #include "effect/AaxPluginIds.h"
 #include "values/ValueHelpers.h"
@@ -81,7 +82,9 @@ juce::int32 Dravik::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet&
 
 juce::AudioProcessorEditor* Dravik::createEditor()
 {
-    return nullptr;
+    auto* editor = new DravikEditor (*this);
+    editorCreated (editor);
+    return editor;
 }
 
 //==============================================================================

@@ -73,7 +73,7 @@ DravikEngine::DravikEngine()
         attenuationTable[(size_t) k] = (float) std::pow (1.0 + x / 200.0, -2.0);
     }
 
-    scratch.assign ((size_t) ((3 + 2 * maxOutputs) * scratchFrames), 0.0f);
+    scratch.assign ((size_t) ((5 + 2 * maxOutputs) * scratchFrames), 0.0f);
     motion.resize ((size_t) scratchFrames);
 
     auto line1 = makeLine (lineLengthFor (44100.0));
@@ -256,8 +256,9 @@ void DravikEngine::run (const float* input0, const float* input1, float* const* 
     // would hold up the next.
     auto* delays = scratch.data(); // per frame, both sources
     auto* dry = delays + 2 * scratchFrames;
-    auto* gains = dry + scratchFrames; // per frame and loudspeaker, both sources
-    auto* positions = motion.data(); // per frame: x, y and the distance, each for both sources
+    auto* levels = dry + scratchFrames; // per frame, both sources
+    auto* gains = levels + 2 * scratchFrames; // per frame and loudspeaker, both sources
+    auto* positions = motion.data(); // per frame: the distance of both sources
 
     for (int start = 0; start < numSamples; start += scratchFrames)
     {
@@ -278,12 +279,16 @@ void DravikEngine::run (const float* input0, const float* input1, float* const* 
             // The squared distance over 2 as a table index; beyond the table is its last entry.
             const auto squared = smaller2 (larger2 ((x * x + y * y) * 2048.0, zero), lastIndex);
             auto& m = positions[i];
-            m.x[0] = x[0];
-            m.x[1] = x[1];
-            m.y[0] = y[0];
-            m.y[1] = y[1];
             m.d[0] = (double) distance[(int) squared[0]];
             m.d[1] = (double) distance[(int) squared[1]];
+
+            // How near each loudspeaker the sources are; pass 2 adds the level.
+            for (int k = 0; k < numSpeakers; ++k)
+            {
+                const auto g = nearness2 (x, speakerX[k], zero, one) * nearness2 (y, speakerY[k], zero, one);
+                gains[2 * (numSpeakers * i + k)] = (float) g[0];
+                gains[2 * (numSpeakers * i + k) + 1] = (float) g[1];
+            }
         }
 
         for (int i = 0; i < n; ++i)
@@ -294,7 +299,7 @@ void DravikEngine::run (const float* input0, const float* input1, float* const* 
             dry[i] = 1.0f - mix;
 
             const auto& m = positions[i];
-            const Pair px { m.x[0], m.x[1] }, py { m.y[0], m.y[1] }, d { m.d[0], m.d[1] };
+            const Pair d { m.d[0], m.d[1] };
             smoothedDistance = follow2 (smoothedDistance, d, distanceStep);
 
             // At most L - 1, which the last distance of the table reaches.
@@ -305,13 +310,8 @@ void DravikEngine::run (const float* input0, const float* input1, float* const* 
             const auto a = smaller2 (larger2 (d * attenuationDepth, zero), lastIndex);
             smoothedAttenuation = follow2 (smoothedAttenuation, Pair { (double) attenuations[(int) a[0]], (double) attenuations[(int) a[1]] }, attenuationStep);
             const auto scale = smoothedAttenuation * (double) (mix * gain);
-
-            for (int k = 0; k < numSpeakers; ++k)
-            {
-                const auto g = nearness2 (px, speakerX[k], zero, one) * nearness2 (py, speakerY[k], zero, one) * scale;
-                gains[2 * (numSpeakers * i + k)] = (float) g[0];
-                gains[2 * (numSpeakers * i + k) + 1] = (float) g[1];
-            }
+            levels[2 * i] = (float) scale[0];
+            levels[2 * i + 1] = (float) scale[1];
         }
 
         for (int i = 0; i < n; ++i)
@@ -336,7 +336,7 @@ void DravikEngine::run (const float* input0, const float* input1, float* const* 
                 const auto fraction = q - (float) at;
                 const auto a = line[s][at];
                 const auto b = line[s][(at + 1) & mask];
-                signal[s] = a + (b - a) * fraction;
+                signal[s] = (a + (b - a) * fraction) * levels[2 * i + s];
             }
 
             const auto* g = gains + 2 * numSpeakers * i;

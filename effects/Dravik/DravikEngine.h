@@ -149,7 +149,7 @@ private:
 
     struct alignas (16) MotionFrame
     {
-        double x[2], y[2], d[2]; // both sources' positions and distances
+        double d[2]; // both sources' distances
     };
 
     std::vector<MotionFrame> motion;

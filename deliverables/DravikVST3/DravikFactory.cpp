@@ -1,0 +1,6 @@
+#include "Dravik.h"
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new Dravik();
+}
