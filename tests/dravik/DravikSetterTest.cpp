@@ -154,3 +154,32 @@ TEST_F (DravikSetterTest, ANewSampleRateDerivesThePerSampleTargetsAgain)
     EXPECT_NEAR (targets().phaseIncrement, 4096.0f * 100.0f / 96000.0f, 1.0e-5f);
     EXPECT_EQ (effect->getEngine().getLineLength(), 32768);
 }
+
+TEST_F (DravikSetterTest, EachSelectorAgitatesItsOwnParameter)
+{
+    // "Y pos Agit" comes before "X pos Agit", the reverse of the parameters.
+    const std::pair<int, int> cases[] = {
+        { D::gainAgitIndex, D::gainIndex },
+        { D::yPosAgitIndex, D::yPosIndex },
+        { D::xPosAgitIndex, D::xPosIndex },
+        { D::circleFreqAgitIndex, D::circleFrequencyIndex },
+        { D::phaseAgitIndex, D::phaseIndex },
+    };
+
+    for (const auto& [selector, agitated] : cases)
+    {
+        ClockedDravik e;
+        e.getRandom().setSeed (5);
+        const auto before = currentValues (e);
+        e.setParameterValue (D::agitation1AmplIndex, 1.0f);
+        e.setParameterValue (D::agitation1SpeedIndex, 0.0f); // a new target every step
+        e.setParameterValue (selector, agitationSelectorValue (true, 0));
+        e.setParameterValue (D::agitationIndex, 1.0f);
+
+        for (int i = 0; i < 20; ++i)
+            e.step();
+
+        for (int p = D::mixIndex; p <= D::phaseIndex; ++p)
+            EXPECT_EQ (e.getParameterValue (p) != before[(size_t) p - 1], p == agitated) << e.getParameterDisplayName (selector) << " moves " << e.getParameterDisplayName (p);
+    }
+}
