@@ -1,0 +1,113 @@
+#include "VanquorParams.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "values/ValueHelpers.h"
+
+namespace
+{
+// The offset curve's constant: 4000 Hz at each end.
+const double shiftCurve = 4000.0 / std::expm1 (4.0);
+
+// NaN reads as 0, like every text without a real value.
+float clampUnit (double v) noexcept
+{
+    return ! (v > 0.0) ? 0.0f : (float) std::min (v, 1.0);
+}
+} // namespace
+
+//==============================================================================
+float VanquorParams::shiftToHz (float v) noexcept
+{
+    const auto up = v > 0.5f;
+    const auto b = up ? (v - 0.5f) * 2.0f : 1.0f - 2.0f * v;
+    const auto magnitude = std::exp ((double) (4.0f * b)) * shiftCurve - shiftCurve;
+
+    // The centre is −0, which its text shows.
+    return (float) (up ? magnitude : -magnitude);
+}
+
+void VanquorParams::shiftToText (float v, char* text, size_t textSize) noexcept
+{
+    formatFloat (text, textSize, "%6.1f", shiftToHz (v));
+}
+
+float VanquorParams::hzToShift (double hertz) noexcept
+{
+    if (! std::isfinite (hertz))
+        return 0.5f;
+
+    const auto c = (float) std::log ((std::abs (hertz) + shiftCurve) / shiftCurve) * 0.25f;
+    return clampUnit (hertz < 0.0 ? (1.0f - c) * 0.5f : c * 0.5f + 0.5f);
+}
+
+float VanquorParams::textToShift (const char* text) noexcept
+{
+    return hzToShift ((double) parseFloat (text));
+}
+
+//==============================================================================
+float VanquorParams::scaleToRatio (float v) noexcept
+{
+    return (float) std::pow (2.0, ((double) v - 0.5) * 24.0 / 12.0);
+}
+
+void VanquorParams::scaleToText (float v, char* text, size_t textSize) noexcept
+{
+    formatFloat (text, textSize, "%4.2f", (v - 0.5f) * 24.0f);
+}
+
+float VanquorParams::textToScale (const char* text) noexcept
+{
+    return clampUnit ((double) parseFloat (text) / 24.0 + 0.5);
+}
+
+float VanquorParams::ratioTextToScale (const char* text) noexcept
+{
+    // The ratio law 0.5 + 1.5 (e^(c v) − 1) / (e^c − 1) with c = ln 4, inverted.
+    const auto ratio = (double) parseFloat (text);
+    return ratio > 0.0 ? clampUnit (std::log (2.0 * ratio) / std::log (4.0)) : 0.0f;
+}
+
+//==============================================================================
+int VanquorParams::bandsStep (float v) noexcept
+{
+    const auto k = valueToStepIndex (v, numFrameSizes);
+    return k >= 0 && k < numFrameSizes ? k : -1;
+}
+
+void VanquorParams::bandsToText (float v, char* text, size_t textSize) noexcept
+{
+    if (text == nullptr || textSize == 0)
+        return;
+
+    const auto k = bandsStep (v);
+
+    if (k < 0)
+        std::snprintf (text, textSize, " ");
+    else
+        std::snprintf (text, textSize, "%d", 1 << (smallestOrder - 1 + k));
+}
+
+//==============================================================================
+void VanquorParams::stepShiftDown (char* text, size_t textSize, bool coarse) noexcept
+{
+    stepTextDown (text, textSize, coarse, 10.0f, 1.0f, -4000.0f, "%f");
+}
+
+void VanquorParams::stepShiftUp (char* text, size_t textSize, bool coarse) noexcept
+{
+    stepTextUp (text, textSize, coarse, 10.0f, 1.0f, 4000.0f, "%f");
+}
+
+void VanquorParams::stepScaleDown (char* text, size_t textSize, bool coarse) noexcept
+{
+    stepTextDown (text, textSize, coarse, 1.0f, 0.01f, -12.0f, "%f");
+}
+
+void VanquorParams::stepScaleUp (char* text, size_t textSize, bool coarse) noexcept
+{
+    stepTextUp (text, textSize, coarse, 1.0f, 0.01f, 12.0f, "%f");
+}

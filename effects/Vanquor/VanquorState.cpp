@@ -1,0 +1,114 @@
+// The spectral transposer's part of the state chunk: the plug-in codes it
+// reads, the upgrade of version-102 banks and the headerless format of the
+// first releases.
+
+#include <cstring>
+#include <memory>
+
+#include "Vanquor.h"
+#include "gui/MyEditor.h"
+
+namespace
+{
+using V = Vanquor;
+
+// Agitation generators 2 to 4 came with version 103: their rows start
+// reset, the speeds synchronisable, and generator 1's speed synchronisable.
+void withoutLaterGenerators (SyncRecord* records, float* amplitudes, float* speeds)
+{
+    for (int row = V::agitation2AmplIndex; row <= V::agitation4SpeedIndex; ++row)
+        records[row] = SyncRecord::reset();
+
+    for (auto row : { V::agitation1SpeedIndex, V::agitation2SpeedIndex, V::agitation3SpeedIndex, V::agitation4SpeedIndex })
+        records[row].syncable = 1;
+
+    for (int g = 0; g < 3; ++g)
+        amplitudes[g] = speeds[g] = 0.0f;
+}
+
+// The first format kept the records of rows 0 to 8; the later rows start reset.
+void takeOldSyncRecords (SyncRecord* records, const SyncRecord* oldRecords)
+{
+    for (int i = 0; i < V::numParameters; ++i)
+        records[i] = i < 9 ? oldRecords[i] : SyncRecord::reset();
+}
+} // namespace
+
+//==============================================================================
+bool Vanquor::acceptsPluginCode (int32_t code)
+{
+    // The mono and stereo codes come from earlier versions of the effect.
+    return code == fourCharCode ("TrVq") || code == fourCharCode ("TrVm") || code == fourCharCode ("TrVs");
+}
+
+void Vanquor::upgradeBank (uint8_t* bytes, int version)
+{
+    if (version > 102)
+        return;
+
+    auto bank = std::make_unique<VanquorPresetBank>();
+    std::memcpy (bank.get(), bytes, sizeof (*bank));
+    withoutLaterGenerators (bank->syncRecords, bank->agitationAmplitudes, bank->agitationSpeeds);
+
+    for (auto& preset : bank->presets)
+        withoutLaterGenerators (preset.syncRecords, preset.agitationAmplitudes, preset.agitationSpeeds);
+
+    std::memcpy (bytes, bank.get(), sizeof (*bank));
+}
+
+bool Vanquor::convertOldFormatBank (const uint8_t* oldBytes, uint8_t* bytes)
+{
+    // First-format banks carry no byte-order mark; they are read as this
+    // machine wrote them. What they lack comes from a new bank with the
+    // factory presets, never from another bank.
+    auto old = std::make_unique<VanquorOldBank>();
+    std::memcpy (old.get(), oldBytes, sizeof (*old));
+
+    auto bank = std::make_unique<VanquorPresetBank>();
+
+    for (int k = 0; k < 16; ++k)
+    {
+        auto* record = reinterpret_cast<uint8_t*> (&bank->presets[k]);
+        std::memset (record, 0, sizeof (VanquorPreset));
+        initialiseFactoryPreset (k, record);
+        bank->presets[k].state = 2;
+    }
+
+    initialiseBank (*bank);
+
+    bank->superSlider = old->superSlider;
+    bank->interSpeed = old->interSpeed;
+    bank->bands = old->bands;
+    bank->mix = old->mix;
+    bank->loadSpeed = old->loadSpeed;
+    bank->freqScale = old->freqScale;
+    bank->freqShift = old->freqShift;
+    bank->lockScale = old->lockScale;
+    bank->lockShift = old->lockShift;
+    std::memcpy (bank->superPresetSlots, old->superPresetSlots, sizeof (bank->superPresetSlots));
+    takeOldSyncRecords (bank->syncRecords, old->syncRecords);
+
+    for (int k = 0; k < 16; ++k)
+    {
+        const auto& from = old->presets[k];
+        auto& to = bank->presets[k];
+        to.state = from.state;
+        to.bands = from.bands;
+        to.mix = from.mix;
+        to.freqScale = from.freqScale;
+        to.freqShift = from.freqShift;
+        to.lockScale = from.lockScale;
+        to.lockShift = from.lockShift;
+        to.interSpeed = from.interSpeed;
+        takeOldSyncRecords (to.syncRecords, from.syncRecords);
+    }
+
+    if (auto* editor = dynamic_cast<MyEditor*> (getActiveEditor()))
+    {
+        bank->editorWidth = editor->getContentWidth();
+        bank->editorHeight = editor->getContentHeight();
+    }
+
+    std::memcpy (bytes, bank.get(), sizeof (*bank));
+    return true;
+}
