@@ -51,6 +51,9 @@ ComponentFilter::~ComponentFilter()
     if (editor != nullptr)
     {
         removeChildComponent (editor.get());
+
+        // The effect must not keep a pointer to an editor that is gone.
+        effect.editorBeingDeleted (editor.get());
         editor.reset();
     }
 }

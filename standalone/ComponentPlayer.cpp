@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "PlayerImages.h"
+#include "SoundFileLength.h"
 #include "gui/SharedFont.h"
 #include "platform/KeyState.h"
 #include "values/ValueHelpers.h"
@@ -147,7 +148,14 @@ void ComponentPlayer::setFile (const juce::File& file)
     waveform.setThumbnail (nullptr);
     thumbnail.reset();
     thumbnail = std::make_unique<juce::AudioThumbnail> (1024, formatManager, thumbnailCache);
-    thumbnail->setSource (new juce::FileInputSource (file));
+
+    // The waveform shows what the file holds, as the player plays it.
+    if (auto* source = formatManager.createReaderFor (file))
+    {
+        source->lengthInSamples = countFramesHeld (file, *source);
+        thumbnail->setReader (source, file.hashCode64());
+    }
+
     waveform.setThumbnail (thumbnail.get());
 
     setTransportVisible (true);
@@ -197,7 +205,10 @@ void ComponentPlayer::setRecording (bool recording)
 
 void ComponentPlayer::setGainDisplay (float gain)
 {
-    gainSlider.setValue (gain, juce::sendNotificationAsync);
+    // A refresh only shows: it never sends, and it leaves a slider alone that
+    // the user holds, so that a move still on its way to the streamer wins.
+    if (! gainSlider.isMouseButtonDown())
+        gainSlider.setValue (gain, juce::dontSendNotification);
 
     char text[18] = {};
     levelToText (gain, text, sizeof (text));
@@ -207,7 +218,9 @@ void ComponentPlayer::setGainDisplay (float gain)
 void ComponentPlayer::setSpeedDisplay (float speed)
 {
     const auto value = (float) (0.25 * speed + 0.5);
-    speedSlider.setSliderValue (value, true, false);
+
+    if (! speedSlider.isMouseButtonDown() && ! speedSlider.isUpdatePending())
+        speedSlider.setSliderValue (value, false, false);
     speedLabel.setText (printed ("%6.3f", speed), juce::dontSendNotification);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "SoundFileLength.h"
 #include "effect/MyThreads.h"
 
 namespace
@@ -45,7 +46,22 @@ std::unique_ptr<MyAudioReader> MyAudioReader::create (const juce::File& file, bo
 
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
-    return create (std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (file)), follows, quality, maxBlockSize, deviceRate);
+    std::unique_ptr<juce::AudioFormatReader> source (formats.createReaderFor (file));
+    int64_t claimed = 0;
+
+    // A file cut short plays what it holds: never its missing part as silence.
+    if (source != nullptr)
+    {
+        claimed = source->lengthInSamples;
+        source->lengthInSamples = countFramesHeld (file, *source);
+    }
+
+    auto result = create (std::move (source), follows, quality, maxBlockSize, deviceRate);
+
+    if (result != nullptr)
+        result->claimedLength = claimed;
+
+    return result;
 }
 
 std::unique_ptr<MyAudioReader> MyAudioReader::create (std::unique_ptr<juce::AudioFormatReader> reader, bool follows, int quality, int maxBlockSize, double deviceRate)
@@ -846,6 +862,9 @@ juce::String MyAudioReader::getInfoText() const
     text << fileChannels << (fileChannels == 1 ? " channel\n" : " channels\n");
     text << (int) fileReader->bitsPerSample << " bits" << (fileReader->usesFloatingPointData ? " (float)" : " (integer)") << " \n";
     text << (juce::int64) lengthInSamples << " samples\n";
+
+    if (claimedLength > lengthInSamples)
+        text << "file truncated: its header claims " << (juce::int64) claimedLength << " samples\n";
 
     if (duration < 60.0)
     {

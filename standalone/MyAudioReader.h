@@ -38,7 +38,9 @@ public:
     };
 
     /** Opens the file; null when no reader can be created for it. The pull
-        side is sized for device blocks of up to maxBlockSize frames. */
+        side is sized for device blocks of up to maxBlockSize frames. A WAV
+        or AIFF file cut short plays the frames it holds, and getInfoText
+        says that it is truncated. */
     static std::unique_ptr<MyAudioReader> create (const juce::File& file,
                                                   bool followsInputChannels,
                                                   int quality,
@@ -152,6 +154,7 @@ private:
     std::unique_ptr<juce::AudioFormatReader> fileReader;
     double fileSampleRate = 44100.0;
     int64_t lengthInSamples = 0;
+    int64_t claimedLength = 0; // what the file's header claims, when it was read from a file
     double duration = 0.0;
     int fileChannels = 1, numChannels = 2;
     bool followsInputChannels = false;

@@ -173,10 +173,16 @@ StandaloneFilterWindow::StandaloneFilterWindow (const juce::String& title, const
 
     if (noDevice)
     {
+        // One at a time: the options dialog is modal, and a box above it
+        // would hide its rows and could not be closed before it.
         StandaloneAlert::show (juce::MessageBoxIconType::WarningIcon,
                                "Audio device",
-                               "Could not initialize audio device\nSelect an audio device in Audio Option panel");
-        showOptionsDialog();
+                               "Could not initialize audio device\nSelect an audio device in Audio Option panel",
+                               [window = juce::Component::SafePointer<StandaloneFilterWindow> (this)]
+                               {
+                                   if (window != nullptr)
+                                       window->showOptionsDialog();
+                               });
     }
 }
 

@@ -84,7 +84,16 @@ double MyEffect::plausibleSampleRate (double rate, double floor)
 
 void MyEffect::prepareToPlay (double newSampleRate, int maximumBlockSize)
 {
-    sampleRate = plausibleSampleRate (newSampleRate);
+    const auto rate = plausibleSampleRate (newSampleRate);
+
+    // Texts that show a time counted in samples change with the rate.
+    if (rate != sampleRate)
+    {
+        setAllParametersChanged (true);
+        requestChangeNotification();
+    }
+
+    sampleRate = rate;
     setGlobalSampleRate ((int) sampleRate);
 }
 

@@ -49,9 +49,9 @@ RecordingAlerts::~RecordingAlerts()
     StandaloneAlert::setPresenter (nullptr);
 }
 
-void RecordingAlerts::show (juce::MessageBoxIconType, const juce::String& title, const juce::String& text)
+void RecordingAlerts::show (juce::MessageBoxIconType, const juce::String& title, const juce::String& text, std::function<void()> onDismissed)
 {
-    alerts.push_back ({ title, text });
+    alerts.push_back ({ title, text, onDismissed ? std::move (onDismissed) : [] {} });
 }
 
 //==============================================================================

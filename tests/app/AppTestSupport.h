@@ -37,11 +37,12 @@ public:
     RecordingAlerts();
     ~RecordingAlerts() override;
 
-    void show (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text) override;
+    void show (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text, std::function<void()> onDismissed) override;
 
     struct Alert
     {
         juce::String title, text;
+        std::function<void()> dismiss; // what closing the box does
     };
 
     std::vector<Alert> alerts;

@@ -98,9 +98,14 @@ TEST_F (Player, TheWindowsUpdatesSendNothingBack)
                                      {
                                          player.setPlaying (true);
                                          player.setRecording (true);
+                                         player.setGainDisplay (0.3f);
+                                         player.setSpeedDisplay (1.5f);
                                          player.setFileNameText ("take.wav 0:1:2"); });
 
     EXPECT_TRUE (sent.isEmpty());
+    EXPECT_TRUE (calls.speeds.empty());
+    EXPECT_EQ (player.gainSlider.getValue(), (double) 0.3f);
+    EXPECT_EQ (player.speedSlider.getValue(), 0.875);
     EXPECT_TRUE (player.startButton.getToggleState());
     EXPECT_TRUE (player.recordButton.getToggleState());
     EXPECT_FALSE (player.recordButton.isVisible());
@@ -243,7 +248,11 @@ TEST_F (Player, GainAndLoopChangesGoOutAsMessages)
     sent = messagesAfter ([&]
                           { player.setGainDisplay (0.8f); });
     EXPECT_EQ (player.gainLabel.getText(), "   0 dB");
-    EXPECT_EQ (sent, juce::StringArray ("Gain 0.800000"));
+    EXPECT_TRUE (sent.isEmpty()) << "a refresh only shows";
+
+    sent = messagesAfter ([&]
+                          { player.gainSlider.setValue (0.5, juce::sendNotificationSync); });
+    EXPECT_EQ (sent, juce::StringArray ("Gain 0.500000"));
 
     loadFile();
     sent = messagesAfter ([&]

@@ -11,6 +11,7 @@
 #include "StandaloneFilterWindow.h"
 #include "StandaloneSettings.h"
 #include "Tessils.h"
+#include "TestEffect.h"
 #include "values/ValueHelpers.h"
 
 namespace
@@ -210,6 +211,60 @@ TEST_F (AppWindow, ASecondStartRestoresWhatTheFirstLeft)
 
     for (const auto& key : firstSaved.getAllKeys())
         EXPECT_EQ (secondSaved[key], firstSaved[key]) << key;
+}
+
+TEST (AppFilterComponent, GivesItsEditorBackToTheEffectBeforeItGoes)
+{
+    // An editor that looks, as it goes, at what its effect holds as its editor.
+    struct WatchedEditor : juce::AudioProcessorEditor
+    {
+        WatchedEditor (juce::AudioProcessor& p, juce::AudioProcessorEditor*& held) : juce::AudioProcessorEditor (p), heldWhileDeleted (held)
+        {
+            setSize (400, 300);
+        }
+
+        ~WatchedEditor() override { heldWhileDeleted = processor.getActiveEditor(); }
+
+        juce::AudioProcessorEditor*& heldWhileDeleted;
+    };
+
+    struct WatchedEffect : TestEffect
+    {
+        juce::AudioProcessorEditor* createEditor() override { return new WatchedEditor (*this, heldWhileDeleted); }
+        juce::AudioProcessorEditor* heldWhileDeleted = nullptr;
+    };
+
+    WatchedEffect effect;
+
+    {
+        ComponentFilter filter (effect);
+        ASSERT_NE (filter.getEditor(), nullptr);
+        ASSERT_EQ (effect.getActiveEditor(), filter.getEditor());
+    }
+
+    EXPECT_EQ (effect.heldWhileDeleted, nullptr) << "the effect still held the editor as it went";
+}
+
+TEST_F (AppWindow, AMoveOfTheGainOrSpeedWinsOverARefreshBeforeItsDelivery)
+{
+    auto& w = start();
+    w.openSoundFile (stereoFile(), StandaloneFilterWindow::FileSource::chooser);
+    w.setPlayMode (1);
+    auto& refresh = static_cast<juce::Timer&> (w);
+    refresh.timerCallback();
+    ASSERT_FLOAT_EQ (streamer().getGain(), 0.8f);
+
+    // Each move is on its way to the streamer when the refresh comes.
+    player().gainSlider.setValue (0.5, juce::sendNotificationSync);
+    player().speedSlider.setSliderValue (0.625, true, false);
+    refresh.timerCallback();
+    pumpMessages (100);
+    refresh.timerCallback();
+
+    EXPECT_FLOAT_EQ (streamer().getGain(), 0.5f);
+    EXPECT_DOUBLE_EQ (streamer().getSpeed(), 0.5);
+    EXPECT_EQ (player().gainSlider.getValue(), 0.5);
+    EXPECT_EQ (player().speedSlider.getValue(), 0.625);
 }
 
 TEST_F (AppWindow, ThePlayersMessagesDriveTheStreamer)
@@ -430,6 +485,10 @@ TEST_F (AppWindow, WithoutADeviceItSaysSoAndOpensTheOptions)
     ASSERT_EQ (alerts.alerts.size(), 1u);
     EXPECT_EQ (alerts.alerts[0].title, "Audio device");
     EXPECT_EQ (alerts.alerts[0].text, "Could not initialize audio device\nSelect an audio device in Audio Option panel");
+
+    // The box first, alone; the options once it is closed.
+    EXPECT_EQ (w.getOptionsComponent(), nullptr);
+    alerts.alerts[0].dismiss();
     ASSERT_NE (w.getOptionsComponent(), nullptr);
 
     // It goes on without a device: a file opens, and the timer runs.

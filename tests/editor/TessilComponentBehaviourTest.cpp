@@ -131,6 +131,16 @@ TEST (TessilComponent, TheEffectsValuesReachTheWidgetsAtTheNextRefresh)
     EXPECT_EQ (c.firstLabel->getText(), f.effect.getParameterValueText (5));
     EXPECT_EQ (c.rangeLabel->getText(), f.effect.getParameterValueText (6));
 
+    // At another rate the same span lasts another time: the labels follow.
+    f.effect.setParameterValue (5, 0.5f);
+    f.refresh();
+    const auto firstBefore = c.firstLabel->getText();
+    f.effect.prepareToPlay (48000.0, 512);
+    f.refresh();
+    EXPECT_NE (c.firstLabel->getText(), firstBefore);
+    EXPECT_EQ (c.firstLabel->getText(), f.effect.getParameterValueText (5));
+    EXPECT_EQ (c.rangeLabel->getText(), f.effect.getParameterValueText (6));
+
     // A new generator shows its own values, although none of them changed.
     f.effect.setParameterValue (31, 0.5f);
     f.effect.setParameterValue (34, 0.25f);

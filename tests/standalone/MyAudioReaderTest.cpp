@@ -238,4 +238,19 @@ TEST (MyAudioReader, DescribesItsFile)
         ASSERT_NE (reader, nullptr);
         EXPECT_EQ (reader->getInfoText(), c.text);
     }
+
+    // A file cut short, as by an interrupted copy: its header claims more
+    // than it holds, and it plays what it holds.
+    const auto whole = writeWav (temp.file ("whole.wav"), 44100.0, 2, 88200, constant (0.5f), 16);
+    const auto cut = temp.file ("cut.wav");
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (whole.loadFileAsData (bytes));
+    const auto dataStart = (int) bytes.getSize() - 88200 * 4;
+    ASSERT_TRUE (cut.replaceWithData (bytes.getData(), (size_t) (dataStart + 44100 * 4 + 2)));
+
+    auto reader = MyAudioReader::create (cut, false, 1);
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->getLengthInSamples(), 44100);
+    EXPECT_EQ (reader->getInfoText(), "type : WAV file\nsample rate : 44100 Hz\n2 channels\n16 bits (integer) \n44100 samples\n"
+                                      "file truncated: its header claims 88200 samples\n1 seconds\n");
 }
