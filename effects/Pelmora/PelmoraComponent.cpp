@@ -312,7 +312,7 @@ void PelmoraComponent::resized()
     superSlider->setBounds (9, h - 73, w - 19, 16);
     saveButton->setBounds (w - 120, h - 48, 64, 14);
     loadButton->setBounds (w - 120, h - 32, 64, 14);
-    midiButton->setBounds (w - 120, h - 16, 64, 14);
+    midiButton->setBounds (w - 120, h - 16, 31, 14); // beside the OSC button
     oscButton->setBounds (w - 87, h - 16, 31, 14);
     aboutButton->setBounds (w - 49, h - 48, 47, 46);
     documentationButton->setBounds (0, h - 46, 158, 46);

@@ -195,7 +195,7 @@ void TessilComponent::resized()
     newVersionLink->setBounds (proportionOfWidth (0.5109f) - 100, h - 14, 200, 17);
     midiPanel->setBounds (w / 2 - 127, h - 52, 274, 52);
     oscPanel->setBounds (w / 2 - 127, h - 52, 274, 52);
-    midiButton->setBounds (w - 120, h - 16, 64, 14);
+    midiButton->setBounds (w - 120, h - 16, 32, 14); // beside the OSC button
     oscButton->setBounds (w - 86, h - 16, 31, 14);
     documentationButton->setBounds (0, h - 46, 158, 46);
 }

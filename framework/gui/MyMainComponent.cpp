@@ -173,15 +173,15 @@ void MyMainComponent::makeMidiPanel()
 {
     midiPanel = add (std::make_unique<MidiBindComponent> (&editor), false);
     midiPanel->setName ("new component");
+    midiPanel->addComponentListener (this);
 }
 
 void MyMainComponent::makeMidiButton() { midiButton = addTextButton ("Midi", "Midi", "midi configuration", false); }
 
 void MyMainComponent::makeOscButton()
 {
-    // Only an indicator of identify requests, and hidden.
+    // It opens the OSC configuration panel, and an identify request marks it.
     oscButton = addTextButton ("OSC", "OSC", {}, false);
-    oscButton->setVisible (false);
 }
 
 void MyMainComponent::makeUndoButton()
@@ -210,6 +210,17 @@ void MyMainComponent::makeOscPanel()
 {
     oscPanel = add (std::make_unique<OSCConfigComponent> (&editor), false);
     oscPanel->setName ("new component");
+    oscPanel->addComponentListener (this);
+}
+
+void MyMainComponent::componentVisibilityChanged (juce::Component& component)
+{
+    if (! component.isVisible())
+        return;
+
+    for (auto* panel : { static_cast<juce::Component*> (midiPanel), static_cast<juce::Component*> (oscPanel) })
+        if (panel != nullptr && panel != &component)
+            panel->setVisible (false);
 }
 
 void MyMainComponent::setSharedSliderDefaults()
@@ -451,7 +462,9 @@ bool MyMainComponent::handleSharedButton (juce::Button* button)
     }
     else if (button == oscButton)
     {
-        // An indicator only.
+        // The button fires at the press and at the release; the press acts.
+        if (DialogStyle::isPress (*button))
+            oscPanel->setVisible (! oscPanel->isVisible());
     }
     else if (const auto found = std::find (selectors.begin(), selectors.end(), button); found != selectors.end())
     {

@@ -40,7 +40,8 @@ class MyMainComponent : public juce::Component,
                         public juce::ActionListener,
                         public juce::Slider::Listener,
                         public juce::Label::Listener,
-                        public juce::Button::Listener
+                        public juce::Button::Listener,
+                        private juce::ComponentListener
 {
 public:
     /** The effect's rows of the shared controls. */
@@ -144,6 +145,9 @@ protected:
     void makeRedoButton();
     void makeDocumentationButton();
     void makeOscPanel();
+
+    // The MIDI binding and OSC panels share their place: showing one hides the other.
+    void componentVisibilityChanged (juce::Component& component) override;
 
     /** The about picture on its button (after the first layout). */
     void setAboutImage (const juce::Image& image);

@@ -2,6 +2,7 @@
 
 #include "TessilsEditorFixture.h"
 #include "dialogs/MidiBindComponent.h"
+#include "dialogs/OSCConfigComponent.h"
 
 namespace
 {
@@ -312,7 +313,7 @@ TEST (TessilComponent, UndoRedoMidiAndIdentify)
     EXPECT_FALSE (c.midiPanel->isVisible());
     EXPECT_FALSE (f->effect.isMidiLearnOn());
 
-    // An OSC identify request marks the (hidden) OSC button for two seconds.
+    // An OSC identify request marks the OSC button for two seconds.
     const auto oscMarked = [&c]
     {
         bool on = false;
@@ -337,6 +338,69 @@ TEST (TessilComponent, UndoRedoMidiAndIdentify)
     EXPECT_TRUE (oscMarked());
     f.reset();
     pumpMessages (2100);
+}
+
+TEST (TessilComponent, TheOscButtonOpensThePanelWhoseOkBindsThePortOnLoopback)
+{
+    TessilsEditorFixture f;
+    auto& c = f.main();
+    auto& panel = *c.oscPanel;
+
+    // A port that nothing holds right now.
+    const auto freePort = []
+    {
+        juce::DatagramSocket probe;
+        probe.bindToPort (0, "127.0.0.1");
+        return probe.getBoundPort();
+    };
+
+    const auto type = [&f] (juce::Label& field, const juce::String& text)
+    {
+        f.click (field);
+        auto* textEditor = field.getCurrentTextEditor();
+        ASSERT_NE (textEditor, nullptr) << "a click opens the field's editor";
+        textEditor->setText (text, true);
+        textEditor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        pumpMessages (5);
+    };
+
+    ASSERT_TRUE (c.oscButton->isShowing());
+    EXPECT_FALSE (panel.isVisible());
+    EXPECT_FALSE (f.effect.isBound()) << "no port is open before the user opens one";
+
+    // The panel takes the MIDI panel's place.
+    f.click (*c.midiButton);
+    ASSERT_TRUE (c.midiPanel->isVisible());
+    f.click (*c.oscButton);
+    ASSERT_TRUE (panel.isVisible());
+    EXPECT_FALSE (c.midiPanel->isVisible());
+
+    const auto port = freePort();
+    ASSERT_GT (port, 0);
+    type (panel.localPortField, juce::String (port));
+    f.click (panel.okButton);
+    EXPECT_FALSE (panel.isVisible());
+    ASSERT_TRUE (f.effect.isBound());
+    EXPECT_EQ (f.effect.getLocalPort(), port);
+
+    juce::DatagramSocket other;
+    other.setEnablePortReuse (false);
+    EXPECT_FALSE (other.bindToPort (port, "127.0.0.1")) << "the port is bound on 127.0.0.1";
+
+    // Shown again, a Cancel puts back what was in force when it was shown;
+    // a second press of the button closes it.
+    f.click (*c.oscButton);
+    ASSERT_TRUE (panel.isVisible());
+    type (panel.localPortField, juce::String (freePort()));
+    EXPECT_NE (f.effect.getLocalPort(), port);
+    f.click (panel.cancelButton);
+    EXPECT_FALSE (panel.isVisible());
+    EXPECT_EQ (f.effect.getLocalPort(), port);
+
+    f.click (*c.oscButton);
+    EXPECT_TRUE (panel.isVisible());
+    f.click (*c.oscButton);
+    EXPECT_FALSE (panel.isVisible());
 }
 
 TEST (TessilComponent, KeysUndoAndRedoOnlyInTheStandalone)

@@ -211,7 +211,8 @@ TEST (TessilsEditor, LaysOutAtTheDesignSizeAndWhenResized)
         { "undo button", c.undoButton, { 469, 267, 36, 14 }, { 619, 387, 36, 14 } },
         { "About button", c.aboutButton, { 501, 332, 47, 46 }, { 651, 452, 47, 46 } },
         { "MIDI binding panel", c.midiPanel, { 148, 328, 274, 52 }, { 223, 448, 274, 52 } },
-        { "MIDI button", c.midiButton, { 430, 364, 64, 14 }, { 580, 484, 64, 14 } },
+        { "MIDI button", c.midiButton, { 430, 364, 32, 14 }, { 580, 484, 32, 14 } },
+        { "OSC button", c.oscButton, { 464, 364, 31, 14 }, { 614, 484, 31, 14 } },
         { "new-version link", c.newVersionLink, { 181, 366, 200, 17 }, { 258, 486, 200, 17 } },
         { "documentation button", c.documentationButton, { 0, 334, 158, 46 }, { 0, 454, 158, 46 } },
     };

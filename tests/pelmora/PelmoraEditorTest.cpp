@@ -216,7 +216,7 @@ TEST (PelmoraEditor, ShowsTheEffectsStateWhenItOpens)
     EXPECT_EQ (c.valueLabelOf (P::randomSmoothIndex)->getTooltip(), "smoothness of random modulation ");
     EXPECT_EQ (c.captionOf (P::randomSmoothIndex)->getTooltip(), "random variation smoothness");
 
-    EXPECT_FALSE (c.oscButton->isVisible());
+    EXPECT_TRUE (c.oscButton->isVisible()) << "it opens the OSC configuration panel";
     EXPECT_FALSE (c.oscPanel->isVisible());
     EXPECT_FALSE (c.midiPanel->isVisible());
 
