@@ -62,6 +62,50 @@ function(trevant_add_library name)
     endif()
 endfunction()
 
+# JUCE 7.0.5's VST3 wrapper copies a channel mapping by value for every input
+# bus in every process() call (ClientBufferMapperData::setUpInputChannels in
+# juce_VST3Common.h), which allocates on the audio thread. The deliverables
+# compile the wrapper against a copy of that header in the build tree with the
+# one line corrected; the build fails if the line is not found (a JUCE that
+# differs) or if the wrapper would still reach the system's copy.
+set(TREVANT_VST3_PATCH_DIR "${CMAKE_BINARY_DIR}/juce-patched")
+
+function(trevant_patch_vst3_common)
+    set(original "${JUCE_MODULES_DIR}/juce_audio_processors/format_types/juce_VST3Common.h")
+    set(patched "${TREVANT_VST3_PATCH_DIR}/juce_audio_processors/format_types/juce_VST3Common.h")
+    set(faulty "const auto mapping = map[busIndex];")
+    set(corrected "const auto& mapping = map[busIndex];")
+
+    file(READ "${original}" text)
+    string(REPLACE "${faulty}" "" without "${text}")
+    string(LENGTH "${text}" length)
+    string(LENGTH "${without}" lengthWithout)
+    string(LENGTH "${faulty}" lineLength)
+    math(EXPR occurrences "(${length} - ${lengthWithout}) / ${lineLength}")
+
+    if(NOT occurrences EQUAL 1)
+        message(FATAL_ERROR "The VST3 wrapper patch expects '${faulty}' once in ${original}; it is there ${occurrences} times")
+    endif()
+
+    string(REPLACE "${faulty}" "${corrected}" text "${text}")
+    string(REPLACE "#pragma once" "#pragma once\n#define TREVANT_VST3COMMON_PATCHED 1" text "${text}")
+
+    # Written only when it changes, so that the wrappers are not rebuilt for nothing.
+    set(current "")
+
+    if(EXISTS "${patched}")
+        file(READ "${patched}" current)
+    endif()
+
+    if(NOT current STREQUAL text)
+        file(WRITE "${patched}" "${text}")
+    endif()
+
+    set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${original}")
+endfunction()
+
+trevant_patch_vst3_common()
+
 set_property(GLOBAL PROPERTY TREVANT_PLUGIN_CODES "")
 
 # trevant_reserve_plugin_code(<target> <code>)
@@ -108,6 +152,10 @@ function(trevant_add_vst3 target)
         COPY_PLUGIN_AFTER_BUILD FALSE)
     target_sources(${target} PRIVATE ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE ${ARG_EFFECT} trevant_warnings)
+
+    # The wrapper compiles against the corrected juce_VST3Common.h (above).
+    target_include_directories(${target}_VST3 BEFORE PRIVATE "${TREVANT_VST3_PATCH_DIR}")
+    target_sources(${target}_VST3 PRIVATE "${CMAKE_SOURCE_DIR}/cmake/vst3/CheckPatchedVST3Common.cpp")
 endfunction()
 
 # trevant_add_aax(<target> PRODUCT_NAME <name> PLUGIN_CODE <code> EFFECT <lib> SOURCES ...)
