@@ -226,7 +226,7 @@ void DravikComponent::resized()
     oscPanel->setBounds (w / 2 - 126, h - 52, 274, 52);
     oscButton->setBounds (w - 87, h - 16, 31, 14);
     documentationButton->setBounds (0, h - 46, 158, 46);
-    midiButton->setBounds (w - 120, h - 16, 64, 14);
+    midiButton->setBounds (w - 120, h - 16, 31, 14); // beside the OSC button
 }
 
 void DravikComponent::paint (juce::Graphics& g)

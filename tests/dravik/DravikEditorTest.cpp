@@ -247,7 +247,7 @@ TEST (DravikEditor, ShowsTheEffectsStateWhenItOpens)
     EXPECT_EQ (c.getSelector (D::gainAgitIndex)->getButtonText(), "");
     EXPECT_TRUE (c.pad->secondSourceShown);
 
-    EXPECT_FALSE (c.oscButton->isVisible());
+    EXPECT_TRUE (c.oscButton->isVisible()) << "it opens the OSC configuration panel";
     EXPECT_FALSE (c.oscPanel->isVisible());
     EXPECT_FALSE (c.midiPanel->isVisible());
 
