@@ -102,7 +102,7 @@ public:
     void capturePresetValues (uint8_t* record) override;
     void applyPresetValues (const uint8_t* record) override;
     void applyBankValues (const uint8_t* bank) override;
-    void makeGlideTarget (int preset, const uint8_t* from, uint8_t* to) override;
+    void randomiseGlideTarget (int preset, uint8_t* target) override;
     void initialiseFactoryPreset (int preset, uint8_t* record) override;
     bool checkPresetRecord (uint8_t* record) override;
     bool checkBankRecord (uint8_t* bank) override;

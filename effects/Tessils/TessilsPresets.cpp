@@ -193,6 +193,7 @@ PresetLayout Tessils::makePresetLayout()
 
     layout.bankSlotsOffset = (int) offsetof (TessilsPresetBank, superPresetSlots);
     layout.bankSyncOffset = (int) offsetof (TessilsPresetBank, syncRecords);
+    layout.bankLoadSpeedOffset = (int) offsetof (TessilsPresetBank, loadSpeed);
     layout.syncableParameters.assign (std::begin (syncableRows), std::end (syncableRows));
     layout.superSliderSyncParameters.assign (std::begin (superSliderSyncRows), std::end (superSliderSyncRows));
     layout.loadSpeedParameter = loadSpeedIndex;
@@ -357,27 +358,15 @@ bool Tessils::checkBankRecord (uint8_t* bank)
     std::memcpy (&sound, bank + offsetof (TessilsPresetBank, sound), sizeof (sound));
     orderSpan (sound);
     std::memcpy (bank + offsetof (TessilsPresetBank, sound), &sound, sizeof (sound));
-
-    // The switch byte reads as on or off, whatever a chunk held.
-    auto* loadSpeedByte = bank + offsetof (TessilsPresetBank, loadSpeed);
-    loadSpeedByte[0] = loadSpeedByte[0] != 0 ? 1 : 0;
-    std::fill (loadSpeedByte + 1, loadSpeedByte + 4, 0);
     return true;
 }
 
 //==============================================================================
-void Tessils::makeGlideTarget (int preset, const uint8_t* from, uint8_t* to)
+void Tessils::randomiseGlideTarget (int preset, uint8_t* record)
 {
-    // A random preset that the user stored is recalled like any other.
-    if (! isRandomPresetRecall (preset))
-    {
-        MyEffect::makeGlideTarget (preset, from, to);
-        return;
-    }
-
-    auto target = readRecord<TessilsPreset> (from);
+    auto target = readRecord<TessilsPreset> (record);
     randomisePreset (preset, target);
-    writeRecord (to, target);
+    writeRecord (record, target);
 }
 
 void Tessils::randomisePreset (int preset, TessilsPreset& target)

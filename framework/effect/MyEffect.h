@@ -557,10 +557,16 @@ public:
         field with a parameter, in layout order. */
     virtual void applyBankValues (const uint8_t* bank);
 
-    /** The end of a glide towards preset k. Base: a copy of live preset k.
-        Effects may derive it instead (random presets). Runs with the glide
-        records locked: quick, and no setter calls. */
+    /** The end of a glide towards preset k. Base: a copy of live preset k,
+        or, for a random preset (isRandomPresetRecall), a copy of the start
+        that randomiseGlideTarget then draws. Runs with the glide records
+        locked: quick, and no setter calls. */
     virtual void makeGlideTarget (int preset, const uint8_t* from, uint8_t* to);
+
+    /** Draws the target of a glide towards random preset 14 or 15 in the
+        record, which holds the current values. Base: nothing. Runs with the
+        glide records locked: quick, and no setter calls. */
+    virtual void randomiseGlideTarget (int preset, uint8_t* target) {}
 
     /** Fills a preset record with the factory values of preset k; the
         framework sets the state word. Base: nothing. */

@@ -129,6 +129,7 @@ void MyEffect::setPresetLayout (PresetLayout layout)
     checkOffset (layout.presetInterSpeedOffset, 4, presetSize);
     checkOffset (layout.bankSlotsOffset, 32, presetsOffset);
     checkOffset (layout.bankSyncOffset, syncBytes, presetsOffset);
+    checkOffset (layout.bankLoadSpeedOffset, 4, presetsOffset);
 
     auto keepValid = [this] (std::vector<int>& indices)
     {
@@ -573,6 +574,13 @@ void MyEffect::applyBankValues (const uint8_t* bank)
 
 void MyEffect::makeGlideTarget (int preset, const uint8_t* from, uint8_t* to)
 {
+    if (isRandomPresetRecall (preset))
+    {
+        copyPresetRecord (to, from);
+        randomiseGlideTarget (preset, to);
+        return;
+    }
+
     const auto* live = getLivePresetData (preset);
     copyPresetRecord (to, live != nullptr ? live : from);
 }
@@ -737,6 +745,14 @@ bool MyEffect::checkBank (uint8_t* bank)
 
     if (presetLayout.bankSyncOffset >= 0)
         checkSyncTable (bank + presetLayout.bankSyncOffset);
+
+    // The switch byte reads as on or off, whatever a chunk held.
+    if (presetLayout.bankLoadSpeedOffset >= 0)
+    {
+        auto* loadSpeed = bank + presetLayout.bankLoadSpeedOffset;
+        loadSpeed[0] = loadSpeed[0] != 0 ? 1 : 0;
+        std::fill (loadSpeed + 1, loadSpeed + 4, 0);
+    }
 
     keepValidUtf8 (reinterpret_cast<char*> (bank + bankSize - 32), 24);
 

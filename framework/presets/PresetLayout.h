@@ -66,6 +66,10 @@ struct PresetLayout
     int bankSlotsOffset = -1; // the 8 super-preset slots of the bank head
     int bankSyncOffset = -1; // the bank's sync table, -1 for none
 
+    /** The bank's LoadSpeed byte (0 or 1, three zero bytes after it), -1
+        for none; a bank from outside gets it made 0 or 1. */
+    int bankLoadSpeedOffset = -1;
+
     /** The parameters that can be tempo-synchronised; every sync table the
         framework loads is marked accordingly. */
     std::vector<int> syncableParameters;
