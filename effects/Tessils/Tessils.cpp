@@ -295,7 +295,7 @@ void Tessils::setParameterValue (int index, float x)
         case agitation3AmplIndex:
         case agitation4AmplIndex:
         {
-            const auto g = agitationGeneratorOf (index);
+            const auto g = agitationRows.amplitudeGenerator (index);
             setAgitationAmount (g, x);
             (g == 0 ? bank.agitation.amplitude1 : bank.agitation.amplitudes[g - 1]) = agitationAmounts[g];
             break;
@@ -306,7 +306,7 @@ void Tessils::setParameterValue (int index, float x)
         case agitation3SpeedIndex:
         case agitation4SpeedIndex:
         {
-            const auto g = agitationGeneratorOf (index);
+            const auto g = agitationRows.speedGenerator (index);
             const auto v = setAgitationSpeed (g, index, x);
             (g == 0 ? bank.agitation.speed1 : bank.agitation.speeds[g - 1]) = v;
             break;
@@ -410,49 +410,26 @@ float Tessils::syncMsToSeconds (int index, float value)
 // formats text; each gives what its text round trip gives.
 bool Tessils::valueToSyncNumber (int index, float value, float& number)
 {
-    switch (index)
+    if (index == firstIndex || index == rangeIndex)
     {
-        case interSpeedIndex:
-            number = interpolationTimeShown (value);
-            return true;
-        case firstIndex:
-        case rangeIndex:
-            number = shownWithDecimals (value * TessilsParams::maxDelayMs(), 0);
-            return true;
-        case agitation1SpeedIndex:
-        case agitation2SpeedIndex:
-        case agitation3SpeedIndex:
-        case agitation4SpeedIndex:
-            number = agitationSpeedShown (value);
-            return true;
-        default:
-            return false;
+        number = shownWithDecimals (value * TessilsParams::maxDelayMs(), 0);
+        return true;
     }
+
+    return agitationRows.valueToSyncNumber (index, value, number);
 }
 
 bool Tessils::syncNumberToValue (int index, float number, float& value)
 {
-    // No row shows "--", whose number reads as 0.
-    const auto n = std::isfinite (number) ? (double) number : 0.0;
-
-    switch (index)
+    if (index == firstIndex || index == rangeIndex)
     {
-        case interSpeedIndex:
-            value = secondsToInterpolationTime ((float) n);
-            return true;
-        case firstIndex:
-        case rangeIndex:
-            value = (float) juce::jlimit (0.0, 1.0, n / (double) TessilsParams::maxDelayMs());
-            return true;
-        case agitation1SpeedIndex:
-        case agitation2SpeedIndex:
-        case agitation3SpeedIndex:
-        case agitation4SpeedIndex:
-            value = secondsToAgitationSpeed ((float) n);
-            return true;
-        default:
-            return false;
+        // No row shows "--", whose number reads as 0.
+        const auto n = std::isfinite (number) ? (double) number : 0.0;
+        value = (float) juce::jlimit (0.0, 1.0, n / (double) TessilsParams::maxDelayMs());
+        return true;
     }
+
+    return agitationRows.syncNumberToValue (index, number, value);
 }
 
 //==============================================================================

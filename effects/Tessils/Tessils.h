@@ -6,6 +6,7 @@
 
 #include "TessilsEngine.h"
 #include "TessilsPresetBank.h"
+#include "agitation/AgitationRows.h"
 #include "effect/MyEffect.h"
 #include "state/FourCharCode.h"
 
@@ -56,6 +57,9 @@ public:
         agitation4SpeedIndex,
         numParameters
     };
+
+    /** The rows of the four agitation generators. */
+    static constexpr AgitationRows agitationRows { agitation1AmplIndex, agitation1SpeedIndex, agitation2AmplIndex, agitation2SpeedIndex };
 
     static constexpr int numBanks = 5;
     static constexpr int numSelectors = mixAgitIndex - firstAgitIndex + 1;
@@ -153,9 +157,6 @@ public:
     std::array<TessilsPreset, 16> livePresets;
 
 private:
-    // The agitation generator 0 … 3 of an amplitude or speed row.
-    static int agitationGeneratorOf (int index) noexcept;
-
     bool takesEightOutputs() const noexcept;
     bool usesStereoInput() const noexcept { return numInputs >= 2; }
     static PresetLayout makePresetLayout();

@@ -50,16 +50,6 @@ const char* const parameterNames[Tessils::numParameters] = {
 
 constexpr size_t textSize = 18;
 
-bool isAmplitudeRow (int index)
-{
-    return index == Tessils::agitation1AmplIndex || (index >= Tessils::agitation2AmplIndex && index <= Tessils::agitation4AmplIndex);
-}
-
-bool isSpeedRow (int index)
-{
-    return index == Tessils::agitation1SpeedIndex || (index >= Tessils::agitation2SpeedIndex && index <= Tessils::agitation4SpeedIndex);
-}
-
 bool isSelectorRow (int index)
 {
     return index >= Tessils::firstAgitIndex && index <= Tessils::mixAgitIndex;
@@ -67,14 +57,6 @@ bool isSelectorRow (int index)
 } // namespace
 
 //==============================================================================
-int Tessils::agitationGeneratorOf (int index) noexcept
-{
-    if (index == agitation1AmplIndex || index == agitation1SpeedIndex)
-        return 0;
-
-    return isAmplitudeRow (index) ? index - agitation2AmplIndex + 1 : index - agitation2SpeedIndex + 1;
-}
-
 juce::String Tessils::getParameterDisplayName (int index)
 {
     return index >= 0 && index < numParameters ? parameterNames[index] : "";
@@ -139,11 +121,11 @@ float Tessils::getParameterDefault (int index)
 
 float Tessils::getParameterValue (int index)
 {
-    if (isAmplitudeRow (index))
-        return agitationAmounts[agitationGeneratorOf (index)];
+    if (Tessils::agitationRows.isAmplitude (index))
+        return agitationAmounts[agitationRows.amplitudeGenerator (index)];
 
-    if (isSpeedRow (index))
-        return agitationSpeeds[agitationGeneratorOf (index)];
+    if (Tessils::agitationRows.isSpeed (index))
+        return agitationSpeeds[agitationRows.speedGenerator (index)];
 
     if (isSelectorRow (index))
         return agitationSelectors[(size_t) (index - firstAgitIndex)];
@@ -197,17 +179,17 @@ juce::String Tessils::getParameterValueText (int index)
     char text[textSize];
 
     // Tempo-synchronised rows show their note length.
-    if ((index == interSpeedIndex || index == firstIndex || index == rangeIndex || isSpeedRow (index)) && isSyncOn (index))
+    if ((index == interSpeedIndex || index == firstIndex || index == rangeIndex || Tessils::agitationRows.isSpeed (index)) && isSyncOn (index))
     {
         getSyncText (index, text, sizeof (text));
         return text;
     }
 
-    if (isAmplitudeRow (index))
-        return valueTextOf (agitationAmountToText, agitationAmounts[agitationGeneratorOf (index)]);
+    if (Tessils::agitationRows.isAmplitude (index))
+        return valueTextOf (agitationAmountToText, agitationAmounts[agitationRows.amplitudeGenerator (index)]);
 
-    if (isSpeedRow (index))
-        return valueTextOf (agitationSpeedToText, agitationSpeeds[agitationGeneratorOf (index)]);
+    if (Tessils::agitationRows.isSpeed (index))
+        return valueTextOf (agitationSpeedToText, agitationSpeeds[agitationRows.speedGenerator (index)]);
 
     if (isSelectorRow (index))
     {
@@ -269,10 +251,10 @@ juce::String Tessils::getTextForParameterValue (int index, float x, int maxLengt
         return valueTextOf (interpolationTimeToText, x);
     }
 
-    if (isAmplitudeRow (index))
+    if (Tessils::agitationRows.isAmplitude (index))
         return valueTextOf (agitationAmountToText, x);
 
-    if (isSpeedRow (index))
+    if (Tessils::agitationRows.isSpeed (index))
         return valueTextOf (agitationSpeedToText, x);
 
     if (isSelectorRow (index))
@@ -325,10 +307,10 @@ float Tessils::getParameterValueFromText (int index, const juce::String& string)
 {
     const auto* text = string.toRawUTF8();
 
-    if (isAmplitudeRow (index))
+    if (Tessils::agitationRows.isAmplitude (index))
         return textToAgitationAmount (text);
 
-    if (isSpeedRow (index))
+    if (Tessils::agitationRows.isSpeed (index))
         return textToAgitationSpeed (text);
 
     if (isSelectorRow (index))

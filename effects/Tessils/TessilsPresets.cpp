@@ -210,10 +210,7 @@ void Tessils::initialiseBank (TessilsPresetBank& bank)
     bank.interSpeed = getParameterDefault (interSpeedIndex);
     std::strncpy (bank.name, "Init Tessil", sizeof (bank.name) - 1);
 
-    resetSyncRecords (bank.syncRecords);
-
-    for (auto row : syncableRows)
-        setSyncable (row, bank.syncRecords, true);
+    resetSyncRecordsForLayout (bank.syncRecords);
 }
 
 void Tessils::initialiseFactoryPreset (int preset, uint8_t* record)
@@ -222,10 +219,7 @@ void Tessils::initialiseFactoryPreset (int preset, uint8_t* record)
     // InterSpeed (word 12) stays 0: a factory preset has no glide time.
     auto p = readRecord<TessilsPreset> (record);
     readFactoryRow (preset, p.sound, p.mix);
-    resetSyncRecords (p.syncRecords);
-
-    for (auto row : syncableRows)
-        setSyncable (row, p.syncRecords, true);
+    resetSyncRecordsForLayout (p.syncRecords);
 
     writeRecord (record, p);
 }

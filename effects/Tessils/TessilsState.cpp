@@ -10,33 +10,6 @@
 
 namespace
 {
-// Agitation generators 2 to 4 came with version 103.
-constexpr int laterAmplitudeRows[] = { Tessils::agitation2AmplIndex, Tessils::agitation3AmplIndex, Tessils::agitation4AmplIndex };
-constexpr int laterSpeedRows[] = { Tessils::agitation2SpeedIndex, Tessils::agitation3SpeedIndex, Tessils::agitation4SpeedIndex };
-
-// A synchronisable record that is off: 1 bar, division 4.
-SyncRecord syncableRecord()
-{
-    auto r = SyncRecord::reset();
-    r.syncable = 1;
-    return r;
-}
-
-// Agitation generators 2 to 4 off, their speeds synchronisable but off,
-// and generator 1's speed synchronisable.
-void withoutLaterGenerators (SyncRecord* records, TessilsAgitationFields& agitation)
-{
-    for (int g = 0; g < 3; ++g)
-    {
-        records[laterAmplitudeRows[g]] = SyncRecord::reset();
-        records[laterSpeedRows[g]] = syncableRecord();
-        agitation.amplitudes[g] = 0.0f;
-        agitation.speeds[g] = 0.0f;
-    }
-
-    records[Tessils::agitation1SpeedIndex].syncable = 1;
-}
-
 // Takes the records of rows 0 to 15; the later rows start reset.
 void takeOldSyncRecords (SyncRecord* records, const SyncRecord* oldRecords)
 {
@@ -59,10 +32,10 @@ void Tessils::upgradeBank (uint8_t* bytes, int version)
 
     TessilsPresetBank bank;
     std::memcpy (&bank, bytes, sizeof (bank));
-    withoutLaterGenerators (bank.syncRecords, bank.agitation);
+    agitationRows.removeLaterGenerators (bank.syncRecords, bank.agitation.amplitudes, bank.agitation.speeds);
 
     for (auto& preset : bank.presets)
-        withoutLaterGenerators (preset.syncRecords, preset.agitation);
+        agitationRows.removeLaterGenerators (preset.syncRecords, preset.agitation.amplitudes, preset.agitation.speeds);
 
     std::memcpy (bytes, &bank, sizeof (bank));
 }

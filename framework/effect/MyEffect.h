@@ -438,6 +438,10 @@ public:
     // Tempo sync records.
     void setSyncable (int index, SyncRecord* records, bool syncable);
     void resetSyncRecords (SyncRecord* records);
+
+    /** resetSyncRecords, then the layout's syncable parameters marked
+        syncable: the sync table of a new bank or factory preset. */
+    void resetSyncRecordsForLayout (SyncRecord* records);
     void getSyncRecords (SyncRecord* records);
 
     /** Copies a sync table in (one record per parameter). A division above

@@ -487,6 +487,14 @@ void MyEffect::resetSyncRecords (SyncRecord* records)
         table[i] = SyncRecord::reset();
 }
 
+void MyEffect::resetSyncRecordsForLayout (SyncRecord* records)
+{
+    resetSyncRecords (records);
+
+    for (auto p : presetLayout.syncableParameters)
+        setSyncable (p, records, true);
+}
+
 void MyEffect::getSyncRecords (SyncRecord* records)
 {
     if (records != nullptr)

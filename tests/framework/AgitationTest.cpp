@@ -8,6 +8,7 @@
 #include "MessagePump.h"
 #include "ServiceTestSupport.h"
 #include "TestEffect.h"
+#include "agitation/AgitationRows.h"
 #include "parameters/TrevantParameter.h"
 #include "values/ValueHelpers.h"
 
@@ -338,4 +339,41 @@ TEST (AgitationInBlocks, TicksOnTheAudioThreadAllocateNothing)
     }
 
     EXPECT_EQ (effect.getInterpolationProgress(), 1.0f);
+}
+
+TEST (AgitationRows, NameTheGeneratorOfEachRowAndUpgradeOldRecords)
+{
+    // Generator 1 at rows 10 and 11, generators 2 to 4 at 20 … 22 and 23 … 25.
+    constexpr AgitationRows rows { 10, 11, 20, 23 };
+    static_assert (rows.amplitudeGenerator (10) == 0 && rows.amplitudeGenerator (22) == 3 && rows.amplitudeGenerator (23) == -1);
+    static_assert (rows.speedGenerator (11) == 0 && rows.speedGenerator (24) == 2 && rows.speedGenerator (20) == -1);
+    static_assert (rows.amplitudeRow (2) == 21 && rows.speedRow (0) == 11 && rows.speedRow (3) == 25);
+
+    SyncRecord records[26];
+
+    for (auto& r : records)
+        r = { 1, 1, { 0, 0 }, 3, 7 };
+
+    records[11].syncable = 0;
+    float amplitudes[3] = { 0.5f, 0.5f, 0.5f }, speeds[3] = { 0.5f, 0.5f, 0.5f };
+    rows.removeLaterGenerators (records, amplitudes, speeds);
+
+    for (int g = 0; g < 3; ++g)
+    {
+        EXPECT_EQ (amplitudes[g], 0.0f);
+        EXPECT_EQ (speeds[g], 0.0f);
+        EXPECT_TRUE (records[20 + g].syncable == 0 && records[20 + g].syncOn == 0 && records[20 + g].bars == 1);
+        EXPECT_TRUE (records[23 + g].syncable == 1 && records[23 + g].syncOn == 0 && records[23 + g].division == 4);
+    }
+
+    EXPECT_EQ (records[11].syncable, 1);
+    EXPECT_EQ (records[12].bars, 3) << "other rows keep their records";
+
+    // The shared rows' tempo-sync numbers are their texts' numbers.
+    float number = 0.0f, value = 0.0f;
+    ASSERT_TRUE (rows.valueToSyncNumber (2, 0.5f, number));
+    EXPECT_EQ (number, interpolationTimeShown (0.5f));
+    ASSERT_TRUE (rows.syncNumberToValue (24, 2.0f, value));
+    EXPECT_EQ (value, secondsToAgitationSpeed (2.0f));
+    EXPECT_FALSE (rows.valueToSyncNumber (12, 0.5f, number));
 }
