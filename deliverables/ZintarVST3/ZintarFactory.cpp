@@ -1,0 +1,6 @@
+#include "Zintar.h"
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new Zintar();
+}

@@ -1,0 +1,175 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <vector>
+
+#include "FFTAnalyser.h"
+#include "ZintarEngine.h"
+#include "ZintarPresetBank.h"
+#include "agitation/AgitationRows.h"
+#include "effect/MyEffect.h"
+#include "state/FourCharCode.h"
+
+/** The comb bank: five feedback combs per channel, each with its own
+    frequency, resonance and low-pass in the loop, scaled together by three
+    master controls, with input gain, dry/wet mix and an output analyser. */
+class Zintar : public MyEffect
+{
+public:
+    enum Parameter
+    {
+        presetIndex,
+        superSliderIndex,
+        interSpeedIndex,
+        mixIndex,
+        gainIndex,
+        masterFrequencyIndex,
+        frequency1Index,
+        masterResonanceIndex = frequency1Index + 5,
+        resonance1Index,
+        masterLowPassIndex = resonance1Index + 5,
+        lowPass1Index,
+        loadSpeedIndex = lowPass1Index + 5,
+        agitation1AmplIndex,
+        agitation1SpeedIndex,
+        agitationIndex,
+        masterFreqAgitIndex,
+        freqAgit1Index,
+        masterResAgitIndex = freqAgit1Index + 5,
+        resAgit1Index,
+        masterLPAgitIndex = resAgit1Index + 5,
+        lpAgit1Index,
+        mixAgitIndex = lpAgit1Index + 5,
+        gainAgitIndex,
+        agitation2AmplIndex,
+        agitation3AmplIndex,
+        agitation4AmplIndex,
+        agitation2SpeedIndex,
+        agitation3SpeedIndex,
+        agitation4SpeedIndex,
+        numParameters
+    };
+
+    /** The rows of the four agitation generators. */
+    static constexpr AgitationRows agitationRows { agitation1AmplIndex, agitation1SpeedIndex, agitation2AmplIndex, agitation2SpeedIndex };
+
+    static constexpr int numBanks = 5;
+    static constexpr int numCombs = ZintarEngine::numCombs;
+    static constexpr int numSelectors = gainAgitIndex - masterFreqAgitIndex + 1;
+    static constexpr int analyserSize = 16384;
+
+    Zintar();
+    ~Zintar() override;
+
+    //==============================================================================
+    // juce::AudioProcessor
+    const juce::String getName() const override { return "Trevant Zintar"; }
+    void prepareToPlay (double newSampleRate, int maximumBlockSize) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    juce::int32 getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& mainInputLayout,
+                                                const juce::AudioChannelSet& mainOutputLayout,
+                                                bool idForAudioSuite) const override;
+    juce::AudioProcessorEditor* createEditor() override;
+
+    //==============================================================================
+    // MyEffect: the signal path.
+    void processEffectBlock (juce::AudioBuffer<float>& buffer) override;
+
+    // MyEffect: the parameter table.
+    bool isDiscreteParameter (int index) override;
+    int getNumStepsOfParameter (int index) override;
+    juce::String getTextForParameterValue (int index, float value, int maxLength) override;
+    float getParameterValueFromText (int index, const juce::String& text) override;
+    juce::String getParameterValueText (int index) override;
+    void setParameterValue (int index, float value) override;
+    float getParameterValue (int index) override;
+    juce::String getParameterDisplayName (int index) override;
+    bool isStatisticsParameter (int index) override { return index >= masterFrequencyIndex && index < loadSpeedIndex; }
+    float getParameterDefault (int index) override;
+    bool isParameterMeta (int index) override { return index == presetIndex || index == superSliderIndex; }
+    bool isPresetParameter (int index) override { return index == presetIndex; }
+    bool isSuperSliderParameter (int index) override { return index == superSliderIndex; }
+    bool isFirstAgitationControl (int index) override { return index == agitation1AmplIndex || index == agitation1SpeedIndex; }
+    float midiValueToParameter (int index, int value, int baseNote) override;
+
+    // MyEffect: presets and banks.
+    uint8_t* getLivePresetData (int preset) override;
+    int getPresetDataSize() override { return (int) sizeof (ZintarPreset); }
+    uint8_t* getPresetBankData (int bank) override;
+    int getPresetBankSize() override { return (int) sizeof (ZintarPresetBank); }
+    void applyBankValues (const uint8_t* bank) override;
+    void randomiseGlideTarget (int preset, uint8_t* target) override;
+    void initialiseFactoryPreset (int preset, uint8_t* record) override;
+
+    // MyEffect: the state chunk.
+    int getProgramChunkSize() override { return 12 + (int) sizeof (ZintarPresetBank); }
+    int getProgramFileTag() override { return fourCharCode ("TrZn"); }
+    bool acceptsPluginCode (int32_t code) override;
+    void upgradeBank (uint8_t* bank, int version) override;
+    int getOldFormatBankSize() override { return (int) sizeof (ZintarOldBank); }
+    bool convertOldFormatBank (const uint8_t* oldBank, uint8_t* bank) override;
+
+    /** Reads one program chunk (or one old bank) and answers whether its
+        sound values are exactly those of the current bank; false for a chunk
+        it refuses. Changes nothing. */
+    bool readBankChunk (const void* data, int size) override;
+
+    // MyEffect: tempo sync in numbers, so that it never formats text.
+    bool valueToSyncNumber (int index, float value, float& number) override { return agitationRows.valueToSyncNumber (index, value, number); }
+    bool syncNumberToValue (int index, float number, float& value) override { return agitationRows.syncNumberToValue (index, number, value); }
+
+    // MyEffect: host and product.
+    int getMaxInputChannels() override { return 2; }
+    juce::String getProductWord() override { return "Zintar"; }
+
+    //==============================================================================
+    /** The output meter's level since the last call: 20·log10 (peak) ÷ 50 + 1
+        clamped to 0 … 1 (−50 … 0 dB), or −1 when no block was processed
+        since. Resets the peak. Message thread. */
+    virtual float takeOutputLevel();
+
+    /** Draws the target of a glide towards random preset 14 (a small random
+        walk from the values it holds) or 15 (the combs and the master
+        frequency drawn anew); other presets are left as they are. */
+    virtual void randomisePresetTarget (int preset, ZintarPreset& target);
+
+    /** The power spectrum of the newest output samples, analyserSize / 2
+        bins in count (the array holds analyserSize entries, the rest zero).
+        Message thread. */
+    const float* getSpectrum (int& count);
+
+    /** The signal path, for tests and the benchmark. */
+    ZintarEngine& getEngine() noexcept { return engine; }
+
+    /** The current bank's record. */
+    ZintarPresetBank& getCurrentBankRecord() noexcept;
+
+    std::vector<ZintarPresetBank> presetBanks;
+    std::array<ZintarPreset, 16> livePresets;
+
+private:
+    static PresetLayout makePresetLayout();
+    static int selectorTarget (int selector) noexcept;
+
+    // A bank as construction leaves it: factory preset 0's values, slots 0
+    // to 7, the sync records and the name; its presets are empty.
+    void initialiseBank (ZintarPresetBank& bank);
+
+    void setCombFrequency (int comb, float x);
+    void setCombResonance (int comb, float x);
+    void setCombLowPass (int comb, float x);
+
+    ZintarEngine engine;
+    FFTAnalyser analyser { analyserSize };
+
+    // The current values, normalised.
+    std::atomic<float> presetValue { 0.0f }, superSlider { 0.0f }, interSpeed { 0.0f };
+    std::atomic<float> mix { 1.0f }, gain { 1.0f };
+    std::atomic<float> masterFrequency { 0.0f }, masterResonance { 0.0f }, masterLowPass { 0.0f };
+    std::array<std::atomic<float>, numCombs> combFrequency {}, combResonance {}, combLowPass {};
+    std::atomic<bool> loadSpeed { false };
+    std::array<std::atomic<float>, numSelectors> agitationSelectors {};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Zintar)
+};
