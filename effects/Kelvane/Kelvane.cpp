@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "KelvaneEditor.h"
 #include "KelvaneParams.h"
 #include "values/ValueHelpers.h"
 
@@ -118,7 +119,9 @@ bool Kelvane::isBusesLayoutSupported (const BusesLayout& layouts) const
 
 juce::AudioProcessorEditor* Kelvane::createEditor()
 {
-    return nullptr;
+    auto* editor = new KelvaneEditor (*this);
+    editorCreated (editor);
+    return editor;
 }
 
 //==============================================================================

@@ -74,7 +74,6 @@ public:
     /** Stereo input to 2, 4, 5, 6 or 8 outputs, mono input to 1 to 6 or 8. */
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
     juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override { return false; }
 
     //==============================================================================
     // MyEffect: the signal path.

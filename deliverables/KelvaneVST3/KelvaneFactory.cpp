@@ -1,0 +1,6 @@
+#include "Kelvane.h"
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new Kelvane();
+}

@@ -1,0 +1,118 @@
+#include "KelvanePictures.h"
+
+#include <cmath>
+
+#include "gui/SharedFont.h"
+#include "platform/Random15.h"
+
+namespace
+{
+const juce::Colour ink (0xfff2f2f2);
+const juce::Colour glow (0xfffafad2);
+const juce::Colour violet (0xffa58bd8);
+
+// A resonance: a narrow peak over a low floor, the effect's picture of a filter.
+void drawPeak (juce::Graphics& g, juce::Rectangle<float> area, float centre, float sharpness, juce::Colour colour)
+{
+    juce::Path path;
+    path.startNewSubPath (area.getX(), area.getBottom());
+
+    for (float x = 0.0f; x <= area.getWidth(); x += 0.5f)
+    {
+        const auto d = (x / area.getWidth() - centre) * sharpness;
+        path.lineTo (area.getX() + x, area.getBottom() - area.getHeight() / (1.0f + d * d));
+    }
+
+    g.setColour (colour);
+    g.strokePath (path, juce::PathStrokeType (1.2f));
+}
+} // namespace
+
+juce::Image KelvanePictures::background()
+{
+    juce::Image image (juce::Image::RGB, 209, 99, true);
+    juce::Graphics g (image);
+    const auto bounds = image.getBounds().toFloat();
+
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff1f1a2e), 0.0f, 0.0f, juce::Colour (0xff0b0a12), 0.0f, bounds.getHeight(), false));
+    g.fillRect (bounds);
+
+    // A fixed grain, so that the ground looks the same in every editor.
+    Random15 random (4);
+
+    for (int i = 0; i < 900; ++i)
+    {
+        const auto x = (float) (random.next() % 209);
+        const auto y = (float) (random.next() % 99);
+        g.setColour (juce::Colours::white.withAlpha (0.02f + 0.05f * (float) (random.next() % 100) / 100.0f));
+        g.fillRect (x, y, 1.0f, 1.0f);
+    }
+
+    // Octave lines: the view's frequency axis spans eight of them.
+    for (int i = 1; i < 8; ++i)
+    {
+        g.setColour (juce::Colours::white.withAlpha (0.06f));
+        g.fillRect (bounds.getWidth() * (float) i / 8.0f, 0.0f, 1.0f, bounds.getHeight());
+    }
+
+    return image;
+}
+
+juce::Image KelvanePictures::familyWordmark()
+{
+    juce::Image image (juce::Image::ARGB, 127, 26, true);
+    juce::Graphics g (image);
+
+    for (int i = 0; i < 3; ++i)
+        drawPeak (g, { 1.0f, 4.0f, 22.0f, 19.0f }, 0.25f + 0.25f * (float) i, 14.0f, glow.withAlpha (1.0f - 0.25f * (float) i));
+
+    g.setColour (ink);
+    g.setFont (SharedFont::makeFont (15.0f, true));
+    g.drawText ("TREVANT", 26, 1, 100, 15, juce::Justification::centredLeft, false);
+    g.setColour (violet);
+    g.setFont (SharedFont::makeFont (9.0f, false));
+    g.drawText ("T O O L S", 27, 15, 100, 10, juce::Justification::centredLeft, false);
+    return image;
+}
+
+juce::Image KelvanePictures::productWordmark()
+{
+    juce::Image image (juce::Image::ARGB, 101, 25, true);
+    juce::Graphics g (image);
+
+    g.setFont (SharedFont::makeFont (20.0f, true));
+    g.setColour (juce::Colours::black.withAlpha (0.45f));
+    g.drawText ("Kelvane", 1, 1, 101, 25, juce::Justification::centred, false);
+    g.setColour (ink);
+    g.drawText ("Kelvane", 0, 0, 101, 25, juce::Justification::centred, false);
+    return image;
+}
+
+juce::Image KelvanePictures::makerLogo()
+{
+    juce::Image image (juce::Image::RGB, 80, 80, true);
+    juce::Graphics g (image);
+    const auto bounds = image.getBounds().toFloat();
+
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff3a2f5c), 0.0f, 0.0f, juce::Colour (0xff08070d), 0.0f, bounds.getHeight(), false));
+    g.fillRect (bounds);
+
+    for (int i = 0; i < 5; ++i)
+        drawPeak (g, { 6.0f, 12.0f, 68.0f, 58.0f }, 0.15f + 0.17f * (float) i, 10.0f + 4.0f * (float) i, (i % 2 == 0 ? glow : violet).withAlpha (0.9f - 0.12f * (float) i));
+
+    return image;
+}
+
+juce::Image KelvanePictures::makerMark()
+{
+    juce::Image image (juce::Image::ARGB, 31, 14, true);
+    juce::Graphics g (image);
+
+    g.setColour (juce::Colour (0xff2a2a30));
+    g.fillRoundedRectangle (0.5f, 0.5f, 30.0f, 13.0f, 3.0f);
+    g.setColour (violet);
+    g.drawRoundedRectangle (0.5f, 0.5f, 30.0f, 13.0f, 3.0f, 1.0f);
+    g.setFont (SharedFont::makeFont (9.0f, true));
+    g.drawText ("TRV", 0, 0, 31, 14, juce::Justification::centred, false);
+    return image;
+}
