@@ -12,11 +12,13 @@
 */
 
 /** Warms the prepared effect up for the given seconds of noise, then times
-    one block of noise per iteration. */
-inline void measureRealTime (benchmark::State& state, MyEffect& effect, double sampleRate, int blockSize, double warmUpSeconds)
+    one block of noise per iteration. The noise feeds channels 0 and 1 of
+    buffers of numChannels, for effects with more outputs than inputs. */
+inline void measureRealTime (benchmark::State& state, MyEffect& effect, double sampleRate, int blockSize, double warmUpSeconds, int numChannels = 2)
 {
     Random15 random (1);
-    juce::AudioBuffer<float> input (2, blockSize), buffer (2, blockSize);
+    juce::AudioBuffer<float> input (numChannels, blockSize), buffer (numChannels, blockSize);
+    input.clear();
 
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < blockSize; ++i)

@@ -136,7 +136,6 @@ void Kelvane::prepareToPlay (double newSampleRate, int maximumBlockSize)
 
     // The coefficients at the new rate (and for the input's curve) at once.
     distributeFilters();
-    engine.applyRandomFactors (usesStereoInput());
 
     // Pans drawn for another layout would leave outputs of this one silent.
     if (pansMono != hasMonoInput() || pansOutputs != numOutputs)
@@ -361,6 +360,11 @@ void Kelvane::distributeFilters()
     const auto count = engine.getFilterCount();
     KelvaneParams::distributeFilterCoefficients (low, high, distribution, count, usesStereoInput(), coefficients);
     engine.setBaseCoefficients (coefficients, count);
+
+    // The new frequencies sound at the next block, with the random factors
+    // held; the sample-and-hold draws new factors only on its ticks. A
+    // render then never depends on when the agitation ticks came.
+    engine.applyRandomFactors (usesStereoInput());
 }
 
 void Kelvane::redrawPans()

@@ -41,69 +41,28 @@ constexpr juce::uint32 stripeColour = 0xff8996a0;
 constexpr juce::uint32 fieldColour = 0xffededed;
 } // namespace
 
-template <typename Widget>
-Widget* KelvaneComponent::add (std::unique_ptr<Widget> widget, bool visible)
-{
-    auto* raw = widget.get();
-
-    if (visible)
-        addAndMakeVisible (raw);
-    else
-        addChildComponent (raw);
-
-    widgets.push_back (std::move (widget));
-    return raw;
-}
-
-MyJuceLabel* KelvaneComponent::addValueLabel (const juce::String& tooltip, juce::Justification justification, juce::uint32 editorBackground, bool toggleable)
-{
-    auto* label = add (std::make_unique<MyJuceLabel> ("new label", "123"));
-    WidgetStyles::valueLabel (*label, tooltip, justification, editorBackground, toggleable);
-    label->addListener (this);
-    label->addChangeListener (this);
-    return label;
-}
-
-MyJuceSlider* KelvaneComponent::addSlider (const juce::String& tooltip, bool vertical)
-{
-    auto* slider = add (std::make_unique<MyJuceSlider> ("new slider"));
-    WidgetStyles::linearSlider (*slider, tooltip, vertical);
-    slider->addListener (this);
-    return slider;
-}
-
-juce::Label* KelvaneComponent::addName (const juce::String& text)
-{
-    auto* name = add (std::make_unique<juce::Label> ("new label", text));
-    WidgetStyles::caption (*name, text, juce::Justification::centredLeft);
-    return name;
-}
-
-MyJuceSimpleTextButton* KelvaneComponent::addTextButton (const juce::String& text, const juce::String& textWhenOn, const juce::String& tooltip, bool toggle)
-{
-    auto* button = add (std::make_unique<MyJuceSimpleTextButton> ("new button"));
-    WidgetStyles::textButton (*button, text, textWhenOn, tooltip, toggle);
-    button->addListener (this);
-    return button;
-}
-
-juce::Slider* KelvaneComponent::addKnob (const juce::String& tooltip)
-{
-    auto* knob = add (std::make_unique<juce::Slider> ("new slider"));
-    WidgetStyles::knob (*knob, tooltip);
-    knob->addListener (this);
-    return knob;
-}
-
 //==============================================================================
+namespace
+{
+MyMainComponent::SharedRows kelvaneRows()
+{
+    MyMainComponent::SharedRows shared;
+    shared.loadSpeed = K::loadSpeedIndex;
+    shared.agitation = K::agitationIndex;
+    shared.firstSelector = K::lowAgitIndex;
+    shared.numSelectors = KelvaneComponent::numSelectors;
+    shared.amplitudes = { K::agitation1AmplIndex, K::agitation2AmplIndex, K::agitation3AmplIndex, K::agitation4AmplIndex };
+    shared.speeds = { K::agitation1SpeedIndex, K::agitation2SpeedIndex, K::agitation3SpeedIndex, K::agitation4SpeedIndex };
+    return shared;
+}
+} // namespace
+
 KelvaneComponent::KelvaneComponent (KelvaneEditor* ownerEditor)
-    : documents (ownerEditor->getKelvane(), ".kelvane"),
-      editor (ownerEditor),
-      effect (ownerEditor->getKelvane())
+    : MyMainComponent (*ownerEditor, ownerEditor->getKelvane(), kelvaneRows(), ".kelvane"),
+      kelvane (ownerEditor->getKelvane())
 {
     using J = juce::Justification;
     constexpr auto clear = WidgetStyles::clearEditorBackground;
-    constexpr auto grey = WidgetStyles::greyEditorBackground;
 
     setName ("KelvaneComponent");
 
@@ -111,20 +70,12 @@ KelvaneComponent::KelvaneComponent (KelvaneEditor* ownerEditor)
     labelsFrame = add (std::make_unique<juce::Component> ("cadreLabel"));
     displayFrame = add (std::make_unique<juce::Component> ("cadreDisplay"));
 
-    presets = add (std::make_unique<MyJucePresets> ("preset"));
-    presets->setName ("new preset");
-    presets->addChangeListener (this);
-    presets->setEffect (&effect);
-
-    interSpeedSlider = addSlider ("interpolation time", true);
-    interSpeedLabel = addValueLabel ("interpolation time", J::centred, clear, true);
-    loadSpeedButton = addTextButton ("M", "M", "interpolation time memory recall", true);
-
-    superPreset = add (std::make_unique<MyJuceSuperPreset> ("superpreset"));
-    superPreset->setName ("new superpreset");
-    superPreset->addChangeListener (this);
-
-    superSlider = addSlider ("interpolation between presets", false);
+    makePresetGrid();
+    makeInterSpeedSlider();
+    makeInterSpeedLabel();
+    makeLoadSpeedButton();
+    makeSuperPreset();
+    makeSuperSlider();
 
     pad = add (std::make_unique<MyJuceSlider2D> ("Slider2DLeft"));
     pad->setName ("new component");
@@ -142,66 +93,37 @@ KelvaneComponent::KelvaneComponent (KelvaneEditor* ownerEditor)
     for (size_t k = 0; k < (size_t) numRows; ++k)
         rowLabels[k] = addValueLabel (rows[k].tooltip, J::centredBottom, clear, false);
 
-    saveButton = addTextButton ("Save", "Save", "save configuration", false);
-    loadButton = addTextButton ("Load", "Load", "load configuration", false);
+    makeSaveButton();
+    makeLoadButton();
+    makeDepthKnob();
+    makeAgitationButton();
+    makeDepthLabel();
+    makeSpeedKnob();
+    makeSpeedLabel();
 
-    agitationDepthKnob = addKnob ("agitation depth");
-    agitationButton = addTextButton ("Off", "On", "agitation on/off", true);
-    agitationDepthLabel = addValueLabel ("agitation depth", J::centred, grey, false);
-    agitationSpeedKnob = addKnob ("agitation speed");
-    agitationSpeedKnob->setColour (juce::Slider::thumbColourId, juce::Colour (0xfff2f2f2));
-    agitationSpeedLabel = addValueLabel ("agitation speed", J::centred, grey, true);
-
-    lowName = addName ("low");
-    highName = addName ("high");
+    lowName = addCaption ("low");
+    highName = addCaption ("high");
 
     for (size_t k = 0; k < (size_t) numRows; ++k)
-        rowNames[k] = addName (rows[k].name);
+        rowNames[k] = addCaption (rows[k].name);
 
     for (int i = 0; i < numSelectors; ++i)
-    {
-        auto* selector = add (std::make_unique<MySelectAgitButton> ("new button"));
-        WidgetStyles::selectorButton (*selector, K::lowAgitIndex + i);
-        selector->addListener (this);
-        selector->addActionListener (this);
-        selectors[(size_t) i] = selector;
-    }
+        makeSelector (K::lowAgitIndex + i);
 
-    aboutButton = add (std::make_unique<juce::ImageButton> ("new button"));
-    aboutButton->addListener (this);
-
-    midiBindPanel = add (std::make_unique<MidiBindComponent> (editor), false);
-    midiBindPanel->setName ("new component");
-
-    agitationSelector = add (std::make_unique<MyJucePopup> ("new label", "123"));
-    WidgetStyles::agitationSelector (*agitationSelector);
-    agitationSelector->addListener (this);
-    agitationSelector->addChangeListener (this);
-
-    midiButton = addTextButton ("Midi", "Midi", "midi configuration", false);
-    oscButton = addTextButton ("OSC", "OSC", "midi configuration", false);
-    oscButton->setVisible (false);
-
-    oscPanel = add (std::make_unique<OSCConfigComponent> (editor), false);
-    oscPanel->setName ("new component");
-
-    undoButton = add (std::make_unique<MyJuceSimpleTextButton> ("new button"));
-    undoButton->setButtonText ("undo");
-    undoButton->addListener (this);
-    redoButton = add (std::make_unique<MyJuceSimpleTextButton> ("new button"));
-    redoButton->setButtonText ("redo");
-    redoButton->addListener (this);
-
-    // No images: an invisible clickable area over the painted wordmark.
-    docButton = add (std::make_unique<juce::ImageButton> ("new button"));
-    docButton->setTooltip ("open documentation");
-    docButton->addListener (this);
+    makeAboutButton();
+    makeMidiPanel();
+    makeGeneratorSelector();
+    makeMidiButton();
+    makeOscButton();
+    makeOscPanel();
+    makeUndoButton();
+    makeRedoButton();
+    makeDocumentationButton();
 
     familyWordmark = KelvanePictures::familyWordmark();
     productWordmark = KelvanePictures::productWordmark();
     makerLogo = KelvanePictures::makerLogo();
     makerMark = KelvanePictures::makerMark();
-    aboutButton->setImages (false, true, true, makerLogo, 1.0f, juce::Colours::transparentBlack, {}, 1.0f, juce::Colours::transparentBlack, {}, 1.0f, juce::Colours::transparentBlack);
 
     // The grounds come before the first layout, which rescales them: the
     // editor's first size is this one, and would not lay out again.
@@ -209,9 +131,9 @@ KelvaneComponent::KelvaneComponent (KelvaneEditor* ownerEditor)
     pad->setBackgroundImage (backgroundImage);
     filterView->setImage (backgroundImage);
     setSize (naturalWidth, naturalHeight);
+    setAboutImage (makerLogo);
 
-    superSlider->defaultValue = effect.getParameterDefault (K::superSliderIndex);
-    interSpeedSlider->defaultValue = effect.getParameterDefault (K::interSpeedIndex);
+    setSharedSliderDefaults();
 
     for (size_t k = 0; k < (size_t) numRows; ++k)
         rowSliders[k]->defaultValue = effect.getParameterDefault (rowParameters[k]);
@@ -219,21 +141,11 @@ KelvaneComponent::KelvaneComponent (KelvaneEditor* ownerEditor)
     pad->defaultX = effect.getParameterDefault (K::centerIndex);
     pad->defaultY = effect.getParameterDefault (K::widthIndex);
 
-    agitationSelector->setValue ((float) juce::jlimit (0, 3, effect.selectedAgitation.load()), true);
+    generatorSelector->setValue ((float) juce::jlimit (0, 3, effect.selectedAgitation.load()), true);
     refreshControls();
 }
 
-KelvaneComponent::~KelvaneComponent()
-{
-    for (auto& widget : widgets)
-        widget.reset();
-}
-
-MySelectAgitButton* KelvaneComponent::getSelector (int parameter) const
-{
-    const auto i = parameter - K::lowAgitIndex;
-    return juce::isPositiveAndBelow (i, numSelectors) ? selectors[(size_t) i] : nullptr;
-}
+KelvaneComponent::~KelvaneComponent() = default;
 
 //==============================================================================
 int KelvaneComponent::getRowY (int row) const
@@ -250,15 +162,15 @@ void KelvaneComponent::resized()
     valuesFrame->setBounds (w - 294, 1, 208, h - 96);
     labelsFrame->setBounds (w - 144, 6, 54, h - 105);
     displayFrame->setBounds (1, 1, w - 295, h - 96);
-    presets->setBoundsAndLayout (w - 81, 6, 50, 144);
+    presetGrid->setBoundsAndLayout (w - 81, 6, 50, 144);
     interSpeedSlider->setBounds (w - 19, 6, 16, 144);
     interSpeedLabel->setBounds (w - 81, 157, 50, 14);
     loadSpeedButton->setBounds (w - 26, 157, 20, 14);
-    agitationSelector->setBounds (w - 81, 181, 75, 14);
-    agitationDepthKnob->setBounds (w - 82, 198, 32, 32);
-    agitationSpeedKnob->setBounds (w - 38, 198, 32, 32);
-    agitationDepthLabel->setBounds (w - 83, 230, 37, 14);
-    agitationSpeedLabel->setBounds (w - 42, 230, 38, 14);
+    generatorSelector->setBounds (w - 81, 181, 75, 14);
+    depthKnob->setBounds (w - 82, 198, 32, 32);
+    speedKnob->setBounds (w - 38, 198, 32, 32);
+    depthLabel->setBounds (w - 83, 230, 37, 14);
+    speedLabel->setBounds (w - 42, 230, 38, 14);
     agitationButton->setBounds (w - 81, 248, 75, 14);
     pad->setBoundsAndLayout (6, 6, w - 305, h - 164);
     filterView->setBoundsAndLayout (6, h - 157, w - 305, 36);
@@ -282,14 +194,14 @@ void KelvaneComponent::resized()
     redoButton->setBounds (w - 42, h - 115, 36, 14);
     superPreset->setBoundsAndLayout (7, h - 88, w - 15, 13);
     superSlider->setBounds (9, h - 73, w - 19, 16);
-    midiBindPanel->setBounds (w / 2 - 129, h - 52, 274, 52);
+    midiPanel->setBounds (w / 2 - 129, h - 52, 274, 52);
     oscPanel->setBounds (w / 2 - 129, h - 52, 274, 52);
     saveButton->setBounds (w - 120, h - 48, 64, 14);
     loadButton->setBounds (w - 120, h - 32, 64, 14);
     midiButton->setBounds (w - 120, h - 16, 64, 14);
     oscButton->setBounds (w - 87, h - 16, 31, 14);
     aboutButton->setBounds (w - 49, h - 48, 47, 46);
-    docButton->setBounds (0, h - 46, 158, 46);
+    documentationButton->setBounds (0, h - 46, 158, 46);
 }
 
 void KelvaneComponent::paint (juce::Graphics& g)
@@ -344,28 +256,13 @@ void KelvaneComponent::paintOverChildren (juce::Graphics& g)
 }
 
 //==============================================================================
-int KelvaneComponent::getDepthParameter() const
-{
-    const auto g = juce::jlimit (0, 3, effect.selectedAgitation.load());
-    return g == 0 ? K::agitation1AmplIndex : K::agitation2AmplIndex + g - 1;
-}
-
-int KelvaneComponent::getSpeedParameter() const
-{
-    const auto g = juce::jlimit (0, 3, effect.selectedAgitation.load());
-    return g == 0 ? K::agitation1SpeedIndex : K::agitation2SpeedIndex + g - 1;
-}
-
 int KelvaneComponent::getWidgetParameter (const juce::Component* widget) const
 {
+    if (const auto index = getSharedWidgetParameter (widget); index >= 0)
+        return index;
+
     if (widget == nullptr)
         return -1;
-
-    if (widget == superSlider)
-        return K::superSliderIndex;
-
-    if (widget == interSpeedSlider || widget == interSpeedLabel)
-        return K::interSpeedIndex;
 
     if (widget == lowLabel)
         return K::lowIndex;
@@ -380,80 +277,22 @@ int KelvaneComponent::getWidgetParameter (const juce::Component* widget) const
         if (widget == rowSliders[k] || widget == rowLabels[k])
             return rowParameters[k];
 
-    if (widget == agitationDepthKnob || widget == agitationDepthLabel)
-        return getDepthParameter();
-
-    if (widget == agitationSpeedKnob || widget == agitationSpeedLabel)
-        return getSpeedParameter();
-
     return -1;
 }
 
 int KelvaneComponent::getControlParameterIndex (const juce::Component& widget) const
 {
-    // The InterSpeed label is left out: the host sees InterSpeed on its slider.
-    if (&widget == interSpeedLabel)
-        return -1;
-
-    if (&widget == presets)
-        return K::presetIndex;
-
-    if (&widget == loadSpeedButton)
-        return K::loadSpeedIndex;
-
-    if (&widget == agitationButton)
-        return K::agitationIndex;
-
-    for (int i = 0; i < numSelectors; ++i)
-        if (&widget == selectors[(size_t) i])
-            return K::lowAgitIndex + i;
-
-    return getWidgetParameter (&widget);
+    int index = -1;
+    return findSharedParameter (widget, index) ? index : getWidgetParameter (&widget);
 }
 
 void KelvaneComponent::highlightParameter (int index, bool on, int colourIndex)
 {
-    const auto isOneOf = [index] (std::initializer_list<int> indices)
-    { return std::find (indices.begin(), indices.end(), index) != indices.end(); };
-
-    if (index == K::presetIndex)
-    {
-        presets->setHighlight (on, colourIndex);
-    }
-    else if (index == K::superSliderIndex)
-    {
-        superSlider->setHighlight (on, colourIndex);
-    }
-    else if (index == K::interSpeedIndex)
-    {
-        interSpeedSlider->setHighlight (on, colourIndex);
-        interSpeedLabel->setHighlight (on, colourIndex);
-    }
-    else if (index == K::lowIndex || index == K::highIndex)
+    if (index == K::lowIndex || index == K::highIndex)
     {
         (index == K::lowIndex ? lowLabel : highLabel)->setHighlight (on, colourIndex);
     }
-    else if (index == K::loadSpeedIndex)
-    {
-        loadSpeedButton->setHighlight (on, colourIndex);
-    }
-    else if (isOneOf ({ K::agitation1AmplIndex, K::agitation2AmplIndex, K::agitation3AmplIndex, K::agitation4AmplIndex }))
-    {
-        agitationDepthLabel->setHighlight (on, colourIndex);
-    }
-    else if (isOneOf ({ K::agitation1SpeedIndex, K::agitation2SpeedIndex, K::agitation3SpeedIndex, K::agitation4SpeedIndex }))
-    {
-        agitationSpeedLabel->setHighlight (on, colourIndex);
-    }
-    else if (index == K::agitationIndex)
-    {
-        agitationButton->setHighlight (on, colourIndex);
-    }
-    else if (auto* selector = getSelector (index))
-    {
-        selector->setHighlight (on, colourIndex);
-    }
-    else
+    else if (! highlightShared (index, on, colourIndex))
     {
         const auto row = std::find (rowParameters.begin(), rowParameters.end(), index);
 

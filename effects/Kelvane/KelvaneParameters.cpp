@@ -4,6 +4,7 @@
 #include "Kelvane.h"
 #include "KelvaneParams.h"
 #include "values/ValueHelpers.h"
+#include "values/ValueTexts.h"
 
 namespace
 {
@@ -66,20 +67,6 @@ bool isSelectorRow (int index)
 bool isFrequencyRow (int index)
 {
     return index == Kelvane::lowIndex || index == Kelvane::highIndex || index == Kelvane::centerIndex;
-}
-
-juce::String textOf (void (*writer) (float, char*, size_t), float x)
-{
-    char text[textSize];
-    writer (x, text, sizeof (text));
-    return text;
-}
-
-juce::String formatted (const char* format, float v)
-{
-    char text[textSize];
-    printFloat (text, sizeof (text), format, v);
-    return text;
 }
 
 // The texts of the defaults, read through each row's own text rule.
@@ -229,9 +216,9 @@ juce::String Kelvane::getParameterValueText (int index)
         case gainIndex:
             return gain == 0.0f ? juce::String ("-96") : getTextForParameterValue (index, gain, 64);
         case randomIndex:
-            return textOf (KelvaneParams::randomAmountToText, randomValue);
+            return valueTextOf (KelvaneParams::randomAmountToText, randomValue);
         case sampleHoldIndex:
-            return textOf (KelvaneParams::randomAmountToText, sampleHoldRate);
+            return valueTextOf (KelvaneParams::randomAmountToText, sampleHoldRate);
         case loadSpeedIndex:
             return loadSpeed ? "on" : "off";
         case agitationIndex:
@@ -249,13 +236,13 @@ juce::String Kelvane::getTextForParameterValue (int index, float x, int maxLengt
     char text[textSize];
 
     if (isFrequencyRow (index))
-        return textOf (KelvaneParams::frequencyToText, x);
+        return valueTextOf (KelvaneParams::frequencyToText, x);
 
     if (isAmplitudeRow (index))
-        return textOf (agitationAmountToText, x);
+        return valueTextOf (agitationAmountToText, x);
 
     if (isSpeedRow (index))
-        return textOf (agitationSpeedToText, x);
+        return valueTextOf (agitationSpeedToText, x);
 
     if (isSelectorRow (index))
     {
@@ -266,7 +253,7 @@ juce::String Kelvane::getTextForParameterValue (int index, float x, int maxLengt
     switch (index)
     {
         case presetIndex:
-            return formatted ("%2.0f", 15.0f * x + 1.0f);
+            return formattedValueText ("%2.0f", 15.0f * x + 1.0f);
         case superSliderIndex:
             getSuperSliderText (x, text, sizeof (text));
             return text;
@@ -277,27 +264,27 @@ juce::String Kelvane::getTextForParameterValue (int index, float x, int maxLengt
                 return text;
             }
 
-            return textOf (interpolationTimeToText, x);
+            return valueTextOf (interpolationTimeToText, x);
         case gainIndex:
-            return x == 0.0f ? juce::String ("-INF") : textOf (KelvaneParams::gainToText, x);
+            return x == 0.0f ? juce::String ("-INF") : valueTextOf (KelvaneParams::gainToText, x);
         case mixIndex:
         case stereoIndex:
-            return formatted ("%3.0f %%", 100.0f * x);
+            return formattedValueText ("%3.0f %%", 100.0f * x);
         case widthIndex:
-            return formatted ("%5.3f", x);
+            return formattedValueText ("%5.3f", x);
         case distributionIndex:
-            return textOf (KelvaneParams::curveToText, x);
+            return valueTextOf (KelvaneParams::curveToText, x);
         case randomIndex:
         case sampleHoldIndex:
         {
             // The host's text keeps four characters: "1.00", else ".076".
-            const auto full = textOf (KelvaneParams::randomAmountToText, x);
+            const auto full = valueTextOf (KelvaneParams::randomAmountToText, x);
             return full == "1.000" ? juce::String ("1.00") : full.substring (1);
         }
         case filtersIndex:
-            return textOf (KelvaneParams::filterCountToText, x);
+            return valueTextOf (KelvaneParams::filterCountToText, x);
         case resonanceIndex:
-            return formatted ("%4.2f", x);
+            return formattedValueText ("%4.2f", x);
         case typeIndex:
             return KelvaneParams::typeName (x);
         case loadSpeedIndex:

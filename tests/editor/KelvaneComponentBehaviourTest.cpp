@@ -10,7 +10,7 @@ using K = Kelvane;
 
 void selectGenerator (KelvaneEditorFixture& f, int itemId)
 {
-    f.click (*f.main().agitationSelector);
+    f.click (*f.main().generatorSelector);
     ASSERT_TRUE (f.menus.isOpen());
     f.menus.choose (itemId);
     pumpMessages (5);
@@ -48,7 +48,7 @@ TEST (KelvaneComponent, ThePadAndTheKnobsSetTheirParametersInsideGestures)
     selectGenerator (f, 3);
     f.refresh();
     f.effect.calls.clear();
-    f.drag (*c.agitationDepthKnob, { 16.0f, 16.0f }, { 16.0f, -24.0f });
+    f.drag (*c.depthKnob, { 16.0f, 16.0f }, { 16.0f, -24.0f });
     const auto depth = f.effect.callsFor ({ 31 });
     ASSERT_GE (depth.size(), 3u);
     EXPECT_EQ (depth.front(), "begin 31");
@@ -58,7 +58,7 @@ TEST (KelvaneComponent, ThePadAndTheKnobsSetTheirParametersInsideGestures)
 
     // A preset cell recalls inside one gesture: cell 16 is 1.0.
     f.effect.calls.clear();
-    f.click (*c.presets, c.presets->getCellBounds (15).getCentre());
+    f.click (*c.presetGrid, c.presetGrid->getCellBounds (15).getCentre());
     pumpMessages (20);
     EXPECT_EQ (f.effect.callsFor ({ 0 }), (Calls { "begin 0", "set 0", "end 0" }));
     EXPECT_EQ (f.effect.getParameterValue (0), 1.0f);
@@ -102,7 +102,7 @@ TEST (KelvaneComponent, ValueLabelsStepTheirParametersAndSwitchTempoSync)
     f.refresh();
     f.keys.hold (false, false, true);
     f.click (*c.interSpeedLabel);
-    f.click (*c.agitationSpeedLabel);
+    f.click (*c.speedLabel);
     f.click (*c.rowLabels[1]);
     f.keys.releaseAll();
     EXPECT_TRUE (f.effect.isSyncOn (K::interSpeedIndex));
@@ -159,9 +159,9 @@ TEST (KelvaneComponent, TheEffectsValuesReachTheControlsAtTheNextRefresh)
     f.effect.setParameterSyncOn (35, true);
     selectGenerator (f, 4);
     f.refresh();
-    EXPECT_EQ (c.agitationDepthKnob->getValue(), 0.5);
-    EXPECT_EQ (c.agitationDepthLabel->getText(), f.effect.getParameterValueText (32));
-    EXPECT_TRUE (c.agitationSpeedLabel->getToggleState());
+    EXPECT_EQ (c.depthKnob->getValue(), 0.5);
+    EXPECT_EQ (c.depthLabel->getText(), f.effect.getParameterValueText (32));
+    EXPECT_TRUE (c.speedLabel->getToggleState());
 
     // The refresh never feeds back into the effect.
     f.effect.calls.clear();
@@ -190,7 +190,7 @@ TEST (KelvaneComponent, UndoRedoMidiPanelAndStandaloneKeys)
 
     // The MIDI button shows the binding panel, which learns while shown.
     f.click (*c.midiButton);
-    EXPECT_TRUE (c.midiBindPanel->isVisible());
+    EXPECT_TRUE (c.midiPanel->isVisible());
     EXPECT_TRUE (f.effect.isMidiLearnOn());
 
     // Keys: the plug-in consumes none; the standalone program undoes.
@@ -238,7 +238,7 @@ TEST (KelvaneComponent, FeedsTheFilterViewAndOpensTheFamilyManual)
     c.documents.launchDocument = [&launched] (const juce::File& file)
     { launched.push_back (file); };
 
-    f.click (*c.docButton, { 150.0f, 40.0f });
+    f.click (*c.documentationButton, { 150.0f, 40.0f });
     ASSERT_EQ (launched.size(), 1u);
     EXPECT_EQ (launched[0].getFileName(), "Trevant Tools Brantic_Eng.pdf");
     documents.getFile().deleteRecursively();

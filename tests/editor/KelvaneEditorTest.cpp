@@ -29,7 +29,7 @@ std::vector<std::pair<std::string, std::function<bool()>>> highlightables (Kelva
                                return on; });
     };
 
-    addWidget ("presets", c.presets);
+    addWidget ("presets", c.presetGrid);
     addWidget ("superSlider", c.superSlider);
     addWidget ("interSpeedSlider", c.interSpeedSlider);
     addWidget ("interSpeedLabel", c.interSpeedLabel);
@@ -43,8 +43,8 @@ std::vector<std::pair<std::string, std::function<bool()>>> highlightables (Kelva
         addWidget ("row " + std::to_string (k) + " label", c.rowLabels[k]);
     }
 
-    addWidget ("agitationDepthLabel", c.agitationDepthLabel);
-    addWidget ("agitationSpeedLabel", c.agitationSpeedLabel);
+    addWidget ("agitationDepthLabel", c.depthLabel);
+    addWidget ("agitationSpeedLabel", c.speedLabel);
     addWidget ("agitationButton", c.agitationButton);
 
     for (int i = 0; i < KelvaneComponent::numSelectors; ++i)
@@ -80,7 +80,7 @@ TEST (KelvaneEditor, TellsTheHostWhichParameterEachControlStandsFor)
     };
 
     const std::vector<Case> cases {
-        { "presets", c.presets, 0, 0 },
+        { "presets", c.presetGrid, 0, 0 },
         { "superSlider", c.superSlider, 1, 1 },
         { "interSpeedSlider", c.interSpeedSlider, 2, 2 },
         { "interSpeedLabel (not reported)", c.interSpeedLabel, -1, -1 },
@@ -97,18 +97,18 @@ TEST (KelvaneEditor, TellsTheHostWhichParameterEachControlStandsFor)
         { "resonanceLabel", c.rowLabels[6], 13, 13 },
         { "stereoSlider", c.rowSliders[7], 15, 15 },
         { "loadSpeedButton", c.loadSpeedButton, 16, 16 },
-        { "agitationDepthKnob", c.agitationDepthKnob, 17, 31 },
-        { "agitationDepthLabel", c.agitationDepthLabel, 17, 31 },
-        { "agitationSpeedKnob", c.agitationSpeedKnob, 18, 34 },
-        { "agitationSpeedLabel", c.agitationSpeedLabel, 18, 34 },
+        { "agitationDepthKnob", c.depthKnob, 17, 31 },
+        { "agitationDepthLabel", c.depthLabel, 17, 31 },
+        { "agitationSpeedKnob", c.speedKnob, 18, 34 },
+        { "agitationSpeedLabel", c.speedLabel, 18, 34 },
         { "agitationButton", c.agitationButton, 19, 19 },
         { "lowAgitButton", c.selectors[0], 20, 20 },
         { "stereoAgitButton", c.selectors[9], 29, 29 },
         { "filterView", c.filterView, -1, -1 },
-        { "agitationSelector", c.agitationSelector, -1, -1 },
+        { "agitationSelector", c.generatorSelector, -1, -1 },
         { "a name label", c.rowNames[3], -1, -1 },
         { "aboutButton", c.aboutButton, -1, -1 },
-        { "docButton", c.docButton, -1, -1 },
+        { "docButton", c.documentationButton, -1, -1 },
         { "the main component", &c, -1, -1 },
     };
 
@@ -192,7 +192,7 @@ TEST (KelvaneEditor, LaysOutAtTheDesignSizeAndWhenResized)
         { "valuesFrame", c.valuesFrame, { 286, 1, 208, 284 }, { 506, 1, 208, 404 } },
         { "labelsFrame", c.labelsFrame, { 436, 6, 54, 275 }, { 656, 6, 54, 395 } },
         { "displayFrame", c.displayFrame, { 1, 1, 285, 284 }, { 1, 1, 505, 404 } },
-        { "presets", c.presets, { 499, 6, 50, 144 }, { 719, 6, 50, 144 } },
+        { "presets", c.presetGrid, { 499, 6, 50, 144 }, { 719, 6, 50, 144 } },
         { "interSpeedSlider", c.interSpeedSlider, { 561, 6, 16, 144 }, { 781, 6, 16, 144 } },
         { "pad", c.pad, { 6, 6, 275, 216 }, { 6, 6, 495, 336 } },
         { "filterView", c.filterView, { 6, 223, 275, 36 }, { 6, 343, 495, 36 } },
@@ -202,17 +202,17 @@ TEST (KelvaneEditor, LaysOutAtTheDesignSizeAndWhenResized)
         { "gainSlider", c.rowSliders[0], { 356, 13, 76, 14 }, { 576, 18, 76, 14 } },
         { "stereoLabel", c.rowLabels[7], { 437, 261, 45, 14 }, { 657, 371, 45, 14 } },
         { "distrib curve name", c.rowNames[3], { 286, 120, 73, 14 }, { 506, 170, 73, 14 } },
-        { "agitationDepthKnob", c.agitationDepthKnob, { 498, 198, 32, 32 }, { 718, 198, 32, 32 } },
+        { "agitationDepthKnob", c.depthKnob, { 498, 198, 32, 32 }, { 718, 198, 32, 32 } },
         { "agitationButton", c.agitationButton, { 499, 248, 75, 14 }, { 719, 248, 75, 14 } },
         { "undoButton", c.undoButton, { 500, 265, 36, 14 }, { 720, 385, 36, 14 } },
         { "superPreset", c.superPreset, { 7, 292, 565, 13 }, { 7, 412, 785, 13 } },
         { "superSlider", c.superSlider, { 9, 307, 561, 16 }, { 9, 427, 781, 16 } },
-        { "midiBindPanel", c.midiBindPanel, { 161, 328, 274, 52 }, { 271, 448, 274, 52 } },
+        { "midiBindPanel", c.midiPanel, { 161, 328, 274, 52 }, { 271, 448, 274, 52 } },
         { "oscPanel", c.oscPanel, { 161, 328, 274, 52 }, { 271, 448, 274, 52 } },
         { "midiButton", c.midiButton, { 460, 364, 64, 14 }, { 680, 484, 64, 14 } },
         { "oscButton", c.oscButton, { 493, 364, 31, 14 }, { 713, 484, 31, 14 } },
         { "aboutButton", c.aboutButton, { 531, 332, 47, 46 }, { 751, 452, 47, 46 } },
-        { "docButton", c.docButton, { 0, 334, 158, 46 }, { 0, 454, 158, 46 } },
+        { "docButton", c.documentationButton, { 0, 334, 158, 46 }, { 0, 454, 158, 46 } },
     };
 
     const auto rowTops = [&c]

@@ -4,38 +4,14 @@
 
 #include <map>
 
-#include "HostedPlugin.h"
+#include "HostedTable.h"
 #include "Kelvane.h"
 
 namespace
 {
 using K = Kelvane;
 
-class KelvaneHostTest : public testing::Test
-{
-protected:
-    void SetUp() override { ASSERT_TRUE (bundle.isScanned()) << bundle.describe(); }
-
-    HostedPlugin load (double sampleRate, int blockSize)
-    {
-        juce::String error;
-        auto plugin = bundle.load (sampleRate, blockSize, &error);
-        EXPECT_TRUE (plugin.isLoaded()) << error;
-        return plugin;
-    }
-
-    HostedPlugin loadPrepared (double sampleRate, int blockSize)
-    {
-        auto plugin = load (sampleRate, blockSize);
-
-        if (plugin.isLoaded())
-            plugin.prepare (sampleRate, blockSize);
-
-        return plugin;
-    }
-
-    HostedBundle bundle { TREVANT_VST3_BINARY };
-};
+using KelvaneHostTest = HostedBundleTest;
 
 // Random positions and factors stay at zero, so that any two instances
 // sound alike whatever their generators drew.
@@ -64,36 +40,15 @@ float peakOf (const juce::AudioBuffer<float>& buffer)
 
 TEST_F (KelvaneHostTest, TheBundleDescribesTheProduct)
 {
-    const auto& description = bundle.getDescription();
-
-    EXPECT_EQ (bundle.getFolder().getFileName(), "Trevant Kelvane.vst3");
-    EXPECT_EQ (description.name, "Trevant Kelvane Stereo");
-    EXPECT_EQ (description.manufacturerName, "Trevant");
-    EXPECT_EQ (description.category, "Fx|Trevant");
-    EXPECT_FALSE (description.isInstrument);
-    EXPECT_EQ (description.numInputChannels, 2);
-    EXPECT_EQ (description.numOutputChannels, 2);
+    expectBundleDescribes (bundle, "Trevant Kelvane.vst3", "Trevant Kelvane Stereo", 2, 2);
 
     auto plugin = load (44100.0, 512);
     ASSERT_TRUE (plugin.isLoaded());
 
-    // The host sees the effect's table, then what the wrapper adds.
     Kelvane table;
+    expectHostSeesTable (plugin, table);
+
     const auto& parameters = plugin->getParameters();
-    ASSERT_GE (parameters.size(), (int) K::numParameters);
-
-    for (int i = 0; i < K::numParameters; ++i)
-    {
-        EXPECT_EQ (parameters[i]->getName (64), table.getParameterDisplayName (i)) << i;
-        EXPECT_FALSE (parameters[i]->isAutomatable()) << i;
-
-        // VST3 carries steps for discrete parameters only.
-        if (table.isDiscreteParameter (i))
-        {
-            EXPECT_EQ (parameters[i]->getNumSteps(), table.getNumStepsOfParameter (i)) << i;
-        }
-    }
-
     EXPECT_EQ (parameters[K::lowIndex]->getText (parameters[K::lowIndex]->getValue(), 64), "  215 Hz");
     EXPECT_EQ (plugin->getNumPrograms(), 5);
     EXPECT_EQ (plugin->getProgramName (0), "Init Kelvane");
