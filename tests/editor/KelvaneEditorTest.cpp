@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GuiHarness.h"
+#include "HighlightProbe.h"
 #include "Kelvane.h"
 #include "KelvaneEditor.h"
 #include "Snapshots.h"
@@ -14,54 +15,20 @@ namespace
 using Bounds = juce::Rectangle<int>;
 using K = Kelvane;
 
-/** Every widget that can carry a highlight mark, by a name for the messages. */
-std::vector<std::pair<std::string, std::function<bool()>>> highlightables (KelvaneComponent& c)
+/** Every widget that can carry a highlight mark: the shared ones, then the filter bank's. */
+HighlightProbe highlightables (KelvaneComponent& c)
 {
-    std::vector<std::pair<std::string, std::function<bool()>>> list;
-
-    const auto addWidget = [&list] (const std::string& name, auto* widget)
-    {
-        list.emplace_back (name, [widget]
-                           {
-                               bool on = false;
-                               int index = 0;
-                               widget->getHighlight (on, index);
-                               return on; });
-    };
-
-    addWidget ("presets", c.presetGrid);
-    addWidget ("superSlider", c.superSlider);
-    addWidget ("interSpeedSlider", c.interSpeedSlider);
-    addWidget ("interSpeedLabel", c.interSpeedLabel);
-    addWidget ("loadSpeedButton", c.loadSpeedButton);
-    addWidget ("lowLabel", c.lowLabel);
-    addWidget ("highLabel", c.highLabel);
+    HighlightProbe probe (c);
+    probe.add ("lowLabel", c.lowLabel);
+    probe.add ("highLabel", c.highLabel);
 
     for (size_t k = 0; k < KelvaneComponent::rowParameters.size(); ++k)
     {
-        addWidget ("row " + std::to_string (k) + " slider", c.rowSliders[k]);
-        addWidget ("row " + std::to_string (k) + " label", c.rowLabels[k]);
+        probe.add ("row " + std::to_string (k) + " slider", c.rowSliders[k]);
+        probe.add ("row " + std::to_string (k) + " label", c.rowLabels[k]);
     }
 
-    addWidget ("agitationDepthLabel", c.depthLabel);
-    addWidget ("agitationSpeedLabel", c.speedLabel);
-    addWidget ("agitationButton", c.agitationButton);
-
-    for (int i = 0; i < KelvaneComponent::numSelectors; ++i)
-        addWidget ("selector " + std::to_string (20 + i), c.selectors[(size_t) i]);
-
-    return list;
-}
-
-std::vector<std::string> highlightedWidgets (KelvaneComponent& c)
-{
-    std::vector<std::string> names;
-
-    for (const auto& [name, isOn] : highlightables (c))
-        if (isOn())
-            names.push_back (name);
-
-    return names;
+    return probe;
 }
 } // namespace
 
@@ -98,9 +65,9 @@ TEST (KelvaneEditor, TellsTheHostWhichParameterEachControlStandsFor)
         { "stereoSlider", c.rowSliders[7], 15, 15 },
         { "loadSpeedButton", c.loadSpeedButton, 16, 16 },
         { "agitationDepthKnob", c.depthKnob, 17, 31 },
-        { "agitationDepthLabel", c.depthLabel, 17, 31 },
+        { "depth label", c.depthLabel, 17, 31 },
         { "agitationSpeedKnob", c.speedKnob, 18, 34 },
-        { "agitationSpeedLabel", c.speedLabel, 18, 34 },
+        { "speed label", c.speedLabel, 18, 34 },
         { "agitationButton", c.agitationButton, 19, 19 },
         { "lowAgitButton", c.selectors[0], 20, 20 },
         { "stereoAgitButton", c.selectors[9], 29, 29 },
@@ -141,14 +108,14 @@ TEST (KelvaneEditor, MarksTheControlsOfAHighlightedParameter)
     };
 
     const std::vector<Case> cases {
-        { 34, 0xff008000, { "agitationSpeedLabel" } },
-        { 31, 0xffff0000, { "agitationDepthLabel" } },
-        { 2, 0xff0000ff, { "interSpeedSlider", "interSpeedLabel" } },
+        { 34, 0xff008000, { "speed label" } },
+        { 31, 0xffff0000, { "depth label" } },
+        { 2, 0xff0000ff, { "InterSpeed slider", "InterSpeed label" } },
         { 3, 0xffffff00, { "row 0 slider", "row 0 label" } },
         { 12, 0xffffff00, { "row 2 slider", "row 2 label" } },
         { 6, 0xffffff00, { "highLabel" } },
-        { 0, 0xffffff00, { "presets" } },
-        { 16, 0xffffff00, { "loadSpeedButton" } },
+        { 0, 0xffffff00, { "preset grid" } },
+        { 16, 0xffffff00, { "LoadSpeed button" } },
         { 27, 0xffffff00, { "selector 27" } },
         { 7, 0xffff0000, {} },
         { 8, 0xffff0000, {} },
@@ -159,10 +126,10 @@ TEST (KelvaneEditor, MarksTheControlsOfAHighlightedParameter)
     for (const auto& cs : cases)
     {
         editor->setControlHighlight ({ cs.parameter, true, juce::Colour (cs.hostColour) });
-        EXPECT_EQ (highlightedWidgets (c), cs.marked) << "parameter " << cs.parameter;
+        EXPECT_EQ (highlightables (c).marked(), cs.marked) << "parameter " << cs.parameter;
 
         editor->setControlHighlight ({ cs.parameter, false, juce::Colour (cs.hostColour) });
-        EXPECT_TRUE (highlightedWidgets (c).empty()) << "parameter " << cs.parameter << " unmarked";
+        EXPECT_TRUE (highlightables (c).marked().empty()) << "parameter " << cs.parameter << " unmarked";
     }
 
     // Orange, like any colour but the four, is colour 0.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "HighlightProbe.h"
 #include "Snapshots.h"
 #include "TessilsEditorFixture.h"
 #include "dialogs/MidiBindComponent.h"
@@ -8,63 +9,20 @@ namespace
 {
 using Bounds = juce::Rectangle<int>;
 
-/** Every widget that can carry a highlight mark, by a name for the messages. */
-std::vector<std::pair<std::string, std::function<bool()>>> highlightables (TessilComponent& c)
+/** Every widget that can carry a highlight mark: the shared ones, then the multi-tap delay's. */
+HighlightProbe highlightables (TessilComponent& c)
 {
-    std::vector<std::pair<std::string, std::function<bool()>>> list;
-
-    const auto addWidget = [&list] (const std::string& name, auto* widget)
-    {
-        list.emplace_back (name, [widget]
-                           {
-                               bool on = false;
-                               int index = 0;
-                               widget->getHighlight (on, index);
-                               return on; });
-    };
-
-    addWidget ("preset grid", c.presetGrid);
-    addWidget ("SuperSlider slider", c.superSlider);
-    addWidget ("InterSpeed slider", c.interSpeedSlider);
-    addWidget ("InterSpeed label", c.interSpeedLabel);
-    addWidget ("LoadSpeed button", c.loadSpeedButton);
-    addWidget ("First label", c.firstLabel);
-    addWidget ("Range label", c.rangeLabel);
+    HighlightProbe probe (c);
+    probe.add ("First label", c.firstLabel);
+    probe.add ("Range label", c.rangeLabel);
 
     for (size_t k = 0; k < TessilComponent::rowParameters.size(); ++k)
     {
-        addWidget ("row " + std::to_string (k) + " slider", c.rowSliders[k]);
-        addWidget ("row " + std::to_string (k) + " label", c.rowLabels[k]);
+        probe.add ("row " + std::to_string (k) + " slider", c.rowSliders[k]);
+        probe.add ("row " + std::to_string (k) + " label", c.rowLabels[k]);
     }
 
-    addWidget ("depth label", c.depthLabel);
-    addWidget ("speed label", c.speedLabel);
-    addWidget ("Agitation button", c.agitationButton);
-    addWidget ("generator selector", c.generatorSelector);
-
-    for (int i = 0; i < TessilComponent::numSelectors; ++i)
-        addWidget ("selector " + std::to_string (20 + i), c.selectors[(size_t) i]);
-
-    return list;
-}
-
-std::vector<std::string> highlightedWidgets (TessilComponent& c)
-{
-    std::vector<std::string> names;
-
-    for (const auto& [name, isOn] : highlightables (c))
-        if (isOn())
-            names.push_back (name);
-
-    return names;
-}
-
-int highlightColourOf (MyJuceLabel& label)
-{
-    bool on = false;
-    int index = 0;
-    label.getHighlight (on, index);
-    return on ? index : -1;
+    return probe;
 }
 } // namespace
 
@@ -158,10 +116,10 @@ TEST (TessilsEditor, MarksTheWidgetsOfAHighlightedParameter)
     {
         effect.selectedAgitation = cs.generator;
         editor->setControlHighlight ({ cs.parameter, true, juce::Colour (cs.hostColour) });
-        EXPECT_EQ (highlightedWidgets (c), cs.marked) << "parameter " << cs.parameter;
+        EXPECT_EQ (highlightables (c).marked(), cs.marked) << "parameter " << cs.parameter;
 
         editor->setControlHighlight ({ cs.parameter, false, juce::Colour (cs.hostColour) });
-        EXPECT_TRUE (highlightedWidgets (c).empty()) << "parameter " << cs.parameter << " unmarked";
+        EXPECT_TRUE (highlightables (c).marked().empty()) << "parameter " << cs.parameter << " unmarked";
     }
 
     struct Colour
@@ -173,7 +131,7 @@ TEST (TessilsEditor, MarksTheWidgetsOfAHighlightedParameter)
     for (const auto colour : { Colour { 0xffff0000, 0 }, Colour { 0xff0000ff, 1 }, Colour { 0xff008000, 2 }, Colour { 0xffffff00, 3 }, Colour { 0xffffa500, 0 }, Colour { 0xff6495ed, 0 } })
     {
         editor->setControlHighlight ({ 34, true, juce::Colour (colour.host) });
-        EXPECT_EQ (highlightColourOf (*c.speedLabel), colour.index) << juce::String::toHexString ((int) colour.host);
+        EXPECT_EQ (HighlightProbe::colourOf (*c.speedLabel), colour.index) << juce::String::toHexString ((int) colour.host);
     }
 }
 
