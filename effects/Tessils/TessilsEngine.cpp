@@ -12,8 +12,9 @@
 #include "platform/Random15.h"
 
 // The tap sums get an AVX2 version where the processor has one; the choice
-// is made once, when the library loads.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// is made once, when the library loads. Clang 14 emits no resolver for the
+// clones of a member template, so its builds keep the baseline version.
+#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
     #define TESSILS_WIDE_KERNEL __attribute__ ((target_clones ("avx2", "default")))
 #else
     #define TESSILS_WIDE_KERNEL
