@@ -7,6 +7,7 @@
 #include "KelvanePictures.h"
 #include "dialogs/MidiBindComponent.h"
 #include "dialogs/OSCConfigComponent.h"
+#include "gui/SuitePictures.h"
 #include "gui/WidgetStyles.h"
 
 namespace
@@ -35,9 +36,6 @@ const std::array<Row, KelvaneComponent::numRows> rows { {
 // The rows spread over the height: the fraction of (h − 96) above each.
 constexpr std::array<float, KelvaneComponent::numRows> rowFractions { 0.0422f, 0.1655f, 0.2923f, 0.419f, 0.5423f, 0.6655f, 0.7887f, 0.9155f };
 
-constexpr juce::uint32 panelColour = 0xff4e4e56;
-constexpr juce::uint32 frameColour = 0xffbcbcc2;
-constexpr juce::uint32 stripeColour = 0xff8996a0;
 constexpr juce::uint32 fieldColour = 0xffededed;
 } // namespace
 
@@ -120,10 +118,10 @@ KelvaneComponent::KelvaneComponent (KelvaneEditor* ownerEditor)
     makeRedoButton();
     makeDocumentationButton();
 
-    familyWordmark = KelvanePictures::familyWordmark();
+    familyWordmark = SuitePictures::makerLogo();
     productWordmark = KelvanePictures::productWordmark();
     makerLogo = KelvanePictures::makerLogo();
-    makerMark = KelvanePictures::makerMark();
+    makerMark = SuitePictures::badge ("TRV");
 
     // The grounds come before the first layout, which rescales them: the
     // editor's first size is this one, and would not lay out again.
@@ -208,29 +206,7 @@ void KelvaneComponent::paint (juce::Graphics& g)
 {
     const auto w = getWidth();
     const auto h = getHeight();
-    const auto fitInside = juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize;
-
-    g.fillAll (juce::Colour (panelColour));
-
-    g.setColour (juce::Colours::black);
-    g.drawImageWithin (familyWordmark, 13, h - 40, 128, 27, fitInside);
-    g.drawImageWithin (productWordmark, w / 2 - 51, h - 39, 102, 26, fitInside);
-    g.drawImageWithin (makerLogo, w - 49, h - 48, 47, 46, juce::RectanglePlacement::centred);
-
-    g.setColour (juce::Colour (frameColour));
-    g.fillRoundedRectangle ((float) (w - 85), 2.0f, 83.0f, 173.0f, 1.0f);
-    g.fillRoundedRectangle (2.0f, (float) (h - 94), (float) (w - 4), 40.0f, 1.0f);
-    g.fillRoundedRectangle ((float) (w - 85), 177.0f, 83.0f, (float) (h - 273), 1.0f);
-    g.fillRect (w - 62, 172, 35, 18);
-    g.fillRect (w - 62, h - 110, 35, 18);
-
-    g.setColour (juce::Colour (stripeColour));
-    g.fillRect (0, h - 52, w, 2);
-    g.setColour (juce::Colour (panelColour));
-    g.fillRect (w / 2 - 17, h - 54, 35, 9);
-
-    g.setColour (juce::Colours::black);
-    g.drawImage (makerMark, 130, h - 18, 31, 14, 0, 0, makerMark.getWidth(), makerMark.getHeight());
+    paintSharedPanel (g, familyWordmark, productWordmark, { w / 2 - 51, h - 39, 102, 26 }, makerLogo, makerMark);
 
     g.setColour (juce::Colour (fieldColour));
     g.fillRect (valuesFrame->getBounds().reduced (1));

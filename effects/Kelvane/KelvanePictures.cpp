@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gui/SharedFont.h"
+#include "gui/SuitePictures.h"
 #include "platform/Random15.h"
 
 namespace
@@ -34,8 +35,7 @@ juce::Image KelvanePictures::background()
     juce::Graphics g (image);
     const auto bounds = image.getBounds().toFloat();
 
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff1f1a2e), 0.0f, 0.0f, juce::Colour (0xff0b0a12), 0.0f, bounds.getHeight(), false));
-    g.fillRect (bounds);
+    SuitePictures::fillVertical (g, bounds, juce::Colour (0xff1f1a2e), juce::Colour (0xff0b0a12));
 
     // A fixed grain, so that the ground looks the same in every editor.
     Random15 random (4);
@@ -58,23 +58,6 @@ juce::Image KelvanePictures::background()
     return image;
 }
 
-juce::Image KelvanePictures::familyWordmark()
-{
-    juce::Image image (juce::Image::ARGB, 127, 26, true);
-    juce::Graphics g (image);
-
-    for (int i = 0; i < 3; ++i)
-        drawPeak (g, { 1.0f, 4.0f, 22.0f, 19.0f }, 0.25f + 0.25f * (float) i, 14.0f, glow.withAlpha (1.0f - 0.25f * (float) i));
-
-    g.setColour (ink);
-    g.setFont (SharedFont::makeFont (15.0f, true));
-    g.drawText ("TREVANT", 26, 1, 100, 15, juce::Justification::centredLeft, false);
-    g.setColour (violet);
-    g.setFont (SharedFont::makeFont (9.0f, false));
-    g.drawText ("T O O L S", 27, 15, 100, 10, juce::Justification::centredLeft, false);
-    return image;
-}
-
 juce::Image KelvanePictures::productWordmark()
 {
     juce::Image image (juce::Image::ARGB, 101, 25, true);
@@ -94,25 +77,10 @@ juce::Image KelvanePictures::makerLogo()
     juce::Graphics g (image);
     const auto bounds = image.getBounds().toFloat();
 
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff3a2f5c), 0.0f, 0.0f, juce::Colour (0xff08070d), 0.0f, bounds.getHeight(), false));
-    g.fillRect (bounds);
+    SuitePictures::fillVertical (g, bounds, juce::Colour (0xff3a2f5c), juce::Colour (0xff08070d));
 
     for (int i = 0; i < 5; ++i)
         drawPeak (g, { 6.0f, 12.0f, 68.0f, 58.0f }, 0.15f + 0.17f * (float) i, 10.0f + 4.0f * (float) i, (i % 2 == 0 ? glow : violet).withAlpha (0.9f - 0.12f * (float) i));
 
-    return image;
-}
-
-juce::Image KelvanePictures::makerMark()
-{
-    juce::Image image (juce::Image::ARGB, 31, 14, true);
-    juce::Graphics g (image);
-
-    g.setColour (juce::Colour (0xff2a2a30));
-    g.fillRoundedRectangle (0.5f, 0.5f, 30.0f, 13.0f, 3.0f);
-    g.setColour (violet);
-    g.drawRoundedRectangle (0.5f, 0.5f, 30.0f, 13.0f, 3.0f, 1.0f);
-    g.setFont (SharedFont::makeFont (9.0f, true));
-    g.drawText ("TRV", 0, 0, 31, 14, juce::Justification::centred, false);
     return image;
 }

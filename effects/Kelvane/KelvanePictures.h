@@ -9,15 +9,9 @@ struct KelvanePictures
     /** The dark textured ground of the pad and of the filter view, 209 × 99, opaque. */
     static juce::Image background();
 
-    /** The wordmark of the product family, 127 × 26, transparent around the lettering. */
-    static juce::Image familyWordmark();
-
     /** The product's wordmark, 101 × 25, transparent around the lettering. */
     static juce::Image productWordmark();
 
     /** The maker's logo, 80 × 80, opaque; also the About button's picture. */
     static juce::Image makerLogo();
-
-    /** The small maker's mark beside the family wordmark, 31 × 14. */
-    static juce::Image makerMark();
 };
