@@ -125,6 +125,7 @@ PresetLayout Kelvane::makePresetLayout()
 
     layout.presetSyncOffset = (int) offsetof (KelvanePreset, syncRecords);
     layout.presetInterSpeedOffset = (int) offsetof (KelvanePreset, interSpeed);
+    layout.factoryPresetsHoldInterSpeed = true; // 1/15 in every factory row
 
     // Every float of the bank head, for the framework's range checks and
     // byte order; applyBankValues applies them.

@@ -184,6 +184,11 @@ TEST_F (KelvanePresetsTest, AStoredPresetBringsBackEveryValueAndLoadSpeedItsGlid
     EXPECT_EQ (live.state, 2);
     EXPECT_EQ (std::memcmp (&effect.presetBanks[0].presets[3], &live, sizeof (live)), 0);
     EXPECT_EQ (effect.getTextForParameterValue (K::lowIndex, live.low, 64), "  429 Hz") << "reset to factory row 3";
+
+    // A factory preset holds a glide time too (1/15), which LoadSpeed recalls.
+    effect.setParameterValue (K::interSpeedIndex, 0.4f);
+    effect.savePreset (3, 0);
+    EXPECT_FLOAT_EQ (effect.getParameterValue (K::interSpeedIndex), 1.0f / 15.0f);
 }
 
 TEST_F (KelvanePresetsTest, RandomPresetsWalkOrDrawTheirTargetsInRange)
