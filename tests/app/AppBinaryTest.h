@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -108,6 +109,47 @@ private:
     int exitCode = stillRunning;
 };
 
+/** Pixels that are clearly blue, as the transport buttons are while on. */
+inline int bluePixels (const juce::Image& image, juce::Rectangle<int> area)
+{
+    int count = 0;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+    {
+        for (int xx = area.getX(); xx < area.getRight(); ++xx)
+        {
+            const auto c = image.getPixelAt (xx, y);
+            count += c.getBlue() > 180 && c.getRed() < 90 && c.getGreen() < 90 ? 1 : 0;
+        }
+    }
+
+    return count;
+}
+
+/** A capture as a PNG in the snapshot folder; a test failure, and no file,
+    for an invalid image. */
+inline void savePng (const juce::Image& image, const juce::String& name)
+{
+    if (! image.isValid())
+    {
+        ADD_FAILURE() << "no picture for " << name;
+        return;
+    }
+
+    const auto file = juce::File (TREVANT_SNAPSHOT_DIR).getChildFile (name);
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    juce::PNGImageFormat().writeImageToStream (image, stream);
+}
+
+// Where the player's controls lie in the main window: under the 24-pixel
+// menu bar, the second row of the player starts 42 pixels down.
+inline const juce::Point<int> startButtonCentre { 78, 24 + 50 };
+inline const juce::Point<int> loopButtonCentre { 102, 24 + 50 };
+inline const juce::Rectangle<int> startButtonArea { 70, 24 + 42, 16, 16 };
+inline const juce::Rectangle<int> loopButtonArea { 90, 24 + 42, 24, 16 };
+
 /** A test of one application: its own home folder (and so its own settings
     file, named after the product), its log, the X display and a temporary
     folder for its files. */
@@ -143,11 +185,95 @@ protected:
         return window;
     }
 
+    /** A screenshot of a window as it is on view now; an invalid image when
+        it is not on view within five seconds. */
+    juce::Image captureWindow (const XDisplayDriver::Window& window)
+    {
+        const auto now = x.waitForWindow ([&] (const XDisplayDriver::Window& w)
+                                          { return w.id == window.id; },
+                                          5000);
+        return now.bounds.isEmpty() ? juce::Image() : x.capture (now.bounds);
+    }
+
     /** Closes the window as a window manager would and waits for the program to end. */
     int closeAndWait (AppProcess& app, const XDisplayDriver::Window& window)
     {
         x.requestClose (window);
         return app.waitForExit (10000);
+    }
+
+    /** What every application does with an earlier run's settings: it
+        starts with a looped sound file, the window where it was and the
+        effect state given, plays the loop (a screenshot, shotName, with Start
+        and Loop on), writes every setting back as it was when closed, and
+        takes the same settings again at a second start, which SIGINT ends
+        cleanly. The effect state written back, empty after a failure. */
+    juce::MemoryBlock expectItPlaysItsLoopQuitsAndRestores (const juce::MemoryBlock& effectState, const juce::String& shotName)
+    {
+        const auto tone = writeWav (
+            temp.file ("tone.wav"), 44100.0, 2, 22050, [] (int, int i)
+            { return 0.4f * (float) std::sin (0.05 * i); },
+            16);
+
+        juce::StringPairArray stored;
+        stored.set ("windowX", "40");
+        stored.set ("windowY", "30");
+        stored.set ("Gain", "0.7");
+        stored.set ("CurrentFiles", tone.getFullPathName());
+        stored.set ("BeginLoop", "0.1");
+        stored.set ("EndLoop", "0.4");
+        stored.set ("playMode", "2");
+        stored.set ("filterState", effectState.toBase64Encoding());
+        writeSettings (settingsFile, stored);
+
+        const auto title = product + " : tone.wav (44.1 kHz)";
+        juce::MemoryBlock saved;
+
+        [&]
+        {
+            auto app = start();
+            ASSERT_TRUE (app->started());
+            const auto window = waitForMainWindow (*app, title);
+            ASSERT_NE (window.id, 0u) << logText();
+            EXPECT_EQ (window.bounds.getPosition(), juce::Point<int> (40, 30));
+            const auto origin = window.bounds.getPosition();
+
+            x.click (origin + loopButtonCentre);
+            x.click (origin + startButtonCentre);
+
+            // The 0.3-second loop has come round several times: still playing.
+            juce::Thread::sleep (1500);
+            const auto shot = captureWindow (window);
+            ASSERT_TRUE (shot.isValid()) << logText();
+            savePng (shot, shotName);
+            EXPECT_GT (bluePixels (shot, startButtonArea), 20) << "Start is not on";
+            EXPECT_GT (bluePixels (shot, loopButtonArea), 20) << "Loop is not on";
+
+            EXPECT_EQ (closeAndWait (*app, window), 0) << logText();
+        }();
+
+        // Everything was restored, and so written back as it was.
+        const auto written = readSettings (settingsFile);
+
+        for (const auto& key : stored.getAllKeys())
+            if (key != "filterState" && key != "CurrentFiles")
+                EXPECT_NEAR (written[key].getDoubleValue(), stored[key].getDoubleValue(), 1.0e-6) << key;
+
+        EXPECT_EQ (written["CurrentFiles"], tone.getFullPathName());
+        EXPECT_TRUE (saved.fromBase64Encoding (written["filterState"])) << "no effect state written";
+
+        // A second start takes the same settings again; SIGINT ends it as cleanly as a close.
+        [&]
+        {
+            auto app = start();
+            const auto window = waitForMainWindow (*app, title);
+            ASSERT_NE (window.id, 0u) << logText();
+            app->interrupt();
+            EXPECT_EQ (app->waitForExit (10000), 0) << logText();
+        }();
+
+        EXPECT_EQ (readSettings (settingsFile)["filterState"], written["filterState"]) << "the second run changed the effect state";
+        return saved;
     }
 
     /** The log and the windows on view, for failure messages. */
@@ -169,37 +295,3 @@ protected:
     juce::File log;
     TempFolder temp;
 };
-
-/** Pixels that are clearly blue, as the transport buttons are while on. */
-inline int bluePixels (const juce::Image& image, juce::Rectangle<int> area)
-{
-    int count = 0;
-
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-    {
-        for (int xx = area.getX(); xx < area.getRight(); ++xx)
-        {
-            const auto c = image.getPixelAt (xx, y);
-            count += c.getBlue() > 180 && c.getRed() < 90 && c.getGreen() < 90 ? 1 : 0;
-        }
-    }
-
-    return count;
-}
-
-/** A capture as a PNG in the snapshot folder. */
-inline void savePng (const juce::Image& image, const juce::String& name)
-{
-    const auto file = juce::File (TREVANT_SNAPSHOT_DIR).getChildFile (name);
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    juce::PNGImageFormat().writeImageToStream (image, stream);
-}
-
-// Where the player's controls lie in the main window: under the 24-pixel
-// menu bar, the second row of the player starts 42 pixels down.
-inline const juce::Point<int> startButtonCentre { 78, 24 + 50 };
-inline const juce::Point<int> loopButtonCentre { 102, 24 + 50 };
-inline const juce::Rectangle<int> startButtonArea { 70, 24 + 42, 16, 16 };
-inline const juce::Rectangle<int> loopButtonArea { 90, 24 + 42, 24, 16 };

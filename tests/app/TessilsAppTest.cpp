@@ -80,10 +80,8 @@ TEST_F (TessilsApp, ItPlaysAndLoopsItsFileOpensTheOptionsAndRestoresItsSettings)
 
         // The 0.3-second loop at speed 1.5 has come round several times: still playing.
         juce::Thread::sleep (1500);
-        const auto shot = x.capture (x.waitForWindow ([&] (const XDisplayDriver::Window& w)
-                                                      { return w.id == window.id; },
-                                                      1000)
-                                         .bounds);
+        const auto shot = captureWindow (window);
+        ASSERT_TRUE (shot.isValid()) << logText();
         savePng (shot, "TessilsSA.png");
         EXPECT_GT (bluePixels (shot, startButtonArea), 20) << "Start is not on";
         EXPECT_GT (bluePixels (shot, loopButtonArea), 20) << "Loop is not on";
