@@ -196,7 +196,7 @@ void KelvaneComponent::resized()
     oscPanel->setBounds (w / 2 - 129, h - 52, 274, 52);
     saveButton->setBounds (w - 120, h - 48, 64, 14);
     loadButton->setBounds (w - 120, h - 32, 64, 14);
-    midiButton->setBounds (w - 120, h - 16, 64, 14);
+    midiButton->setBounds (w - 120, h - 16, 32, 14); // beside the OSC button
     oscButton->setBounds (w - 87, h - 16, 31, 14);
     aboutButton->setBounds (w - 49, h - 48, 47, 46);
     documentationButton->setBounds (0, h - 46, 158, 46);

@@ -6,7 +6,6 @@
 #include "KelvaneEditor.h"
 #include "dialogs/DialogStyle.h"
 #include "dialogs/MidiBindComponent.h"
-#include "platform/KeyState.h"
 
 namespace
 {
@@ -94,19 +93,7 @@ void KelvaneComponent::buttonClicked (juce::Button* button)
 bool KelvaneComponent::keyPressed (const juce::KeyPress& key)
 {
     // In a plug-in every key goes on to the host.
-    if (effect.wrapperType != juce::AudioProcessor::wrapperType_Standalone || ! KeyState::current().isCtrlDown())
-        return false;
-
-    const auto code = key.getKeyCode();
-
-    if (code == 'z' || code == 'Z')
-        return effect.undo();
-
-    if (code == 'y' || code == 'Y')
-        return effect.redo();
-
-    // Ctrl with plus or minus would zoom elsewhere; here it does nothing.
-    return code == '+' || code == '=' || code == '-' || code == juce::KeyPress::numberPadAdd || code == juce::KeyPress::numberPadSubtract;
+    return effect.wrapperType == juce::AudioProcessor::wrapperType_Standalone && handleSharedKeys (key);
 }
 
 //==============================================================================

@@ -176,7 +176,7 @@ TEST (KelvaneEditor, LaysOutAtTheDesignSizeAndWhenResized)
         { "superSlider", c.superSlider, { 9, 307, 561, 16 }, { 9, 427, 781, 16 } },
         { "midiBindPanel", c.midiPanel, { 161, 328, 274, 52 }, { 271, 448, 274, 52 } },
         { "oscPanel", c.oscPanel, { 161, 328, 274, 52 }, { 271, 448, 274, 52 } },
-        { "midiButton", c.midiButton, { 460, 364, 64, 14 }, { 680, 484, 64, 14 } },
+        { "midiButton", c.midiButton, { 460, 364, 32, 14 }, { 680, 484, 32, 14 } },
         { "oscButton", c.oscButton, { 493, 364, 31, 14 }, { 713, 484, 31, 14 } },
         { "aboutButton", c.aboutButton, { 531, 332, 47, 46 }, { 751, 452, 47, 46 } },
         { "docButton", c.documentationButton, { 0, 334, 158, 46 }, { 0, 454, 158, 46 } },
