@@ -169,3 +169,19 @@ TEST_F (KelvaneHostTest, AReloadedProjectSoundsAndShowsAsSaved)
     EXPECT_LT (worst, 1.0e-6f);
     EXPECT_GT (peakOf (a), 0.1f) << "the filters are heard";
 }
+
+TEST_F (KelvaneHostTest, ProcessingAllocatesNothingInTheWrapperOrTheEffect)
+{
+    using Set = juce::AudioChannelSet;
+
+    // The widest layout too: JUCE's channel mapping allocated once per bus and block.
+    for (const auto& outputs : { Set::stereo(), Set::create7point1() })
+    {
+        SCOPED_TRACE (outputs.getDescription().toStdString());
+        auto plugin = load (48000.0, 512);
+        ASSERT_TRUE (plugin.isLoaded());
+        ASSERT_TRUE (plugin.prepare (48000.0, 512, HostedPlugin::layout ({ Set::stereo() }, { outputs })));
+        plugin.setParameter (K::filtersIndex, 1.0f);
+        expectProcessingAllocatesNothing (plugin, 512);
+    }
+}

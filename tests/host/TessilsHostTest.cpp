@@ -5,7 +5,6 @@
 #include <cmath>
 #include <map>
 
-#include "../framework/AllocationCounter.h"
 #include "HostedTable.h"
 #include "Tessils.h"
 
@@ -235,22 +234,5 @@ TEST_F (TessilsHostTest, ProcessingAllocatesNothingInTheWrapperOrTheEffect)
     // JUCE's own copied it, allocating once per input bus and block.
     auto plugin = loadPrepared (48000.0, 512);
     ASSERT_TRUE (plugin.isLoaded());
-    juce::AudioBuffer<float> buffer (2, 512);
-    juce::MidiBuffer midi;
-
-    for (int block = 0; block < 24; ++block)
-    {
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < 512; ++i)
-                buffer.setSample (c, i, 0.5f * std::sin (0.01f * (float) (block * 512 + i)));
-
-        ScopedAllocationCounter allocations;
-        plugin->processBlock (buffer, midi);
-
-        // The first blocks may settle the host's side.
-        if (block >= 8)
-        {
-            ASSERT_EQ (allocations.getCount(), 0) << "block " << block;
-        }
-    }
+    expectProcessingAllocatesNothing (plugin, 512);
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../framework/AllocationCounter.h"
 #include "HostedPlugin.h"
 #include "effect/MyEffect.h"
 
@@ -37,6 +38,31 @@ protected:
             plugin.prepare (sampleRate, blockSize);
 
         return plugin;
+    }
+
+    /** A host's blocks through a prepared instance, as many channels as its
+        wider side has: after the first eight (which may settle the host's
+        side), neither the wrapper nor the effect allocates. */
+    static void expectProcessingAllocatesNothing (HostedPlugin& plugin, int blockSize)
+    {
+        const auto channels = juce::jmax (plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels());
+        juce::AudioBuffer<float> buffer (channels, blockSize);
+        juce::MidiBuffer midi;
+
+        for (int block = 0; block < 24; ++block)
+        {
+            for (int c = 0; c < channels; ++c)
+                for (int i = 0; i < blockSize; ++i)
+                    buffer.setSample (c, i, 0.5f * std::sin (0.01f * (float) (block * blockSize + i)));
+
+            ScopedAllocationCounter allocations;
+            plugin->processBlock (buffer, midi);
+
+            if (block >= 8)
+            {
+                ASSERT_EQ (allocations.getCount(), 0) << "block " << block;
+            }
+        }
     }
 
     /** A saved project read back: one instance set to a program and the
