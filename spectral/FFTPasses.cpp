@@ -6,6 +6,7 @@
 #include "FFTPasses.h"
 
 #include <cstddef>
+#include <cstring>
 
 namespace FFTRoutines
 {
@@ -515,102 +516,150 @@ void inverseRealKernel (float* row, int M, float scale)
 }
 
 //==============================================================================
+namespace
+{
+    // Four lanes of the compiler's vector type (SSE2 on x86-64): the real
+    // stages take four twiddle positions at a time. Each lane computes what
+    // the scalar form computes, in the same order.
+    typedef float Lanes __attribute__ ((vector_size (16)));
+
+#if defined(__clang__)
+    #define TREVANT_SHUFFLE(a, b, i0, i1, i2, i3) __builtin_shufflevector (a, b, i0, i1, i2, i3)
+#else
+    typedef int LaneIndices __attribute__ ((vector_size (16)));
+    #define TREVANT_SHUFFLE(a, b, i0, i1, i2, i3) __builtin_shuffle (a, b, LaneIndices { i0, i1, i2, i3 })
+#endif
+
+    inline Lanes loadLanes (const float* p) noexcept
+    {
+        Lanes v;
+        std::memcpy (&v, p, sizeof (v));
+        return v;
+    }
+
+    inline void storeLanes (float* p, Lanes v) noexcept
+    {
+        std::memcpy (p, &v, sizeof (v));
+    }
+
+    inline Lanes reversed (Lanes v) noexcept
+    {
+        return TREVANT_SHUFFLE (v, v, 3, 2, 1, 0);
+    }
+
+    // Four points from point k upwards, as real and imaginary lanes.
+    inline void loadAscending (const float* row, size_t k, Lanes& re, Lanes& im) noexcept
+    {
+        const auto a = loadLanes (row + 2 * k), b = loadLanes (row + 2 * k + 4);
+        re = TREVANT_SHUFFLE (a, b, 0, 2, 4, 6);
+        im = TREVANT_SHUFFLE (a, b, 1, 3, 5, 7);
+    }
+
+    inline void storeAscending (float* row, size_t k, Lanes re, Lanes im) noexcept
+    {
+        storeLanes (row + 2 * k, TREVANT_SHUFFLE (re, im, 0, 4, 1, 5));
+        storeLanes (row + 2 * k + 4, TREVANT_SHUFFLE (re, im, 2, 6, 3, 7));
+    }
+
+    // Four points from point top downwards (lane j holds point top − j).
+    inline void loadDescending (const float* row, size_t top, Lanes& re, Lanes& im) noexcept
+    {
+        loadAscending (row, top - 3, re, im);
+        re = reversed (re);
+        im = reversed (im);
+    }
+
+    inline void storeDescending (float* row, size_t top, Lanes re, Lanes im) noexcept
+    {
+        storeAscending (row, top - 3, reversed (re), reversed (im));
+    }
+
+    /*  Both real stages pair point k with point N/2 − k, for k = 1 … N/4 − 1,
+        with c = cos(2πk/N) and s = sin(2πk/N) from the table: the pairs
+        (N/4 − j, N/4 + j), often written with c and s exchanged, and the
+        pair of k = N/8 (c = s = cos(π/4)) take the same formula. */
+    template <typename Pair>
+    inline void forEachPair (float* row, size_t n, const float* table, Pair&& pair) noexcept
+    {
+        const size_t quarter = n / 4, half = n / 2;
+        size_t k = 1;
+
+        for (; k + 3 < quarter; k += 4)
+        {
+            Lanes pre, pim, qre, qim;
+            loadAscending (row, k, pre, pim);
+            loadDescending (row, half - k, qre, qim);
+            const auto c = loadLanes (table + k);
+            const auto s = reversed (loadLanes (table + quarter - k - 3));
+            pair (pre, pim, qre, qim, c, s);
+            storeAscending (row, k, pre, pim);
+            storeDescending (row, half - k, qre, qim);
+        }
+
+        for (; k < quarter; ++k)
+        {
+            auto p = load (row, k), q = load (row, half - k);
+            pair (p.re, p.im, q.re, q.im, table[k], table[quarter - k]);
+            store (row, k, p);
+            store (row, half - k, q);
+        }
+    }
+} // namespace
+
 void realForwardFinalStage (float* row, int M, const float* table, float inputScale)
 {
     const size_t n = (size_t) 1 << M;
-    const size_t quarter = n / 4, eighth = n / 8;
-    const float w = table[eighth];
-    auto in = [row, inputScale] (size_t point)
-    { return scaled (load (row, point), inputScale); };
+    const size_t quarter = n / 4;
 
     {
-        const auto z = in (0);
+        const auto z = scaled (load (row, 0), inputScale);
         row[0] = (z.re + z.re) + (z.im + z.im);
         row[1] = (z.re + z.re) - (z.im + z.im);
     }
 
     {
-        const auto z = in (quarter);
+        const auto z = scaled (load (row, quarter), inputScale);
         store (row, quarter, { z.re + z.re, -(z.im + z.im) });
     }
 
-    {
-        const auto p = in (eighth), q = in (3 * eighth);
-        const float l = (q.im + p.im) * w, h = (q.re - p.re) * w;
-        const float sr = q.re + p.re, di = p.im - q.im;
-        const Cplx np = { (l + sr) + h, (di - l) + h };
-        store (row, eighth, np);
-        store (row, 3 * eighth, { (sr + sr) - np.re, np.im - (di + di) });
-    }
-
-    for (size_t k = 1; k < eighth; ++k)
-    {
-        const float c = table[k], s = table[quarter - k];
-
-        {
-            const auto p = in (k), q = in (2 * quarter - k);
-            const float sr = p.re + q.re, di = p.im - q.im, u = p.im + q.im, v = q.re - p.re;
-            const Cplx np = { (u * c + sr) + s * v, (di - s * u) + c * v };
-            store (row, k, np);
-            store (row, 2 * quarter - k, { (sr + sr) - np.re, np.im - (di + di) });
-        }
-
-        {
-            const auto p = in (quarter - k), q = in (quarter + k);
-            const float sr = p.re + q.re, di = p.im - q.im, u = p.im + q.im, v = q.re - p.re;
-            const Cplx np = { (s * u + sr) + v * c, (di - u * c) + s * v };
-            store (row, quarter - k, np);
-            store (row, quarter + k, { (sr + sr) - np.re, np.im - (di + di) });
-        }
-    }
+    forEachPair (row, n, table, [inputScale] (auto& pre, auto& pim, auto& qre, auto& qim, auto c, auto s)
+                 {
+                     pre = pre * inputScale;
+                     pim = pim * inputScale;
+                     qre = qre * inputScale;
+                     qim = qim * inputScale;
+                     const auto sr = pre + qre, di = pim - qim, u = pim + qim, v = qre - pre;
+                     const auto nre = (u * c + sr) + s * v;
+                     const auto nim = (di - s * u) + c * v;
+                     pre = nre;
+                     pim = nim;
+                     qre = (sr + sr) - nre;
+                     qim = nim - (di + di); });
 }
 
 void realInverseFirstStage (float* row, int M, const float* table, float outputScale)
 {
     const size_t n = (size_t) 1 << M;
-    const size_t quarter = n / 4, eighth = n / 8;
-    const float w = table[eighth];
-    auto out = [row, outputScale] (size_t point, Cplx v)
-    { store (row, point, scaled (v, outputScale)); };
+    const size_t quarter = n / 4;
 
     {
         const float x0 = row[0], xh = row[1];
-        out (0, { xh + x0, x0 - xh });
+        store (row, 0, scaled ({ xh + x0, x0 - xh }, outputScale));
     }
 
     {
         const auto z = load (row, quarter);
-        out (quarter, { z.re + z.re, -(z.im + z.im) });
+        store (row, quarter, scaled ({ z.re + z.re, -(z.im + z.im) }, outputScale));
     }
 
-    {
-        const auto p = load (row, eighth), q = load (row, 3 * eighth);
-        const float l = (p.re - q.re) * w, h = (q.im + p.im) * w;
-        const float sr = q.re + p.re, di = p.im - q.im;
-        const Cplx np = { (sr - l) - h, (l + di) - h };
-        out (eighth, np);
-        out (3 * eighth, { (sr + sr) - np.re, np.im - (di + di) });
-    }
-
-    for (size_t k = 1; k < eighth; ++k)
-    {
-        const float c = table[k], s = table[quarter - k];
-
-        {
-            const auto p = load (row, k), q = load (row, 2 * quarter - k);
-            const float sr = q.re + p.re, dr = p.re - q.re, u = q.im + p.im, di = p.im - q.im;
-            const Cplx np = { (sr - s * dr) - u * c, (dr * c + di) - s * u };
-            out (k, np);
-            out (2 * quarter - k, { (sr + sr) - np.re, np.im - (di + di) });
-        }
-
-        {
-            const auto p = load (row, quarter - k), q = load (row, quarter + k);
-            const float sr = p.re + q.re, dr = p.re - q.re, u = p.im + q.im, di = p.im - q.im;
-            const Cplx np = { (sr - dr * c) - s * u, (s * dr + di) - u * c };
-            out (quarter - k, np);
-            out (quarter + k, { (sr + sr) - np.re, np.im - (di + di) });
-        }
-    }
+    forEachPair (row, n, table, [outputScale] (auto& pre, auto& pim, auto& qre, auto& qim, auto c, auto s)
+                 {
+                     const auto sr = qre + pre, dr = pre - qre, u = qim + pim, di = pim - qim;
+                     const auto nre = (sr - s * dr) - u * c;
+                     const auto nim = (dr * c + di) - s * u;
+                     pre = nre * outputScale;
+                     pim = nim * outputScale;
+                     qre = ((sr + sr) - nre) * outputScale;
+                     qim = (nim - (di + di)) * outputScale; });
 }
 } // namespace FFTRoutines
