@@ -5,8 +5,6 @@
 #include "TessilsPictures.h"
 #include "dialogs/MidiBindComponent.h"
 #include "dialogs/OSCConfigComponent.h"
-#include "gui/SharedFont.h"
-#include "gui/WidgetColours.h"
 #include "gui/WidgetStyles.h"
 
 namespace
@@ -38,7 +36,6 @@ constexpr std::array<float, TessilComponent::numRows> rowFractions { 0.0493f, 0.
 constexpr juce::uint32 openEditorBackground = WidgetStyles::greyEditorBackground;
 constexpr juce::uint32 transparentEditorBackground = WidgetStyles::clearEditorBackground;
 
-const char* const newVersionAddress = "https://shop.trevant.example";
 } // namespace
 
 //==============================================================================
@@ -108,7 +105,7 @@ TessilComponent::TessilComponent (TessilsEditor* ownerEditor)
         makeSelector (Tessils::firstAgitIndex + i);
 
     makeAboutButton();
-    newVersionLink = add (std::make_unique<juce::HyperlinkButton> ("new version", juce::URL (newVersionAddress)));
+    makeNewVersionLink();
     makeMidiPanel();
     makeGeneratorSelector();
     makeMidiButton();
@@ -139,11 +136,6 @@ TessilComponent::TessilComponent (TessilsEditor* ownerEditor)
     pad->defaultY = effect.getParameterDefault (Tessils::widthIndex);
 
     refreshControls();
-
-    // The version check does no work, so there is never a newer version to show.
-    newVersionLink->setFont (SharedFont::makeFont (11.0f, false), false, juce::Justification::horizontallyCentred);
-    newVersionLink->setColour (juce::HyperlinkButton::textColourId, juce::Colour (WidgetColours::lightGrey));
-    newVersionLink->setVisible (false);
 }
 
 TessilComponent::~TessilComponent() = default;

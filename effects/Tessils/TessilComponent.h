@@ -93,7 +93,6 @@ public:
     juce::Label* firstCaption = nullptr;
     juce::Label* rangeCaption = nullptr;
     std::array<juce::Label*, numRows> rowCaptions {};
-    juce::HyperlinkButton* newVersionLink = nullptr;
 
 private:
     /** Calls the function with the parameter of a slider or knob, or with both of the pad's. */

@@ -14,6 +14,8 @@
 #include "MyJuceSlider.h"
 #include "MyJuceSuperPreset.h"
 #include "MySelectAgitButton.h"
+#include "SharedFont.h"
+#include "WidgetColours.h"
 #include "WidgetStyles.h"
 
 namespace
@@ -156,6 +158,13 @@ void MyMainComponent::makeSelector (int parameter)
     selector->addListener (this);
     selector->addActionListener (this);
     selectors[(size_t) i] = selector;
+}
+
+void MyMainComponent::makeNewVersionLink()
+{
+    newVersionLink = add (std::make_unique<juce::HyperlinkButton> ("new version", juce::URL ("https://shop.trevant.example")), false);
+    newVersionLink->setFont (SharedFont::makeFont (11.0f, false), false, juce::Justification::horizontallyCentred);
+    newVersionLink->setColour (juce::HyperlinkButton::textColourId, juce::Colour (WidgetColours::lightGrey));
 }
 
 void MyMainComponent::makeAboutButton()

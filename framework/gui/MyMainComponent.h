@@ -89,6 +89,7 @@ public:
     MyJucePopup* generatorSelector = nullptr;
     std::vector<MySelectAgitButton*> selectors; // firstSelector onwards
     juce::ImageButton* aboutButton = nullptr;
+    juce::HyperlinkButton* newVersionLink = nullptr;
     MidiBindComponent* midiPanel = nullptr;
     MyJuceSimpleTextButton* midiButton = nullptr;
     MyJuceSimpleTextButton* oscButton = nullptr;
@@ -138,6 +139,10 @@ protected:
     void makeGeneratorSelector();
     void makeSelector (int parameter);
     void makeAboutButton();
+
+    /** The link to a newer version, to the maker's shop: hidden, since the
+        version check finds no newer version to show. */
+    void makeNewVersionLink();
     void makeMidiPanel();
     void makeMidiButton();
     void makeOscButton();
