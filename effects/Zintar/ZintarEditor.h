@@ -1,22 +1,46 @@
 #pragma once
 
+#include "ZintarComponent.h"
 #include "gui/MyEditor.h"
 
 class Zintar;
 
-/** The editor of the comb bank. */
+/** The editor of the comb bank: the main component, which fills it, and a
+    resize corner. It restores its size from the effect (wider or taller
+    stored sizes than 4000 are no size), stores the size it is given back
+    into the effect, feeds the meter and the spectrum every 50 ms and steps
+    parameters through their value texts for the value labels. */
 class ZintarEditor : public MyEditor
 {
 public:
+    /** Stored sizes beyond this, in either direction, are no size. */
+    static constexpr int maxStoredSize = 4000;
+
     explicit ZintarEditor (Zintar& effect);
     ~ZintarEditor() override;
 
     void resized() override;
+    void setControlHighlight (ParameterControlHighlightInfo info) override;
+    int getControlParameterIndex (juce::Component& component) override;
+    void stepParameterUp (int index) override;
+    void stepParameterDown (int index) override;
+    void highlightParameter (int index, bool on, int colourIndex) override;
+    void timerUpdate() override;
     juce::ComponentBoundsConstrainer* getResizeConstrainer() override { return &constrainer; }
-    void processorChanged (juce::ChangeBroadcaster* source) override {}
+    void processorChanged (juce::ChangeBroadcaster* source) override;
+
+    /** The host's suggested highlight colour as a colour index 0 … 3: red,
+        blue, green and yellow; any other colour is 0. */
+    static int colourIndexOf (juce::Colour suggested);
+
+    Zintar& getZintar() const noexcept { return zintar; }
+    ZintarComponent& getMainComponent() noexcept { return mainComponent; }
 
 private:
-    juce::Component mainComponent;
+    void stepParameter (int index, bool up);
+
+    Zintar& zintar;
+    ZintarComponent mainComponent;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZintarEditor)
 };
