@@ -1,0 +1,693 @@
+#include "Glaskor.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "GlaskorEditor.h"
+#include "values/ValueHelpers.h"
+
+namespace
+{
+// The row that each agitation selector agitates, in GlaskorSelector order.
+constexpr int selectorTargets[numGlaskorSelectors] = {
+    Glaskor::beginIndex,
+    Glaskor::endIndex,
+    Glaskor::gainIndex,
+    Glaskor::mixIndex,
+    Glaskor::pitchIndex,
+    Glaskor::pitchOffsetIndex,
+    Glaskor::randomPitchIndex,
+    Glaskor::randomDurIndex,
+    Glaskor::loopsIndex,
+    Glaskor::stereoIndex,
+    Glaskor::centerIndex,
+    Glaskor::durationIndex
+};
+
+float clamp01 (float v)
+{
+    return clampValue (0.0f, 1.0f, v);
+}
+
+bool markerFileExists()
+{
+    const auto program = juce::File::getSpecialLocation (juce::File::currentApplicationFile);
+    return program.getSiblingFile (Glaskor::markerFileName).existsAsFile();
+}
+} // namespace
+
+//==============================================================================
+Glaskor* Glaskor::createPluginFilter()
+{
+    return new Glaskor();
+}
+
+Glaskor::Glaskor()
+    : MyEffect (BusesProperties()
+                    .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                    .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      engine (getRandom())
+{
+    // Hosts that route eight outputs get the 7.1 set before anything else.
+    if (reserved150())
+        if (auto* output = getBus (false, 0))
+            output->setCurrentLayout (juce::AudioChannelSet::canonicalChannelSet (8));
+
+    constructing = true;
+
+    // The marker file is looked for once: adding or removing it counts from
+    // the next instance on.
+    captureBase = markerFileExists() ? bigCaptureLength : baseCaptureLength;
+
+    // Without the memory the effect is silent, but keeps its table and banks.
+    engine.setCaptureLength (captureBase);
+    scaleLength = (float) captureBase;
+    scaleRate = 44100.0f;
+
+    numPresetBanks = numBanks;
+    presetBanks.resize ((size_t) numBanks);
+    createParameterTable (numParameters);
+    setPresetLayout (makePresetLayout());
+
+    for (auto& bank : presetBanks)
+        initialiseBank (bank);
+
+    initialiseAllPresets();
+    interpolationRate = 1.0f;
+
+    for (int k = 0; k < 8; ++k)
+        superPresetPositions[k] = (float) k / 7.0f;
+
+    superSliderActive = true;
+    resetMidiBindings();
+    initialiseVoices();
+
+    // The live sync table starts as bank 0's, so that the switch to bank 0
+    // stores nothing foreign into it.
+    setSyncRecords (presetBanks[0].syncRecords);
+    setCurrentProgram (0);
+
+    // The preset of the slot at position 0 applies.
+    setParameterValue (superSliderIndex, 0.0f);
+    setParameterValue (superSliderIndex, 0.0f);
+
+    presetBusy = false;
+    constructing = false;
+}
+
+Glaskor::~Glaskor()
+{
+    // A tick reaches the engine, the banks and the presets, which are gone
+    // before the base class would stop the threads.
+    stopFrameworkThreads();
+}
+
+void Glaskor::initialiseVoices()
+{
+    // Every voice loops over the capture but its last 1024 samples, at speed
+    // 1, until the bank's values lay them out.
+    const auto length = (float) engine.getCaptureLength();
+
+    for (int v = 0; v < maxVoices; ++v)
+    {
+        engine.setVoiceLoopStart (v, 0.0f);
+        engine.setVoiceLoopEnd (v, std::max (0.0f, length - 1024.0f));
+        engine.setVoiceSpeed (v, 1.0f);
+    }
+
+    setVoiceCountFromValue (loops);
+}
+
+//==============================================================================
+bool Glaskor::takesEightOutputs() const noexcept
+{
+    return getHostType().isReaper() || getHostType().isMax();
+}
+
+bool Glaskor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto& input = layouts.getMainInputChannelSet();
+    const auto& output = layouts.getMainOutputChannelSet();
+
+    if (input.isDisabled() || output.isDisabled() || input != juce::AudioChannelSet::stereo())
+        return false;
+
+    return output == juce::AudioChannelSet::stereo() || (takesEightOutputs() && output.size() == 8);
+}
+
+juce::int32 Glaskor::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& input,
+                                                     const juce::AudioChannelSet& output,
+                                                     bool idForAudioSuite) const
+{
+    const char inputCode = input == juce::AudioChannelSet::mono() ? '1' : (input == juce::AudioChannelSet::stereo() ? '2' : 0);
+    const auto outputs = output.size();
+
+    if (inputCode == 0 || outputs < 1 || outputs > 8)
+        return fourCharCode ("GkXX");
+
+    const char code[5] = { idForAudioSuite ? 'A' : 'G', 'k', inputCode, (char) ('0' + outputs), 0 };
+    return fourCharCode (code);
+}
+
+juce::AudioProcessorEditor* Glaskor::createEditor()
+{
+    auto* editor = new GlaskorEditor (*this);
+    editorCreated (editor);
+    return editor;
+}
+
+void Glaskor::timerCallback()
+{
+    engine.collectRetiredCaptures();
+    MyEffect::timerCallback();
+}
+
+//==============================================================================
+int Glaskor::captureLengthFor (int base, double rate) noexcept
+{
+    return base * (rate <= 48000.0 ? 1 : (rate <= 96000.0 ? 2 : 4));
+}
+
+void Glaskor::prepareToPlay (double newSampleRate, int maximumBlockSize)
+{
+    MyEffect::prepareToPlay (newSampleRate, maximumBlockSize);
+
+    numInputs = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
+    numOutputs = getBusCount (false) > 0 ? getChannelCountOfBus (false, 0) : 0;
+
+    // The framework has stored the new rate already: the effect compares
+    // with the rate it last prepared for.
+    const auto rate = plausibleSampleRate (newSampleRate, 22000.0);
+    setGlobalSampleRate ((int) rate);
+
+    if (rate != preparedRate)
+    {
+        preparedRate = rate;
+        scaleRate = (float) (int) rate;
+        engine.setEnvelopeStep ((float) (1000.0 / rate));
+    }
+
+    applyCaptureLength (captureLengthFor (captureBase, rate));
+
+    // Pans drawn for another layout would leave outputs of this one silent.
+    if (pansStereo != usesStereoInput() || pansOutputs != numOutputs)
+        drawPans (0, maxVoices);
+}
+
+void Glaskor::applyCaptureLength (int length)
+{
+    {
+        const juce::ScopedLock sl (engine.captureLock);
+
+        // A restored sound of the new length is the one to hold; any other
+        // parked one waited in vain.
+        auto parked = std::move (parkedSound);
+
+        if (length == engine.getCaptureLength() && engine.hasCapture())
+            return;
+
+        scaleLength = (float) length;
+
+        if (parked != nullptr && parked->getLength() == length)
+            engine.installCapture (std::move (parked));
+        else
+            engine.setCaptureLength (length);
+    }
+
+    // Positions and Random Dur are fractions of the capture: the voices'
+    // segments are laid out again in samples of the new length.
+    randomDurFraction = GlaskorParams::jitterToFraction (randomDur, getScale());
+    updateRestartDraws();
+    drawLoopStarts (0, voiceCount);
+    drawLoopEnds (0, voiceCount);
+    requestChangeNotification();
+}
+
+void Glaskor::processEffectBlock (juce::AudioBuffer<float>& buffer)
+{
+    const auto numSamples = buffer.getNumSamples();
+    const auto numChannels = buffer.getNumChannels();
+    jassert (numSamples <= workBufferSize);
+
+    if (constructing)
+    {
+        buffer.clear();
+        return;
+    }
+
+    const auto inputs = juce::jmin ((int) numInputs, numChannels);
+    const auto stereoInput = inputs >= 2;
+
+    // The outputs may share memory with the inputs; samples that are not
+    // numbers would stay in the held sound for good.
+    auto copyInput = [&] (int channel, float* destination)
+    {
+        const auto* source = buffer.getReadPointer (channel);
+
+        for (int i = 0; i < numSamples; ++i)
+            destination[i] = std::isfinite (source[i]) ? source[i] : 0.0f;
+    };
+
+    if (inputs >= 1)
+        copyInput (0, workBuffer.data());
+    else
+        std::fill_n (workBuffer.data(), numSamples, 0.0f);
+
+    if (stereoInput)
+        copyInput (1, workBuffer2.data());
+
+    assignOutputChannels (buffer);
+
+    const auto mixTarget = bypassed ? 0.0f : mix.load();
+
+    if (! engine.process (workBuffer.data(), stereoInput ? workBuffer2.data() : nullptr, outputChannels, numOutputs, numSamples, mixTarget))
+    {
+        buffer.clear();
+        return;
+    }
+
+    // Channels that no slot of the layout writes would keep the input.
+    const auto used = GlaskorEngine::usedSlots (numOutputs, stereoInput);
+
+    for (int c = 0; c < numChannels; ++c)
+    {
+        const auto* channel = buffer.getReadPointer (c);
+        auto written = false;
+
+        for (int slot = 0; slot < 8; ++slot)
+            written = written || (((used >> slot) & 1) != 0 && outputChannels[slot] == channel);
+
+        if (! written)
+            buffer.clear (c, 0, numSamples);
+    }
+}
+
+//==============================================================================
+GlaskorScale Glaskor::getScale() const noexcept
+{
+    return { scaleRate.load(), scaleLength.load() };
+}
+
+int Glaskor::getCaptureLength()
+{
+    return engine.getCaptureLength();
+}
+
+bool Glaskor::isFrozen()
+{
+    return engine.isHeadingForHold();
+}
+
+int Glaskor::readOverview (float* destination, int)
+{
+    if (destination == nullptr)
+        return 0;
+
+    engine.readOverview (destination);
+    return 1;
+}
+
+GlaskorPresetBank& Glaskor::getCurrentBankRecord() noexcept
+{
+    return presetBanks[(size_t) juce::jlimit (0, numBanks - 1, (int) currentBank)];
+}
+
+//==============================================================================
+void Glaskor::setParameterValue (int index, float x)
+{
+    if (index < 0 || index >= numParameters)
+    {
+        requestChangeNotification();
+        return;
+    }
+
+    markParameterEdited (index, true);
+    auto& bank = getCurrentBankRecord();
+
+    // Most rows keep the value, copy it into the current bank and restart its agitation.
+    auto keep = [this, index] (std::atomic<float>& member, float& field, float v)
+    {
+        member = v;
+        field = v;
+        restartAgitationOf (index);
+    };
+
+    switch (index)
+    {
+        case presetIndex:
+            presetValue = x;
+            selectPresetFromParameter (x);
+            break;
+
+        case superSliderIndex:
+            superSlider = x;
+            bank.superSlider = x;
+            moveSuperSlider (x);
+            break;
+
+        case interSpeedIndex:
+        {
+            const auto v = setInterSpeed (x);
+            interSpeed = v;
+            bank.interSpeed = v;
+            break;
+        }
+
+        case mixIndex:
+            keep (mix, bank.mix, x);
+            break;
+
+        case gainIndex:
+            keep (gain, bank.gain, x);
+            engine.setGainTarget (GlaskorParams::levelToGain (x));
+            break;
+
+        case beginIndex:
+            setBegin (x);
+            break;
+
+        case endIndex:
+            setEnd (x);
+            break;
+
+        case centerIndex:
+            center = x;
+            bank.center = x;
+            setCentreAndDuration (x, duration);
+            break;
+
+        case durationIndex:
+            setCentreAndDuration (center, x);
+            break;
+
+        case pitchIndex:
+            keep (pitch, bank.pitch, x);
+            drawSpeeds (0, voiceCount);
+            break;
+
+        case pitchOffsetIndex:
+            keep (pitchOffset, bank.pitchOffset, x);
+            drawSpeeds (0, voiceCount);
+            break;
+
+        case randomPitchIndex:
+            keep (randomPitch, bank.randomPitch, x);
+            drawSpeeds (0, voiceCount);
+            break;
+
+        case randomDurIndex:
+            keep (randomDur, bank.randomDur, x);
+            randomDurFraction = GlaskorParams::jitterToFraction (x, getScale());
+            updateRestartDraws();
+            drawLoopStarts (0, voiceCount);
+            drawLoopEnds (0, voiceCount);
+            break;
+
+        case loopsIndex:
+            keep (loops, bank.loops, x);
+            setVoiceCountFromValue (x);
+            break;
+
+        case stereoIndex:
+            keep (stereo, bank.stereo, x);
+            drawPans (0, maxVoices);
+            break;
+
+        case freezeIndex:
+            freeze = x;
+            engine.setFreeze (x > 0.5f);
+            break;
+
+        case resetPhasesIndex:
+            if (x > 0.5f)
+                engine.requestPhases (GlaskorEngine::PhaseRequest::reset);
+            break;
+
+        case randomPhasesIndex:
+            if (x > 0.5f)
+                engine.requestPhases (GlaskorEngine::PhaseRequest::randomise);
+            break;
+
+        case loadSpeedIndex:
+            loadSpeed = x >= 0.5f;
+            bank.loadSpeed = loadSpeed ? 1 : 0;
+            break;
+
+        case agitation1AmplIndex:
+        case agitation2AmplIndex:
+        case agitation3AmplIndex:
+        case agitation4AmplIndex:
+        {
+            const auto g = agitationGeneratorOf (index);
+            setAgitationAmount (g, x);
+            (g == 0 ? bank.agitation1Ampl : bank.agitationAmpl[g - 1]) = agitationAmounts[g];
+            break;
+        }
+
+        case agitation1SpeedIndex:
+        case agitation2SpeedIndex:
+        case agitation3SpeedIndex:
+        case agitation4SpeedIndex:
+        {
+            const auto g = agitationGeneratorOf (index);
+            const auto v = setAgitationSpeed (g, index, x);
+            (g == 0 ? bank.agitation1Speed : bank.agitationSpeed[g - 1]) = v;
+            break;
+        }
+
+        case agitationIndex:
+        {
+            const auto v = x > 0.5f ? 1.0f : 0.0f;
+            setAgitationSwitch (v);
+            bank.agitationSwitch = v;
+            break;
+        }
+
+        default: // the agitation selectors
+        {
+            const auto selector = selectorOf (index);
+            const auto v = setAgitationSelector (selectorTargets[selector], index, x);
+            agitationSelectors[(size_t) selector] = v;
+            bank.selectors[selector] = v;
+            break;
+        }
+    }
+
+    requestChangeNotification();
+}
+
+void Glaskor::setBegin (float x)
+{
+    begin = juce::jmin (x, end.load());
+    getCurrentBankRecord().begin = begin;
+    restartAgitationOf (beginIndex);
+    updateCentreAndDuration();
+    updateRestartDraws();
+    drawLoopStarts (0, voiceCount);
+}
+
+void Glaskor::setEnd (float x)
+{
+    end = juce::jmax (x, begin.load());
+    getCurrentBankRecord().end = end;
+    restartAgitationOf (endIndex);
+    updateCentreAndDuration();
+    updateRestartDraws();
+    drawLoopEnds (0, voiceCount);
+}
+
+void Glaskor::updateCentreAndDuration()
+{
+    auto& bank = getCurrentBankRecord();
+    bank.center = center = clamp01 ((begin + end) / 2.0f);
+    bank.duration = duration = clamp01 (end - begin);
+}
+
+void Glaskor::setCentreAndDuration (float centre, float width)
+{
+    auto& bank = getCurrentBankRecord();
+    const auto d = quantiseToSync (durationIndex, width);
+    bank.duration = duration = d;
+    bank.begin = begin = clamp01 (centre - d / 2.0f);
+    bank.end = end = clamp01 (centre + d / 2.0f);
+    restartAgitationOf (beginIndex);
+    restartAgitationOf (endIndex);
+    updateRestartDraws();
+    drawLoopStarts (0, voiceCount);
+    drawLoopEnds (0, voiceCount);
+}
+
+void Glaskor::updateRestartDraws()
+{
+    engine.setRestartDraws (begin, end, randomDurFraction);
+}
+
+//==============================================================================
+// The voices' layout, drawn on the setter's thread and taken by the audio
+// thread at its next block start.
+
+void Glaskor::drawLoopStarts (int first, int last)
+{
+    const auto length = (float) engine.getCaptureLength();
+
+    for (int v = juce::jmax (0, first); v < juce::jmin (last, maxVoices); ++v)
+        engine.setVoiceLoopStart (v, GlaskorParams::drawLoopStart (begin, randomDurFraction, length, getRandom()));
+}
+
+void Glaskor::drawLoopEnds (int first, int last)
+{
+    const auto length = (float) engine.getCaptureLength();
+
+    for (int v = juce::jmax (0, first); v < juce::jmin (last, maxVoices); ++v)
+        engine.setVoiceLoopEnd (v, GlaskorParams::drawLoopEnd (end, randomDurFraction, length, getRandom()));
+}
+
+void Glaskor::drawSpeeds (int first, int last)
+{
+    const auto ratio = GlaskorParams::pitchRatio (pitch);
+
+    for (int v = juce::jmax (0, first); v < juce::jmin (last, maxVoices); ++v)
+        engine.setVoiceSpeed (v, GlaskorParams::drawVoiceSpeed (v, ratio, pitchOffset, randomPitch, getRandom()));
+}
+
+void Glaskor::drawPans (int first, int last)
+{
+    pansStereo = usesStereoInput();
+    pansOutputs = (int) numOutputs;
+    engine.setPanDraws (stereo, pansOutputs, pansStereo);
+
+    for (int v = juce::jmax (0, first); v < juce::jmin (last, maxVoices); ++v)
+    {
+        float left[8] {}, right[8] {};
+        GlaskorParams::drawVoicePans (getRandom(), stereo, pansOutputs, pansStereo, left, right);
+        engine.setVoicePans (v, left, right);
+    }
+}
+
+void Glaskor::setVoiceCountFromValue (float x)
+{
+    const auto n = GlaskorParams::voiceCountFromValue (x);
+    const auto m = voiceCount.exchange (n);
+    engine.setNormalisationTarget (GlaskorParams::voiceCountToNormalisation (n));
+
+    // Voices that join start silent from their loop starts with pans of
+    // their own; the count goes to the engine after them. Voices that leave
+    // fade out.
+    if (n > m)
+    {
+        drawLoopEnds (m, n);
+        drawLoopStarts (m, n);
+        drawSpeeds (m, n);
+        drawPans (m, n);
+
+        for (int v = m; v < n; ++v)
+            engine.restartVoice (v);
+    }
+
+    engine.setVoiceCount (n);
+}
+
+//==============================================================================
+float Glaskor::midiValueToParameter (int index, int value, int baseNote)
+{
+    // Notes play Pitch in semitones from the reference note.
+    if (index == pitchIndex)
+        return GlaskorParams::semitonesToPitch ((double) (value - baseNote));
+
+    return juce::jlimit (0.0f, 1.0f, (float) value / 127.0f);
+}
+
+float Glaskor::quantiseToSync (int index, float value)
+{
+    const auto v = MyEffect::quantiseToSync (index, value);
+    copySyncRecordToBank (index);
+    return v;
+}
+
+bool Glaskor::setParameterSyncOn (int index, bool on)
+{
+    if (MyEffect::setParameterSyncOn (index, on))
+        copySyncRecordToBank (index);
+
+    return true;
+}
+
+void Glaskor::copySyncRecordToBank (int index)
+{
+    if (index >= 0 && index < numParameters && (size_t) index < syncRecords.size())
+        getCurrentBankRecord().syncRecords[index] = syncRecords[(size_t) index];
+}
+
+namespace
+{
+// The number as the row's text shows it: printf rounds the exact value to
+// nearest, ties to even, and so does nearbyint; v × 10^d is exact in double.
+float shownWithDecimals (double v, int decimals)
+{
+    const auto scale = decimals == 1 ? 10.0 : 100.0;
+    return (float) (std::nearbyint (v * scale) / scale);
+}
+
+float fromLogarithm (double argument, double k)
+{
+    return argument > 0.0 ? (float) juce::jlimit (0.0, 1.0, std::log (argument) / k) : 0.0f;
+}
+
+bool isSpeedRow (int index)
+{
+    return index == Glaskor::agitation1SpeedIndex || (index >= Glaskor::agitation2SpeedIndex && index <= Glaskor::agitation4SpeedIndex);
+}
+} // namespace
+
+// The synchronisable rows' texts in numbers (seconds), so that tempo sync
+// never formats text; each gives what its text round trip gives.
+bool Glaskor::valueToSyncNumber (int index, float value, float& number)
+{
+    const auto scale = getScale();
+
+    if (index == interSpeedIndex)
+    {
+        number = shownWithDecimals ((double) Ki * std::expm1 (2.0 * value), 1);
+        return true;
+    }
+
+    if (index == durationIndex)
+    {
+        const auto samples = value >= 1.0f ? (double) scale.captureLength : (double) scale.captureLength * value;
+        number = shownWithDecimals (samples / (double) scale.sampleRate, 2);
+        return true;
+    }
+
+    if (isSpeedRow (index))
+    {
+        number = shownWithDecimals ((double) Ks * std::expm1 (6.0 * value), 2);
+        return true;
+    }
+
+    return false;
+}
+
+bool Glaskor::syncNumberToValue (int index, float number, float& value)
+{
+    const auto n = std::isfinite (number) ? (double) number : 0.0;
+
+    if (index == interSpeedIndex)
+    {
+        value = fromLogarithm (1.0 + n / (double) Ki, 2.0);
+        return true;
+    }
+
+    if (index == durationIndex)
+    {
+        value = GlaskorParams::secondsToPosition (n, getScale());
+        return true;
+    }
+
+    if (isSpeedRow (index))
+    {
+        value = fromLogarithm (1.0 + n / (double) Ks, 6.0);
+        return true;
+    }
+
+    return false;
+}

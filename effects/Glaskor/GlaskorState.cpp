@@ -1,0 +1,438 @@
+// The sound-holding effect's part of the state chunk: the captured sound
+// with its write position, hold flag and voice positions after the MIDI
+// bindings, the plug-in codes it reads, the upgrade of version-102 banks,
+// the headerless format of the first releases and the comparison of a
+// program chunk with the current bank.
+//
+// A chunk comes from outside: every sound block is taken by its size (hold
+// flag 1 byte, write index 4, samples 4 × a capture length, voice positions
+// 1024), and the sound is built whole on the reading thread before the
+// audio thread may take it.
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <new>
+
+#include "Glaskor.h"
+#include "gui/MyEditor.h"
+#include "state/ChunkCursor.h"
+#include "state/ChunkHeader.h"
+
+namespace
+{
+constexpr int laterAmplitudeRows[] = { Glaskor::agitation2AmplIndex, Glaskor::agitation3AmplIndex, Glaskor::agitation4AmplIndex };
+constexpr int laterSpeedRows[] = { Glaskor::agitation2SpeedIndex, Glaskor::agitation3SpeedIndex, Glaskor::agitation4SpeedIndex };
+constexpr int positionsBlockSize = 8 * GlaskorCapture::numVoices;
+
+SyncRecord syncableRecord()
+{
+    auto r = SyncRecord::reset();
+    r.syncable = 1;
+    return r;
+}
+
+// Takes the records of rows 0 to 14; the later rows start reset.
+void takeLegacySyncRecords (SyncRecord* records, const SyncRecord* legacy)
+{
+    for (int i = 0; i < Glaskor::numParameters; ++i)
+        records[i] = i < 15 ? legacy[i] : SyncRecord::reset();
+}
+
+bool isUnit (float v)
+{
+    return v >= 0.0f && v <= 1.0f;
+}
+
+double readDouble (const uint8_t* bytes, bool reversed)
+{
+    uint64_t word;
+    std::memcpy (&word, bytes, sizeof (word));
+
+    if (reversed)
+        word = (uint64_t) juce::ByteOrder::swap ((juce::uint64) word);
+
+    double v;
+    std::memcpy (&v, &word, sizeof (v));
+    return v;
+}
+
+// The sound blocks of one capture channel.
+struct ChannelBlocks
+{
+    const uint8_t* flag = nullptr;
+    const uint8_t* writeIndex = nullptr;
+    const uint8_t* samples = nullptr;
+    int length = 0;
+};
+
+// The next block when it has the given size; the cursor moves only then.
+const uint8_t* takeBlockOfSize (ChunkCursor& cursor, int size)
+{
+    auto look = cursor;
+    const auto* block = look.nextBlock();
+
+    if (block == nullptr || look.blockSize != size)
+        return nullptr;
+
+    cursor = look;
+    return block;
+}
+
+// A hold flag, a write index and a sample block. False when the three are
+// not all there; a hold flag with a write index or samples that do not fit
+// refuses the chunk (malformed).
+bool takeChannelBlocks (ChunkCursor& cursor, ChannelBlocks& blocks, bool& malformed)
+{
+    blocks.flag = takeBlockOfSize (cursor, 1);
+
+    if (blocks.flag == nullptr)
+        return false;
+
+    blocks.writeIndex = takeBlockOfSize (cursor, 4);
+    blocks.samples = cursor.getBytesLeft() >= 4 ? cursor.nextBlock() : nullptr;
+
+    if (blocks.writeIndex == nullptr || blocks.samples == nullptr || cursor.blockSize % 4 != 0)
+    {
+        malformed = true;
+        return false;
+    }
+
+    blocks.length = cursor.blockSize / 4;
+    return true;
+}
+
+void readSamples (GlaskorCapture& sound, int channel, const uint8_t* bytes, const ChunkCursor& cursor)
+{
+    for (int i = 0; i < sound.getLength(); ++i)
+    {
+        float v;
+        std::memcpy (&v, bytes + 4 * (size_t) i, sizeof (v));
+        v = cursor.floatFromChunkOrder (v);
+        sound.setSample (i, channel, std::isfinite (v) ? v : 0.0f);
+    }
+}
+} // namespace
+
+//==============================================================================
+bool Glaskor::acceptsPluginCode (int32_t code)
+{
+    // The older codes come from earlier versions of the effect.
+    return code == fourCharCode ("TGls") || code == fourCharCode ("TrGl") || code == fourCharCode ("Gkor");
+}
+
+int Glaskor::getProgramChunkSize()
+{
+    // Header, one bank and the bindings, then per capture channel its three
+    // blocks, and the voice positions; each block with its 4-byte count.
+    const auto head = 4 + (int) sizeof (ChunkHeader) + 4 + (int) sizeof (GlaskorPresetBank) + 4 + numParameters * (int) sizeof (MidiBinding);
+    const auto length = engine.getCaptureLength();
+
+    if (length <= 0)
+        return head;
+
+    const auto channels = usesStereoInput() ? 2 : 1;
+    return head + channels * (5 + 8 + 4 + 4 * length) + 4 + positionsBlockSize;
+}
+
+void Glaskor::bankFromChunkOrder (uint8_t* bank, const ChunkCursor& cursor)
+{
+    MyEffect::bankFromChunkOrder (bank, cursor);
+
+    // The two selectors that came last read as off unless they are values.
+    for (auto selector : { centerSelector, widthSelector })
+    {
+        const auto offset = offsetof (GlaskorPresetBank, selectors) + 4 * (size_t) selector;
+        float v;
+        std::memcpy (&v, bank + offset, sizeof (v));
+
+        if (! isUnit (v))
+        {
+            v = 0.0f;
+            std::memcpy (bank + offset, &v, sizeof (v));
+        }
+    }
+}
+
+void Glaskor::upgradeBank (uint8_t* bytes, int version)
+{
+    if (version > 102)
+        return;
+
+    // Agitation generators 2 to 4 came with version 103.
+    GlaskorPresetBank bank;
+    std::memcpy (&bank, bytes, sizeof (bank));
+
+    for (int g = 0; g < 3; ++g)
+    {
+        bank.syncRecords[laterAmplitudeRows[g]] = SyncRecord::reset();
+        bank.syncRecords[laterSpeedRows[g]] = syncableRecord();
+        bank.agitationAmpl[g] = 0.0f;
+        bank.agitationSpeed[g] = 0.0f;
+    }
+
+    bank.syncRecords[agitation1SpeedIndex].syncable = 1;
+
+    for (auto& preset : bank.presets)
+    {
+        for (int g = 0; g < 3; ++g)
+        {
+            preset.syncRecords[laterAmplitudeRows[g]] = SyncRecord::reset();
+            preset.syncRecords[laterSpeedRows[g]] = syncableRecord();
+            preset.agitationAmpl[g] = 0.0f;
+            preset.agitationSpeed[g] = 0.0f;
+        }
+
+        preset.syncRecords[agitation1SpeedIndex].syncable = 1;
+    }
+
+    std::memcpy (bytes, &bank, sizeof (bank));
+}
+
+bool Glaskor::convertOldFormatBank (const uint8_t* oldBytes, uint8_t* bytes)
+{
+    GlaskorLegacyBank old;
+    std::memcpy (&old, oldBytes, sizeof (old));
+
+    // A freshly made bank, so that what the old format lacks (the name,
+    // agitation, the later sync records) holds no other bank's data. The
+    // old format kept positions and the loop count at a quarter of today's
+    // scale.
+    GlaskorPresetBank bank;
+    initialiseBank (bank);
+
+    bank.begin = old.begin * 0.25f;
+    bank.end = old.end * 0.25f;
+    bank.center = old.center * 0.25f;
+    bank.duration = old.duration * 0.25f;
+    bank.pitch = old.pitch;
+    bank.pitchOffset = old.pitchOffset;
+    bank.randomPitch = old.randomPitch;
+    bank.randomDur = old.randomDur;
+    bank.loops = old.loops * 0.25f;
+    bank.stereo = old.stereo;
+    bank.gain = old.gain;
+    bank.superSlider = old.superSlider;
+    bank.interSpeed = old.interSpeed;
+    bank.loadSpeed = old.loadSpeed >= 0.5f ? 1 : 0;
+    bank.mix = old.mix;
+    std::memcpy (bank.superPresetSlots, old.superPresetSlots, sizeof (bank.superPresetSlots));
+    takeLegacySyncRecords (bank.syncRecords, old.syncRecords);
+
+    for (int k = 0; k < 16; ++k)
+    {
+        const auto& from = old.presets[k];
+        auto& to = bank.presets[k];
+        to = GlaskorPreset();
+        to.state = from.state;
+        to.begin = from.begin;
+        to.end = from.end;
+        to.pitch = from.pitch;
+        to.pitchOffset = from.pitchOffset;
+        to.randomPitch = from.randomPitch;
+        to.randomDur = from.randomDur;
+        to.loops = from.loops;
+        to.stereo = from.stereo;
+        to.gain = from.gain;
+        to.mix = from.mix;
+        to.interSpeed = from.interSpeed;
+        takeLegacySyncRecords (to.syncRecords, from.syncRecords);
+    }
+
+    if (auto* editor = dynamic_cast<MyEditor*> (getActiveEditor()))
+    {
+        bank.editorWidth = editor->getContentWidth();
+        bank.editorHeight = editor->getContentHeight();
+    }
+
+    std::memcpy (bytes, &bank, sizeof (bank));
+    return true;
+}
+
+//==============================================================================
+void Glaskor::writeExtraBlocks (ChunkCursor& cursor)
+{
+    const auto channels = usesStereoInput() ? 2 : 1;
+
+    auto write = [&] (const GlaskorCapture& sound, int writeIndex, bool holding, const double* positions)
+    {
+        std::vector<float> samples ((size_t) sound.getLength());
+        const uint8_t flag = holding ? 1 : 0;
+        const auto index = cursor.intToChunkOrder (writeIndex);
+
+        for (int channel = 0; channel < channels; ++channel)
+        {
+            for (int i = 0; i < sound.getLength(); ++i)
+                samples[(size_t) i] = cursor.floatToChunkOrder (sound.getSample (i, channel));
+
+            cursor.writeBlock (&flag, 1);
+            cursor.writeBlock (&index, 4);
+            cursor.writeBlock (samples.data(), 4 * sound.getLength());
+        }
+
+        cursor.writeBlock (positions, positionsBlockSize);
+    };
+
+    // A parked sound is the one the state last brought; it waits for its rate.
+    const juce::ScopedLock sl (engine.captureLock);
+
+    if (parkedSound != nullptr)
+        write (*parkedSound, parkedSound->writeIndex, parkedSound->holding, parkedSound->positions.data());
+    else
+        engine.readLatestCapture (write);
+}
+
+bool Glaskor::readExtraBlocks (ChunkCursor& cursor)
+{
+    restoredSound.reset();
+
+    // A chunk may end after the bindings: it holds no sound.
+    if (cursor.getBytesLeft() < 4)
+        return true;
+
+    bool malformed = false;
+    ChannelBlocks blocks[2];
+    int channels = 0;
+
+    while (channels < 2 && takeChannelBlocks (cursor, blocks[channels], malformed))
+        ++channels;
+
+    if (malformed)
+        return false;
+
+    if (channels == 0)
+    {
+        // The next block is not a sound block (the framework's own follows);
+        // a sound block that does not fit refuses the chunk.
+        auto look = cursor;
+        return look.nextBlock() != nullptr;
+    }
+
+    // A sound of one of the lengths this instance captures at, the same for
+    // both channels.
+    const auto length = blocks[0].length;
+    const auto validLength = length == captureBase || length == 2 * captureBase || length == 4 * captureBase;
+
+    if (! validLength || (channels == 2 && blocks[1].length != length))
+        return false;
+
+    std::unique_ptr<GlaskorCapture> sound;
+
+    try
+    {
+        sound = std::make_unique<GlaskorCapture> (length);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+
+    // A mono instance keeps the left channel; a stereo one hears a mono
+    // sound on both.
+    const auto stereoInstance = usesStereoInput();
+    readSamples (*sound, 0, blocks[0].samples, cursor);
+
+    if (channels == 2 && stereoInstance)
+        readSamples (*sound, 1, blocks[1].samples, cursor);
+    else
+        sound->copyLeftToRight();
+
+    int32_t index;
+    std::memcpy (&index, blocks[0].writeIndex, sizeof (index));
+    index = cursor.intFromChunkOrder (index);
+    sound->writeIndex = index >= 0 && index < length ? index : 0;
+    sound->holding = blocks[0].flag[0] != 0;
+
+    // Positions outside the range a voice can reach restart at the newest sample.
+    if (const auto* positions = takeBlockOfSize (cursor, positionsBlockSize))
+    {
+        sound->hasPositions = true;
+
+        for (int v = 0; v < GlaskorCapture::numVoices; ++v)
+        {
+            const auto p = readDouble (positions + 8 * v, cursor.chunkByteSwapFlag);
+            sound->positions[(size_t) v] = std::isfinite (p) && p >= 0.0 && p <= 2.0 * length ? p : 0.0;
+        }
+    }
+    else if (cursor.getBytesLeft() >= 4)
+    {
+        auto look = cursor;
+
+        if (look.nextBlock() == nullptr)
+            return false;
+    }
+
+    sound->computePeaks (stereoInstance);
+    restoredSound = std::move (sound);
+    return true;
+}
+
+void Glaskor::commitExtraBlocks()
+{
+    if (restoredSound == nullptr)
+        return;
+
+    auto sound = std::move (restoredSound);
+
+    // Freeze first: the audio thread takes the sound's hold state with it,
+    // and must not start releasing it meanwhile.
+    setParameterValue (freezeIndex, sound->holding ? 1.0f : 0.0f);
+
+    const juce::ScopedLock sl (engine.captureLock);
+
+    if (sound->getLength() == engine.getCaptureLength())
+    {
+        parkedSound.reset();
+        engine.offerCapture (std::move (sound));
+    }
+    else
+    {
+        parkedSound = std::move (sound);
+    }
+
+    requestChangeNotification();
+}
+
+//==============================================================================
+bool Glaskor::readBankChunk (const void* data, int size)
+{
+    const auto* bytes = static_cast<const uint8_t*> (data);
+    const auto length = engine.getCaptureLength();
+    const auto channels = usesStereoInput() ? 2 : 1;
+    GlaskorPresetBank read;
+
+    if (data == nullptr || size <= 0)
+        return false;
+
+    if ((int64_t) size == (int64_t) sizeof (GlaskorLegacyBank) + (int64_t) channels * (5 + 4 * (int64_t) length))
+    {
+        convertOldFormatBank (bytes, reinterpret_cast<uint8_t*> (&read));
+    }
+    else
+    {
+        // Header block, then the bank block; the codes as read, in this
+        // machine's order.
+        constexpr int headerBlock = 4 + (int) sizeof (ChunkHeader);
+        int32_t headerCount = 0, bankCount = 0;
+        ChunkHeader header;
+
+        if (size < headerBlock + 4 + (int) sizeof (read))
+            return false;
+
+        std::memcpy (&headerCount, bytes, 4);
+        std::memcpy (&header, bytes + 4, sizeof (header));
+        std::memcpy (&bankCount, bytes + headerBlock, 4);
+
+        if (headerCount != (int) sizeof (ChunkHeader) || header.manufacturer != ChunkHeader::manufacturerCode
+            || ! acceptsPluginCode (header.plugin) || header.version < 102 || bankCount < (int) sizeof (read))
+            return false;
+
+        std::memcpy (&read, bytes + headerBlock + 4, sizeof (read));
+    }
+
+    // The sound words, compared as stored.
+    const auto& current = getCurrentBankRecord();
+    const float stored[] = { read.begin, read.end, read.pitch, read.pitchOffset, read.randomPitch, read.randomDur, read.loops, read.stereo, read.gain };
+    const float live[] = { current.begin, current.end, current.pitch, current.pitchOffset, current.randomPitch, current.randomDur, current.loops, current.stereo, current.gain };
+    return std::memcmp (stored, live, sizeof (stored)) == 0;
+}
