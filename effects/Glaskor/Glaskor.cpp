@@ -91,7 +91,6 @@ Glaskor::Glaskor()
     setParameterValue (superSliderIndex, 0.0f);
     setParameterValue (superSliderIndex, 0.0f);
 
-    presetBusy = false;
     constructing = false;
 }
 
@@ -126,13 +125,18 @@ bool Glaskor::takesEightOutputs() const noexcept
 
 bool Glaskor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
-    const auto& input = layouts.getMainInputChannelSet();
-    const auto& output = layouts.getMainOutputChannelSet();
+    // One or two inputs and one to eight outputs: the standalone program
+    // sets the effect up for its sound file and its device.
+    const auto inputs = layouts.getMainInputChannels();
+    const auto outputs = layouts.getMainOutputChannels();
+    return inputs >= 1 && inputs <= 2 && outputs >= 1 && outputs <= 8;
+}
 
-    if (input.isDisabled() || output.isDisabled() || input != juce::AudioChannelSet::stereo())
-        return false;
-
-    return output == juce::AudioChannelSet::stereo() || (takesEightOutputs() && output.size() == 8);
+void Glaskor::processorLayoutsChanged()
+{
+    // The channel counts follow the buses also between preparations.
+    numInputs = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
+    numOutputs = getBusCount (false) > 0 ? getChannelCountOfBus (false, 0) : 0;
 }
 
 juce::int32 Glaskor::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& input,
@@ -172,8 +176,7 @@ void Glaskor::prepareToPlay (double newSampleRate, int maximumBlockSize)
 {
     MyEffect::prepareToPlay (newSampleRate, maximumBlockSize);
 
-    numInputs = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
-    numOutputs = getBusCount (false) > 0 ? getChannelCountOfBus (false, 0) : 0;
+    processorLayoutsChanged();
 
     // The framework has stored the new rate already: the effect compares
     // with the rate it last prepared for.
@@ -595,27 +598,6 @@ float Glaskor::midiValueToParameter (int index, int value, int baseNote)
         return GlaskorParams::semitonesToPitch ((double) (value - baseNote));
 
     return juce::jlimit (0.0f, 1.0f, (float) value / 127.0f);
-}
-
-float Glaskor::quantiseToSync (int index, float value)
-{
-    const auto v = MyEffect::quantiseToSync (index, value);
-    copySyncRecordToBank (index);
-    return v;
-}
-
-bool Glaskor::setParameterSyncOn (int index, bool on)
-{
-    if (MyEffect::setParameterSyncOn (index, on))
-        copySyncRecordToBank (index);
-
-    return true;
-}
-
-void Glaskor::copySyncRecordToBank (int index)
-{
-    if (index >= 0 && index < numParameters && (size_t) index < syncRecords.size())
-        getCurrentBankRecord().syncRecords[index] = syncRecords[(size_t) index];
 }
 
 namespace

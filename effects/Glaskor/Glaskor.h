@@ -85,14 +85,11 @@ public:
     void prepareToPlay (double newSampleRate, int maximumBlockSize) override;
     void releaseResources() override {}
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    void processorLayoutsChanged() override;
     juce::int32 getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& mainInputLayout,
                                                 const juce::AudioChannelSet& mainOutputLayout,
                                                 bool idForAudioSuite) const override;
     juce::AudioProcessorEditor* createEditor() override;
-
-    /** The framework's bank switch; under Ableton Live the synchronised
-        values are taken as stored instead of being snapped again. */
-    void setCurrentProgram (int bank) override;
 
     // juce::Timer: captures handed back by the audio thread are freed here.
     void timerCallback() override;
@@ -130,13 +127,6 @@ public:
     void initialiseFactoryPreset (int preset, uint8_t* record) override;
     bool checkBankRecord (uint8_t* bank) override;
 
-    /** Ends the glide; random presets that kept gliding (state 3) stop (state 0). */
-    void finishInterpolation() override;
-
-    /** The glide step; at the end of a glide towards a running random preset
-        the next random glide starts. */
-    void onAgitationTick() override;
-
     // MyEffect: the state chunk. The captured sound follows the MIDI bindings.
     int getProgramChunkSize() override;
     int getProgramFileTag() override { return fourCharCode ("TGls"); }
@@ -154,8 +144,6 @@ public:
     bool readBankChunk (const void* data, int size) override;
 
     // MyEffect: tempo sync.
-    float quantiseToSync (int index, float value) override;
-    bool setParameterSyncOn (int index, bool on) override;
     bool valueToSyncNumber (int index, float value, float& number) override;
     bool syncNumberToValue (int index, float number, float& value) override;
 
@@ -208,7 +196,6 @@ private:
 
     bool takesEightOutputs() const noexcept;
     bool usesStereoInput() const noexcept { return numInputs >= 2; }
-    void copySyncRecordToBank (int index);
     void initialiseBank (GlaskorPresetBank& bank);
     void initialiseVoices();
 

@@ -313,9 +313,15 @@ void GlaskorEngine::adopt (GlaskorCapture& capture) noexcept
 {
     hold.restore (capture.holding);
 
+    // Restored positions win over restarts that were asked for before.
     if (capture.hasPositions)
+    {
         for (int v = 0; v < maxVoices; ++v)
+        {
             voices[(size_t) v].position = capture.positions[(size_t) v];
+            voices[(size_t) v].restartSeen = layouts[(size_t) v].restartSerial.load (std::memory_order_acquire);
+        }
+    }
 
     overview.load (capture.peaks);
 }

@@ -10,7 +10,6 @@
 #include "Glaskor.h"
 #include "GlaskorParams.h"
 #include "dsp/SignalHelpers.h"
-#include "presets/ScopedAtomicFlag.h"
 #include "values/ValueHelpers.h"
 
 namespace
@@ -179,6 +178,7 @@ PresetLayout Glaskor::makePresetLayout()
     layout.syncableParameters.assign (std::begin (syncableRows), std::end (syncableRows));
     layout.superSliderSyncParameters.assign (std::begin (superSliderSyncRows), std::end (superSliderSyncRows));
     layout.loadSpeedParameter = loadSpeedIndex;
+    layout.randomPresets = true;
     return layout;
 }
 
@@ -205,9 +205,10 @@ void Glaskor::initialiseBank (GlaskorPresetBank& bank)
     bank.interSpeed = getParameterDefault (interSpeedIndex);
     std::strncpy (bank.name, "Init GlaskorStereo", sizeof (bank.name) - 1);
 
+    // Every bank switch and every chunk read marks the same rows.
     resetSyncRecords (bank.syncRecords);
 
-    for (auto row : { interSpeedIndex, durationIndex, agitation1SpeedIndex })
+    for (auto row : syncableRows)
         setSyncable (row, bank.syncRecords, true);
 }
 
@@ -347,12 +348,6 @@ void Glaskor::applyBankValues (const uint8_t* bytes)
     setParameterValue (superSliderIndex, clamp01 (finite (bank.superSlider)));
 }
 
-void Glaskor::setCurrentProgram (int bank)
-{
-    const ScopedAtomicFlag heldSync (resyncing, resyncing.load() || getHostType().isAbletonLive());
-    MyEffect::setCurrentProgram (bank);
-}
-
 bool Glaskor::checkBankRecord (uint8_t* bank)
 {
     // The switch byte reads as on or off, whatever a chunk held.
@@ -366,7 +361,7 @@ bool Glaskor::checkBankRecord (uint8_t* bank)
 void Glaskor::makeGlideTarget (int preset, const uint8_t* from, uint8_t* to)
 {
     // A random preset that the user stored is recalled like any other.
-    if ((preset != 14 && preset != 15) || livePresets[(size_t) preset].state == 1)
+    if (! isRandomPresetRecall (preset))
     {
         MyEffect::makeGlideTarget (preset, from, to);
         return;
@@ -407,24 +402,4 @@ void Glaskor::randomisePresetTarget (int preset, GlaskorPreset& target)
 
     target.begin = clamp01 (centre - width / 2.0f);
     target.end = clamp01 (centre + width / 2.0f);
-}
-
-void Glaskor::finishInterpolation()
-{
-    MyEffect::finishInterpolation();
-
-    for (auto k : { 14, 15 })
-        if (livePresets[(size_t) k].state == 3)
-            livePresets[(size_t) k].state = 0;
-}
-
-void Glaskor::onAgitationTick()
-{
-    if (interpolationProgress.load() >= 1.0f || ! stepGlide())
-        return;
-
-    // A running random preset glides on to a new random target.
-    for (auto k : { 15, 14 })
-        if (targetPreset == k && livePresets[(size_t) k].state == 3)
-            savePreset (k, 3);
 }

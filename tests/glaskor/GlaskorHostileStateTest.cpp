@@ -1,0 +1,240 @@
+//==============================================================================
+// State chunks of the sound-holding effect from outside, built to break it.
+// The suite's sanitised twin runs them under AddressSanitizer and UBSan:
+// every chunk lies in a heap block of exactly its size.
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+#include "GlaskorChunkSupport.h"
+
+namespace
+{
+using G = Glaskor;
+constexpr int length = Glaskor::baseCaptureLength;
+
+/** What a hostile word may become: the values that break arithmetic. */
+uint32_t hostileWord (Random15& random)
+{
+    const uint32_t words[] = { 0x7fc00000u, 0x7f800000u, 0xff800000u, 0x7f7fffffu, 0x80000000u, 0x7fffffffu, 0xffffffffu, 0x00000001u, 0x4b000000u, 0xbf800000u };
+    const auto pick = random.next() % 12;
+
+    if (pick < 10)
+        return words[pick];
+
+    return ((uint32_t) random.next() << 17) ^ ((uint32_t) random.next() << 2) ^ (uint32_t) random.next();
+}
+
+/** A source with a held sound whose voices have moved. */
+Bytes heldState (int inputs = 2)
+{
+    QuietGlaskor source;
+    source.setPlayConfigDetails (inputs, 2, 44100.0, 512);
+    source.prepareToPlay (44100.0, 512);
+    source.setParameterValue (G::loopsIndex, 0.1f);
+    SignalFeed feed;
+    feed.run (source, 1030, inputs);
+    source.setParameterValue (G::freezeIndex, 1.0f);
+    feed.run (source, 20, inputs);
+    return stateOf (source);
+}
+
+/** A state taken from outside must leave a playable effect: values finite
+    and in range, finite output, and a state that reads back as written. */
+void expectPlayable (Glaskor& effect, Random15& random, const char* what)
+{
+    for (int i = 0; i < G::numParameters; ++i)
+    {
+        const auto v = effect.getParameterValue (i);
+        ASSERT_TRUE (std::isfinite (v) && v >= 0.0f && v <= 1.0f) << what << ": " << effect.getParameterDisplayName (i) << " " << v;
+    }
+
+    effect.setPlayConfigDetails (2, 8, 44100.0, 512);
+    effect.prepareToPlay (44100.0, 512);
+    juce::AudioBuffer<float> buffer (8, 512);
+    juce::MidiBuffer midi;
+
+    for (int block = 0; block < 3; ++block)
+    {
+        buffer.clear();
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 512; ++i)
+                buffer.setSample (c, i, randomCentred (random));
+
+        effect.processBlock (buffer, midi);
+
+        for (int c = 0; c < 8; ++c)
+            for (int i = 0; i < 512; ++i)
+                ASSERT_TRUE (std::isfinite (buffer.getSample (c, i)) && std::abs (buffer.getSample (c, i)) < 100.0f) << what;
+    }
+
+    for (int v = 0; v < 128; ++v)
+    {
+        const auto p = effect.getEngine().getVoicePosition (v);
+        ASSERT_TRUE (std::isfinite (p) && p >= 0.0 && p < 3.0 * length) << what << ": voice " << v;
+    }
+
+    const auto written = stateOf (effect);
+    QuietGlaskor again;
+    ASSERT_TRUE (readState (again, written)) << what;
+}
+} // namespace
+
+// Values in the header, the banks and the bindings: repaired or refused.
+TEST (GlaskorHostileState, MutatedBanksAreRefusedOrLeaveAPlayableEffect)
+{
+    const auto chunk = heldState();
+    Random15 random (2024);
+    int taken = 0;
+
+    for (int round = 0; round < 40; ++round)
+    {
+        auto c = chunk;
+        const auto words = 1 + random.next() % 40;
+
+        // Most rounds hit the values of the banks and bindings; some the
+        // header and the block counts.
+        for (int w = 0; w < words; ++w)
+            setWordAt (c, 20 + 4 * (size_t) (random.next() % 21465), (int32_t) hostileWord (random));
+
+        if (random.next() % 8 == 0)
+            setWordAt (c, 4 * (size_t) (random.next() % 5), (int32_t) hostileWord (random));
+
+        QuietGlaskor target;
+
+        if (readState (target, c))
+        {
+            ++taken;
+            expectPlayable (target, random, "mutated banks");
+        }
+    }
+
+    EXPECT_GT (taken, 25) << "values are repaired rather than refused";
+}
+
+// The sound blocks taken by their sizes: every other size refuses the
+// chunk; values that a voice could never reach are repaired.
+TEST (GlaskorHostileState, SoundBlocksAreTakenBySizeAndRepaired)
+{
+    const auto chunk = heldState();
+    const auto blocks = blocksOf (chunk);
+    ASSERT_EQ (blocks.size(), 11u);
+    const auto& leftIndex = blocks[4];
+    const auto& leftSamples = blocks[5];
+    const auto& positions = blocks[9];
+
+    auto withWord = [&] (size_t at, uint32_t word)
+    {
+        auto c = chunk;
+        setWordAt (c, at, (int32_t) word);
+        return c;
+    };
+
+    auto withDouble = [&] (size_t at, double value)
+    {
+        auto c = chunk;
+        std::memcpy (c.data() + at, &value, sizeof (value));
+        return c;
+    };
+
+    auto withoutBytes = [&] (size_t at, size_t count, size_t countAt, size_t newCount)
+    {
+        auto c = chunk;
+        c.erase (c.begin() + (std::ptrdiff_t) at, c.begin() + (std::ptrdiff_t) (at + count));
+        setWordAt (c, countAt, (int32_t) newCount);
+        return c;
+    };
+
+    auto withoutBlock = [&] (const ChunkBlock& block)
+    {
+        auto c = chunk;
+        c.erase (c.begin() + (std::ptrdiff_t) block.countAt, c.begin() + (std::ptrdiff_t) (block.dataAt + block.size));
+        return c;
+    };
+
+    const struct
+    {
+        const char* what;
+        Bytes stored;
+        bool read;
+        int writeIndex; // expected, -1 for any
+    } cases[] = {
+        { "a negative write index", withWord (leftIndex.dataAt, (uint32_t) -5), true, 0 },
+        { "a write index past the end", withWord (leftIndex.dataAt, (uint32_t) length + 3), true, 0 },
+        { "samples that are not numbers", withWord (leftSamples.dataAt + 400, 0x7fc00000u), true, -1 },
+        { "a huge position", withDouble (positions.dataAt + 8, 1.0e300), true, -1 },
+        { "a position that is not a number", withDouble (positions.dataAt + 16, std::numeric_limits<double>::quiet_NaN()), true, -1 },
+        { "a negative position", withDouble (positions.dataAt, -3.0), true, -1 },
+        { "a sample block of another length", withoutBytes (leftSamples.dataAt, 4, leftSamples.countAt, 4 * (length - 1)), false, -1 },
+        { "a write index of two bytes", withoutBytes (leftIndex.dataAt, 2, leftIndex.countAt, 2), false, -1 },
+        { "a sample block running past the end", withWord (blocks[8].countAt, 0x7fffffffu), false, -1 },
+        { "a huge count on the positions", withWord (positions.countAt, 0x80000000u), false, -1 },
+        { "no positions", withoutBlock (positions), true, -1 },
+    };
+
+    Random15 random (7);
+
+    for (const auto& c : cases)
+    {
+        QuietGlaskor target;
+        const auto before = stateOf (target);
+        const auto read = readState (target, c.stored);
+        EXPECT_EQ (read, c.read) << c.what;
+
+        if (! read)
+        {
+            EXPECT_TRUE (stateOf (target) == before) << c.what << ": a refused chunk changes nothing";
+            continue;
+        }
+
+        expectPlayable (target, random, c.what);
+
+        if (c.writeIndex >= 0)
+        {
+            EXPECT_EQ (target.getEngine().getWriteIndex(), c.writeIndex) << c.what;
+        }
+    }
+
+    // The chunk cut anywhere: refused, or taken without what was cut.
+    for (const auto cut : { blocks[3].countAt, blocks[5].dataAt + 1000, blocks[8].countAt + 2, positions.dataAt + 512, blocks[10].countAt + 3 })
+    {
+        auto c = chunk;
+        c.resize (cut);
+        QuietGlaskor target;
+
+        if (readState (target, c))
+            expectPlayable (target, random, "a cut chunk");
+    }
+}
+
+// A mono instance keeps one capture channel of a stereo chunk and takes the
+// voice positions from their own block.
+TEST (GlaskorHostileState, AMonoInstanceTakesThePositionsBlock)
+{
+    QuietGlaskor source;
+    source.setPlayConfigDetails (2, 2, 44100.0, 512);
+    source.prepareToPlay (44100.0, 512);
+    SignalFeed feed;
+    feed.run (source, 1030);
+    source.setParameterValue (G::freezeIndex, 1.0f);
+    feed.run (source, 40);
+    const auto chunk = stateOf (source);
+
+    QuietGlaskor mono;
+    mono.setPlayConfigDetails (1, 2, 44100.0, 512);
+    mono.prepareToPlay (44100.0, 512);
+    ASSERT_TRUE (readState (mono, chunk));
+
+    juce::AudioBuffer<float> buffer (2, 1);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    mono.processBlock (buffer, midi);
+
+    // One sample on: each voice one step past the position it was saved at.
+    for (int v = 0; v < 6; ++v)
+        EXPECT_NEAR (mono.getEngine().getVoicePosition (v), source.getEngine().getVoicePosition (v), 5.0) << "voice " << v;
+
+    EXPECT_GT (source.getEngine().getVoicePosition (0), 1000.0);
+}

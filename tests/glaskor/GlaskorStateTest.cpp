@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include "GlaskorChunkSupport.h"
+#include "state/ChunkHeader.h"
+
+namespace
+{
+using G = Glaskor;
+constexpr int length = Glaskor::baseCaptureLength;
+
+// Whole state, stereo, at 44.1 kHz: header, five banks, the bindings, two
+// capture channels of three blocks each, the voice positions, and the
+// framework's current-bank block.
+const std::vector<size_t> stereoBlockSizes = { 12, 5 * sizeof (GlaskorPresetBank), 40 * 20, 1, 4, 4 * length, 1, 4, 4 * length, 1024, 8 };
+
+/** A prepared effect with a state of its own in every part of the chunk: a
+    held sound with moving voices, bank 2 edited, a binding. */
+void giveDistinctState (QuietGlaskor& effect, int inputs = 2)
+{
+    effect.setPlayConfigDetails (inputs, 2, 44100.0, 512);
+    effect.prepareToPlay (44100.0, 512);
+    effect.setCurrentProgram (2);
+    effect.setParameterValue (G::pitchIndex, 0.5f);
+    effect.setParameterValue (G::loopsIndex, 0.2f);
+    effect.setParameterValue (G::agitation3SpeedIndex, 0.6f);
+    effect.setParameterValue (G::centerAgitIndex, 5.0f / 7.0f);
+    effect.savePreset (9, 1);
+    effect.setSuperPresetSlot (5, 12);
+    effect.changeProgramName (3, "Third");
+    effect.editorWidth = 640;
+    effect.editorHeight = 480;
+    *effect.getMidiBinding (G::gainIndex) = { MidiBinding::controlChange, 3, 74, 60, 0 };
+
+    SignalFeed feed;
+    feed.run (effect, 1030, inputs);
+    effect.setParameterValue (G::freezeIndex, 1.0f);
+    feed.run (effect, 30, inputs);
+}
+
+/** Where two chunks first differ, for the messages. */
+size_t firstDifference (const Bytes& a, const Bytes& b)
+{
+    const auto n = std::min (a.size(), b.size());
+    return (size_t) (std::mismatch (a.begin(), a.begin() + (std::ptrdiff_t) n, b.begin()).first - a.begin());
+}
+
+std::vector<size_t> blockSizesOf (const Bytes& chunk)
+{
+    std::vector<size_t> sizes;
+
+    for (const auto& b : blocksOf (chunk))
+        sizes.push_back (b.size);
+
+    return sizes;
+}
+
+/** The output over the first blocks of silence on a prepared effect: a new
+    instance's gain and mix glide in from 0 over some thousand samples. */
+float heardAfterSilence (Glaskor& effect)
+{
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    float level = 0.0f;
+
+    for (int b = 0; b < 8; ++b)
+    {
+        buffer.clear();
+        effect.processBlock (buffer, midi);
+        level = std::max (level, peakOf (buffer, 0));
+    }
+
+    return level;
+}
+} // namespace
+
+TEST (GlaskorState, TheWholeStateRoundTripsWithItsSoundInEitherByteOrder)
+{
+    QuietGlaskor source;
+    giveDistinctState (source);
+    const auto chunk = stateOf (source);
+
+    ASSERT_EQ (chunk.size(), 4281250u + 12u);
+    EXPECT_EQ (blockSizesOf (chunk), stereoBlockSizes);
+
+    const auto blocks = blocksOf (chunk);
+    EXPECT_EQ (chunk[blocks[3].dataAt], 1); // held
+    EXPECT_EQ (wordAt (chunk, blocks[4].dataAt), source.getEngine().getWriteIndex());
+
+    for (const auto& [what, stored] : { std::pair { "native", chunk }, std::pair { "reversed", reversedChunk (chunk) } })
+    {
+        QuietGlaskor target;
+        ASSERT_TRUE (readState (target, stored)) << what;
+        const auto again = stateOf (target);
+        EXPECT_TRUE (again == chunk) << what << ": first difference at " << firstDifference (again, chunk);
+        EXPECT_EQ (target.getCurrentProgram(), 2) << what;
+        EXPECT_EQ (target.getProgramName (3), "Third") << what;
+        EXPECT_EQ (target.getMidiBinding (G::gainIndex)->number, 74) << what;
+        EXPECT_NEAR (target.getParameterValue (G::pitchIndex), 0.5f, 1.0e-6f) << what;
+        EXPECT_TRUE (target.isFrozen()) << what;
+
+        // The held sound is heard in the first block.
+        target.setPlayConfigDetails (2, 2, 44100.0, 512);
+        target.prepareToPlay (44100.0, 512);
+        juce::AudioBuffer<float> first (2, 16);
+        first.clear();
+        juce::MidiBuffer midi;
+        target.processBlock (first, midi);
+        EXPECT_TRUE (target.getEngine().isHolding() && ! target.getEngine().isHoldPending()) << what << ": no fade-in";
+        EXPECT_GT (heardAfterSilence (target), 0.01f) << what;
+        EXPECT_TRUE (target.getEngine().isHolding()) << what;
+        EXPECT_EQ (target.getEngine().getWriteIndex(), source.getEngine().getWriteIndex()) << what;
+    }
+}
+
+TEST (GlaskorState, AProgramChunkHoldsOneBankAndTheSound)
+{
+    QuietGlaskor source;
+    giveDistinctState (source);
+    const auto program = programOf (source);
+    EXPECT_EQ ((int) program.size(), source.getProgramChunkSize());
+    EXPECT_EQ (program.size(), 18898u + 8u * length);
+
+    QuietGlaskor target;
+    target.setCurrentProgram (4);
+    ASSERT_TRUE (readProgram (target, program));
+    EXPECT_EQ (target.getCurrentProgram(), 4);
+    EXPECT_NEAR (target.getParameterValue (G::pitchIndex), 0.5f, 1.0e-6f);
+    EXPECT_TRUE (target.isFrozen());
+
+    // A mono instance writes and takes one capture channel.
+    QuietGlaskor mono;
+    giveDistinctState (mono, 1);
+    const auto monoProgram = programOf (mono);
+    EXPECT_EQ (monoProgram.size(), 18881u + 4u * length);
+    EXPECT_EQ ((int) monoProgram.size(), mono.getProgramChunkSize());
+
+    QuietGlaskor monoTarget;
+    monoTarget.setPlayConfigDetails (1, 2, 44100.0, 512);
+    monoTarget.prepareToPlay (44100.0, 512);
+    ASSERT_TRUE (readProgram (monoTarget, program)); // a stereo sound, left channel taken
+    EXPECT_EQ (programOf (monoTarget).size(), monoProgram.size());
+    EXPECT_GT (heardAfterSilence (monoTarget), 0.01f);
+}
+
+TEST (GlaskorState, PluginCodesAndVersions)
+{
+    QuietGlaskor source;
+    source.setParameterValue (G::pitchIndex, 0.25f);
+    const auto chunk = stateOf (source);
+
+    const struct
+    {
+        const char code[5];
+        int32_t version;
+        bool read;
+    } cases[] = {
+        { "TGls", 103, true },
+        { "TrGl", 103, true },
+        { "Gkor", 103, true },
+        { "TGls", 102, true },
+        { "TrTs", 103, false },
+        { "TGlx", 103, false },
+        { "TGls", 101, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto stored = chunk;
+        setWordAt (stored, 8, fourCharCode (c.code));
+        setWordAt (stored, 12, c.version);
+
+        QuietGlaskor target;
+        EXPECT_EQ (readState (target, stored), c.read) << c.code << " " << c.version;
+        EXPECT_NEAR (target.getParameterValue (G::pitchIndex), c.read ? 0.25f : 0.6666667f, 1.0e-6f) << c.code;
+    }
+}
+
+// Version 102 came before agitation generators 2 to 4.
+TEST (GlaskorState, AVersion102ChunkGetsTheLaterGeneratorsOff)
+{
+    QuietGlaskor source;
+    source.setParameterValue (G::agitation2AmplIndex, 0.5f);
+    source.setParameterValue (G::agitation4SpeedIndex, 0.5f);
+    source.savePreset (3, 1);
+    auto chunk = stateOf (source);
+    setWordAt (chunk, 12, 102);
+
+    QuietGlaskor target;
+    ASSERT_TRUE (readState (target, chunk));
+    EXPECT_EQ (target.getParameterValue (G::agitation2AmplIndex), 0.0f);
+    EXPECT_EQ (target.getParameterValue (G::agitation4SpeedIndex), 0.0f);
+    EXPECT_EQ (target.livePresets[3].agitationAmpl[0], 0.0f);
+    EXPECT_TRUE (target.isSyncable (G::agitation1SpeedIndex));
+    EXPECT_TRUE (target.isSyncable (G::agitation2SpeedIndex));
+    EXPECT_FALSE (target.isSyncable (G::agitation2AmplIndex));
+}
+
+// A sound read before the first preparation survives a preparation at a
+// rate of the same capture length; one of another length waits for its own.
+TEST (GlaskorState, ASoundReadBeforePreparingIsHeldAtItsRate)
+{
+    QuietGlaskor source;
+    giveDistinctState (source);
+    const auto chunk = stateOf (source);
+
+    QuietGlaskor at48;
+    ASSERT_TRUE (readState (at48, chunk));
+    at48.setPlayConfigDetails (2, 2, 48000.0, 512);
+    at48.prepareToPlay (48000.0, 512);
+    EXPECT_GT (heardAfterSilence (at48), 0.01f);
+    EXPECT_TRUE (at48.getEngine().isHolding());
+
+    // A sound captured at 96 kHz, read by an instance not yet prepared.
+    QuietGlaskor source96;
+    source96.setPlayConfigDetails (2, 2, 96000.0, 512);
+    source96.prepareToPlay (96000.0, 512);
+    SignalFeed feed;
+    feed.run (source96, 2100);
+    source96.setParameterValue (G::freezeIndex, 1.0f);
+    feed.run (source96, 10);
+    const auto chunk96 = stateOf (source96);
+    EXPECT_EQ (chunk96.size(), chunk.size() + 8u * length);
+
+    QuietGlaskor at96;
+    ASSERT_TRUE (readState (at96, chunk96));
+    const auto again96 = stateOf (at96);
+    EXPECT_TRUE (again96 == chunk96) << "kept for its rate, written back as read: first difference at " << firstDifference (again96, chunk96);
+    at96.setPlayConfigDetails (2, 2, 96000.0, 512);
+    at96.prepareToPlay (96000.0, 512);
+    EXPECT_EQ (at96.getCaptureLength(), 2 * length);
+    EXPECT_GT (heardAfterSilence (at96), 0.01f);
+    EXPECT_TRUE (at96.getEngine().isHolding());
+}
+
+// A program chunk or an old bank compares its sound words with the current bank's.
+TEST (GlaskorState, ABankChunkIsComparedWithTheSoundOfTheCurrentBank)
+{
+    QuietGlaskor effect;
+    const auto program = programOf (effect);
+    EXPECT_TRUE (effect.readBankChunk (program.data(), (int) program.size()));
+
+    effect.setParameterValue (G::stereoIndex, 0.3f);
+    EXPECT_FALSE (effect.readBankChunk (program.data(), (int) program.size()));
+
+    auto wrongCode = program;
+    setWordAt (wrongCode, 8, fourCharCode ("Nope"));
+    effect.setParameterValue (G::stereoIndex, 1.0f);
+    EXPECT_FALSE (effect.readBankChunk (wrongCode.data(), (int) wrongCode.size()));
+    EXPECT_FALSE (effect.readBankChunk (program.data(), 100));
+    EXPECT_FALSE (effect.readBankChunk (nullptr, 0));
+}
