@@ -2,11 +2,8 @@
 // outputs, 512-frame blocks, with 128 voices playing the held sound. The
 // counter realTimeFactor is seconds of audio per second of CPU.
 
-#include <benchmark/benchmark.h>
-
+#include "BenchSupport.h"
 #include "Glaskor.h"
-#include "dsp/SignalHelpers.h"
-#include "platform/Random15.h"
 
 namespace
 {
@@ -25,51 +22,32 @@ void processBlock (benchmark::State& state)
     effect.prepareToPlay (sampleRate, blockSize);
     effect.setParameterValue (Glaskor::loopsIndex, (float) (voices - 2) / 126.0f);
 
-    // Random Pitch of 100 % gives every voice a speed of its own.
+    // Random Pitch of 100 % gives every voice a speed of its own; without
+    // it every voice reads one frame per sample.
     if (randomPitch)
         effect.setParameterValue (Glaskor::randomPitchIndex, 1.0f);
 
+    // A whole capture of noise, then the hold; two seconds of voices.
     Random15 random (1);
-    juce::AudioBuffer<float> input (numOutputs, blockSize), buffer (numOutputs, blockSize);
-
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < blockSize; ++i)
-            input.setSample (c, i, 2.0f * randomUnit (random) - 1.0f);
-
+    juce::AudioBuffer<float> buffer (numOutputs, blockSize);
     juce::MidiBuffer midi;
-    auto run = [&]
-    {
-        buffer.makeCopyOf (input, true);
-        effect.processBlock (buffer, midi);
-    };
 
-    // A whole capture of noise, then the hold, and two seconds of voices.
     for (int b = 0; b < effect.getCaptureLength() / blockSize; ++b)
-        run();
-
-    effect.setParameterValue (Glaskor::freezeIndex, 1.0f);
-
-    for (int b = 0; b < (int) (2.0 * sampleRate) / blockSize; ++b)
-        run();
-
-    for (auto _ : state)
     {
-        run();
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-        benchmark::ClobberMemory();
+        buffer.clear();
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < blockSize; ++i)
+                buffer.setSample (c, i, 2.0f * randomUnit (random) - 1.0f);
+
+        effect.processBlock (buffer, midi);
     }
 
-    state.counters["realTimeFactor"] = benchmark::Counter ((double) state.iterations() * blockSize / sampleRate, benchmark::Counter::kIsRate);
+    effect.setParameterValue (Glaskor::freezeIndex, 1.0f);
+    measureRealTime (state, effect, sampleRate, blockSize, 2.0, numOutputs);
 }
 } // namespace
 
 BENCHMARK (processBlock)->ArgsProduct ({ { 128, 6 }, { 0, 1 } })->ArgNames ({ "voices", "randomPitch" })->Unit (benchmark::kMicrosecond);
 
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+TREVANT_BENCHMARK_MAIN()

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <thread>
 
-#include "../framework/AllocationCounter.h"
+#include "AutomationAllocations.h"
 #include "GlaskorTestSupport.h"
 
 namespace
@@ -20,53 +20,20 @@ void fillNoise (juce::AudioBuffer<float>& buffer, Random15& random, int inputs =
 }
 } // namespace
 
-// A host may automate any row from its audio thread, between blocks; an
-// offline host also runs the agitation and glide ticks there. None of it may
-// allocate: voice layouts, holds, releases, phase requests, glides and the
-// capture all run on what the constructor and prepare made.
+// Automation from the audio thread and offline blocks allocate nothing:
+// voice layouts, holds and releases, phase requests, glides and the capture
+// all run on what the constructor and prepare made.
 TEST (GlaskorAudioThread, HostAutomationAndOfflineBlocksAllocateNothing)
 {
     ClockedGlaskor effect;
     effect.setNonRealtime (true);
-    effect.setPlayConfigDetails (2, 8, 44100.0, 512);
+    effect.setPlayConfigDetails (2, 2, 44100.0, 512);
     effect.prepareToPlay (44100.0, 512);
     effect.setParameterValue (G::agitation1AmplIndex, 0.7f);
+    SignalFeed feed;
+    feed.run (effect, 200);
 
-    Random15 random (7);
-    juce::AudioBuffer<float> buffer (8, 512);
-    juce::MidiBuffer midi;
-    auto& parameters = effect.getParameters();
-
-    for (int b = 0; b < 200; ++b)
-    {
-        fillNoise (buffer, random);
-        effect.processBlock (buffer, midi);
-    }
-
-    for (int pass = 0; pass < 2; ++pass)
-    {
-        for (int row = 0; row < G::numParameters; ++row)
-        {
-            for (int block = 0; block < 4; ++block)
-            {
-                fillNoise (buffer, random);
-                ScopedAllocationCounter allocations;
-
-                // Agitation stays on, so that its steps run on every block;
-                // Freeze goes on and off.
-                const auto value = row == G::agitationIndex ? 1.0f : (row == G::freezeIndex ? (float) (block < 2) : randomUnit (random));
-                parameters[row]->setValue (value);
-
-                if (block == 3)
-                    effect.processBlockBypassed (buffer, midi);
-                else
-                    effect.processBlock (buffer, midi);
-
-                ASSERT_EQ (allocations.getCount(), 0) << "row " << row << ", block " << block;
-            }
-        }
-    }
-
+    expectAutomationAllocatesNothing (effect, G::agitationIndex, 512);
     EXPECT_TRUE (effect.agitationOn.load());
 }
 

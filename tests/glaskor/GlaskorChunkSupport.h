@@ -36,21 +36,6 @@ inline std::vector<ChunkBlock> blocksOf (const Bytes& chunk)
     return blocks;
 }
 
-inline void reverseWords (Bytes& bytes, size_t offset, size_t count)
-{
-    for (size_t w = 0; w < count; ++w)
-        reverseWordAt (bytes, offset + 4 * w);
-}
-
-inline void reverseSyncRecords (Bytes& bytes, size_t offset)
-{
-    for (size_t i = 0; i < 40; ++i)
-    {
-        reverseWordAt (bytes, offset + 12 * i + 4);
-        reverseWordAt (bytes, offset + 12 * i + 8);
-    }
-}
-
 /** The value words of a bank in the other order: the Loadspeed byte, the
     name and the unused words stay as they are. */
 inline void reverseBank (Bytes& bytes, size_t bank)
@@ -60,14 +45,14 @@ inline void reverseBank (Bytes& bytes, size_t bank)
     reverseWords (bytes, bank + offsetof (Bank, mix), 10); // Mix and the agitation words
     reverseWords (bytes, bank + offsetof (Bank, selectors), 12);
     reverseWords (bytes, bank + offsetof (Bank, superPresetSlots), 8);
-    reverseSyncRecords (bytes, bank + offsetof (Bank, syncRecords));
+    reverseSyncRecords (bytes, bank + offsetof (Bank, syncRecords), 40);
 
     for (size_t k = 0; k < 16; ++k)
     {
         const auto preset = bank + offsetof (Bank, presets) + k * sizeof (GlaskorPreset);
         reverseWords (bytes, preset, 21); // the state word, then words 1 to 20
         reverseWords (bytes, preset + offsetof (GlaskorPreset, selectors), 12);
-        reverseSyncRecords (bytes, preset + offsetof (GlaskorPreset, syncRecords));
+        reverseSyncRecords (bytes, preset + offsetof (GlaskorPreset, syncRecords), 40);
     }
 
     reverseWords (bytes, bank + offsetof (Bank, editorWidth), 2);
@@ -75,34 +60,17 @@ inline void reverseBank (Bytes& bytes, size_t bank)
 
 /** The chunk as a writer of the other byte order would have written it:
     block counts and words reversed, the voice positions as doubles. */
-inline Bytes reversedChunk (Bytes chunk)
+inline Bytes reversedChunk (const Bytes& chunk)
 {
-    const auto blocks = blocksOf (chunk);
+    auto reversed = reverseChunkBlocks (chunk, sizeof (GlaskorPresetBank), reverseBank);
 
-    for (size_t b = 0; b < blocks.size(); ++b)
-    {
-        const auto& block = blocks[b];
-        reverseWordAt (chunk, block.countAt);
-
-        if (b == 0)
-        {
-            reverseWords (chunk, block.dataAt, 3);
-        }
-        else if (b == 1)
-        {
-            for (size_t k = 0; k < block.size / sizeof (GlaskorPresetBank); ++k)
-                reverseBank (chunk, block.dataAt + k * sizeof (GlaskorPresetBank));
-        }
-        else if (block.size == 1024)
-        {
+    // Each double's two words, reversed one by one, change places too.
+    for (const auto& block : blocksOf (chunk))
+        if (block.size == 1024)
             for (size_t v = 0; v < 128; ++v)
-                std::reverse (chunk.begin() + (std::ptrdiff_t) (block.dataAt + 8 * v), chunk.begin() + (std::ptrdiff_t) (block.dataAt + 8 * v + 8));
-        }
-        else
-        {
-            reverseWords (chunk, block.dataAt, block.size / 4);
-        }
-    }
+                std::swap_ranges (reversed.begin() + (std::ptrdiff_t) (block.dataAt + 8 * v),
+                                  reversed.begin() + (std::ptrdiff_t) (block.dataAt + 8 * v + 4),
+                                  reversed.begin() + (std::ptrdiff_t) (block.dataAt + 8 * v + 4));
 
-    return chunk;
+    return reversed;
 }

@@ -8,23 +8,12 @@
 #include <limits>
 
 #include "GlaskorChunkSupport.h"
+#include "PlayableAfterRead.h"
 
 namespace
 {
 using G = Glaskor;
 constexpr int length = Glaskor::baseCaptureLength;
-
-/** What a hostile word may become: the values that break arithmetic. */
-uint32_t hostileWord (Random15& random)
-{
-    const uint32_t words[] = { 0x7fc00000u, 0x7f800000u, 0xff800000u, 0x7f7fffffu, 0x80000000u, 0x7fffffffu, 0xffffffffu, 0x00000001u, 0x4b000000u, 0xbf800000u };
-    const auto pick = random.next() % 12;
-
-    if (pick < 10)
-        return words[pick];
-
-    return ((uint32_t) random.next() << 17) ^ ((uint32_t) random.next() << 2) ^ (uint32_t) random.next();
-}
 
 /** A source with a held sound whose voices have moved. */
 Bytes heldState (int inputs = 2)
@@ -40,45 +29,15 @@ Bytes heldState (int inputs = 2)
     return stateOf (source);
 }
 
-/** A state taken from outside must leave a playable effect: values finite
-    and in range, finite output, and a state that reads back as written. */
-void expectPlayable (Glaskor& effect, Random15& random, const char* what)
+/** What the sound-holding effect checks besides the shared rules: every
+    voice position a voice can reach. */
+void checkPositions (QuietGlaskor& effect)
 {
-    for (int i = 0; i < G::numParameters; ++i)
-    {
-        const auto v = effect.getParameterValue (i);
-        ASSERT_TRUE (std::isfinite (v) && v >= 0.0f && v <= 1.0f) << what << ": " << effect.getParameterDisplayName (i) << " " << v;
-    }
-
-    effect.setPlayConfigDetails (2, 8, 44100.0, 512);
-    effect.prepareToPlay (44100.0, 512);
-    juce::AudioBuffer<float> buffer (8, 512);
-    juce::MidiBuffer midi;
-
-    for (int block = 0; block < 3; ++block)
-    {
-        buffer.clear();
-
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < 512; ++i)
-                buffer.setSample (c, i, randomCentred (random));
-
-        effect.processBlock (buffer, midi);
-
-        for (int c = 0; c < 8; ++c)
-            for (int i = 0; i < 512; ++i)
-                ASSERT_TRUE (std::isfinite (buffer.getSample (c, i)) && std::abs (buffer.getSample (c, i)) < 100.0f) << what;
-    }
-
     for (int v = 0; v < 128; ++v)
     {
         const auto p = effect.getEngine().getVoicePosition (v);
-        ASSERT_TRUE (std::isfinite (p) && p >= 0.0 && p < 3.0 * length) << what << ": voice " << v;
+        ASSERT_TRUE (std::isfinite (p) && p >= 0.0 && p < 3.0 * length) << "voice " << v;
     }
-
-    const auto written = stateOf (effect);
-    QuietGlaskor again;
-    ASSERT_TRUE (readState (again, written)) << what;
 }
 } // namespace
 
@@ -107,7 +66,7 @@ TEST (GlaskorHostileState, MutatedBanksAreRefusedOrLeaveAPlayableEffect)
         if (readState (target, c))
         {
             ++taken;
-            expectPlayable (target, random, "mutated banks");
+            expectPlayable<QuietGlaskor> (target, random, "mutated banks", checkPositions);
         }
     }
 
@@ -189,7 +148,7 @@ TEST (GlaskorHostileState, SoundBlocksAreTakenBySizeAndRepaired)
             continue;
         }
 
-        expectPlayable (target, random, c.what);
+        expectPlayable<QuietGlaskor> (target, random, c.what, checkPositions);
 
         if (c.writeIndex >= 0)
         {
@@ -205,7 +164,7 @@ TEST (GlaskorHostileState, SoundBlocksAreTakenBySizeAndRepaired)
         QuietGlaskor target;
 
         if (readState (target, c))
-            expectPlayable (target, random, "a cut chunk");
+            expectPlayable<QuietGlaskor> (target, random, "a cut chunk", checkPositions);
     }
 }
 
