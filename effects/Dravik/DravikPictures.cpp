@@ -1,6 +1,5 @@
 #include "DravikPictures.h"
 
-#include "gui/SharedFont.h"
 #include "gui/SuitePictures.h"
 
 namespace
@@ -30,15 +29,7 @@ void drawOrbits (juce::Graphics& g, juce::Rectangle<float> area)
 
 juce::Image DravikPictures::title()
 {
-    juce::Image image (juce::Image::ARGB, 127, 23, true);
-    juce::Graphics g (image);
-
-    g.setFont (SharedFont::makeFont (20.0f, true));
-    g.setColour (juce::Colours::black.withAlpha (0.45f));
-    g.drawText ("Dravik", 1, 1, 127, 23, juce::Justification::centred, false);
-    g.setColour (SP::ink);
-    g.drawText ("Dravik", 0, 0, 127, 23, juce::Justification::centred, false);
-    return image;
+    return SP::title ("Dravik", 127, 23);
 }
 
 juce::Image DravikPictures::aboutArt()

@@ -1,48 +1,15 @@
 #include "PelmoraPictures.h"
 
-#include <cmath>
-
-#include "gui/SharedFont.h"
 #include "gui/SuitePictures.h"
 
 namespace
 {
 using SP = SuitePictures;
-
-// A wave read at two speeds: the effect's own picture of a sound.
-void drawWave (juce::Graphics& g, juce::Rectangle<float> area, float cycles, juce::Colour colour, float thickness)
-{
-    juce::Path wave;
-    const auto steps = 96;
-
-    for (int i = 0; i <= steps; ++i)
-    {
-        const auto t = (float) i / (float) steps;
-        const auto x = area.getX() + t * area.getWidth();
-        const auto y = area.getCentreY() - 0.5f * area.getHeight() * std::sin (juce::MathConstants<float>::twoPi * cycles * t);
-
-        if (i == 0)
-            wave.startNewSubPath (x, y);
-        else
-            wave.lineTo (x, y);
-    }
-
-    g.setColour (colour);
-    g.strokePath (wave, juce::PathStrokeType (thickness));
-}
 } // namespace
 
 juce::Image PelmoraPictures::title()
 {
-    juce::Image image (juce::Image::ARGB, 164, 22, true);
-    juce::Graphics g (image);
-
-    g.setColour (juce::Colours::black.withAlpha (0.45f));
-    g.setFont (SharedFont::makeFont (20.0f, true));
-    g.drawText ("Pelmora", 1, 1, 164, 22, juce::Justification::centred, false);
-    g.setColour (SP::ink);
-    g.drawText ("Pelmora", 0, 0, 164, 22, juce::Justification::centred, false);
-    return image;
+    return SP::title ("Pelmora", 164, 22);
 }
 
 juce::Image PelmoraPictures::aboutArt()
@@ -52,8 +19,8 @@ juce::Image PelmoraPictures::aboutArt()
     const auto bounds = image.getBounds().toFloat();
 
     SP::fillVertical (g, bounds, juce::Colour (0xff3a2448), juce::Colour (0xff0a0710));
-    drawWave (g, { 6.0f, 14.0f, 68.0f, 22.0f }, 2.0f, SP::teal, 1.6f);
-    drawWave (g, { 6.0f, 44.0f, 68.0f, 22.0f }, 4.0f, SP::amber, 1.6f);
+    SP::strokeWave (g, { 6.0f, 14.0f, 68.0f, 22.0f }, 2.0f, 0.0f, SP::teal, 1.6f);
+    SP::strokeWave (g, { 6.0f, 44.0f, 68.0f, 22.0f }, 4.0f, 0.0f, SP::amber, 1.6f);
     return image;
 }
 

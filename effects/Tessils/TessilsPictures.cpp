@@ -1,11 +1,9 @@
 #include "TessilsPictures.h"
 
-#include "gui/SharedFont.h"
 #include "gui/SuitePictures.h"
 
 namespace
 {
-const auto& ink = SuitePictures::ink;
 const auto& amber = SuitePictures::amber;
 const auto& teal = SuitePictures::teal;
 const auto& night = SuitePictures::night;
@@ -34,15 +32,7 @@ juce::Image TessilsPictures::logo()
 
 juce::Image TessilsPictures::title()
 {
-    juce::Image image (juce::Image::ARGB, 107, 23, true);
-    juce::Graphics g (image);
-
-    g.setColour (juce::Colours::black.withAlpha (0.45f));
-    g.setFont (SharedFont::makeFont (20.0f, true));
-    g.drawText ("Tessils", 1, 1, 107, 23, juce::Justification::centred, false);
-    g.setColour (ink);
-    g.drawText ("Tessils", 0, 0, 107, 23, juce::Justification::centred, false);
-    return image;
+    return SuitePictures::title ("Tessils", 107, 23);
 }
 
 juce::Image TessilsPictures::aboutArt()

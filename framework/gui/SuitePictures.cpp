@@ -2,6 +2,8 @@
 
 #include "SharedFont.h"
 
+#include <cmath>
+
 const juce::Colour SuitePictures::ink (0xfff2f2f2);
 const juce::Colour SuitePictures::amber (0xffd8a45f);
 const juce::Colour SuitePictures::teal (0xff5fc4d8);
@@ -11,6 +13,40 @@ void SuitePictures::fillVertical (juce::Graphics& g, juce::Rectangle<float> area
 {
     g.setGradientFill (juce::ColourGradient (top, area.getX(), area.getY(), bottom, area.getX(), area.getBottom(), false));
     g.fillRect (area);
+}
+
+juce::Image SuitePictures::title (const juce::String& name, int width, int height)
+{
+    juce::Image image (juce::Image::ARGB, width, height, true);
+    juce::Graphics g (image);
+
+    g.setColour (juce::Colours::black.withAlpha (0.45f));
+    g.setFont (SharedFont::makeFont (20.0f, true));
+    g.drawText (name, 1, 1, width, height, juce::Justification::centred, false);
+    g.setColour (ink);
+    g.drawText (name, 0, 0, width, height, juce::Justification::centred, false);
+    return image;
+}
+
+void SuitePictures::strokeWave (juce::Graphics& g, juce::Rectangle<float> area, float cycles, float fade, juce::Colour colour, float thickness)
+{
+    juce::Path wave;
+    const auto steps = 96;
+
+    for (int i = 0; i <= steps; ++i)
+    {
+        const auto t = (float) i / (float) steps;
+        const auto x = area.getX() + t * area.getWidth();
+        const auto y = area.getCentreY() - 0.5f * area.getHeight() * (1.0f - fade * t) * std::sin (juce::MathConstants<float>::twoPi * cycles * t);
+
+        if (i == 0)
+            wave.startNewSubPath (x, y);
+        else
+            wave.lineTo (x, y);
+    }
+
+    g.setColour (colour);
+    g.strokePath (wave, juce::PathStrokeType (thickness));
 }
 
 juce::Image SuitePictures::makerLogo()

@@ -12,6 +12,14 @@ struct SuitePictures
     /** The channel badge beside the logo, 31 × 14, with its short text. */
     static juce::Image badge (const juce::String& text);
 
+    /** An effect's name as its title, width × height, in the suite's ink
+        over a soft shadow, transparent around the lettering. */
+    static juce::Image title (const juce::String& name, int width, int height);
+
+    /** Strokes a sine of so many cycles across an area, its swing fading
+        by the given share from the left edge to the right. */
+    static void strokeWave (juce::Graphics& g, juce::Rectangle<float> area, float cycles, float fade, juce::Colour colour, float thickness);
+
     /** Fills an area with a vertical gradient from top to bottom. */
     static void fillVertical (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour top, juce::Colour bottom);
 
