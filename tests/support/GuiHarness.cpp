@@ -128,6 +128,13 @@ void ScriptedMouse::click (juce::Component& target, juce::Point<float> position,
     release (target, position);
 }
 
+void ScriptedMouse::doubleClick (juce::Component& target, juce::Point<float> position)
+{
+    click (target, position);
+    send (toWindow (target, position), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+    release (target, position);
+}
+
 void ScriptedMouse::wheel (juce::Component& target, juce::Point<float> position, float deltaX, float deltaY, bool reversed)
 {
     time += 10;

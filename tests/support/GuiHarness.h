@@ -53,6 +53,9 @@ public:
     void drag (juce::Component& target, juce::Point<float> position);
     void release (juce::Component& target, juce::Point<float> position);
     void click (juce::Component& target, juce::Point<float> position, bool rightButton = false);
+
+    /** Two clicks of the left button close enough in time to make a double click. */
+    void doubleClick (juce::Component& target, juce::Point<float> position);
     void wheel (juce::Component& target, juce::Point<float> position, float deltaX, float deltaY, bool reversed = false);
     void key (const juce::KeyPress& key);
 
