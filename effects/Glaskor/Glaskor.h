@@ -129,12 +129,18 @@ public:
 
     // MyEffect: the state chunk. The captured sound follows the MIDI bindings.
     int getProgramChunkSize() override;
+    int64_t getMaxProgramChunkSize() override;
     int getProgramFileTag() override { return fourCharCode ("TGls"); }
     bool acceptsPluginCode (int32_t code) override;
     void bankFromChunkOrder (uint8_t* bank, const ChunkCursor& cursor) override;
     void upgradeBank (uint8_t* bank, int version) override;
     int getOldFormatBankSize() override { return (int) sizeof (GlaskorLegacyBank); }
     bool convertOldFormatBank (const uint8_t* oldBank, uint8_t* bank) override;
+
+    /** The first format: its legacy banks, then per capture channel a hold
+        flag, a write index and the samples, without block counts. */
+    bool isOldFormatChunk (int sizeInBytes, int count) override;
+    bool readOldFormatRest (const uint8_t* data, int size) override;
     void writeExtraBlocks (ChunkCursor& cursor) override;
     bool readExtraBlocks (ChunkCursor& cursor) override;
     void commitExtraBlocks() override;
@@ -193,6 +199,12 @@ private:
     static int selectorOf (int index) noexcept;
     static int captureLengthFor (int base, double rate) noexcept;
     static PresetLayout makePresetLayout();
+
+    /** A program chunk's size with a sound of this length and channel count. */
+    static int64_t programChunkSize (int length, int channels);
+
+    /** The sound data after the banks of the first format. */
+    int64_t oldFormatSoundSize() const;
 
     bool takesEightOutputs() const noexcept;
     bool usesStereoInput() const noexcept { return numInputs >= 2; }

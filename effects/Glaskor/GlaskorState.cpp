@@ -121,18 +121,45 @@ bool Glaskor::acceptsPluginCode (int32_t code)
     return code == fourCharCode ("TGls") || code == fourCharCode ("TrGl") || code == fourCharCode ("Gkor");
 }
 
-int Glaskor::getProgramChunkSize()
+int64_t Glaskor::programChunkSize (int length, int channels)
 {
     // Header, one bank and the bindings, then per capture channel its three
     // blocks, and the voice positions; each block with its 4-byte count.
-    const auto head = 4 + (int) sizeof (ChunkHeader) + 4 + (int) sizeof (GlaskorPresetBank) + 4 + numParameters * (int) sizeof (MidiBinding);
-    const auto length = engine.getCaptureLength();
+    const auto head = 4 + (int64_t) sizeof (ChunkHeader) + 4 + (int64_t) sizeof (GlaskorPresetBank) + 4 + numParameters * (int64_t) sizeof (MidiBinding);
 
     if (length <= 0)
         return head;
 
-    const auto channels = usesStereoInput() ? 2 : 1;
-    return head + channels * (5 + 8 + 4 + 4 * length) + 4 + positionsBlockSize;
+    return head + channels * (5 + 8 + 4 + 4 * (int64_t) length) + 4 + positionsBlockSize;
+}
+
+int Glaskor::getProgramChunkSize()
+{
+    return (int) programChunkSize (engine.getCaptureLength(), usesStereoInput() ? 2 : 1);
+}
+
+int64_t Glaskor::getMaxProgramChunkSize()
+{
+    // A two-channel sound of the longest capture (above 96 kHz); a mono
+    // instance reads it too, keeping the left channel.
+    return programChunkSize (4 * captureBase, 2);
+}
+
+int64_t Glaskor::oldFormatSoundSize() const
+{
+    return (usesStereoInput() ? 2 : 1) * (5 + 4 * (int64_t) engine.getCaptureLength());
+}
+
+bool Glaskor::isOldFormatChunk (int sizeInBytes, int count)
+{
+    return (int64_t) count * (int64_t) sizeof (GlaskorLegacyBank) + oldFormatSoundSize() == sizeInBytes;
+}
+
+bool Glaskor::readOldFormatRest (const uint8_t*, int)
+{
+    // The sound data of the first format is not read: the held sound stays.
+    restoredSound.reset();
+    return true;
 }
 
 void Glaskor::bankFromChunkOrder (uint8_t* bank, const ChunkCursor& cursor)
@@ -397,14 +424,12 @@ void Glaskor::commitExtraBlocks()
 bool Glaskor::readBankChunk (const void* data, int size)
 {
     const auto* bytes = static_cast<const uint8_t*> (data);
-    const auto length = engine.getCaptureLength();
-    const auto channels = usesStereoInput() ? 2 : 1;
     GlaskorPresetBank read;
 
     if (data == nullptr || size <= 0)
         return false;
 
-    if ((int64_t) size == (int64_t) sizeof (GlaskorLegacyBank) + (int64_t) channels * (5 + 4 * (int64_t) length))
+    if (isOldFormatChunk (size, 1))
     {
         convertOldFormatBank (bytes, reinterpret_cast<uint8_t*> (&read));
     }

@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <gtest/gtest.h>
 
 #include "GlaskorChunkSupport.h"
@@ -248,4 +249,108 @@ TEST (GlaskorState, ABankChunkIsComparedWithTheSoundOfTheCurrentBank)
     EXPECT_FALSE (effect.readBankChunk (wrongCode.data(), (int) wrongCode.size()));
     EXPECT_FALSE (effect.readBankChunk (program.data(), 100));
     EXPECT_FALSE (effect.readBankChunk (nullptr, 0));
+}
+
+TEST (GlaskorState, TheFirstFormatIsKnownByItsSizeAndLeavesTheHeldSound)
+{
+    // Per channel count, the sound data after the legacy banks: a hold
+    // flag, a write index and the samples, without block counts.
+    for (const auto& [inputs, soundSize] : { std::pair { 2, 2 * (5 + 4 * length) }, std::pair { 1, 5 + 4 * length } })
+    {
+        QuietGlaskor effect;
+        giveDistinctState (effect, inputs);
+        const auto heldIndex = effect.getEngine().getWriteIndex();
+
+        const auto legacy = [size = soundSize] (int banks)
+        {
+            GlaskorLegacyBank old {};
+            old.begin = 0.8f; // positions and the loop count at a quarter of today's scale
+            old.end = 1.0f;
+            old.loops = 2.0f;
+            old.presets[3].state = 1;
+            old.presets[3].pitch = 0.75f;
+
+            Bytes chunk ((size_t) banks * sizeof (old) + (size_t) size, 0);
+
+            for (int b = 0; b < banks; ++b)
+            {
+                old.gain = 0.1f * (float) (b + 1);
+                std::memcpy (chunk.data() + (size_t) b * sizeof (old), &old, sizeof (old));
+            }
+
+            // A hold flag and a write index that must not be taken.
+            chunk[(size_t) banks * sizeof (old)] = 1;
+            setWordAt (chunk, (size_t) banks * sizeof (old) + 1, 7);
+            return chunk;
+        };
+
+        const auto bankAt = [&effect] (int b)
+        { return *reinterpret_cast<const GlaskorPresetBank*> (effect.getPresetBankData (b)); };
+
+        ASSERT_TRUE (readState (effect, legacy (5))) << inputs;
+
+        for (int b = 0; b < 5; ++b)
+        {
+            EXPECT_FLOAT_EQ (bankAt (b).begin, 0.2f) << inputs << " bank " << b;
+            EXPECT_FLOAT_EQ (bankAt (b).loops, 0.5f) << inputs << " bank " << b;
+            EXPECT_FLOAT_EQ (bankAt (b).gain, 0.1f * (float) (b + 1)) << inputs << " bank " << b;
+            EXPECT_FLOAT_EQ (bankAt (b).presets[3].pitch, 0.75f) << inputs << " bank " << b;
+        }
+
+        EXPECT_TRUE (effect.isFrozen()) << inputs;
+        EXPECT_EQ (effect.getEngine().getWriteIndex(), heldIndex) << inputs;
+
+        // One legacy bank and the sound data: into the current bank only.
+        const auto current = effect.getCurrentProgram();
+        const auto other = (current + 1) % 5;
+        auto one = legacy (1);
+        one[offsetof (GlaskorLegacyBank, gain) + 3] ^= 0x01; // a gain of its own
+        const auto oneGain = reinterpret_cast<const GlaskorLegacyBank*> (one.data())->gain;
+        ASSERT_TRUE (readProgram (effect, one)) << inputs;
+        EXPECT_FLOAT_EQ (bankAt (current).gain, oneGain) << inputs;
+        EXPECT_FLOAT_EQ (bankAt (other).gain, 0.1f * (float) (other + 1)) << inputs;
+        EXPECT_EQ (effect.getEngine().getWriteIndex(), heldIndex) << inputs;
+
+        // The banks alone, or sound data of another size, are no chunk of either format.
+        const auto refused = stateOf (effect);
+
+        const auto otherSize = 3 * (5 + 4 * length) - soundSize; // of the other channel count
+
+        for (const auto extra : { -soundSize, -1, 1, otherSize - soundSize })
+        {
+            auto chunk = legacy (5);
+            chunk.resize ((size_t) ((int64_t) chunk.size() + extra));
+            EXPECT_FALSE (readState (effect, chunk)) << inputs << " extra " << extra;
+        }
+
+        EXPECT_TRUE (stateOf (effect) == refused) << inputs;
+    }
+}
+
+TEST (GlaskorState, AProgramFileTakesTheLongestSoundInStereo)
+{
+    // Above 96 kHz the capture is four times the base length: the largest
+    // program a file of this effect holds.
+    QuietGlaskor source;
+    source.setPlayConfigDetails (2, 2, 192000.0, 512);
+    source.prepareToPlay (192000.0, 512);
+    SignalFeed feed;
+    feed.run (source, 40, 2);
+    source.setParameterValue (G::freezeIndex, 1.0f);
+    feed.run (source, 4, 2);
+
+    const auto file = programFileOf (source);
+    EXPECT_EQ (file.size(), 8u + 18898u + 8u * 4u * length);
+    EXPECT_EQ (source.getMaxProgramChunkSize(), (int64_t) file.size() - 8);
+
+    QuietGlaskor mono;
+    mono.setPlayConfigDetails (1, 2, 192000.0, 512);
+    mono.prepareToPlay (192000.0, 512);
+    EXPECT_EQ (mono.getMaxProgramChunkSize(), source.getMaxProgramChunkSize());
+
+    juce::MemoryInputStream in (file.data(), file.size(), false);
+    ASSERT_TRUE (mono.readProgramFromStream (in));
+    EXPECT_TRUE (mono.isFrozen());
+    feed.run (mono, 1, 1); // taken at a block start
+    EXPECT_EQ (mono.getEngine().getWriteIndex(), source.getEngine().getWriteIndex());
 }
