@@ -158,6 +158,7 @@ PresetLayout Glaskor::makePresetLayout()
 
     layout.presetSyncOffset = (int) offsetof (GlaskorPreset, syncRecords);
     layout.presetInterSpeedOffset = (int) offsetof (GlaskorPreset, interSpeed);
+    layout.factoryPresetsHoldInterSpeed = true; // the factory table's tenth number
 
     // Every float of the bank head, for the framework's range checks and
     // byte order; applyBankValues applies them.

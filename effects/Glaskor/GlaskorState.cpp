@@ -423,37 +423,10 @@ void Glaskor::commitExtraBlocks()
 //==============================================================================
 bool Glaskor::readBankChunk (const void* data, int size)
 {
-    const auto* bytes = static_cast<const uint8_t*> (data);
     GlaskorPresetBank read;
 
-    if (data == nullptr || size <= 0)
+    if (! peekProgramChunkBank (data, size, reinterpret_cast<uint8_t*> (&read)))
         return false;
-
-    if (isOldFormatChunk (size, 1))
-    {
-        convertOldFormatBank (bytes, reinterpret_cast<uint8_t*> (&read));
-    }
-    else
-    {
-        // Header block, then the bank block; the codes as read, in this
-        // machine's order.
-        constexpr int headerBlock = 4 + (int) sizeof (ChunkHeader);
-        int32_t headerCount = 0, bankCount = 0;
-        ChunkHeader header;
-
-        if (size < headerBlock + 4 + (int) sizeof (read))
-            return false;
-
-        std::memcpy (&headerCount, bytes, 4);
-        std::memcpy (&header, bytes + 4, sizeof (header));
-        std::memcpy (&bankCount, bytes + headerBlock, 4);
-
-        if (headerCount != (int) sizeof (ChunkHeader) || header.manufacturer != ChunkHeader::manufacturerCode
-            || ! acceptsPluginCode (header.plugin) || header.version < 102 || bankCount < (int) sizeof (read))
-            return false;
-
-        std::memcpy (&read, bytes + headerBlock + 4, sizeof (read));
-    }
 
     // The sound words, compared as stored.
     const auto& current = getCurrentBankRecord();

@@ -57,6 +57,12 @@ TEST (GlaskorPresets, FactoryPresetsTwelveAndThirteenSettleTheirSpan)
     EXPECT_EQ (effect.livePresets[3].end, 1.0f);
     EXPECT_EQ (effect.livePresets[3].state, 2);
     EXPECT_FLOAT_EQ (effect.livePresets[3].interSpeed, 2.0f / 30.0f);
+
+    // With LoadSpeed on, a factory preset's recall brings its own glide time.
+    effect.setParameterValue (G::interSpeedIndex, 0.5f);
+    effect.setParameterValue (G::loadSpeedIndex, 1.0f);
+    effect.savePreset (3, 0);
+    EXPECT_FLOAT_EQ (effect.getParameterValue (G::interSpeedIndex), 2.0f / 30.0f);
 }
 
 // Values glide linearly on the agitation clock; an edit during the glide
