@@ -64,6 +64,7 @@ public:
     //==============================================================================
     void paint (juce::Graphics& g) override;
     void paintOverChildren (juce::Graphics& g) override;
+    bool keyPressed (const juce::KeyPress& key) override;
     void resized() override;
 
     void sliderValueChanged (juce::Slider* slider) override;

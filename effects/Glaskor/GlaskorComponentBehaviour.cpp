@@ -109,6 +109,11 @@ void GlaskorComponent::buttonClicked (juce::Button* button)
         midiPanel->setVisible (! midiPanel->isVisible());
 }
 
+bool GlaskorComponent::keyPressed (const juce::KeyPress& key)
+{
+    return handleSharedKeys (key);
+}
+
 //==============================================================================
 void GlaskorComponent::refreshControls()
 {

@@ -1,15 +1,14 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "AppRun.h"
-#include "AppTestSupport.h"
+#include "AppBinaryTest.h"
 #include "GlaskorChunkSupport.h"
 
 namespace
 {
-struct GlaskorApp : AppRun
+struct GlaskorApp : AppBinaryTest
 {
-    GlaskorApp() : AppRun ("Trevant Glaskor", "GlaskorSA.log") {}
+    GlaskorApp() : AppBinaryTest ("Trevant Glaskor", TREVANT_GLASKOR_APP, "GlaskorSA.log") {}
 
     /** The effect's state that the program kept in its settings. */
     Bytes savedState()
@@ -27,8 +26,6 @@ struct GlaskorApp : AppRun
 const juce::Point<int> editorOrigin { 0, 24 + 60 };
 const juce::Point<int> freezeCentre = editorOrigin + juce::Point<int> (193 + 55, 383 - 198 + 7);
 const juce::Point<int> regionTop = editorOrigin + juce::Point<int> (6 + 240, 6 + 2);
-const juce::Point<int> startButtonCentre { 78, 24 + 50 };
-const juce::Point<int> loopButtonCentre { 102, 24 + 50 };
 
 /** The loudest sample of a chunk's left capture. */
 float capturedLevel (const Bytes& chunk)
@@ -72,7 +69,8 @@ TEST_F (GlaskorApp, HoldsASoundAndHoldsItAgainAfterARestart)
     Bytes first;
 
     {
-        AppProcess app (TREVANT_GLASKOR_APP, home, log);
+        auto started = start();
+        auto& app = *started;
         ASSERT_TRUE (app.started());
         const auto window = waitForMainWindow (app, product + " : tone.wav (44.1 kHz)");
         ASSERT_NE (window.id, 0u) << logText();
@@ -98,7 +96,8 @@ TEST_F (GlaskorApp, HoldsASoundAndHoldsItAgainAfterARestart)
     EXPECT_GT (capturedLevel (first), 0.3f) << "the file's sound is in the capture";
 
     {
-        AppProcess app (TREVANT_GLASKOR_APP, home, log);
+        auto started = start();
+        auto& app = *started;
         const auto window = waitForMainWindow (app, product + " : tone.wav (44.1 kHz)");
         ASSERT_NE (window.id, 0u) << logText();
         juce::Thread::sleep (500);

@@ -211,7 +211,7 @@ TEST (GlaskorComponent, ARefreshLeavesTheRegionAloneUnlessItChanged)
 
 // Keys work in the standalone program only: Ctrl+Z undoes when there is
 // something to undo; Ctrl with + or - is taken and does nothing.
-TEST (GlaskorComponent, KeysUndoAndRedoInTheStandalone)
+TEST (GlaskorComponent, KeysUndoAndRedo)
 {
     const struct
     {
@@ -221,7 +221,7 @@ TEST (GlaskorComponent, KeysUndoAndRedoInTheStandalone)
     } cases[] = {
         { true, false, juce::KeyPress ('z'), false },
         { true, true, juce::KeyPress ('z'), true },
-        { false, true, juce::KeyPress ('z'), false },
+        { false, true, juce::KeyPress ('z'), true }, // in a plug-in too
         { true, false, juce::KeyPress ('+'), true },
         { true, false, juce::KeyPress ('-'), true },
         { true, false, juce::KeyPress (juce::KeyPress::numberPadSubtract), true },
