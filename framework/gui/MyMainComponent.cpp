@@ -516,7 +516,7 @@ void MyMainComponent::actionListenerCallback (const juce::String& message)
 }
 
 //==============================================================================
-void MyMainComponent::paintSharedPanel (juce::Graphics& g, const juce::Image& logo, const juce::Image& title, juce::Rectangle<int> titleArea, const juce::Image& about, const juce::Image& badge)
+void MyMainComponent::paintSharedPanel (juce::Graphics& g, const juce::Image& logo, const juce::Image& title, juce::Rectangle<int> titleArea, const juce::Image& about, const juce::Image& badge, PanelFrames frames)
 {
     const auto w = getWidth();
     const auto h = getHeight();
@@ -530,9 +530,15 @@ void MyMainComponent::paintSharedPanel (juce::Graphics& g, const juce::Image& lo
     g.drawImageWithin (about, w - 49, h - 48, 47, 46, juce::RectanglePlacement::centred);
 
     g.setColour (juce::Colour (frameColour));
-    g.fillRoundedRectangle ((float) (w - 85), 2.0f, 83.0f, 173.0f, 1.0f);
-    g.fillRoundedRectangle (2.0f, (float) (h - 94), (float) (w - 4), 40.0f, 1.0f);
-    g.fillRoundedRectangle ((float) (w - 85), 177.0f, 83.0f, (float) (h - 273), 1.0f);
+
+    for (const auto& frame : { juce::Rectangle<int> (w - 85, 2, 83, 173), juce::Rectangle<int> (2, h - 94, w - 4, 40), juce::Rectangle<int> (w - 85, 177, 83, h - 273) })
+    {
+        if (frames == PanelFrames::outlined)
+            g.drawRect (frame);
+        else
+            g.fillRoundedRectangle (frame.toFloat(), 1.0f);
+    }
+
     g.fillRect (w - 62, 172, 35, 18);
     g.fillRect (w - 62, h - 110, 35, 18);
 

@@ -211,11 +211,19 @@ protected:
     /** Marks the shared widgets of a parameter; false when it has none. */
     bool highlightShared (int index, bool on, int colourIndex);
 
+    /** How paintSharedPanel draws the light frames: filled with slightly
+        rounded corners, or as one-pixel outlines. */
+    enum class PanelFrames
+    {
+        filled,
+        outlined
+    };
+
     /** The panel every main component paints first: the ground, the maker's
         logo, the title within its area, the About picture, the light frames
         of the right-hand column and of the super-preset row, the stripe
         above the bottom row and the badge. */
-    void paintSharedPanel (juce::Graphics& g, const juce::Image& logo, const juce::Image& title, juce::Rectangle<int> titleArea, const juce::Image& about, const juce::Image& badge);
+    void paintSharedPanel (juce::Graphics& g, const juce::Image& logo, const juce::Image& title, juce::Rectangle<int> titleArea, const juce::Image& about, const juce::Image& badge, PanelFrames frames = PanelFrames::filled);
 
     /** Shows a label's tempo-sync state (its on state), repainting on a change. */
     static void showSyncState (MyJuceLabel& label, bool on);
