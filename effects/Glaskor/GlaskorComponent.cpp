@@ -41,9 +41,6 @@ const std::array<Row, 4> regionRows { {
     { "width", "end loop time", G::widthAgitIndex },
 } };
 
-constexpr juce::uint32 panelColour = 0xff4e4e56;
-constexpr juce::uint32 frameColour = 0xffbcbcc2;
-constexpr juce::uint32 stripeColour = 0xff8996a0;
 constexpr juce::uint32 innerFrameColour = 0xffededed;
 
 // The row of a parameter in rowParameters, or -1.
@@ -303,27 +300,7 @@ void GlaskorComponent::paint (juce::Graphics& g)
 {
     const auto w = getWidth();
     const auto h = getHeight();
-    const auto fitInside = juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize;
-
-    g.fillAll (juce::Colour (panelColour));
-
-    g.drawImageWithin (familyImage, 13, h - 40, 128, 27, fitInside);
-    g.drawImageWithin (wordmarkImage, w / 2 - 52, h - 39, 105, 26, fitInside);
-    g.drawImageWithin (logoImage, w - 49, h - 48, 47, 46, juce::RectanglePlacement::centred);
-
-    g.setColour (juce::Colour (frameColour));
-    g.drawRect (w - 85, 2, 83, 173);
-    g.drawRect (2, h - 94, w - 4, 40);
-    g.drawRect (w - 85, 177, 83, h - 273);
-    g.fillRect (w - 62, 172, 35, 18);
-    g.fillRect (w - 62, h - 110, 35, 18);
-
-    g.setColour (juce::Colour (stripeColour));
-    g.fillRect (0, h - 52, w, 2);
-    g.setColour (juce::Colour (panelColour));
-    g.fillRect (w / 2 - 17, h - 54, 35, 9);
-
-    g.drawImage (signatureImage, 130, h - 18, 31, 14, 0, 0, signatureImage.getWidth(), signatureImage.getHeight());
+    paintSharedPanel (g, familyImage, wordmarkImage, { w / 2 - 52, h - 39, 105, 26 }, logoImage, signatureImage, PanelFrames::outlined);
 
     const auto inset = [] (juce::Rectangle<int> r)
     { return juce::Rectangle<int> (r.getX() + 1, r.getY() + 1, juce::jmax (0, r.getWidth() - 2), juce::jmax (0, r.getHeight() - 2)); };

@@ -82,13 +82,9 @@ TEST (GlaskorAudioThread, StatesReadAndWrittenWhileBlocksRun)
     effect.prepareToPlay (44100.0, 512);
 
     QuietGlaskor source;
-    source.setPlayConfigDetails (2, 2, 44100.0, 512);
-    source.prepareToPlay (44100.0, 512);
-    SignalFeed feed;
-    feed.run (source, 1030);
-    source.setParameterValue (G::freezeIndex, 1.0f);
     source.setParameterValue (G::loopsIndex, 1.0f);
-    feed.run (source, 20);
+    SignalFeed feed;
+    holdAWholeCapture (source, feed);
     const auto held = stateOf (source);
     source.setParameterValue (G::freezeIndex, 0.0f);
     feed.run (source, 20);

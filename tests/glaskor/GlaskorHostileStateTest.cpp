@@ -19,13 +19,9 @@ constexpr int length = Glaskor::baseCaptureLength;
 Bytes heldState (int inputs = 2)
 {
     QuietGlaskor source;
-    source.setPlayConfigDetails (inputs, 2, 44100.0, 512);
-    source.prepareToPlay (44100.0, 512);
     source.setParameterValue (G::loopsIndex, 0.1f);
     SignalFeed feed;
-    feed.run (source, 1030, inputs);
-    source.setParameterValue (G::freezeIndex, 1.0f);
-    feed.run (source, 20, inputs);
+    holdAWholeCapture (source, feed, inputs);
     return stateOf (source);
 }
 
@@ -173,12 +169,8 @@ TEST (GlaskorHostileState, SoundBlocksAreTakenBySizeAndRepaired)
 TEST (GlaskorHostileState, AMonoInstanceTakesThePositionsBlock)
 {
     QuietGlaskor source;
-    source.setPlayConfigDetails (2, 2, 44100.0, 512);
-    source.prepareToPlay (44100.0, 512);
     SignalFeed feed;
-    feed.run (source, 1030);
-    source.setParameterValue (G::freezeIndex, 1.0f);
-    feed.run (source, 40);
+    holdAWholeCapture (source, feed, 2, 40);
     const auto chunk = stateOf (source);
 
     QuietGlaskor mono;

@@ -147,12 +147,8 @@ TEST (GlaskorProcessor, AnyBlockSizeRecordsAndHoldsTheSameSound)
 TEST (GlaskorProcessor, BypassAndMixZeroGiveTheDrySignal)
 {
     QuietGlaskor effect;
-    effect.setPlayConfigDetails (2, 2, 44100.0, 512);
-    effect.prepareToPlay (44100.0, 512);
     SignalFeed feed;
-    feed.run (effect, 1030);
-    effect.setParameterValue (G::freezeIndex, 1.0f);
-    feed.run (effect, 10);
+    holdAWholeCapture (effect, feed, 2, 10);
 
     juce::AudioBuffer<float> buffer (2, 512), input (2, 512);
     juce::MidiBuffer midi;

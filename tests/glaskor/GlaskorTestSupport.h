@@ -56,6 +56,17 @@ struct SignalFeed
     long time = 0;
 };
 
+/** Prepares the effect at 44.1 kHz, records a whole capture from the feed,
+    holds it with Freeze and lets the voices move for some blocks. */
+inline void holdAWholeCapture (MyEffect& effect, SignalFeed& feed, int inputs = 2, int blocksHeld = 20)
+{
+    effect.setPlayConfigDetails (inputs, 2, 44100.0, 512);
+    effect.prepareToPlay (44100.0, 512);
+    feed.run (effect, 1030, inputs);
+    effect.setParameterValue (Glaskor::freezeIndex, 1.0f);
+    feed.run (effect, blocksHeld, inputs);
+}
+
 /** The largest magnitude of a channel of the last block. */
 inline float peakOf (const juce::AudioBuffer<float>& buffer, int channel)
 {
