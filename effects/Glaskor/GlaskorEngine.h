@@ -263,7 +263,11 @@ private:
     // The block's per-sample plan and buffers.
     std::array<GlaskorHold::Sample, maxBlockSize> sampleKinds {};
     std::array<float, maxBlockSize> fadeFactors {}, mixes {}, playScales {};
-    std::array<std::array<float, maxBlockSize>, numSlots> wet {};
+    // Rows a cache line longer than the block: rows 8 KiB apart would alias
+    // every store of one row with the loads of the next (the same low
+    // address bits), and the voices add into them row after row.
+    static constexpr int wetRowPadding = 16;
+    std::array<std::array<float, maxBlockSize + wetRowPadding>, numSlots> wet {};
     std::array<float, maxBlockSize> levels {};
     int usedSlotMask = 0;
     std::array<std::array<GlaskorVoiceKernels::Row, numSlots>, maxVoices> voiceRows {};
