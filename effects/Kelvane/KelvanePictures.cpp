@@ -2,13 +2,11 @@
 
 #include <cmath>
 
-#include "gui/SharedFont.h"
 #include "gui/SuitePictures.h"
 #include "platform/Random15.h"
 
 namespace
 {
-const juce::Colour ink (0xfff2f2f2);
 const juce::Colour glow (0xfffafad2);
 const juce::Colour violet (0xffa58bd8);
 
@@ -60,15 +58,7 @@ juce::Image KelvanePictures::background()
 
 juce::Image KelvanePictures::productWordmark()
 {
-    juce::Image image (juce::Image::ARGB, 101, 25, true);
-    juce::Graphics g (image);
-
-    g.setFont (SharedFont::makeFont (20.0f, true));
-    g.setColour (juce::Colours::black.withAlpha (0.45f));
-    g.drawText ("Kelvane", 1, 1, 101, 25, juce::Justification::centred, false);
-    g.setColour (ink);
-    g.drawText ("Kelvane", 0, 0, 101, 25, juce::Justification::centred, false);
-    return image;
+    return SuitePictures::title ("Kelvane", 101, 25);
 }
 
 juce::Image KelvanePictures::makerLogo()
