@@ -5,8 +5,6 @@
 
 #include "Dravik.h"
 #include "DravikEditor.h"
-#include "dialogs/DialogStyle.h"
-#include "dialogs/MidiBindComponent.h"
 
 namespace
 {
@@ -88,12 +86,7 @@ void DravikComponent::buttonClicked (juce::Button* button)
     if (handleSharedButton (button))
         return;
 
-    if (button == midiButton && DialogStyle::isPress (*button))
-    {
-        // The panel's own buttons hide it again and switch learning off.
-        midiPanel->setVisible (true);
-        effect.setMidiLearnOn (true);
-    }
+    openMidiPanelOnPress (button);
 }
 
 bool DravikComponent::keyPressed (const juce::KeyPress& key)

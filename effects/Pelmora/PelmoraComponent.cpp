@@ -10,9 +10,7 @@
 #include "PelmoraPictures.h"
 #include "dialogs/MidiBindComponent.h"
 #include "dialogs/OSCConfigComponent.h"
-#include "gui/SharedFont.h"
 #include "gui/SuitePictures.h"
-#include "gui/WidgetColours.h"
 #include "gui/WidgetStyles.h"
 
 namespace
@@ -178,15 +176,7 @@ PelmoraComponent::PelmoraComponent (PelmoraEditor* ownerEditor)
     generatorSelector->setTooltip ({});
 
     waveformPopup = add (std::make_unique<MyJucePopup> ("new label", "sinus"));
-    waveformPopup->setFont (SharedFont::makeFont (11.0f, true));
-    waveformPopup->setJustificationType (juce::Justification::centredBottom);
-    waveformPopup->setEditable (false, false, false);
-    waveformPopup->setBackgroundColour (juce::Colours::black);
-    waveformPopup->setTextColour (juce::Colour (WidgetColours::valueText));
-    waveformPopup->setColour (juce::TextEditor::textColourId, juce::Colours::black);
-    waveformPopup->setColour (juce::TextEditor::backgroundColourId, juce::Colour (WidgetStyles::clearEditorBackground));
-    waveformPopup->setColour (juce::TextEditor::highlightColourId, juce::Colour (0xff00ffff));
-    waveformPopup->setTooltip ("modulation waveform");
+    WidgetStyles::valuePopup (*waveformPopup, "modulation waveform");
 
     for (int table = 0; table < 5; ++table)
         waveformPopup->addItem (PelmoraParams::waveformName (table));

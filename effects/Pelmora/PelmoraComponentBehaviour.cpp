@@ -5,8 +5,6 @@
 
 #include "Pelmora.h"
 #include "PelmoraEditor.h"
-#include "dialogs/DialogStyle.h"
-#include "dialogs/MidiBindComponent.h"
 
 namespace
 {
@@ -103,11 +101,9 @@ void PelmoraComponent::buttonClicked (juce::Button* button)
     {
         setSwitch (P::pitchDetectorIndex, button->getToggleState() ? 1.0f : 0.0f);
     }
-    else if (button == midiButton && DialogStyle::isPress (*button))
+    else
     {
-        // The panel's own buttons hide it again and switch learning off.
-        midiPanel->setVisible (true);
-        effect.setMidiLearnOn (true);
+        openMidiPanelOnPress (button);
     }
 }
 

@@ -437,6 +437,16 @@ void MyMainComponent::setSwitch (int index, float value)
     effect.endParameterGesture (index);
 }
 
+bool MyMainComponent::openMidiPanelOnPress (juce::Button* button)
+{
+    if (button != midiButton || midiButton == nullptr || ! DialogStyle::isPress (*button))
+        return false;
+
+    midiPanel->setVisible (true);
+    effect.setMidiLearnOn (true);
+    return true;
+}
+
 bool MyMainComponent::handleSharedButton (juce::Button* button)
 {
     if (button == nullptr)

@@ -195,6 +195,11 @@ protected:
     /** A switch set by a click, bracketed by a gesture. */
     void setSwitch (int index, float value);
 
+    /** A press of the MIDI button that shows the binding panel with
+        learning on (the panel's own buttons hide it again and switch
+        learning off); false for any other button or event. */
+    bool openMidiPanelOnPress (juce::Button* button);
+
     /** Brings the shared controls whose parameters are marked changed to the
         effect's values, without notifications, then shows the preset
         states, the glide, the super-preset slots, the undo state, the MIDI

@@ -81,6 +81,19 @@ void selectorButton (MySelectAgitButton& button, int parameterIndex)
     button.setParameterIndex (parameterIndex);
 }
 
+void valuePopup (MyJucePopup& popup, const juce::String& tooltip)
+{
+    popup.setTooltip (tooltip);
+    popup.setFont (SharedFont::makeFont (11.0f, true));
+    popup.setJustificationType (juce::Justification::centredBottom);
+    popup.setEditable (false, false, false);
+    popup.setBackgroundColour (juce::Colours::black);
+    popup.setTextColour (juce::Colour (WidgetColours::valueText));
+    popup.setColour (juce::TextEditor::textColourId, juce::Colours::black);
+    popup.setColour (juce::TextEditor::backgroundColourId, juce::Colour (clearEditorBackground));
+    popup.setColour (juce::TextEditor::highlightColourId, juce::Colour (0xff00ffff));
+}
+
 void agitationSelector (MyJucePopup& popup)
 {
     popup.setTooltip ("output panning of the selected player");

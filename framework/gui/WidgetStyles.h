@@ -40,6 +40,10 @@ void textButton (MyJuceSimpleTextButton& button, const juce::String& text, const
 /** An agitation selector button of a parameter: square corners, four generators. */
 void selectorButton (MySelectAgitButton& button, int parameterIndex);
 
+/** A popup that chooses one of the effect's values from its items: the
+    look of a value label, not editable as text, a cyan highlight. */
+void valuePopup (MyJucePopup& popup, const juce::String& tooltip);
+
 /** The popup that chooses the agitation generator the knobs show:
     "Agitation 1" to "Agitation 4" with their colours, styled as a value label. */
 void agitationSelector (MyJucePopup& popup);
