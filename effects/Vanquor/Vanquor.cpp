@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "VanquorEditor.h"
 #include "VanquorParams.h"
 #include "values/ValueHelpers.h"
 
@@ -416,10 +417,7 @@ bool Vanquor::syncNumberToValue (int index, float number, float& value)
 //==============================================================================
 juce::AudioProcessorEditor* Vanquor::createEditor()
 {
-    return nullptr;
-}
-
-bool Vanquor::hasEditor() const
-{
-    return false;
+    auto* editor = new VanquorEditor (*this);
+    editorCreated (editor);
+    return editor;
 }

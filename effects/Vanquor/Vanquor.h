@@ -55,7 +55,6 @@ public:
                                                 const juce::AudioChannelSet& mainOutputLayout,
                                                 bool idForAudioSuite) const override;
     juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override;
 
     // juce::Timer: the framework's tick, and a latency that the audio
     // thread changed is reported from here.
