@@ -175,24 +175,6 @@ VanquorPresetBank& Vanquor::getCurrentBankRecord() noexcept
     return presetBanks[(size_t) juce::jlimit (0, numBanks - 1, (int) currentBank)];
 }
 
-int Vanquor::agitationGeneratorOf (int index) noexcept
-{
-    switch (index)
-    {
-        case agitation2AmplIndex:
-        case agitation2SpeedIndex:
-            return 1;
-        case agitation3AmplIndex:
-        case agitation3SpeedIndex:
-            return 2;
-        case agitation4AmplIndex:
-        case agitation4SpeedIndex:
-            return 3;
-        default:
-            return 0;
-    }
-}
-
 float* Vanquor::bankFieldOf (VanquorPresetBank& bank, int index) noexcept
 {
     switch (index)
@@ -213,27 +195,24 @@ float* Vanquor::bankFieldOf (VanquorPresetBank& bank, int index) noexcept
             return &bank.lockScale;
         case lockShiftIndex:
             return &bank.lockShift;
-        case agitation1AmplIndex:
-            return &bank.agitationAmplitude1;
-        case agitation1SpeedIndex:
-            return &bank.agitationSpeed1;
         case agitationIndex:
             return &bank.agitationSwitch;
         case scaleAgitIndex:
         case shiftAgitIndex:
         case mixAgitIndex:
             return &bank.selectors[index - scaleAgitIndex];
-        case agitation2AmplIndex:
-        case agitation3AmplIndex:
-        case agitation4AmplIndex:
-            return &bank.agitationAmplitudes[agitationGeneratorOf (index) - 1];
-        case agitation2SpeedIndex:
-        case agitation3SpeedIndex:
-        case agitation4SpeedIndex:
-            return &bank.agitationSpeeds[agitationGeneratorOf (index) - 1];
         default:
-            return nullptr;
+            break;
     }
+
+    // Generator 1's words stand apart from those of generators 2 to 4.
+    if (const auto g = agitationRows.amplitudeGenerator (index); g >= 0)
+        return g == 0 ? &bank.agitationAmplitude1 : &bank.agitationAmplitudes[g - 1];
+
+    if (const auto g = agitationRows.speedGenerator (index); g >= 0)
+        return g == 0 ? &bank.agitationSpeed1 : &bank.agitationSpeeds[g - 1];
+
+    return nullptr;
 }
 
 void Vanquor::setParameterValue (int index, float x)
@@ -332,15 +311,18 @@ void Vanquor::setParameterValue (int index, float x)
         case agitation2AmplIndex:
         case agitation3AmplIndex:
         case agitation4AmplIndex:
-            setAgitationAmount (agitationGeneratorOf (index), x);
-            *bankFieldOf (bank, index) = agitationAmounts[agitationGeneratorOf (index)];
+        {
+            const auto g = agitationRows.amplitudeGenerator (index);
+            setAgitationAmount (g, x);
+            *bankFieldOf (bank, index) = agitationAmounts[g];
             break;
+        }
 
         case agitation1SpeedIndex:
         case agitation2SpeedIndex:
         case agitation3SpeedIndex:
         case agitation4SpeedIndex:
-            *bankFieldOf (bank, index) = setAgitationSpeed (agitationGeneratorOf (index), index, x);
+            *bankFieldOf (bank, index) = setAgitationSpeed (agitationRows.speedGenerator (index), index, x);
             break;
 
         case agitationIndex:
@@ -374,44 +356,16 @@ float Vanquor::midiValueToParameter (int index, int value, int reference)
 }
 
 //==============================================================================
-// The synchronisable rows' texts in numbers, so that tempo sync never
-// formats text; each gives what its text round trip gives.
+// The synchronisable rows (the glide time and the agitation speeds) in
+// numbers, so that tempo sync never formats text.
 bool Vanquor::valueToSyncNumber (int index, float value, float& number)
 {
-    switch (index)
-    {
-        case interSpeedIndex:
-            number = interpolationTimeShown (value);
-            return true;
-        case agitation1SpeedIndex:
-        case agitation2SpeedIndex:
-        case agitation3SpeedIndex:
-        case agitation4SpeedIndex:
-            number = agitationSpeedShown (value);
-            return true;
-        default:
-            return false;
-    }
+    return agitationRows.valueToSyncNumber (index, value, number);
 }
 
 bool Vanquor::syncNumberToValue (int index, float number, float& value)
 {
-    const auto n = std::isfinite (number) ? number : 0.0f;
-
-    switch (index)
-    {
-        case interSpeedIndex:
-            value = secondsToInterpolationTime (n);
-            return true;
-        case agitation1SpeedIndex:
-        case agitation2SpeedIndex:
-        case agitation3SpeedIndex:
-        case agitation4SpeedIndex:
-            value = secondsToAgitationSpeed (n);
-            return true;
-        default:
-            return false;
-    }
+    return agitationRows.syncNumberToValue (index, number, value);
 }
 
 //==============================================================================

@@ -5,6 +5,7 @@
 
 #include "VanquorEngine.h"
 #include "VanquorPresetBank.h"
+#include "agitation/AgitationRows.h"
 #include "effect/MyEffect.h"
 #include "state/FourCharCode.h"
 
@@ -42,6 +43,7 @@ public:
     };
 
     static constexpr int numBanks = 5;
+    static constexpr AgitationRows agitationRows { agitation1AmplIndex, agitation1SpeedIndex, agitation2AmplIndex, agitation2SpeedIndex };
 
     Vanquor();
     ~Vanquor() override;
@@ -87,9 +89,8 @@ public:
     int getPresetBankSize() override { return (int) sizeof (VanquorPresetBank); }
     void applyPresetValues (const uint8_t* record) override;
     void applyBankValues (const uint8_t* bank) override;
-    void makeGlideTarget (int preset, const uint8_t* from, uint8_t* to) override;
+    void randomiseGlideTarget (int preset, uint8_t* target) override;
     void initialiseFactoryPreset (int preset, uint8_t* record) override;
-    bool checkBankRecord (uint8_t* bank) override;
 
     // MyEffect: the state chunk.
     int getProgramChunkSize() override { return 12 + (int) sizeof (VanquorPresetBank); }
@@ -134,7 +135,6 @@ private:
         float amplitudes[4], speeds[4], agitationSwitch, selectors[3];
     };
 
-    static int agitationGeneratorOf (int index) noexcept;
     static PresetLayout makePresetLayout();
 
     void applySettings (const Settings& s);

@@ -39,12 +39,12 @@ using V = Vanquor;
 
 bool isAmplitudeRow (int index)
 {
-    return index == V::agitation1AmplIndex || (index >= V::agitation2AmplIndex && index <= V::agitation4AmplIndex);
+    return V::agitationRows.isAmplitude (index);
 }
 
 bool isSpeedRow (int index)
 {
-    return index == V::agitation1SpeedIndex || (index >= V::agitation2SpeedIndex && index <= V::agitation4SpeedIndex);
+    return V::agitationRows.isSpeed (index);
 }
 
 bool isSelectorRow (int index)
@@ -136,10 +136,10 @@ float Vanquor::getParameterValue (int index)
         return 0.0f;
 
     if (isAmplitudeRow (index))
-        return agitationAmounts[agitationGeneratorOf (index)];
+        return agitationAmounts[agitationRows.amplitudeGenerator (index)];
 
     if (isSpeedRow (index))
-        return agitationSpeeds[agitationGeneratorOf (index)];
+        return agitationSpeeds[agitationRows.speedGenerator (index)];
 
     if (index == loadSpeedIndex)
         return loadSpeed ? 1.0f : 0.0f;

@@ -23,9 +23,6 @@ constexpr int syncableRows[] = { V::interSpeedIndex, V::agitation1SpeedIndex, V:
 // The rows whose sync records the super-slider takes from the nearer preset.
 constexpr int superSliderSyncRows[] = { V::agitation1SpeedIndex, V::agitation2SpeedIndex, V::agitation3SpeedIndex, V::agitation4SpeedIndex };
 
-constexpr int amplitudeRows[] = { V::agitation1AmplIndex, V::agitation2AmplIndex, V::agitation3AmplIndex, V::agitation4AmplIndex };
-constexpr int speedRows[] = { V::agitation1SpeedIndex, V::agitation2SpeedIndex, V::agitation3SpeedIndex, V::agitation4SpeedIndex };
-
 // One factory preset as texts: a transposition ratio, an offset in hertz
 // and a percentage of wet signal.
 struct FactoryRow
@@ -99,10 +96,10 @@ PresetLayout Vanquor::makePresetLayout()
         layout.presetFields.push_back (field (offsetof (VanquorPreset, selectors) + 4 * (size_t) s, scaleAgitIndex + s, true));
 
     for (int g = 0; g < 3; ++g)
-        layout.presetFields.push_back (field (offsetof (VanquorPreset, agitationAmplitudes) + 4 * (size_t) g, amplitudeRows[g + 1]));
+        layout.presetFields.push_back (field (offsetof (VanquorPreset, agitationAmplitudes) + 4 * (size_t) g, agitationRows.amplitudeRow (g + 1)));
 
     for (int g = 0; g < 3; ++g)
-        layout.presetFields.push_back (field (offsetof (VanquorPreset, agitationSpeeds) + 4 * (size_t) g, speedRows[g + 1]));
+        layout.presetFields.push_back (field (offsetof (VanquorPreset, agitationSpeeds) + 4 * (size_t) g, agitationRows.speedRow (g + 1)));
 
     layout.presetSyncOffset = (int) offsetof (VanquorPreset, syncRecords);
     layout.presetInterSpeedOffset = (int) offsetof (VanquorPreset, interSpeed);
@@ -117,6 +114,7 @@ PresetLayout Vanquor::makePresetLayout()
 
     layout.bankSlotsOffset = (int) offsetof (VanquorPresetBank, superPresetSlots);
     layout.bankSyncOffset = (int) offsetof (VanquorPresetBank, syncRecords);
+    layout.bankLoadSpeedOffset = (int) offsetof (VanquorPresetBank, loadSpeed);
     layout.syncableParameters.assign (std::begin (syncableRows), std::end (syncableRows));
     layout.superSliderSyncParameters.assign (std::begin (superSliderSyncRows), std::end (superSliderSyncRows));
     layout.loadSpeedParameter = loadSpeedIndex;
@@ -138,10 +136,7 @@ void Vanquor::initialiseBank (VanquorPresetBank& bank)
     fresh->freqScale = getParameterDefault (freqScaleIndex);
     fresh->freqShift = getParameterDefault (freqShiftIndex);
     std::strncpy (fresh->name, "Init Vanquor", sizeof (fresh->name) - 1);
-    resetSyncRecords (fresh->syncRecords);
-
-    for (auto row : syncableRows)
-        setSyncable (row, fresh->syncRecords, true);
+    resetSyncRecordsForLayout (fresh->syncRecords);
 
     std::memcpy (&bank, fresh.get(), sizeof (bank));
 }
@@ -156,10 +151,7 @@ void Vanquor::initialiseFactoryPreset (int preset, uint8_t* record)
     p.freqScale = VanquorParams::ratioTextToScale (row.ratio);
     p.freqShift = VanquorParams::textToShift (row.shift);
     p.interSpeed = getParameterDefault (interSpeedIndex);
-    resetSyncRecords (p.syncRecords);
-
-    for (auto r : syncableRows)
-        setSyncable (r, p.syncRecords, true);
+    resetSyncRecordsForLayout (p.syncRecords);
 
     writeRecord (record, p);
 }
@@ -224,10 +216,10 @@ void Vanquor::applySettings (const Settings& s)
         setParameterValue (bandsIndex, s.bands);
 
     for (int g = 0; g < 4; ++g)
-        setParameterValue (amplitudeRows[g], s.amplitudes[g]);
+        setParameterValue (agitationRows.amplitudeRow (g), s.amplitudes[g]);
 
     for (int g = 0; g < 4; ++g)
-        setParameterValue (speedRows[g], s.speeds[g]);
+        setParameterValue (agitationRows.speedRow (g), s.speeds[g]);
 
     setParameterValue (agitationIndex, s.agitationSwitch);
 
@@ -263,28 +255,12 @@ void Vanquor::applyBankValues (const uint8_t* bytes)
     setParameterValue (superSliderIndex, clamp01 (bank->superSlider));
 }
 
-bool Vanquor::checkBankRecord (uint8_t* bank)
-{
-    // The switch byte reads as on or off, whatever a chunk held.
-    auto* loadSpeedByte = bank + offsetof (VanquorPresetBank, loadSpeed);
-    loadSpeedByte[0] = loadSpeedByte[0] != 0 ? 1 : 0;
-    std::fill (loadSpeedByte + 1, loadSpeedByte + 4, 0);
-    return true;
-}
-
 //==============================================================================
-void Vanquor::makeGlideTarget (int preset, const uint8_t* from, uint8_t* to)
+void Vanquor::randomiseGlideTarget (int preset, uint8_t* record)
 {
-    // A random preset that the user stored is recalled like any other.
-    if (! isRandomPresetRecall (preset))
-    {
-        MyEffect::makeGlideTarget (preset, from, to);
-        return;
-    }
-
-    auto target = readRecord<VanquorPreset> (from);
+    auto target = readRecord<VanquorPreset> (record);
     randomisePresetTarget (preset, target);
-    writeRecord (to, target);
+    writeRecord (record, target);
 }
 
 void Vanquor::randomisePresetTarget (int preset, VanquorPreset& target)

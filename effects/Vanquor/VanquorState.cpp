@@ -12,20 +12,6 @@ namespace
 {
 using V = Vanquor;
 
-// Agitation generators 2 to 4 came with version 103: their rows start
-// reset, the speeds synchronisable, and generator 1's speed synchronisable.
-void withoutLaterGenerators (SyncRecord* records, float* amplitudes, float* speeds)
-{
-    for (int row = V::agitation2AmplIndex; row <= V::agitation4SpeedIndex; ++row)
-        records[row] = SyncRecord::reset();
-
-    for (auto row : { V::agitation1SpeedIndex, V::agitation2SpeedIndex, V::agitation3SpeedIndex, V::agitation4SpeedIndex })
-        records[row].syncable = 1;
-
-    for (int g = 0; g < 3; ++g)
-        amplitudes[g] = speeds[g] = 0.0f;
-}
-
 // The first format kept the records of rows 0 to 8; the later rows start reset.
 void takeOldSyncRecords (SyncRecord* records, const SyncRecord* oldRecords)
 {
@@ -48,10 +34,11 @@ void Vanquor::upgradeBank (uint8_t* bytes, int version)
 
     auto bank = std::make_unique<VanquorPresetBank>();
     std::memcpy (bank.get(), bytes, sizeof (*bank));
-    withoutLaterGenerators (bank->syncRecords, bank->agitationAmplitudes, bank->agitationSpeeds);
+    // Agitation generators 2 to 4 came with version 103.
+    agitationRows.removeLaterGenerators (bank->syncRecords, bank->agitationAmplitudes, bank->agitationSpeeds);
 
     for (auto& preset : bank->presets)
-        withoutLaterGenerators (preset.syncRecords, preset.agitationAmplitudes, preset.agitationSpeeds);
+        agitationRows.removeLaterGenerators (preset.syncRecords, preset.agitationAmplitudes, preset.agitationSpeeds);
 
     std::memcpy (bytes, bank.get(), sizeof (*bank));
 }
