@@ -76,9 +76,7 @@ void VanquorComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
 
     if (source == bandsPopup)
     {
-        effect.beginParameterGesture (V::bandsIndex);
-        effect.setParameterFromEditor (V::bandsIndex, bandsPopup->getValue (false));
-        effect.endParameterGesture (V::bandsIndex);
+        setSwitch (V::bandsIndex, bandsPopup->getValue (false));
         return;
     }
 
