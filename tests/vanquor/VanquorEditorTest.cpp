@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EditorFixture.h"
+#include "HighlightProbe.h"
 #include "Snapshots.h"
 #include "Vanquor.h"
 #include "VanquorEditor.h"
@@ -128,35 +129,70 @@ TEST (VanquorEditor, TellsTheHostWhichParameterEachWidgetStandsFor)
     EXPECT_EQ (editor->getControlParameterIndex (*c.speedLabel), 20);
 }
 
-TEST (VanquorEditor, MarksTheWidgetsOfAParameterInTheHostsColour)
+TEST (VanquorEditor, MarksTheWidgetsOfAHighlightedParameterInTheHostsColour)
 {
     V effect;
     auto editor = openEditor<VanquorEditor> (effect);
     auto& c = editor->getMainComponent();
 
+    // The shared widgets, then the transposer's own; the pad and the knobs
+    // are never marked.
+    const auto highlightables = [&c]
+    {
+        HighlightProbe probe (c);
+        probe.add ("bands popup", c.bandsPopup);
+        probe.add ("shift label", c.shiftLabel);
+        probe.add ("scale label", c.scaleLabel);
+        probe.add ("mix slider", c.mixSlider);
+        probe.add ("mix label", c.mixLabel);
+        probe.add ("scale lock", c.lockScaleButton);
+        probe.add ("shift lock", c.lockShiftButton);
+        return probe;
+    };
+
+    struct Case
+    {
+        int parameter;
+        std::vector<std::string> marked;
+    };
+
+    const std::vector<Case> cases {
+        { 0, { "preset grid" } },
+        { 1, { "SuperSlider slider" } },
+        { 2, { "InterSpeed slider", "InterSpeed label" } },
+        { 3, { "LoadSpeed button" } },
+        { 4, { "bands popup" } },
+        { 5, { "shift label" } },
+        { 6, { "scale label" } },
+        { 7, { "mix slider", "mix label" } },
+        { 8, { "scale lock" } },
+        { 9, { "shift lock" } },
+        { 10, { "depth label" } },
+        { 17, { "depth label" } },
+        { 11, { "speed label" } },
+        { 21, { "speed label" } },
+        { 12, { "Agitation button" } },
+        { 14, { "selector 14" } },
+        { 22, {} },
+    };
+
+    for (const auto& cs : cases)
+    {
+        editor->setControlHighlight ({ cs.parameter, true, juce::Colour (0xff008000) });
+        EXPECT_EQ (highlightables().marked(), cs.marked) << "parameter " << cs.parameter;
+
+        editor->setControlHighlight ({ cs.parameter, false, juce::Colour (0xff008000) });
+        EXPECT_TRUE (highlightables().marked().empty()) << "parameter " << cs.parameter << " unmarked";
+    }
+
+    // The four host colours, and any other as red.
     const std::pair<juce::uint32, int> colours[] = { { 0xffff0000, 0 }, { 0xff0000ff, 1 }, { 0xff008000, 2 }, { 0xffffff00, 3 }, { 0xff123456, 0 } };
 
     for (const auto& [host, index] : colours)
     {
         editor->setControlHighlight ({ V::mixIndex, true, juce::Colour (host) });
-        EXPECT_EQ (highlightColourOf (*c.mixLabel), index) << std::hex << host;
-        EXPECT_EQ (highlightColourOf (*c.mixSlider), index) << std::hex << host;
+        EXPECT_EQ (HighlightProbe::colourOf (*c.mixLabel), index) << std::hex << host;
     }
-
-    editor->setControlHighlight ({ V::mixIndex, false, juce::Colour (0xffff0000) });
-    EXPECT_EQ (highlightColourOf (*c.mixLabel), -1);
-
-    // The pad's two rows mark their value labels; the amplitude label stands
-    // for every generator's amplitude.
-    editor->highlightParameter (V::freqScaleIndex, true, 1);
-    editor->highlightParameter (V::freqShiftIndex, true, 2);
-    editor->highlightParameter (V::agitation4AmplIndex, true, 3);
-    EXPECT_EQ (highlightColourOf (*c.scaleLabel), 1);
-    EXPECT_EQ (highlightColourOf (*c.shiftLabel), 2);
-    EXPECT_EQ (highlightColourOf (*c.depthLabel), 3);
-
-    editor->highlightParameter (V::bandsIndex, true, 2);
-    EXPECT_EQ (highlightColourOf (*c.bandsPopup), 2);
 }
 
 TEST (VanquorEditor, ShowsTheEffectsStateWhenItOpens)
