@@ -12,9 +12,8 @@ AudioFilterStreamer::AudioFilterStreamer (MyEffect& e, juce::AudioDeviceManager*
     formatManager.registerBasicFormats();
     scratchBuffer.setSize (1, 64);
     scratchBuffer.clear();
-    midiCollector.reset (44100.0);
-    midiCollector.ensureStorageAllocated (4096);
-    midiBuffer.ensureSize (4096);
+    // Room for a full queue of three-byte messages (with their positions).
+    midiBuffer.ensureSize ((size_t) midiQueueCapacity * (sizeof (int32_t) + sizeof (uint16_t) + 3));
 
     effect.setPlayConfigDetails (2, 2, 0.0, 0);
     effect.setPlayHead (this);
@@ -77,7 +76,6 @@ void AudioFilterStreamer::audioDeviceAboutToStart (juce::AudioIODevice* newDevic
         }
     }
 
-    midiCollector.reset (rate);
     effect.prepareToPlay (rate, block);
     effect.setPlayConfigDetails (reader != nullptr ? reader->getNumChannels() : numInputs, outs, rate, block);
     running = true;
@@ -88,7 +86,6 @@ void AudioFilterStreamer::audioDeviceStopped()
     running = false;
     device = nullptr;
     effect.releaseResources();
-    midiCollector.reset (MyEffect::plausibleSampleRate (sampleRate.load()));
 
     const juce::ScopedLock sl (effect.getCallbackLock());
     scratchBuffer.setSize (1, 64);
@@ -107,8 +104,10 @@ void AudioFilterStreamer::audioDeviceIOCallbackWithContext (const float* const*,
     if (numSamples <= 0)
         return;
 
+    // What arrived since the last block goes to the bindings at its start.
     midiBuffer.clear();
-    midiCollector.removeNextBlockOfMessages (midiBuffer, numSamples);
+    midiInput.drain ([this] (const uint8_t* data, int size)
+                     { midiBuffer.addEvent (data, size, 0); });
 
     // Muted (the options dialog), or a block larger than the buffers were
     // made for: silence, and the MIDI of the block is dropped.
@@ -220,7 +219,8 @@ void AudioFilterStreamer::audioDeviceIOCallbackWithContext (const float* const*,
 
 void AudioFilterStreamer::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message)
 {
-    midiCollector.addMessageToQueue (message);
+    const juce::SpinLock::ScopedLockType sl (midiWriterLock);
+    midiInput.push (message);
 }
 
 juce::Optional<juce::AudioPlayHead::PositionInfo> AudioFilterStreamer::getPosition() const

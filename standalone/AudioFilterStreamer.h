@@ -9,6 +9,7 @@
 
 #include "MyAudioReader.h"
 #include "RecordWriter.h"
+#include "midi/MidiInputQueue.h"
 
 class MyEffect;
 
@@ -121,6 +122,13 @@ public:
     static constexpr int maxChannels = 128;
     static constexpr int numMeters = 64;
 
+    /** The MIDI input messages a block can take; more arriving between two
+        blocks are dropped. */
+    static constexpr int midiQueueCapacity = MidiInputQueue::capacity;
+
+    /** MIDI input messages dropped so far for lack of room. */
+    int64_t getNumDroppedMidiMessages() const noexcept { return midiInput.getNumDropped(); }
+
 private:
     void updateReaderRatio();
     int readBufferChannels() const;
@@ -137,7 +145,11 @@ private:
     bool rateMatches = true;
     std::atomic<bool> transportPlaying { false };
 
-    juce::MidiMessageCollector midiCollector;
+    // MIDI input reaches the block through a preallocated lock-free queue:
+    // the device thread neither waits for the MIDI thread nor allocates. Its
+    // writers (several inputs) take turns under midiWriterLock.
+    MidiInputQueue midiInput;
+    juce::SpinLock midiWriterLock;
     juce::MidiBuffer midiBuffer;
     std::array<float*, maxChannels> outputPointers {};
     juce::AudioBuffer<float> outputView, processView;
