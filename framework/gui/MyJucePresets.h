@@ -35,6 +35,7 @@ public:
     void showLoadedPreset (float value, bool show);
 
     void setInterpolationProgress (float progress);
+    float getInterpolationProgress() const noexcept { return interpolationProgress; }
 
     void setHighlight (bool on, int index);
     void getHighlight (bool& on, int& index) const { highlightColour.get (on, index); }
