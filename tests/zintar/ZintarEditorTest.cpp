@@ -21,22 +21,6 @@ using Z = Zintar;
 struct ZintarEditorFixture : EditorFixture<RecordingEffect<Zintar>, ZintarEditor>
 {
     ZintarComponent& main() { return editor->getMainComponent(); }
-
-    void selectGenerator (int itemId)
-    {
-        click (*main().generatorSelector);
-        ASSERT_TRUE (menus.isOpen());
-        menus.choose (itemId);
-        pumpMessages (5);
-        refresh();
-    }
-
-    /** A press on a value label, a drag of one step up and the release. */
-    void stepUp (MyJuceLabel& label)
-    {
-        const auto middle = label.getLocalBounds().toFloat().getCentre();
-        drag (label, middle, middle - juce::Point<float> (0.0f, 6.0f));
-    }
 };
 
 int highlightColourOf (MyJuceLabel& label)
@@ -303,14 +287,20 @@ TEST (ZintarComponent, PresetsSelectorsAndTheManual)
     EXPECT_EQ (f.effect.getInterpolationProgress(), 1.0f);
     EXPECT_TRUE (f.effect.callsFor ({ 0 }).empty());
 
-    // A click on a selector sets it inside a gesture; a menu choice without.
+    // A click on a selector sets it inside a gesture; a generator chosen
+    // from its right-click menu without.
     f.effect.calls.clear();
     f.click (*c.getSelector (33));
     EXPECT_EQ (f.effect.callsFor ({ 33 }), (Calls { "begin 33", "set 33", "end 33" }));
     f.effect.calls.clear();
-    c.actionListenerCallback ("ChangeAgitation 45 0.571429");
+    auto& mixSelector = *c.getSelector (45);
+    f.mouse.click (mixSelector, mixSelector.getLocalBounds().toFloat().getCentre(), true);
+    ASSERT_TRUE (f.menus.isOpen());
+    f.menus.choose (4);
+    pumpMessages (5);
     EXPECT_EQ (f.effect.callsFor ({ 45 }), (Calls { "set 45" }));
-    EXPECT_NEAR (f.effect.getParameterValue (45), 0.571429f, 1e-5f);
+    EXPECT_NEAR (f.effect.getParameterValue (45), mixSelector.getValue(), 1e-5f);
+    EXPECT_GT (f.effect.getParameterValue (45), 0.0f);
 
     // The family's manual, French first; no viewer starts.
     juce::TemporaryFile documents;
@@ -341,23 +331,57 @@ TEST (ZintarComponent, TheRefreshWritesOnlyWhatChangedYetAlwaysShowsTheGlideAndT
     EXPECT_TRUE (c.agitationButton->getToggleState());
     EXPECT_NEAR (c.getSelector (Z::lpAgit1Index)->getValue(), 3.0f / 7.0f, 1e-6f);
 
-    // A control moved by hand stays where it is while its parameter holds;
-    // the slots and the undo state follow all the same.
-    c.rowSliders[0][2]->setValue (0.9, juce::dontSendNotification);
-    f.effect.superPresetSlots[6] = 12;
-    f.effect.setParameterValue (Z::mixIndex, 0.5f); // an edit to undo
-    f.effect.takeParameterChanged (Z::mixIndex);
-    c.updateControls();
-    EXPECT_EQ (c.rowSliders[0][2]->getValue(), 0.9) << "nothing marked changed, nothing written";
-    EXPECT_EQ (c.superPreset->getSlotPreset (6), 12);
-    EXPECT_EQ (c.undoButton->isEnabled(), f.effect.canUndo());
-
     // The refresh never feeds back into the effect.
     f.effect.calls.clear();
     f.effect.setAllParametersChanged (true);
     f.effect.requestChangeNotification();
     f.refresh();
     EXPECT_TRUE (f.effect.calls.empty());
+
+    // An edit to undo; then no ticks, so that no glide or agitation moves a
+    // row and only the refreshes below run.
+    f.stepUp (*c.labelMix);
+    ASSERT_TRUE (f.effect.canUndo());
+    f.effect.stopFrameworkThreads();
+    f.effect.takeParameterChanged (Z::mixIndex);
+
+    // A control moved by hand stays where it is while its parameter holds;
+    // the glide bar, the slots and the undo state follow all the same.
+    c.rowSliders[0][2]->setValue (0.9, juce::dontSendNotification);
+    f.effect.superPresetSlots[6] = 12;
+    f.effect.interpolationProgress = 0.25f;
+    c.updateControls();
+    EXPECT_EQ (c.rowSliders[0][2]->getValue(), 0.9) << "nothing marked changed, nothing written";
+    EXPECT_EQ (c.presetGrid->getInterpolationProgress(), 0.25f);
+    EXPECT_EQ (c.superPreset->getSlotPreset (6), 12);
+    EXPECT_TRUE (c.undoButton->isEnabled());
+    EXPECT_FALSE (c.redoButton->isEnabled());
+
+    ASSERT_TRUE (f.effect.undo());
+    f.effect.takeParameterChanged (Z::mixIndex);
+    c.updateControls();
+    EXPECT_TRUE (c.redoButton->isEnabled());
+    EXPECT_EQ (c.undoButton->isEnabled(), f.effect.canUndo());
+    EXPECT_EQ (c.rowSliders[0][2]->getValue(), 0.9);
+}
+
+TEST (ZintarComponent, AnIdentifyRequestMarksTheOscButtonPastTheEditorsEnd)
+{
+    auto f = std::make_unique<ZintarEditorFixture>();
+    auto& osc = *f->main().oscButton;
+    bool on = false;
+    int index = -1;
+
+    f->effect.setIdentifyRequested (true);
+    f->refresh();
+    osc.getHighlight (on, index);
+    EXPECT_TRUE (on);
+    EXPECT_EQ (index, 0);
+    EXPECT_FALSE (f->effect.identifyRequested.load()) << "the request is taken";
+
+    // The editor closes before the highlight's end comes due.
+    f.reset();
+    pumpMessages (2100);
 }
 
 TEST (ZintarComponent, TheMeterAndTheSpectrumFollowTheOutput)
