@@ -50,6 +50,12 @@ void FFTDisplay::setAxisSwitchEnabled (bool enabled)
     repaint();
 }
 
+void FFTDisplay::setFillsBackground (bool fills)
+{
+    fillsBackground = fills;
+    repaint();
+}
+
 void FFTDisplay::setBackgroundImage (const juce::Image& image)
 {
     backgroundImage = image;
@@ -223,7 +229,7 @@ void FFTDisplay::paint (juce::Graphics& g)
 
         g.drawImageAt (scaledBackground, 0, 0);
     }
-    else
+    else if (fillsBackground)
     {
         g.fillAll (juce::Colours::black);
     }

@@ -59,6 +59,11 @@ public:
     /** Whether the corner click switches the axis and the label is drawn. */
     void setAxisSwitchEnabled (bool enabled);
 
+    /** Whether paint covers the view with black where there is no background
+        image (on unless set): a display laid over another component's picture
+        turns it off and draws its curves alone. */
+    void setFillsBackground (bool fills);
+
     void setCurveColour (juce::Colour colour) { curveColour = colour; }
 
     /** The normalised frequency (0 … 1 of the bins) at pixel x, and back. */
@@ -112,6 +117,7 @@ private:
     juce::Colour curveColour { 127, 175, 255 };
     bool logAxis = false;
     bool axisSwitchEnabled = true;
+    bool fillsBackground = true;
     bool repaintHeld = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FFTDisplay)

@@ -214,3 +214,23 @@ TEST_F (FFTDisplayTest, PaintingDrawsTheCurveAndTheLabel)
     EXPECT_TRUE (curve);
     EXPECT_TRUE (label);
 }
+
+TEST_F (FFTDisplayTest, WithoutItsFillTheDisplayDrawsOnlyItsCurveOverThePicture)
+{
+    auto values = flat (512, 0.0f);
+    values[256] = 200.0f * 512;
+    display.setSpectrum (values.data(), 512);
+    display.setFillsBackground (false);
+    display.setAxisSwitchEnabled (false);
+
+    juce::Image image (juce::Image::RGB, 512, height, true);
+    {
+        juce::Graphics g (image);
+        g.fillAll (juce::Colours::white);
+        display.paint (g);
+    }
+
+    EXPECT_EQ (image.getPixelAt (100, 10), juce::Colours::white);
+    EXPECT_EQ (image.getPixelAt (5, height - 5), juce::Colours::white) << "no corner label";
+    EXPECT_NE (image.getPixelAt (100, height - 1), juce::Colours::white) << "the curve on the bottom edge";
+}
