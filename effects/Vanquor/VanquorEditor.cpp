@@ -8,7 +8,7 @@ VanquorEditor::VanquorEditor (Vanquor& effect)
     : MyEditor (effect),
       vanquor (effect),
       mainComponent (this),
-      spectrum ((size_t) VanquorEngine::maxBins, 0.0f)
+      spectrum ((size_t) VanquorEngine::maxBins + 1, 0.0f)
 {
     addAndMakeVisible (mainComponent);
 
@@ -44,7 +44,12 @@ void VanquorEditor::timerUpdate()
     if (juce::Time::getMillisecondCounter() - lastSpectrumTime <= 80)
         return;
 
-    const auto bins = vanquor.getEngine().readSpectrum (spectrum.data(), (int) spectrum.size());
+    const auto bins = vanquor.getEngine().readSpectrum (spectrum.data(), VanquorEngine::maxBins);
+
+    // The pad's top edge stands for a bin power of 20 × bins, the display's
+    // for 200 × bins; the display reads one value past the last bin.
+    juce::FloatVectorOperations::multiply (spectrum.data(), 10.0f, bins);
+    spectrum[(size_t) bins] = 0.0f;
     mainComponent.view->setSpectrum (spectrum.data(), bins);
     lastSpectrumTime = juce::Time::getMillisecondCounter();
 }

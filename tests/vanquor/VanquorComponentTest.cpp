@@ -54,6 +54,30 @@ TEST (VanquorComponent, ThePadSetsTheShiftThenTheScaleInsideGesturesOnBoth)
     EXPECT_EQ (c.shiftLabel->getText(), f.effect.getParameterValueText (V::freqShiftIndex));
 }
 
+TEST (VanquorComponent, AWheelBurstEndsItsGesturesThoughThePadIsLaidOutDuringIt)
+{
+    VanquorEditorFixture f;
+    auto& c = f.main();
+
+    f.mouse.wheel (*c.view, { 100.0f, 100.0f }, 0.0f, 0.1f);
+    pumpMessages (5);
+    ASSERT_TRUE (c.view->isGestureOpen());
+
+    // The host resizes the editor while the burst runs: the plot holds its
+    // repaints, and the pad's own timer still ends the wheel gesture.
+    f.editor->setSize (600, 450);
+    EXPECT_TRUE (c.view->getPlot().isRepaintHeld());
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+                                    { return ! c.view->isGestureOpen(); }));
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+                                    { return ! c.view->getPlot().isRepaintHeld(); }));
+
+    const auto calls = f.effect.callsFor ({ 5, 6 });
+    ASSERT_GE (calls.size(), 5u);
+    EXPECT_EQ (Calls (calls.begin(), calls.begin() + 2), (Calls { "begin 6", "begin 5" }));
+    EXPECT_EQ (Calls (calls.end() - 2, calls.end()), (Calls { "end 6", "end 5" }));
+}
+
 TEST (VanquorComponent, TheBandsPopupTheLocksAndTheMixSetTheirParameters)
 {
     VanquorEditorFixture f;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "EditorFixture.h"
 #include "HighlightProbe.h"
 #include "Snapshots.h"
@@ -232,6 +234,55 @@ TEST (VanquorEditor, ShowsTheEffectsStateWhenItOpens)
     EXPECT_EQ (c.mixSlider->defaultValue, 1.0f);
     EXPECT_EQ (c.view->defaultX, 0.5f);
     EXPECT_EQ (c.view->defaultY, 0.5f);
+}
+
+TEST (VanquorEditor, ThePadPlotsTheOutputSpectrumOverItsColumns)
+{
+    // Frames of 4096 samples: 2048 bins over the 372 columns of the pad, a
+    // quiet sine on bin 1000, which column 181 covers (bins 996 to 1002).
+    constexpr int bins = 2048, block = 512;
+    V effect;
+    effect.setParameterValue (V::bandsIndex, 0.8f);
+    effect.setPlayConfigDetails (2, 2, 44100.0, block);
+    effect.prepareToPlay (44100.0, block);
+    auto editor = openEditor<VanquorEditor> (effect);
+    const auto& view = *editor->getMainComponent().view;
+    const auto& plot = view.getPlot();
+    const auto h = (float) view.getHeight();
+    ASSERT_EQ (plot.getBounds(), view.getLocalBounds());
+    ASSERT_EQ (plot.getPointCount(), 372);
+
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer midi;
+
+    for (int at = 0; at < 6 * 4096; at += block)
+    {
+        for (int i = 0; i < block; ++i)
+            for (int c = 0; c < 2; ++c)
+                buffer.setSample (c, i, 0.002f * (float) std::sin (2.0 * M_PI * 1000.0 * (double) (at + i) / bins / 2.0));
+
+        effect.processBlock (buffer, midi);
+    }
+
+    std::vector<float> power ((size_t) bins);
+    ASSERT_EQ (effect.getEngine().readSpectrum (power.data(), bins), bins);
+    editor->timerUpdate();
+
+    // The top edge stands for a bin power of 20 × bins, the bottom edge for
+    // 96 dB less.
+    const auto expected = (float) (10.0 * std::log10 (20.0 * bins / (double) power[1000]) * h / 96.0);
+    ASSERT_GT (expected, 1.0f) << "the sine is meant to stay below the top edge";
+    ASSERT_LT (expected, h - 1.0f);
+
+    auto highest = 0;
+
+    for (int c = 1; c < plot.getPointCount(); ++c)
+        if (plot.getCurveY (c) < plot.getCurveY (highest))
+            highest = c;
+
+    EXPECT_EQ (highest, 181);
+    EXPECT_NEAR (plot.getCurveY (181), expected, 0.01f);
+    EXPECT_EQ (plot.getCurveY (371), h) << "the curve ends on the bottom edge";
 }
 
 TEST (VanquorEditor, SnapshotsAtTheDesignSizeAnd800By600)
