@@ -62,7 +62,7 @@ void writeLevel (char* text, size_t textSize, float decibels) noexcept
         printFloat (text, textSize, "%4.0f dB", decibels);
 }
 
-void stepLevel (char* text, size_t textSize, bool coarse, bool up) noexcept
+void stepLevel (char* text, size_t textSize, bool coarse, bool up, float top) noexcept
 {
     if (! canWrite (text, textSize))
         return;
@@ -70,7 +70,7 @@ void stepLevel (char* text, size_t textSize, bool coarse, bool up) noexcept
     text[textSize - 1] = 0;
     const auto v = readLevel (text);
     const auto step = coarse ? 6.0f : 1.0f;
-    writeLevel (text, textSize, up ? std::min (v + step, 24.0f) : std::max (v - step, -96.0f));
+    writeLevel (text, textSize, up ? std::min (v + step, top) : std::max (v - step, -96.0f));
 }
 
 double finiteOrZero (float v) noexcept
@@ -233,9 +233,13 @@ void levelToText (float x, char* text, size_t textSize) noexcept
 
 float textToLevel (const char* text) noexcept { return clampUnit ((readLevel (text) + 96.0) / 120.0); }
 
-void stepLevelDown (char* text, size_t textSize, bool coarse) noexcept { stepLevel (text, textSize, coarse, false); }
+void stepLevelDown (char* text, size_t textSize, bool coarse) noexcept { stepLevel (text, textSize, coarse, false, 24.0f); }
 
-void stepLevelUp (char* text, size_t textSize, bool coarse) noexcept { stepLevel (text, textSize, coarse, true); }
+void stepLevelUp (char* text, size_t textSize, bool coarse) noexcept { stepLevel (text, textSize, coarse, true, 24.0f); }
+
+void decibelsToLevelText (float decibels, char* text, size_t textSize) noexcept { writeLevel (text, textSize, decibels); }
+
+void stepLevelWithin (char* text, size_t textSize, bool coarse, bool up, float top) noexcept { stepLevel (text, textSize, coarse, up, top); }
 
 //==============================================================================
 float valueToGain (float x) noexcept { return (float) std::pow (10.0, gainDecibels (x) / 20.0); }

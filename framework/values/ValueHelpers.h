@@ -132,6 +132,14 @@ void stepLevelDown (char* text, size_t textSize, bool coarse) noexcept;
 /** Steps of 6 (coarse) or 1 dB, not above 24; "%4.0f dB". */
 void stepLevelUp (char* text, size_t textSize, bool coarse) noexcept;
 
+/** The level texts' writer for levels of other ranges: "-96 dB" at −96,
+    else "%4.0f dB" of the decibels. */
+void decibelsToLevelText (float decibels, char* text, size_t textSize) noexcept;
+
+/** Steps of 6 (coarse) or 1 dB within −96 … top, written as
+    decibelsToLevelText writes them. */
+void stepLevelWithin (char* text, size_t textSize, bool coarse, bool up, float top) noexcept;
+
 //==============================================================================
 // Gain, −96 to +12 dB on an exponential curve
 

@@ -664,3 +664,28 @@ TEST (ValueTexts, WritersAndSwitchWordsAsStrings)
     for (const auto& [word, value] : words)
         EXPECT_EQ (switchValueFromText (word, 0.25f), value) << "\"" << word << "\"";
 }
+
+TEST (ValueHelpers, LevelsOfAnotherTopStepAndWriteAsTheLevelTexts)
+{
+    const std::tuple<const char*, bool, bool, const char*> steps[] = {
+        { "-96 dB", false, true, " -95 dB" },
+        { "  -3 dB", true, true, "   0 dB" },
+        { "   0 dB", false, true, "   0 dB" },
+        { " -93 dB", true, false, "-96 dB" },
+    };
+
+    for (const auto& [from, coarse, up, to] : steps)
+    {
+        char text[32];
+        std::snprintf (text, sizeof (text), "%s", from);
+        stepLevelWithin (text, sizeof (text), coarse, up, 0.0f);
+        EXPECT_STREQ (text, to) << from;
+    }
+
+    char text[32];
+    decibelsToLevelText (-96.0f, text, sizeof (text));
+    EXPECT_STREQ (text, "-96 dB");
+    decibelsToLevelText (-95.9f, text, sizeof (text));
+    EXPECT_STREQ (text, " -96 dB");
+    stepLevelWithin (nullptr, 8, true, true, 0.0f);
+}
