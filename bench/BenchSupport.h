@@ -12,15 +12,16 @@
 */
 
 /** Warms the prepared effect up for the given seconds of noise, then times
-    one block of noise per iteration. The noise feeds channels 0 and 1 of
-    buffers of numChannels, for effects with more outputs than inputs. */
-inline void measureRealTime (benchmark::State& state, MyEffect& effect, double sampleRate, int blockSize, double warmUpSeconds, int numChannels = 2)
+    one block of noise per iteration. The noise feeds the first noisyChannels
+    of buffers of numChannels: 2 of more for effects with more outputs than
+    inputs, all of them for a side chain fed too. */
+inline void measureRealTime (benchmark::State& state, MyEffect& effect, double sampleRate, int blockSize, double warmUpSeconds, int numChannels = 2, int noisyChannels = 2)
 {
     Random15 random (1);
     juce::AudioBuffer<float> input (numChannels, blockSize), buffer (numChannels, blockSize);
     input.clear();
 
-    for (int c = 0; c < 2; ++c)
+    for (int c = 0; c < juce::jmin (noisyChannels, numChannels); ++c)
         for (int i = 0; i < blockSize; ++i)
             input.setSample (c, i, 2.0f * randomUnit (random) - 1.0f);
 

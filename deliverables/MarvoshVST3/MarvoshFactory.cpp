@@ -1,0 +1,6 @@
+#include "Marvosh.h"
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new Marvosh();
+}
