@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "MarvoshEditor.h"
 #include "MarvoshParams.h"
 #include "values/ValueHelpers.h"
 
@@ -80,7 +81,9 @@ bool Marvosh::isBusesLayoutSupported (const BusesLayout& layouts) const
 
 juce::AudioProcessorEditor* Marvosh::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    auto* editor = new MarvoshEditor (*this);
+    editorCreated (editor);
+    return editor;
 }
 
 //==============================================================================
@@ -249,7 +252,9 @@ void Marvosh::setParameterValue (int index, float x)
         restartAgitationOf (index);
     };
 
-    x = finiteOrZero (x);
+    // Hosts, widgets, chunks and OSC keep values in 0 … 1; a call from
+    // elsewhere must not drive the targets past their bounds.
+    x = juce::jlimit (0.0f, 1.0f, finiteOrZero (x));
 
     switch (index)
     {

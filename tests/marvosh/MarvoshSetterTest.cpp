@@ -118,6 +118,12 @@ TEST (MarvoshSetter, EveryValueGoesIntoTheCurrentBank)
     EXPECT_EQ (M::selectorTarget (M::mixAgitIndex), M::mixIndex);
     EXPECT_EQ (M::selectorTarget (M::stereoAgitIndex), M::stereoIndex);
 
+    // Values outside 0 … 1 are taken at the nearest end.
+    effect.setParameterValue (M::fragmentIndex, 5.0f);
+    EXPECT_EQ (effect.getParameterValue (M::fragmentIndex), 1.0f);
+    effect.setParameterValue (M::delayIndex, -3.0f);
+    EXPECT_EQ (effect.getParameterValue (M::delayIndex), 0.0f);
+
     // Rows beyond the table change nothing.
     effect.setParameterValue (36, 1.0f);
     EXPECT_EQ (effect.getParameterValue (36), 0.0f);
