@@ -12,13 +12,6 @@ using Calls = std::vector<std::string>;
 struct MarvoshEditorFixture : EditorFixture<RecordingEffect<Marvosh>, MarvoshEditor>
 {
     MarvoshComponent& main() { return editor->getMainComponent(); }
-
-    /** One drag step up on a value label. */
-    void stepUp (MyJuceLabel& label)
-    {
-        const auto middle = label.getLocalBounds().toFloat().getCentre();
-        drag (label, middle, middle - juce::Point<float> (0.0f, 6.0f));
-    }
 };
 } // namespace
 
@@ -110,10 +103,7 @@ TEST (MarvoshComponent, ValueLabelsStepByTheirRules)
     EXPECT_NEAR (f.effect.getParameterValue (M::initialPitchIndex), f.effect.getParameterValueFromText (M::initialPitchIndex, "0.1"), 1.0e-6f);
 
     // The agitation amplitude label steps the generator shown.
-    f.effect.selectedAgitation = 3;
-    f.effect.setSelectedAgitationChanged (true);
-    f.effect.requestChangeNotification();
-    f.refresh();
+    f.selectGenerator (4);
     f.stepUp (*c.depthLabel);
     EXPECT_GT (f.effect.getParameterValue (M::agitation4AmplIndex), 0.0f);
     EXPECT_EQ (f.effect.getParameterValue (M::agitation1AmplIndex), 0.0f);
