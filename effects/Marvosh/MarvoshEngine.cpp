@@ -43,8 +43,13 @@ MarvoshEngine::MarvoshEngine (Random15& randomToUse)
 //==============================================================================
 void MarvoshEngine::requestRestart (float delayAB, float delayCD) noexcept
 {
+    // A bank without delays restarts nothing, not even what an earlier
+    // program change left for the next block.
     if (delayAB == -1.0f)
+    {
+        restartPending = false;
         return;
+    }
 
     pendingRestart[0] = delayAB;
     pendingRestart[1] = delayCD;

@@ -113,7 +113,8 @@ public:
 
     /** Restarts both pairs at stored delays in samples at the next block:
         pair A/B at delayAB, pair C/D at delayCD, or at random when delayCD is
-        -1. A delayAB of -1 restarts nothing. */
+        -1. A delayAB of -1 restarts nothing and drops a restart that has
+        not been performed yet. */
     void requestRestart (float delayAB, float delayCD) noexcept;
 
     //==============================================================================

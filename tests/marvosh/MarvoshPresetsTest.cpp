@@ -199,7 +199,10 @@ TEST (MarvoshPresets, AProgramChangeRestartsThePlayersAtTheAudioThreadsNextBlock
     EXPECT_TRUE (engine.getPlayer (MarvoshEngine::playerD).active) << "pair C/D at random";
     EXPECT_EQ (engine.getRestartDelay (0), 20000.0f) << "B sounds on: its own delay";
 
-    // A bank without delays restarts nothing.
+    // A bank without delays restarts nothing, not even what a program
+    // change before it left for the next block.
+    effect.setCurrentProgram (2);
+    EXPECT_EQ (engine.getRestartDelay (0), 20000.0f);
     const auto position = b.position;
     effect.setCurrentProgram (0);
     effect.processBlock (block, midi);
