@@ -270,7 +270,7 @@ void MarvoshComponent::resized()
     redoButton->setBounds (w - 41, h - 114, 36, 14);
     saveButton->setBounds (w - 120, h - 48, 64, 14);
     loadButton->setBounds (w - 120, h - 32, 64, 14);
-    midiButton->setBounds (w - 120, h - 16, 64, 14);
+    midiButton->setBounds (w - 120, h - 16, 31, 14); // beside the OSC button
     oscButton->setBounds (w - 87, h - 16, 31, 14);
     aboutButton->setBounds (w - 49, h - 48, 47, 46);
     documentationButton->setBounds (0, h - 46, 158, 46);

@@ -226,7 +226,7 @@ TEST (MarvoshEditor, ShowsTheEffectsStateWhenItOpens)
     EXPECT_TRUE (c.pauseButton->getToggleState());
     EXPECT_EQ (c.pauseButton->getCurrentText(), "Paused");
     EXPECT_EQ (c.getSelector (M::gainAgitIndex)->getButtonText(), "");
-    EXPECT_FALSE (c.oscButton->isVisible());
+    EXPECT_TRUE (c.oscButton->isVisible()) << "it opens the OSC configuration panel";
     EXPECT_FALSE (c.midiPanel->isVisible());
     EXPECT_FALSE (c.oscPanel->isVisible());
     EXPECT_FALSE (c.keyPressed (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0)));
