@@ -13,7 +13,7 @@
 
 /** Warms the prepared effect up for the given seconds of noise, then times
     one block of noise per iteration. The noise feeds the first noisyChannels
-    of buffers of numChannels: 2 of more for effects with more outputs than
+    of buffers of numChannels: 2 for effects with more outputs than
     inputs, all of them for a side chain fed too. */
 inline void measureRealTime (benchmark::State& state, MyEffect& effect, double sampleRate, int blockSize, double warmUpSeconds, int numChannels = 2, int noisyChannels = 2)
 {

@@ -163,24 +163,6 @@ MarvoshPresetBank& Marvosh::getCurrentBankRecord() noexcept
     return presetBanks[(size_t) juce::jlimit (0, numBanks - 1, (int) currentBank)];
 }
 
-int Marvosh::agitationGeneratorOf (int index) noexcept
-{
-    switch (index)
-    {
-        case agitation2AmplIndex:
-        case agitation2SpeedIndex:
-            return 1;
-        case agitation3AmplIndex:
-        case agitation3SpeedIndex:
-            return 2;
-        case agitation4AmplIndex:
-        case agitation4SpeedIndex:
-            return 3;
-        default:
-            return 0;
-    }
-}
-
 float* Marvosh::bankFieldOf (MarvoshPresetBank& bank, int index) noexcept
 {
     static constexpr float MarvoshSoundFields::*soundFields[] = {
@@ -214,11 +196,11 @@ float* Marvosh::bankFieldOf (MarvoshPresetBank& bank, int index) noexcept
         case agitation2AmplIndex:
         case agitation3AmplIndex:
         case agitation4AmplIndex:
-            return &bank.agitationAmplitudes[agitationGeneratorOf (index) - 1];
+            return &bank.agitationAmplitudes[agitationRows.amplitudeGenerator (index) - 1];
         case agitation2SpeedIndex:
         case agitation3SpeedIndex:
         case agitation4SpeedIndex:
-            return &bank.agitationSpeeds[agitationGeneratorOf (index) - 1];
+            return &bank.agitationSpeeds[agitationRows.speedGenerator (index) - 1];
         default:
             return nullptr;
     }
@@ -334,15 +316,15 @@ void Marvosh::setParameterValue (int index, float x)
         case agitation2AmplIndex:
         case agitation3AmplIndex:
         case agitation4AmplIndex:
-            setAgitationAmount (agitationGeneratorOf (index), x);
-            *bankFieldOf (bank, index) = agitationAmounts[agitationGeneratorOf (index)];
+            setAgitationAmount (agitationRows.amplitudeGenerator (index), x);
+            *bankFieldOf (bank, index) = agitationAmounts[agitationRows.amplitudeGenerator (index)];
             break;
 
         case agitation1SpeedIndex:
         case agitation2SpeedIndex:
         case agitation3SpeedIndex:
         case agitation4SpeedIndex:
-            *bankFieldOf (bank, index) = setAgitationSpeed (agitationGeneratorOf (index), index, x);
+            *bankFieldOf (bank, index) = setAgitationSpeed (agitationRows.speedGenerator (index), index, x);
             break;
 
         case agitationIndex:
@@ -421,42 +403,13 @@ void Marvosh::getCurrentProgramStateInformation (juce::MemoryBlock& destination)
 }
 
 //==============================================================================
-// The synchronisable rows' texts in numbers, so that tempo sync never
-// formats text; each gives what its text round trip gives.
+// The synchronisable rows are the glide time and the agitation speeds.
 bool Marvosh::valueToSyncNumber (int index, float value, float& number)
 {
-    switch (index)
-    {
-        case interSpeedIndex:
-            number = interpolationTimeShown (value);
-            return true;
-        case agitation1SpeedIndex:
-        case agitation2SpeedIndex:
-        case agitation3SpeedIndex:
-        case agitation4SpeedIndex:
-            number = agitationSpeedShown (value);
-            return true;
-        default:
-            return false;
-    }
+    return agitationRows.valueToSyncNumber (index, value, number);
 }
 
 bool Marvosh::syncNumberToValue (int index, float number, float& value)
 {
-    const auto n = std::isfinite (number) ? number : 0.0f;
-
-    switch (index)
-    {
-        case interSpeedIndex:
-            value = secondsToInterpolationTime (n);
-            return true;
-        case agitation1SpeedIndex:
-        case agitation2SpeedIndex:
-        case agitation3SpeedIndex:
-        case agitation4SpeedIndex:
-            value = secondsToAgitationSpeed (n);
-            return true;
-        default:
-            return false;
-    }
+    return agitationRows.syncNumberToValue (index, number, value);
 }

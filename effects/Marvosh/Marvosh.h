@@ -7,6 +7,7 @@
 
 #include "MarvoshEngine.h"
 #include "MarvoshPresetBank.h"
+#include "agitation/AgitationRows.h"
 #include "effect/MyEffect.h"
 #include "state/FourCharCode.h"
 
@@ -58,6 +59,7 @@ public:
     };
 
     static constexpr int numBanks = 5;
+    static constexpr AgitationRows agitationRows { agitation1AmplIndex, agitation1SpeedIndex, agitation2AmplIndex, agitation2SpeedIndex };
     static constexpr int numSelectors = stereoAgitIndex - gainAgitIndex + 1;
 
     /** The parameter an agitation selector agitates: Gain, Mix, then
@@ -110,7 +112,7 @@ public:
     uint8_t* getPresetBankData (int bank) override;
     int getPresetBankSize() override { return (int) sizeof (MarvoshPresetBank); }
     void applyBankValues (const uint8_t* bank) override;
-    void makeGlideTarget (int preset, const uint8_t* from, uint8_t* to) override;
+    void randomiseGlideTarget (int preset, uint8_t* target) override;
     void initialiseFactoryPreset (int preset, uint8_t* record) override;
     bool checkBankRecord (uint8_t* bank) override;
 
@@ -153,7 +155,6 @@ public:
     std::array<MarvoshPreset, 16> livePresets;
 
 private:
-    static int agitationGeneratorOf (int index) noexcept;
     static PresetLayout makePresetLayout();
 
     // A bank as a new instance holds it: the default values, slots 0 to 7,

@@ -54,12 +54,12 @@ using MP = MarvoshParams;
 
 bool isAmplitudeRow (int index)
 {
-    return index == M::agitation1AmplIndex || (index >= M::agitation2AmplIndex && index <= M::agitation4AmplIndex);
+    return M::agitationRows.isAmplitude (index);
 }
 
 bool isSpeedRow (int index)
 {
-    return index == M::agitation1SpeedIndex || (index >= M::agitation2SpeedIndex && index <= M::agitation4SpeedIndex);
+    return M::agitationRows.isSpeed (index);
 }
 
 bool isSelectorRow (int index)
@@ -165,10 +165,10 @@ float Marvosh::getParameterValue (int index)
         return 0.0f;
 
     if (isAmplitudeRow (index))
-        return agitationAmounts[agitationGeneratorOf (index)];
+        return agitationAmounts[agitationRows.amplitudeGenerator (index)];
 
     if (isSpeedRow (index))
-        return agitationSpeeds[agitationGeneratorOf (index)];
+        return agitationSpeeds[agitationRows.speedGenerator (index)];
 
     if (index == loadSpeedIndex)
         return loadSpeed ? 1.0f : 0.0f;

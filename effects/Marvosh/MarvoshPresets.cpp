@@ -170,6 +170,7 @@ PresetLayout Marvosh::makePresetLayout()
     layout.syncableParameters.assign (std::begin (syncableRows), std::end (syncableRows));
     layout.superSliderSyncParameters.assign (std::begin (superSliderSyncRows), std::end (superSliderSyncRows));
     layout.loadSpeedParameter = loadSpeedIndex;
+    layout.bankLoadSpeedOffset = (int) offsetof (MarvoshPresetBank, loadSpeed);
     layout.randomPresets = true;
     return layout;
 }
@@ -186,10 +187,7 @@ void Marvosh::initialiseBank (MarvoshPresetBank& bank)
     fresh->interSpeed = getParameterDefault (interSpeedIndex);
     fresh->mix = 1.0f;
     std::strncpy (fresh->name, "Init MarvoshStereo", sizeof (fresh->name) - 1);
-    resetSyncRecords (fresh->syncRecords);
-
-    for (auto row : syncableRows)
-        setSyncable (row, fresh->syncRecords, true);
+    resetSyncRecordsForLayout (fresh->syncRecords);
 
     std::memcpy (&bank, fresh.get(), sizeof (bank));
 }
@@ -201,10 +199,7 @@ void Marvosh::initialiseFactoryPreset (int preset, uint8_t* record)
     p.sound = readFactoryRow (preset);
     p.mix = 1.0f;
     p.interSpeed = factoryInterSpeed;
-    resetSyncRecords (p.syncRecords);
-
-    for (auto row : syncableRows)
-        setSyncable (row, p.syncRecords, true);
+    resetSyncRecordsForLayout (p.syncRecords);
 
     writeRecord (record, p);
 }
@@ -251,18 +246,11 @@ void Marvosh::applyBankValues (const uint8_t* bytes)
 }
 
 //==============================================================================
-void Marvosh::makeGlideTarget (int preset, const uint8_t* from, uint8_t* to)
+void Marvosh::randomiseGlideTarget (int preset, uint8_t* record)
 {
-    // A random preset that the user stored is recalled like any other.
-    if (! isRandomPresetRecall (preset))
-    {
-        MyEffect::makeGlideTarget (preset, from, to);
-        return;
-    }
-
-    auto target = readRecord<MarvoshPreset> (from);
+    auto target = readRecord<MarvoshPreset> (record);
     drawRandomPreset (preset, target);
-    writeRecord (to, target);
+    writeRecord (record, target);
 }
 
 void Marvosh::drawRandomPreset (int preset, MarvoshPreset& target)

@@ -15,35 +15,8 @@ namespace
 {
 using M = Marvosh;
 
-// Agitation generators 2 to 4 came with version 103.
-constexpr int laterAmplitudeRows[] = { M::agitation2AmplIndex, M::agitation3AmplIndex, M::agitation4AmplIndex };
-constexpr int laterSpeedRows[] = { M::agitation2SpeedIndex, M::agitation3SpeedIndex, M::agitation4SpeedIndex };
-
 // Rows 0 to 13 were all that the old format synchronised.
 constexpr int oldSyncRecords = 14;
-
-// A synchronisable record that is off: 1 bar, division 4.
-SyncRecord syncableRecord()
-{
-    auto r = SyncRecord::reset();
-    r.syncable = 1;
-    return r;
-}
-
-// Agitation generators 2 to 4 off, their speeds synchronisable but off, and
-// generator 1's speed synchronisable.
-void withoutLaterGenerators (SyncRecord* records, float* amplitudes, float* speeds)
-{
-    for (int g = 0; g < 3; ++g)
-    {
-        records[laterAmplitudeRows[g]] = SyncRecord::reset();
-        records[laterSpeedRows[g]] = syncableRecord();
-        amplitudes[g] = 0.0f;
-        speeds[g] = 0.0f;
-    }
-
-    records[M::agitation1SpeedIndex].syncable = 1;
-}
 
 // Takes the old records of rows 0 to 13; the later rows start reset.
 void takeOldSyncRecords (SyncRecord* records, const SyncRecord* oldRecords)
@@ -80,11 +53,6 @@ void Marvosh::bankFromChunkOrder (uint8_t* bytes, const ChunkCursor& cursor)
 
 bool Marvosh::checkBankRecord (uint8_t* bytes)
 {
-    // The switch byte reads as on or off, whatever a chunk held.
-    auto* loadSpeedByte = bytes + offsetof (MarvoshPresetBank, loadSpeed);
-    loadSpeedByte[0] = loadSpeedByte[0] != 0 ? 1 : 0;
-    std::fill (loadSpeedByte + 1, loadSpeedByte + 4, 0);
-
     // A restart delay becomes a read position: only sample counts inside
     // the buffers are taken.
     for (int pair = 0; pair < 2; ++pair)
@@ -106,10 +74,10 @@ void Marvosh::upgradeBank (uint8_t* bytes, int version)
 
     auto bank = std::make_unique<MarvoshPresetBank>();
     std::memcpy (bank.get(), bytes, sizeof (*bank));
-    withoutLaterGenerators (bank->syncRecords, bank->agitationAmplitudes, bank->agitationSpeeds);
+    agitationRows.removeLaterGenerators (bank->syncRecords, bank->agitationAmplitudes, bank->agitationSpeeds);
 
     for (auto& preset : bank->presets)
-        withoutLaterGenerators (preset.syncRecords, preset.agitationAmplitudes, preset.agitationSpeeds);
+        agitationRows.removeLaterGenerators (preset.syncRecords, preset.agitationAmplitudes, preset.agitationSpeeds);
 
     std::memcpy (bytes, bank.get(), sizeof (*bank));
 }
