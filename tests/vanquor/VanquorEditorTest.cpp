@@ -283,6 +283,15 @@ TEST (VanquorEditor, ThePadPlotsTheOutputSpectrumOverItsColumns)
     EXPECT_EQ (highest, 181);
     EXPECT_NEAR (plot.getCurveY (181), expected, 0.01f);
     EXPECT_EQ (plot.getCurveY (371), h) << "the curve ends on the bottom edge";
+
+    // Drawn in light blue over the pad, which is 8 pixels from the left and 26 from the top.
+    const auto image = snapshotComponent (*editor, 520, 380, "vanquor-editor-spectrum-520x380.png");
+    auto drawn = false;
+
+    for (int y = (int) expected - 2; y <= (int) expected + 2; ++y)
+        drawn = drawn || image.getPixelAt (8 + 181, 26 + y).getRed() > 90;
+
+    EXPECT_TRUE (drawn);
 }
 
 TEST (VanquorEditor, SnapshotsAtTheDesignSizeAnd800By600)
