@@ -265,9 +265,10 @@ private:
     std::array<float, maxBlockSize> fadeFactors {}, mixes {}, playScales {};
     // Rows a cache line longer than the block: rows 8 KiB apart would alias
     // every store of one row with the loads of the next (the same low
-    // address bits), and the voices add into them row after row.
+    // address bits), and the voices add into them row after row. Aligned to
+    // a cache line, so that no vector of a row straddles two.
     static constexpr int wetRowPadding = 16;
-    std::array<std::array<float, maxBlockSize + wetRowPadding>, numSlots> wet {};
+    alignas (64) std::array<std::array<float, maxBlockSize + wetRowPadding>, numSlots> wet {};
     std::array<float, maxBlockSize> levels {};
     int usedSlotMask = 0;
     std::array<std::array<GlaskorVoiceKernels::Row, numSlots>, maxVoices> voiceRows {};

@@ -11,6 +11,10 @@ constexpr int W = GLASKOR_KERNEL_WIDTH;
 // that each row's gains serve several.
 constexpr int unroll = 4;
 
+// How far ahead of a contiguous run its frames are asked for, in floats:
+// a run's first lines are mostly not yet in the nearer caches.
+constexpr int prefetchAhead = 256;
+
 typedef float vf __attribute__ ((vector_size (4 * W)));
 typedef int vi __attribute__ ((vector_size (4 * W)));
 typedef float vfu __attribute__ ((vector_size (4 * W), aligned (4), may_alias));
@@ -109,6 +113,9 @@ GLASKOR_KERNEL_TARGET void renderContiguous (const float* x, float f0, float dri
     for (; i + unroll * W <= count; i += unroll * W)
     {
         vf left[unroll], right[unroll];
+
+        for (int line = 0; line < 2 * unroll * W; line += 16)
+            __builtin_prefetch (x + 2 * i + prefetchAhead + line);
 
         for (int u = 0; u < unroll; ++u)
         {
