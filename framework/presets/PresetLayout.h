@@ -26,7 +26,8 @@ struct PresetField
     int alsoEditedBy[2] = { -1, -1 };
 
     /** A switch that goes at once and comes only at the end (a link between
-        channels): mixed from a record where it is on (above 0.5) towards one
+        channels), a float or a byte (0 or 1, zero padding) in its word:
+        mixed from a record where it is on (above 0.5, or the byte 1) towards one
         where it is off, it is off as soon as the weight reaches 0.01; the
         other way it comes on only from 0.99; two records that agree mix
         linearly. Glides and the super-slider alike; switchLike is then

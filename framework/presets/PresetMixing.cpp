@@ -3,15 +3,28 @@
 #include <algorithm>
 #include <cstring>
 
-float linkWeight (float from, float to, float e) noexcept
+namespace
 {
-    const auto fromOn = from > 0.5f, toOn = to > 0.5f;
-
+float weightOf (bool fromOn, bool toOn, float e) noexcept
+{
     if (fromOn == toOn)
         return e;
 
     // Going off is at once, coming on waits for the end.
     return e >= (fromOn ? 0.01f : 0.99f) ? 1.0f : 0.0f;
+}
+
+// A link word holds a float switch, or a byte (0 or 1) with zero padding.
+bool isLinkOn (const uint8_t* record, int offset) noexcept
+{
+    const auto bits = readAt<uint32_t> (record, offset);
+    return readAt<float> (record, offset) > 0.5f || (bits != 0 && bits <= 0xffu);
+}
+} // namespace
+
+float linkWeight (float from, float to, float e) noexcept
+{
+    return weightOf (from > 0.5f, to > 0.5f, e);
 }
 
 void mixPresetRecords (const PresetLayout& layout, int size, const uint8_t* from, const uint8_t* to, float e, uint8_t* out) noexcept
@@ -24,8 +37,14 @@ void mixPresetRecords (const PresetLayout& layout, int size, const uint8_t* from
             continue;
 
         const auto a = readAt<float> (from, field.offset), b = readAt<float> (to, field.offset);
-        const auto w = field.linkLike ? linkWeight (a, b, e) : e;
-        writeAt<float> (out, field.offset, (1.0f - w) * a + w * b);
+        const auto w = field.linkLike ? weightOf (isLinkOn (from, field.offset), isLinkOn (to, field.offset), e) : e;
+
+        // A link that switches, or stays as it is, is taken whole: no
+        // arithmetic on a byte word, which reads as a tiny float.
+        if (field.linkLike && (w == 0.0f || w == 1.0f || std::memcmp (from + field.offset, to + field.offset, 4) == 0))
+            std::memcpy (out + field.offset, (w == 1.0f ? to : from) + field.offset, 4);
+        else
+            writeAt<float> (out, field.offset, (1.0f - w) * a + w * b);
     }
 }
 

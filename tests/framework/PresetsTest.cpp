@@ -1,5 +1,6 @@
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <thread>
 #include <tuple>
@@ -276,6 +277,26 @@ TEST (PresetMixing, ALinkLikeFieldGoesAtOnceAndComesOnlyAtTheEnd)
         TestEffect::Preset out;
         mixPresetRecords (layout, (int) sizeof (out), reinterpret_cast<const uint8_t*> (&from), reinterpret_cast<const uint8_t*> (&to), c.e, reinterpret_cast<uint8_t*> (&out));
         EXPECT_FLOAT_EQ (out.values[E::switchIndex], c.mixed) << c.from << " to " << c.to << " at " << c.e;
+    }
+
+    // A link held as a byte with zero padding: the same rule, the words taken whole.
+    struct ByteCase
+    {
+        uint32_t from, to;
+        float e;
+        uint32_t mixed;
+    };
+
+    for (const auto& c : { ByteCase { 1, 0, 0.009f, 1 }, ByteCase { 1, 0, 0.01f, 0 }, ByteCase { 0, 1, 0.98f, 0 }, ByteCase { 0, 1, 0.99f, 1 }, ByteCase { 1, 1, 0.5f, 1 } })
+    {
+        auto from = TestEffect::factoryPreset (0), to = TestEffect::factoryPreset (15);
+        std::memcpy (&from.values[E::switchIndex], &c.from, 4);
+        std::memcpy (&to.values[E::switchIndex], &c.to, 4);
+        TestEffect::Preset out;
+        mixPresetRecords (layout, (int) sizeof (out), reinterpret_cast<const uint8_t*> (&from), reinterpret_cast<const uint8_t*> (&to), c.e, reinterpret_cast<uint8_t*> (&out));
+        uint32_t mixed = 0;
+        std::memcpy (&mixed, &out.values[E::switchIndex], 4);
+        EXPECT_EQ (mixed, c.mixed) << c.from << " to " << c.to << " at " << c.e;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "ChunkBytes.h"
@@ -14,7 +15,11 @@
 template <typename Effect>
 struct QuietEffect : Effect
 {
-    QuietEffect() { this->stopTimer(); }
+    template <typename... Args>
+    explicit QuietEffect (Args&&... args) : Effect (std::forward<Args> (args)...)
+    {
+        this->stopTimer();
+    }
 };
 
 /** An effect whose timer is stopped (so the "Agitator Thread" stays out) and
