@@ -1,0 +1,369 @@
+#include "Lorimet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "LorimetEditor.h"
+#include "LorimetParams.h"
+#include "LorimetRows.h"
+#include "values/ValueHelpers.h"
+
+namespace
+{
+constexpr auto agitationGeneratorOf = &LorimetRows::agitationGeneratorOf<Lorimet>;
+// The parameter that each agitation selector (24 to 30) agitates.
+constexpr int selectorTargets[Lorimet::numSelectors] = {
+    Lorimet::lCenterIndex,
+    Lorimet::lBandWidthIndex,
+    Lorimet::rCenterIndex,
+    Lorimet::rBandWidthIndex,
+    Lorimet::mixIndex,
+    Lorimet::lGainIndex,
+    Lorimet::rGainIndex
+};
+} // namespace
+
+//==============================================================================
+Lorimet::Lorimet (bool allowMono)
+    : MyEffect (BusesProperties()
+                    .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                    .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      monoLayoutAllowed (allowMono)
+{
+    constructing = true;
+    numPresetBanks = numBanks;
+    presetBanks.resize ((size_t) numBanks);
+    createParameterTable (numParameters);
+    setPresetLayout (makePresetLayout());
+
+    for (auto& bank : presetBanks)
+        initialiseBank (bank);
+
+    presetValue = 0.0f;
+    initialiseAllPresets();
+    interpolationRate = 1.0f;
+
+    for (int k = 0; k < 8; ++k)
+        superPresetPositions[k] = (float) k / 7.0f;
+
+    superSliderActive = true;
+    maxIndex = 511;
+    resetLiveValues();
+    resetMidiBindings();
+
+    // The live sync table starts as bank 0's, so that the switch to bank 0
+    // stores nothing foreign into it.
+    setSyncRecords (presetBanks[0].syncRecords);
+    setCurrentProgram (0);
+
+    // The super-slider at 0 applies preset 0, the preset of slot 0.
+    setParameterValue (superSliderIndex, 0.0f);
+
+    linkPropagation = true;
+    constructing = false;
+}
+
+Lorimet::~Lorimet()
+{
+    // A tick reaches the banks, the presets and the signal path, which are
+    // gone before the base class would stop the threads.
+    stopFrameworkThreads();
+}
+
+//==============================================================================
+bool Lorimet::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto& input = layouts.getMainInputChannelSet();
+    const auto& output = layouts.getMainOutputChannelSet();
+
+    if (input.isDisabled() || output.isDisabled())
+        return false;
+
+    if (input == juce::AudioChannelSet::stereo() && output == juce::AudioChannelSet::stereo())
+        return true;
+
+    return monoLayoutAllowed && input == juce::AudioChannelSet::mono() && output == juce::AudioChannelSet::mono();
+}
+
+juce::int32 Lorimet::aaxPluginIdFor (const juce::AudioChannelSet& input, bool audioSuite) noexcept
+{
+    switch (input.size())
+    {
+        case 1:
+            return audioSuite ? fourCharCode ("lmAM") : fourCharCode ("lm M");
+        case 2:
+            return audioSuite ? fourCharCode ("lmAS") : fourCharCode ("lm S");
+        default:
+            return fourCharCode ("unkw");
+    }
+}
+
+juce::int32 Lorimet::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& input,
+                                                     const juce::AudioChannelSet&,
+                                                     bool idForAudioSuite) const
+{
+    return aaxPluginIdFor (input, idForAudioSuite);
+}
+
+juce::AudioProcessorEditor* Lorimet::createEditor()
+{
+    auto* editor = new LorimetEditor (*this);
+    editorCreated (editor);
+    return editor;
+}
+
+//==============================================================================
+void Lorimet::prepareToPlay (double newSampleRate, int maximumBlockSize)
+{
+    MyEffect::prepareToPlay (newSampleRate, maximumBlockSize);
+
+    // The edge scale ends at 22050 Hz: the top index falls as the rate rises
+    // above 44.1 kHz, and lower rates keep the 44.1 kHz scale.
+    const auto rate = plausibleSampleRate (newSampleRate);
+    maxIndex = LorimetFilterPath::maxIndexFor (rate);
+    setGlobalSampleRate (LorimetFilterPath::processRateFor (rate));
+
+    // The index targets follow the new top index at once.
+    for (auto& c : channels)
+        c.setMaxIndex (maxIndex);
+
+    numInputs = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
+    numOutputs = getBusCount (false) > 0 ? getChannelCountOfBus (false, 0) : 0;
+    path.clearStates();
+}
+
+void Lorimet::processEffectBlock (juce::AudioBuffer<float>& buffer)
+{
+    if (constructing)
+    {
+        buffer.clear();
+        return;
+    }
+
+    const auto mixTarget = bypassed ? 0.0f : mix.load();
+    const auto channelsToProcess = juce::jmin (isStereoToStereo() ? 2 : 1, buffer.getNumChannels());
+    path.process (buffer.getArrayOfWritePointers(), channelsToProcess, buffer.getNumSamples(), mixTarget);
+}
+
+//==============================================================================
+LorimetPresetBank& Lorimet::getCurrentBankRecord() noexcept
+{
+    return presetBanks[(size_t) juce::jlimit (0, numBanks - 1, (int) currentBank)];
+}
+
+void Lorimet::setParameterValue (int index, float x)
+{
+    if (index < 0 || index >= numParameters)
+    {
+        requestChangeNotification();
+        return;
+    }
+
+    markParameterEdited (index, true);
+    auto& bank = getCurrentBankRecord();
+
+    switch (index)
+    {
+        case presetIndex:
+            presetValue = x;
+            selectPresetFromParameter (x);
+            break;
+
+        case superSliderIndex:
+            superSlider = x;
+            bank.superSlider = x;
+            moveSuperSlider (x);
+            break;
+
+        case interSpeedIndex:
+        {
+            const auto v = setInterSpeed (x);
+            interSpeed = v;
+            bank.interSpeed = v;
+            break;
+        }
+
+        case mixIndex:
+            mix = x;
+            bank.mix = x;
+            restartAgitationOf (mixIndex);
+            break;
+
+        case linkIndex:
+            link = x >= 0.5f;
+            bank.link = link ? 1 : 0;
+            break;
+
+        case copyLToRIndex:
+        case copyRToLIndex:
+        {
+            auto& flag = index == copyLToRIndex ? copyLToR : copyRToL;
+            flag = x >= 0.5f;
+
+            // Every "on" copies, also when the switch was on already.
+            if (flag)
+                copyChannel (index == copyLToRIndex ? 0 : 1, index == copyLToRIndex ? 1 : 0);
+
+            break;
+        }
+
+        case flipIndex:
+        {
+            const auto wasOn = flip.load();
+            flip = x >= 0.5f;
+
+            if (! wasOn && x > 0.5f)
+                flipChannels();
+
+            break;
+        }
+
+        case loadSpeedIndex:
+            loadSpeed = x >= 0.5f;
+            bank.loadSpeed = loadSpeed ? 1 : 0;
+            break;
+
+        case agitation1AmplIndex:
+        case agitation2AmplIndex:
+        case agitation3AmplIndex:
+        case agitation4AmplIndex:
+        {
+            const auto g = agitationGeneratorOf (index);
+            setAgitationAmount (g, x);
+            (g == 0 ? bank.amplitude1 : bank.amplitudes[g - 1]) = agitationAmounts[g];
+            break;
+        }
+
+        case agitation1SpeedIndex:
+        case agitation2SpeedIndex:
+        case agitation3SpeedIndex:
+        case agitation4SpeedIndex:
+        {
+            const auto g = agitationGeneratorOf (index);
+            const auto v = setAgitationSpeed (g, index, x);
+            (g == 0 ? bank.speed1 : bank.speeds[g - 1]) = v;
+            break;
+        }
+
+        case agitationIndex:
+            setAgitationSwitch (x > 0.5f ? 1.0f : 0.0f);
+            bank.agitationSwitch = agitationSwitch;
+            break;
+
+        default:
+            if (index >= leftCenterAgitIndex && index <= rightGainAgitIndex)
+            {
+                const auto selector = index - leftCenterAgitIndex;
+                const auto v = setAgitationSelector (selectorTargets[selector], index, x);
+                agitationSelectors[(size_t) selector] = v;
+                bank.selectors[selector] = v;
+            }
+            else
+            {
+                setChannelParameter (index, x);
+            }
+
+            break;
+    }
+
+    requestChangeNotification();
+}
+
+void Lorimet::setChannelParameter (int index, float x)
+{
+    // Parameters 4 to 9 of the left channel, 10 to 15 of the right.
+    const auto c = index >= rGainIndex ? 1 : 0;
+    const auto p = c * channelStride;
+    const auto row = (LorimetChannel::Row) (index - p - lGainIndex);
+    const auto v = channels[(size_t) c].set (row, x, getCurrentBankRecord().channels[c]);
+
+    // An edge moves the centre and the bandwidth.
+    if (row == LorimetChannel::Row::high || row == LorimetChannel::Row::low)
+    {
+        restartAgitationOf (lCenterIndex + p);
+        restartAgitationOf (lBandWidthIndex + p);
+    }
+    else if (row != LorimetChannel::Row::reject)
+    {
+        restartAgitationOf (index);
+    }
+
+    setLinkedPartner (c == 0 ? index + channelStride : index - channelStride, v);
+}
+
+void Lorimet::setLinkedPartner (int index, float v)
+{
+    // A linked change crosses once and does not come back. A preset, a glide
+    // step or a bank brings both channels' own values: crossing there would
+    // overwrite the left channel with the right one.
+    if (! link || isApplyingPresetValues() || ! linkPropagation.exchange (false))
+        return;
+
+    setParameterValue (index, v);
+    linkPropagation = true;
+}
+
+void Lorimet::copyChannel (int from, int to)
+{
+    const auto f = from * channelStride, t = to * channelStride;
+
+    // High, low, high: a band wholly above or below the other arrives exactly.
+    for (auto row : { lHighIndex, lLowIndex, lHighIndex, lPassRejectIndex, lGainIndex })
+        setParameterValue (row + t, getParameterValue (row + f));
+}
+
+void Lorimet::flipChannels()
+{
+    const float left[] = { getParameterValue (lHighIndex), getParameterValue (lLowIndex), getParameterValue (lPassRejectIndex), getParameterValue (lGainIndex) };
+
+    for (auto row : { lLowIndex, lHighIndex, lLowIndex, lPassRejectIndex, lGainIndex })
+        setParameterValue (row, getParameterValue (row + channelStride));
+
+    const std::pair<int, float> right[] = { { lHighIndex, left[0] }, { lLowIndex, left[1] }, { lHighIndex, left[0] }, { lPassRejectIndex, left[2] }, { lGainIndex, left[3] } };
+
+    for (const auto& [row, v] : right)
+        setParameterValue (row + channelStride, v);
+}
+
+//==============================================================================
+bool Lorimet::valueToSyncNumber (int index, float value, float& number)
+{
+    if (index == interSpeedIndex)
+        number = interpolationTimeShown (value);
+    else if (index == agitation1SpeedIndex || (index >= agitation2SpeedIndex && index <= agitation4SpeedIndex))
+        number = agitationSpeedShown (value);
+    else
+        return false;
+
+    return true;
+}
+
+bool Lorimet::syncNumberToValue (int index, float number, float& value)
+{
+    if (index == interSpeedIndex)
+        value = secondsToInterpolationTime (number);
+    else if (index == agitation1SpeedIndex || (index >= agitation2SpeedIndex && index <= agitation4SpeedIndex))
+        value = secondsToAgitationSpeed (number);
+    else
+        return false;
+
+    return true;
+}
+
+float Lorimet::midiValueToParameter (int index, int value, int baseNote)
+{
+    // The edges and centres take a note number as its frequency.
+    switch (index)
+    {
+        case lHighIndex:
+        case lLowIndex:
+        case lCenterIndex:
+        case rHighIndex:
+        case rLowIndex:
+        case rCenterIndex:
+            return LorimetParams::noteToFrequencyValue (value);
+        default:
+            return MyEffect::midiValueToParameter (index, value, baseNote);
+    }
+}

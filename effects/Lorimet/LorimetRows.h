@@ -1,0 +1,290 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <utility>
+
+#include "LorimetChannel.h"
+#include "LorimetFactoryPresets.h"
+#include "LorimetPresetBank.h"
+#include "presets/PresetLayout.h"
+#include "sync/SyncRecord.h"
+
+/*  What both forms of the band-pass filter do alike with their tables and
+    records, written once. E is the effect class, whose rows of the global
+    controls carry the same names in both (mixIndex, agitation1AmplIndex …
+    agitation4SpeedIndex, agitationIndex, numSelectors); Preset and Bank are
+    its records, whose fields after the bands carry the same names too
+    (mix, interSpeed, amplitude1, speed1, agitationSwitch, amplitudes,
+    speeds, selectors, syncRecords, superSlider, loadSpeed,
+    superPresetSlots).
+*/
+namespace LorimetRows
+{
+//==============================================================================
+// The agitation rows.
+
+template <typename E>
+bool isAmplitudeRow (int index) noexcept
+{
+    return index == E::agitation1AmplIndex || (index >= E::agitation2AmplIndex && index <= E::agitation4AmplIndex);
+}
+
+template <typename E>
+bool isSpeedRow (int index) noexcept
+{
+    return index == E::agitation1SpeedIndex || (index >= E::agitation2SpeedIndex && index <= E::agitation4SpeedIndex);
+}
+
+/** The generator (0 … 3) of an amplitude or speed row. */
+template <typename E>
+int agitationGeneratorOf (int index) noexcept
+{
+    if (index == E::agitation1AmplIndex || index == E::agitation1SpeedIndex)
+        return 0;
+
+    return isAmplitudeRow<E> (index) ? index - E::agitation2AmplIndex + 1 : index - E::agitation2SpeedIndex + 1;
+}
+
+/** The rows whose values can follow the host tempo, in every bank and preset. */
+template <typename E>
+inline constexpr int syncableRows[] = { E::interSpeedIndex, E::agitation1SpeedIndex, E::agitation2SpeedIndex, E::agitation3SpeedIndex, E::agitation4SpeedIndex };
+
+/** The rows whose sync records the super-slider takes from the nearer preset. */
+template <typename E>
+inline constexpr int superSliderSyncRows[] = { E::agitation1SpeedIndex, E::agitation2SpeedIndex, E::agitation3SpeedIndex, E::agitation4SpeedIndex };
+
+/** Resets a table of sync records and marks the syncable rows. */
+template <typename E>
+void markSyncable (E& effect, SyncRecord* records)
+{
+    effect.resetSyncRecords (records);
+
+    for (auto row : syncableRows<E>)
+        effect.setSyncable (row, records, true);
+}
+
+inline float finite (float v) noexcept
+{
+    return std::isfinite (v) ? v : 0.0f;
+}
+
+//==============================================================================
+// The bands in the records.
+
+inline void setBand (LorimetBankChannel& b, const LorimetFactoryPresets::Band& band) noexcept
+{
+    b.high = band.high;
+    b.low = band.low;
+    b.center = std::clamp ((band.high + band.low) * 0.5f, 0.0f, 1.0f);
+    b.bandWidth = std::clamp (band.high - band.low, 0.0f, 1.0f);
+    b.reject = band.reject ? 1 : 0;
+    b.gain = band.gain;
+}
+
+inline void setBand (LorimetPresetChannel& p, const LorimetFactoryPresets::Band& band) noexcept
+{
+    p.high = band.high;
+    p.low = band.low;
+    p.reject = band.reject ? 1 : 0;
+    p.gain = band.gain;
+}
+
+/** A preset's band as a channel holds it live, or as a bank holds it. */
+inline void setBand (LorimetPresetChannel& p, const LorimetChannel& c) noexcept
+{
+    p.high = c.high;
+    p.low = c.low;
+    p.reject = c.reject ? 1 : 0;
+    p.gain = c.gain;
+}
+
+inline void setBand (LorimetPresetChannel& p, const LorimetBankChannel& b) noexcept
+{
+    p.high = b.high;
+    p.low = b.low;
+    p.reject = b.reject;
+    p.gain = b.gain;
+}
+
+/** The values of a preset's band for a setter, rows from the channel's gain
+    row on: high, low and high again (so that a band wholly above or below
+    the current one arrives exactly), then the mode and the gain. */
+inline std::array<std::pair<int, float>, 5> bandValues (const LorimetPresetChannel& p, int gainRow) noexcept
+{
+    using Row = LorimetChannel::Row;
+    const auto row = [gainRow] (Row r)
+    { return gainRow + (int) r; };
+
+    return { { { row (Row::high), p.high }, { row (Row::low), p.low }, { row (Row::high), p.high }, { row (Row::reject), p.reject != 0 ? 1.0f : 0.0f }, { row (Row::gain), p.gain } } };
+}
+
+//==============================================================================
+// The values after the bands.
+
+/** The fields of a preset after its bands, from the live values. */
+template <typename Preset, typename Selectors>
+void captureGlobals (Preset& p, float mix, const float (&amounts)[4], const float (&speeds)[4], float agitationSwitch, const Selectors& selectors)
+{
+    p.mix = mix;
+    p.amplitude1 = amounts[0];
+    p.speed1 = speeds[0];
+    p.agitationSwitch = agitationSwitch;
+
+    for (int g = 0; g < 3; ++g)
+    {
+        p.amplitudes[g] = amounts[g + 1];
+        p.speeds[g] = speeds[g + 1];
+    }
+
+    for (size_t s = 0; s < std::size (p.selectors); ++s)
+        p.selectors[s] = selectors[s];
+}
+
+/** The values of a preset after its bands for a setter; the selectors follow separately. */
+template <typename E, typename Preset>
+std::array<std::pair<int, float>, 10> globalValues (const Preset& p) noexcept
+{
+    return { { { E::mixIndex, p.mix },
+               { E::agitation1AmplIndex, p.amplitude1 },
+               { E::agitation2AmplIndex, p.amplitudes[0] },
+               { E::agitation3AmplIndex, p.amplitudes[1] },
+               { E::agitation4AmplIndex, p.amplitudes[2] },
+               { E::agitation1SpeedIndex, p.speed1 },
+               { E::agitation2SpeedIndex, p.speeds[0] },
+               { E::agitation3SpeedIndex, p.speeds[1] },
+               { E::agitation4SpeedIndex, p.speeds[2] },
+               { E::agitationIndex, p.agitationSwitch } } };
+}
+
+/** A bank's values after its bands, as a preset record holds them. */
+template <typename Bank, typename Preset>
+void copyGlobals (const Bank& bank, Preset& p) noexcept
+{
+    p.mix = bank.mix;
+    p.amplitude1 = bank.amplitude1;
+    p.speed1 = bank.speed1;
+    p.agitationSwitch = bank.agitationSwitch;
+    std::copy (std::begin (bank.amplitudes), std::end (bank.amplitudes), p.amplitudes);
+    std::copy (std::begin (bank.speeds), std::end (bank.speeds), p.speeds);
+    std::copy (std::begin (bank.selectors), std::end (bank.selectors), p.selectors);
+}
+
+//==============================================================================
+// The preset layout as the framework sees it.
+
+/** A preset's band at byte offset band, for the rows from the channel's gain row on. */
+inline void addPresetBand (PresetLayout& layout, size_t band, int gainRow)
+{
+    using Row = LorimetChannel::Row;
+    const auto at = [band] (size_t field)
+    { return (int) (band + field); };
+    const auto row = [gainRow] (Row r)
+    { return gainRow + (int) r; };
+
+    // An edge is kept by an edit of the centre or the bandwidth, which move both.
+    layout.presetFields.push_back ({ at (offsetof (LorimetPresetChannel, high)), row (Row::high), false, { row (Row::center), row (Row::bandWidth) } });
+    layout.presetFields.push_back ({ at (offsetof (LorimetPresetChannel, low)), row (Row::low), false, { row (Row::center), row (Row::bandWidth) } });
+    layout.presetFields.push_back ({ at (offsetof (LorimetPresetChannel, reject)), row (Row::reject), true, { -1, -1 } });
+    layout.presetFields.push_back ({ at (offsetof (LorimetPresetChannel, gain)), row (Row::gain), false, { -1, -1 } });
+}
+
+/** A preset's fields after its bands; the selectors switch half-way or blend. */
+template <typename E, typename Preset>
+void addPresetGlobals (PresetLayout& layout, int firstSelector, bool selectorsSwitch)
+{
+    const auto field = [&layout] (size_t offset, int parameter, bool switchLike)
+    { layout.presetFields.push_back ({ (int) offset, parameter, switchLike, { -1, -1 } }); };
+
+    field (offsetof (Preset, mix), E::mixIndex, false);
+    field (offsetof (Preset, amplitude1), E::agitation1AmplIndex, false);
+    field (offsetof (Preset, speed1), E::agitation1SpeedIndex, false);
+    field (offsetof (Preset, agitationSwitch), E::agitationIndex, false);
+
+    for (int g = 0; g < 3; ++g)
+    {
+        field (offsetof (Preset, amplitudes) + 4 * (size_t) g, E::agitation2AmplIndex + g, false);
+        field (offsetof (Preset, speeds) + 4 * (size_t) g, E::agitation2SpeedIndex + g, false);
+    }
+
+    for (int s = 0; s < E::numSelectors; ++s)
+        field (offsetof (Preset, selectors) + 4 * (size_t) s, firstSelector + s, selectorsSwitch);
+
+    layout.presetSyncOffset = (int) offsetof (Preset, syncRecords);
+    layout.presetInterSpeedOffset = (int) offsetof (Preset, interSpeed);
+    layout.factoryPresetsHoldInterSpeed = true; // the factory rows' own glide times
+}
+
+/** Every float of a bank's band at byte offset band, for the framework's
+    range checks and byte order; the effect applies them itself. */
+inline void addBankBand (PresetLayout& layout, size_t band)
+{
+    for (auto field : { offsetof (LorimetBankChannel, high), offsetof (LorimetBankChannel, low), offsetof (LorimetBankChannel, center), offsetof (LorimetBankChannel, bandWidth), offsetof (LorimetBankChannel, gain) })
+        layout.bankFields.push_back ({ (int) (band + field), -1 });
+}
+
+/** Every float of a bank's head after its bands, and what both forms set alike. */
+template <typename E, typename Bank>
+void addBankGlobals (PresetLayout& layout)
+{
+    const auto word = [&layout] (size_t offset)
+    { layout.bankFields.push_back ({ (int) offset, -1 }); };
+
+    for (auto field : { offsetof (Bank, superSlider), offsetof (Bank, interSpeed), offsetof (Bank, mix), offsetof (Bank, amplitude1), offsetof (Bank, speed1), offsetof (Bank, agitationSwitch) })
+        word (field);
+
+    for (int g = 0; g < 3; ++g)
+    {
+        word (offsetof (Bank, amplitudes) + 4 * (size_t) g);
+        word (offsetof (Bank, speeds) + 4 * (size_t) g);
+    }
+
+    for (int s = 0; s < E::numSelectors; ++s)
+        word (offsetof (Bank, selectors) + 4 * (size_t) s);
+
+    layout.bankSlotsOffset = (int) offsetof (Bank, superPresetSlots);
+    layout.bankSyncOffset = (int) offsetof (Bank, syncRecords);
+    layout.syncableParameters.assign (std::begin (syncableRows<E>), std::end (syncableRows<E>));
+    layout.superSliderSyncParameters.assign (std::begin (superSliderSyncRows<E>), std::end (superSliderSyncRows<E>));
+    layout.loadSpeedParameter = E::loadSpeedIndex;
+    layout.randomPresets = true;
+}
+
+//==============================================================================
+// The state chunk.
+
+/** Version 102 knew one agitation generator: in a bank and each of its
+    presets, generators 2 to 4 get amplitude and speed 0 and fresh sync
+    records, and every speed row is syncable. */
+template <typename E, typename Bank>
+void upgradeFrom102 (uint8_t* bytes) noexcept
+{
+    const auto withoutLaterGenerators = [] (SyncRecord* records, float (&amplitudes)[3], float (&speeds)[3])
+    {
+        for (int g = 0; g < 3; ++g)
+        {
+            records[E::agitation2AmplIndex + g] = SyncRecord::reset();
+            records[E::agitation2SpeedIndex + g] = SyncRecord::reset();
+            records[E::agitation2SpeedIndex + g].syncable = 1;
+            amplitudes[g] = 0.0f;
+            speeds[g] = 0.0f;
+        }
+
+        records[E::agitation1SpeedIndex].syncable = 1;
+    };
+
+    Bank bank;
+    std::memcpy (static_cast<void*> (&bank), bytes, sizeof (bank));
+    withoutLaterGenerators (bank.syncRecords, bank.amplitudes, bank.speeds);
+
+    for (auto& preset : bank.presets)
+        withoutLaterGenerators (preset.syncRecords, preset.amplitudes, preset.speeds);
+
+    std::memcpy (bytes, &bank, sizeof (bank));
+}
+} // namespace LorimetRows
