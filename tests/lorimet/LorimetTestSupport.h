@@ -2,6 +2,7 @@
 
 #include "EffectTestSupport.h"
 #include "Lorimet.h"
+#include "LorimetMono.h"
 #include "values/ValueHelpers.h"
 
 /*  Helpers for the tests of the band-pass filter's two forms. */
@@ -16,3 +17,6 @@ struct At44100
     At44100() { setGlobalSampleRate (44100); }
     ~At44100() { setGlobalSampleRate (44100); }
 };
+
+using QuietLorimetMono = QuietEffect<LorimetMono>;
+using ClockedLorimetMono = ClockedEffect<LorimetMono>;

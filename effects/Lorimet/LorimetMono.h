@@ -1,0 +1,156 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <vector>
+
+#include "LorimetChannel.h"
+#include "LorimetFilterPath.h"
+#include "LorimetMonoPresetBank.h"
+#include "effect/MyEffect.h"
+#include "state/FourCharCode.h"
+
+/** The one-channel band-pass and band-reject filter: the band of the
+    two-channel effect on one channel, with a table, banks and chunk of its
+    own. Only the AAX plug-in holds it, for an instance given a mono input. */
+class LorimetMono : public MyEffect
+{
+public:
+    enum Parameter
+    {
+        presetIndex,
+        superSliderIndex,
+        interSpeedIndex,
+        mixIndex,
+        gainIndex,
+        highIndex,
+        lowIndex,
+        centerIndex,
+        bandWidthIndex,
+        passRejectIndex,
+        loadSpeedIndex,
+        agitation1AmplIndex,
+        agitation1SpeedIndex,
+        agitationIndex,
+        centerAgitIndex,
+        bandAgitIndex,
+        mixAgitIndex,
+        gainAgitIndex,
+        agitation2AmplIndex,
+        agitation3AmplIndex,
+        agitation4AmplIndex,
+        agitation2SpeedIndex,
+        agitation3SpeedIndex,
+        agitation4SpeedIndex,
+        numParameters
+    };
+
+    static constexpr int numBanks = 5;
+    static constexpr int numSelectors = gainAgitIndex - centerAgitIndex + 1;
+
+    LorimetMono();
+    ~LorimetMono() override;
+
+    //==============================================================================
+    // juce::AudioProcessor
+    const juce::String getName() const override { return "Trevant Lorimet"; }
+    double getTailLengthSeconds() const override { return 1000.0; }
+    void prepareToPlay (double newSampleRate, int maximumBlockSize) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    juce::int32 getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& mainInputLayout,
+                                                const juce::AudioChannelSet& mainOutputLayout,
+                                                bool idForAudioSuite) const override;
+    juce::AudioProcessorEditor* createEditor() override;
+
+    //==============================================================================
+    // MyEffect: the signal path.
+    void processEffectBlock (juce::AudioBuffer<float>& buffer) override;
+
+    // MyEffect: the parameter table.
+    bool isDiscreteParameter (int index) override;
+    int getNumStepsOfParameter (int index) override;
+    juce::String getTextForParameterValue (int index, float value, int maxLength) override;
+    float getParameterValueFromText (int index, const juce::String& text) override;
+    juce::String getParameterValueText (int index) override;
+    void setParameterValue (int index, float value) override;
+    float getParameterValue (int index) override;
+    juce::String getParameterDisplayName (int index) override;
+    float getParameterDefault (int index) override;
+    bool isParameterMeta (int index) override;
+    bool isPresetParameter (int index) override { return index == presetIndex; }
+    bool isSuperSliderParameter (int index) override { return index == superSliderIndex; }
+    bool isFirstAgitationControl (int index) override { return index == agitation1AmplIndex || index == agitation1SpeedIndex; }
+    float midiValueToParameter (int index, int value, int baseNote) override;
+
+    // MyEffect: presets and banks.
+    uint8_t* getLivePresetData (int preset) override;
+    int getPresetDataSize() override { return (int) sizeof (LorimetMonoPreset); }
+    uint8_t* getPresetBankData (int bank) override;
+    int getPresetBankSize() override { return (int) sizeof (LorimetMonoPresetBank); }
+    void capturePresetValues (uint8_t* record) override;
+    void applyPresetValues (const uint8_t* record) override;
+    void applyBankValues (const uint8_t* bank) override;
+    void makeGlideTarget (int preset, const uint8_t* from, uint8_t* to) override;
+    void initialiseFactoryPreset (int preset, uint8_t* record) override;
+    bool checkPresetRecord (uint8_t* record) override;
+    bool checkBankRecord (uint8_t* bank) override;
+
+    // MyEffect: the state chunk.
+    int getProgramChunkSize() override { return 12 + (int) sizeof (LorimetMonoPresetBank); }
+    int getProgramFileTag() override { return fourCharCode ("TrLo"); }
+
+    /** "LoRa", the code of the AAX plug-in that holds it, which the
+        two-channel effect writes there too. */
+    int32_t getPluginCode() override { return fourCharCode ("LoRa"); }
+    bool acceptsPluginCode (int32_t code) override;
+    void bankFromChunkOrder (uint8_t* bank, const ChunkCursor& cursor) override;
+    void upgradeBank (uint8_t* bank, int version) override;
+    int getOldFormatBankSize() override { return (int) sizeof (LorimetMonoOldBank); }
+    bool convertOldFormatBank (const uint8_t* oldBank, uint8_t* bank) override;
+
+    /** Reads one program chunk (or one old bank) and answers whether its
+        band, gain and mix are exactly those of the current bank. Changes nothing. */
+    bool readBankChunk (const void* data, int size) override;
+
+    // MyEffect: tempo sync.
+    bool valueToSyncNumber (int index, float value, float& number) override;
+    bool syncNumberToValue (int index, float number, float& value) override;
+
+    // MyEffect: host and product.
+    int getMaxInputChannels() override { return 2; }
+    juce::String getProductWord() override { return "LorimetMono"; }
+
+    //==============================================================================
+    /** Draws the band of the target of a glide towards preset 14 (a small
+        random walk from the current band) or 15 (a band anywhere); other
+        presets are left as they are. */
+    virtual void drawRandomPreset (int preset, LorimetMonoPreset& target);
+
+    int getMaxIndex() const noexcept { return maxIndex; }
+    LorimetFilterPath& getFilterPath() noexcept { return path; }
+    const LorimetChannel& getChannel() const noexcept { return channel; }
+
+    /** The current bank's record. */
+    LorimetMonoPresetBank& getCurrentBankRecord() noexcept;
+
+    std::vector<LorimetMonoPresetBank> presetBanks;
+    std::array<LorimetMonoPreset, 16> livePresets;
+
+private:
+    static PresetLayout makePresetLayout();
+
+    void initialiseBank (LorimetMonoPresetBank& bank);
+    void resetLiveValues();
+
+    std::atomic<bool> constructing { true };
+    LorimetFilterPath path { 1 };
+    LorimetChannel channel { path, 0 };
+    std::atomic<int> maxIndex { 511 };
+
+    // The current values, normalised.
+    std::atomic<float> presetValue { 0.0f }, superSlider { 0.0f }, interSpeed { 0.0f }, mix { 1.0f };
+    std::atomic<bool> loadSpeed { false };
+    std::array<std::atomic<float>, numSelectors> agitationSelectors {};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LorimetMono)
+};
