@@ -575,6 +575,7 @@ float MyAudioReader::pull (juce::AudioBuffer<float>& buffer, int numSamples) noe
 
     if (state != playing && request != playing)
     {
+        playedLastBlock = false;
         silence (buffer, numSamples);
         settleWhileSilent (request);
         return held;
@@ -583,6 +584,7 @@ float MyAudioReader::pull (juce::AudioBuffer<float>& buffer, int numSamples) noe
     auto underrun = [&]
     {
         underruns.fetch_add (1, std::memory_order_relaxed);
+        playedLastBlock = false;
         silence (buffer, numSamples);
         settleWhileSilent (request);
         return held;
@@ -627,19 +629,26 @@ float MyAudioReader::pull (juce::AudioBuffer<float>& buffer, int numSamples) noe
 
         if (taken)
             requestedState.store (0, std::memory_order_release);
+
+        playedLastBlock = false;
     }
     else if (request == stopped || request == paused)
     {
         applyFade (buffer, numChannels, numSamples, fadeOut);
         takeAndApply (request, request);
+        playedLastBlock = false;
     }
-    else if (request == playing)
+    else
     {
-        // Play while playing must not dip the sound.
-        if (state != playing)
+        // The first block played after silence fades in, also when the play
+        // was applied while no block ran; play while playing must not dip the sound.
+        if (! playedLastBlock)
             applyFade (buffer, numChannels, numSamples, fadeIn);
 
-        takeAndApply (playing, playing);
+        if (request == playing)
+            takeAndApply (playing, playing);
+
+        playedLastBlock = true;
     }
 
     if (wakeReader)

@@ -16,7 +16,8 @@
     resampling; the audio thread takes one device block per call from it with
     pull(). Transport requests come from the message thread and are applied by
     the audio thread at the next block with a fade over that block; when no
-    audio thread pulls, they are applied directly, so no request ever hangs.
+    audio thread pulls, they are applied directly, so no request ever hangs,
+    and the first block played after a play applied so still fades in.
 */
 class MyAudioReader : public juce::Thread
 {
@@ -198,6 +199,7 @@ private:
     std::vector<float> pullPositions;
     std::vector<float*> pullPointers;
     int pullCapacity = 0;
+    bool playedLastBlock = false; // audio thread: the last pull delivered played frames
 
     std::atomic<uint32_t> lastPullMs { 0 };
     std::atomic<int> pullBlockMs { 50 };

@@ -12,10 +12,15 @@ void VirtualAudioCapture::append (const float* const* channels, int numChannels,
 {
     ++blocks;
 
-    if (restart.exchange (false))
+    // The block under way at start() may have been made before it: the
+    // capture begins after it. The count is reset before the request is
+    // cleared, so that a reader never sees the last capture's count as this one's.
+    if (restart.load())
     {
         frames.store (0, std::memory_order_release);
         capturing = true;
+        restart.store (false);
+        return;
     }
 
     if (! capturing.load())
@@ -56,6 +61,14 @@ bool waitFor (Condition&& condition, int timeoutMs)
     return true;
 }
 } // namespace
+
+bool VirtualAudioCapture::start (int timeoutMs)
+{
+    restart.store (true);
+    return waitFor ([this]
+                    { return ! restart.load(); },
+                    timeoutMs);
+}
 
 bool VirtualAudioCapture::waitForFrames (int n, int timeoutMs) const
 {

@@ -13,11 +13,14 @@ class VirtualAudioCapture
 public:
     VirtualAudioCapture (int numChannels, int maxFrames);
 
-    /** The device captures afresh from its next block. */
-    void start() noexcept { restart.store (true); }
+    /** Captures afresh: waits until the block under way has gone out, so that
+        the capture holds only blocks begun after this call. False when the
+        device ran no block within the time-out. */
+    bool start (int timeoutMs = 5000);
 
-    /** Frames captured so far; those frames of getBuffer() are final. */
-    int getNumFrames() const noexcept { return frames.load (std::memory_order_acquire); }
+    /** Frames captured so far (0 from start() on until the capture begins);
+        those frames of getBuffer() are final. */
+    int getNumFrames() const noexcept { return restart.load() ? 0 : frames.load (std::memory_order_acquire); }
 
     /** Blocks the device has run since it was created, captured or not. */
     int getNumBlocks() const noexcept { return blocks.load(); }

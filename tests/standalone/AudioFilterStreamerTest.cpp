@@ -63,12 +63,8 @@ TEST_F (LoopRange, PlaysToTheLoopEndThenStopsAndRestartsFromTheLoopStart)
 {
     EXPECT_FALSE (streamer.getPosition()->getIsPlaying());
 
-    bool playingSeen = false;
     auto out = engine.record (3 * period, [&]
-                              {
-                                  streamer.play();
-                                  playingSeen = streamer.getPosition()->getIsPlaying(); });
-    EXPECT_TRUE (playingSeen) << "the effect sees a playing transport while the file plays";
+                              { streamer.play(); });
     ASSERT_TRUE (pumpMessagesUntil ([&]
                                     { return ! streamer.isPlaying(); }));
 
@@ -129,6 +125,7 @@ TEST_F (LoopRange, LoopingFadesOutBeforeTheLoopEndAndInAfterTheLoopStart)
     const auto out = engine.record (4 * period, [&]
                                     { streamer.play(); });
     EXPECT_TRUE (streamer.isPlaying());
+    EXPECT_TRUE (streamer.getPosition()->getIsPlaying()) << "the effect sees a playing transport while the file plays";
 
     const int k0 = playStart (out);
     ASSERT_GE (k0, 0);
@@ -445,7 +442,11 @@ TEST (AudioFilterStreamer, ARateOfZeroNeverReachesADivision)
     settings.defaultSampleRate = 0.0;
     settings.refusedRates = { 44100.0 };
     settings.speed = 16.0;
-    settings.capture = std::make_shared<VirtualAudioCapture> (2, 8192);
+    settings.capture = std::make_shared<VirtualAudioCapture> (2, 1 << 16);
+    // The file is opened before the device starts: its reader stays for the device thread.
+    settings.beforeBlock = [&] (int n)
+    { paceDevice ([&]
+                  { return hasBlockQueued (streamer.getReader(), n); }); };
     VirtualAudioDevice device (settings);
     device.open (0, 3, 44100.0, 512);
     ASSERT_EQ (device.getCurrentSampleRate(), 0.0);
@@ -458,10 +459,12 @@ TEST (AudioFilterStreamer, ARateOfZeroNeverReachesADivision)
     EXPECT_EQ (streamer.getReader()->getRatio(), 1.0);
     EXPECT_EQ (streamer.getSampleRateLabel(), "");
 
-    settings.capture->start();
+    // The file plays: a frame well after the block that faded in is the file's.
+    ASSERT_TRUE (settings.capture->start());
     streamer.play();
-    ASSERT_TRUE (settings.capture->waitForFrames (8192, 5000));
-    EXPECT_NEAR (settings.capture->getBuffer().getSample (0, 8191), 0.5f, 1e-4f);
+    const int frames = settings.capture->getNumFrames() + 4096;
+    ASSERT_TRUE (settings.capture->waitForFrames (frames, 5000));
+    EXPECT_NEAR (settings.capture->getBuffer().getSample (0, frames - 1), 0.5f, 1e-4f);
     device.close();
 }
 
@@ -511,7 +514,7 @@ TEST (AudioFilterStreamer, OpeningAndSeekingWhilePlayingIsSafe)
     const juce::File files[] = { writeRamp (temp, 44100), writeRamp (temp, 44100, 1, 48000.0) };
     Engine engine;
     auto& streamer = *engine.streamer;
-    engine.capture->start();
+    ASSERT_TRUE (engine.capture->start());
 
     for (int round = 0; round < 12; ++round)
     {

@@ -141,24 +141,25 @@ Engine::~Engine()
     effect.reset();
 }
 
-void Engine::pace (int numSamples)
+bool hasBlockQueued (const MyAudioReader* reader, int numSamples)
+{
+    return reader == nullptr || (! reader->isRefillPending() && reader->getNumQueuedFrames() >= numSamples);
+}
+
+void paceDevice (const std::function<bool()>& ready)
 {
     const auto end = juce::Time::getMillisecondCounter() + 2000;
 
-    for (;;)
-    {
-        {
-            const std::lock_guard<std::mutex> lock (pacingLock);
-
-            if (pacedBy == nullptr || (! pacedBy->isRefillPending() && pacedBy->getNumQueuedFrames() >= numSamples))
-                return;
-        }
-
-        if (juce::Time::getMillisecondCounter() > end)
-            return;
-
+    while (! ready() && juce::Time::getMillisecondCounter() <= end)
         juce::Thread::yield();
-    }
+}
+
+void Engine::pace (int numSamples)
+{
+    paceDevice ([&]
+                {
+                    const std::lock_guard<std::mutex> lock (pacingLock);
+                    return hasBlockQueued (pacedBy, numSamples); });
 }
 
 bool Engine::open (const juce::File& file)
@@ -195,18 +196,21 @@ int Engine::underruns() const
 
 juce::AudioBuffer<float> Engine::record (int frames, const std::function<void()>& action)
 {
-    capture->start();
+    EXPECT_TRUE (capture->start());
 
     if (action)
         action();
 
+    // However long the action took, whatever it set off comes before these
+    // frames: counted from here, the capture holds as many after it.
+    const int total = juce::jmin (capture->getNumFrames() + frames, capture->getBuffer().getNumSamples());
     const auto underrunsBefore = underruns();
-    EXPECT_TRUE (capture->waitForFrames (frames, 10000));
+    EXPECT_TRUE (capture->waitForFrames (total, 10000));
     EXPECT_EQ (underruns(), underrunsBefore) << "the reader kept ahead of the device";
-    juce::AudioBuffer<float> copy (capture->getBuffer().getNumChannels(), frames);
+    juce::AudioBuffer<float> copy (capture->getBuffer().getNumChannels(), total);
 
     for (int ch = 0; ch < copy.getNumChannels(); ++ch)
-        copy.copyFrom (ch, 0, capture->getBuffer(), ch, 0, frames);
+        copy.copyFrom (ch, 0, capture->getBuffer(), ch, 0, total);
 
     return copy;
 }

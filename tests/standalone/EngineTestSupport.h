@@ -45,6 +45,12 @@ int firstSoundingFrame (const juce::AudioBuffer<float>& buffer, int channel, flo
 /** The largest |buffer[channel][start + i] − expected (i)| over count frames. */
 float maxError (const juce::AudioBuffer<float>& buffer, int channel, int start, int count, const std::function<float (int)>& expected);
 
+/** True when there is no reader or it has a block of numSamples queued. */
+bool hasBlockQueued (const MyAudioReader* reader, int numSamples);
+
+/** For a virtual device's beforeBlock: waits until ready() holds, for 2 s at most. */
+void paceDevice (const std::function<bool()>& ready);
+
 /** The layout an engine test runs with. */
 struct EngineLayout
 {
@@ -68,8 +74,9 @@ struct Engine
     /** Opens the file as the window does and marks the streamer ready. */
     bool open (const juce::File& file);
 
-    /** Starts a fresh capture, runs the action, and returns the first frames
-        captured; the file's reader must not underrun meanwhile. */
+    /** Starts a fresh capture, runs the action, and returns what the device
+        played from just before the action until the given number of frames
+        after the action returned; the file's reader must not underrun meanwhile. */
     juce::AudioBuffer<float> record (int frames, const std::function<void()>& action = {});
 
     /** The underruns of the file's reader so far. */

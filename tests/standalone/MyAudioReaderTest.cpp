@@ -254,3 +254,31 @@ TEST (MyAudioReader, DescribesItsFile)
     EXPECT_EQ (reader->getInfoText(), "type : WAV file\nsample rate : 44100 Hz\n2 channels\n16 bits (integer) \n44100 samples\n"
                                       "file truncated: its header claims 88200 samples\n1 seconds\n");
 }
+
+TEST (MyAudioReader, APlayAppliedWhileNoBlockRunsStillFadesIn)
+{
+    TempFolder temp;
+    const int length = 44100, block = 512;
+    auto reader = MyAudioReader::create (writeRamp (temp, length), false, 1, block, 44100.0);
+    ASSERT_NE (reader, nullptr);
+    ASSERT_TRUE (pumpMessagesUntil ([&]
+                                    { return ! reader->isRefillPending() && reader->getNumQueuedFrames() >= 2 * block; }));
+
+    // Nothing pulls (a stalled or stopped device): the request gives up waiting and plays at once.
+    reader->play();
+    ASSERT_EQ (reader->getState(), MyAudioReader::playing);
+
+    juce::AudioBuffer<float> out (reader->getNumChannels(), 2 * block);
+
+    for (int b = 0; b < 2; ++b)
+    {
+        juce::AudioBuffer<float> view (out.getArrayOfWritePointers(), out.getNumChannels(), b * block, block);
+        reader->pull (view, block);
+    }
+
+    // The first block the device takes fades in; the next plays on at full level.
+    for (int ch = 0; ch < 2; ++ch)
+        EXPECT_LT (maxError (out, ch, 0, 2 * block, [&] (int j)
+                             { return ramp (ch, j, length) * (j < block ? (float) j / block : 1.0f); }),
+                   1e-6f);
+}
