@@ -11,7 +11,6 @@
 
 namespace
 {
-constexpr auto agitationGeneratorOf = &LorimetRows::agitationGeneratorOf<Lorimet>;
 // The parameter that each agitation selector (24 to 30) agitates.
 constexpr int selectorTargets[Lorimet::numSelectors] = {
     Lorimet::lCenterIndex,
@@ -229,7 +228,7 @@ void Lorimet::setParameterValue (int index, float x)
         case agitation3AmplIndex:
         case agitation4AmplIndex:
         {
-            const auto g = agitationGeneratorOf (index);
+            const auto g = agitationRows.amplitudeGenerator (index);
             setAgitationAmount (g, x);
             (g == 0 ? bank.amplitude1 : bank.amplitudes[g - 1]) = agitationAmounts[g];
             break;
@@ -240,7 +239,7 @@ void Lorimet::setParameterValue (int index, float x)
         case agitation3SpeedIndex:
         case agitation4SpeedIndex:
         {
-            const auto g = agitationGeneratorOf (index);
+            const auto g = agitationRows.speedGenerator (index);
             const auto v = setAgitationSpeed (g, index, x);
             (g == 0 ? bank.speed1 : bank.speeds[g - 1]) = v;
             break;
@@ -327,28 +326,15 @@ void Lorimet::flipChannels()
 }
 
 //==============================================================================
+// The synchronisable rows are the glide time and the agitation speeds.
 bool Lorimet::valueToSyncNumber (int index, float value, float& number)
 {
-    if (index == interSpeedIndex)
-        number = interpolationTimeShown (value);
-    else if (index == agitation1SpeedIndex || (index >= agitation2SpeedIndex && index <= agitation4SpeedIndex))
-        number = agitationSpeedShown (value);
-    else
-        return false;
-
-    return true;
+    return agitationRows.valueToSyncNumber (index, value, number);
 }
 
 bool Lorimet::syncNumberToValue (int index, float number, float& value)
 {
-    if (index == interSpeedIndex)
-        value = secondsToInterpolationTime (number);
-    else if (index == agitation1SpeedIndex || (index >= agitation2SpeedIndex && index <= agitation4SpeedIndex))
-        value = secondsToAgitationSpeed (number);
-    else
-        return false;
-
-    return true;
+    return agitationRows.syncNumberToValue (index, number, value);
 }
 
 float Lorimet::midiValueToParameter (int index, int value, int baseNote)

@@ -7,6 +7,7 @@
 #include "LorimetChannel.h"
 #include "LorimetFilterPath.h"
 #include "LorimetPresetBank.h"
+#include "agitation/AgitationRows.h"
 #include "effect/MyEffect.h"
 #include "state/FourCharCode.h"
 
@@ -63,6 +64,7 @@ public:
     static constexpr int channelStride = rGainIndex - lGainIndex;
 
     static constexpr int numBanks = 5;
+    static constexpr AgitationRows agitationRows { agitation1AmplIndex, agitation1SpeedIndex, agitation2AmplIndex, agitation2SpeedIndex };
     static constexpr int numSelectors = rightGainAgitIndex - leftCenterAgitIndex + 1;
 
     /** With monoLayoutAllowed, mono in and out is accepted beside stereo. */
@@ -113,7 +115,7 @@ public:
     void capturePresetValues (uint8_t* record) override;
     void applyPresetValues (const uint8_t* record) override;
     void applyBankValues (const uint8_t* bank) override;
-    void makeGlideTarget (int preset, const uint8_t* from, uint8_t* to) override;
+    void randomiseGlideTarget (int preset, uint8_t* target) override;
 
     /** The framework's preset commands; each also makes its preset the one
         "Preset" shows as loaded. */

@@ -6,7 +6,6 @@
 #include "Lorimet.h"
 #include "LorimetEditor.h"
 #include "LorimetWidgets.h"
-#include "dialogs/DialogStyle.h"
 #include "dialogs/MidiBindComponent.h"
 
 namespace
@@ -118,14 +117,7 @@ void LorimetComponent::buttonClicked (juce::Button* button)
 
     if (button == midiButton)
     {
-        // It fires at the press and at the release; the press shows the
-        // panel, which learns while it shows.
-        if (DialogStyle::isPress (*button))
-        {
-            midiPanel->setVisible (true);
-            lorimet.setMidiLearnOn (true);
-        }
-
+        openMidiPanelOnPress (button);
         return;
     }
 

@@ -9,8 +9,6 @@
 namespace
 {
 using M = LorimetMono;
-constexpr auto isSpeedRow = &LorimetRows::isSpeedRow<LorimetMono>;
-constexpr auto agitationGeneratorOf = &LorimetRows::agitationGeneratorOf<LorimetMono>;
 
 // The parameter that each agitation selector (14 to 17) agitates.
 constexpr int selectorTargets[M::numSelectors] = { M::centerIndex, M::bandWidthIndex, M::mixIndex, M::gainIndex };
@@ -191,7 +189,7 @@ void LorimetMono::setParameterValue (int index, float x)
         case agitation3AmplIndex:
         case agitation4AmplIndex:
         {
-            const auto g = agitationGeneratorOf (index);
+            const auto g = agitationRows.amplitudeGenerator (index);
             setAgitationAmount (g, x);
             (g == 0 ? bank.amplitude1 : bank.amplitudes[g - 1]) = agitationAmounts[g];
             break;
@@ -202,7 +200,7 @@ void LorimetMono::setParameterValue (int index, float x)
         case agitation3SpeedIndex:
         case agitation4SpeedIndex:
         {
-            const auto g = agitationGeneratorOf (index);
+            const auto g = agitationRows.speedGenerator (index);
             const auto v = setAgitationSpeed (g, index, x);
             (g == 0 ? bank.speed1 : bank.speeds[g - 1]) = v;
             break;
@@ -228,28 +226,15 @@ void LorimetMono::setParameterValue (int index, float x)
 }
 
 //==============================================================================
+// The synchronisable rows are the glide time and the agitation speeds.
 bool LorimetMono::valueToSyncNumber (int index, float value, float& number)
 {
-    if (index == interSpeedIndex)
-        number = interpolationTimeShown (value);
-    else if (isSpeedRow (index))
-        number = agitationSpeedShown (value);
-    else
-        return false;
-
-    return true;
+    return agitationRows.valueToSyncNumber (index, value, number);
 }
 
 bool LorimetMono::syncNumberToValue (int index, float number, float& value)
 {
-    if (index == interSpeedIndex)
-        value = secondsToInterpolationTime (number);
-    else if (isSpeedRow (index))
-        value = secondsToAgitationSpeed (number);
-    else
-        return false;
-
-    return true;
+    return agitationRows.syncNumberToValue (index, number, value);
 }
 
 float LorimetMono::midiValueToParameter (int index, int value, int baseNote)

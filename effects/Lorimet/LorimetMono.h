@@ -7,6 +7,7 @@
 #include "LorimetChannel.h"
 #include "LorimetFilterPath.h"
 #include "LorimetMonoPresetBank.h"
+#include "agitation/AgitationRows.h"
 #include "effect/MyEffect.h"
 #include "state/FourCharCode.h"
 
@@ -46,6 +47,7 @@ public:
     };
 
     static constexpr int numBanks = 5;
+    static constexpr AgitationRows agitationRows { agitation1AmplIndex, agitation1SpeedIndex, agitation2AmplIndex, agitation2SpeedIndex };
     static constexpr int numSelectors = gainAgitIndex - centerAgitIndex + 1;
 
     LorimetMono();
@@ -90,7 +92,7 @@ public:
     void capturePresetValues (uint8_t* record) override;
     void applyPresetValues (const uint8_t* record) override;
     void applyBankValues (const uint8_t* bank) override;
-    void makeGlideTarget (int preset, const uint8_t* from, uint8_t* to) override;
+    void randomiseGlideTarget (int preset, uint8_t* target) override;
     void initialiseFactoryPreset (int preset, uint8_t* record) override;
     bool checkPresetRecord (uint8_t* record) override;
     bool checkBankRecord (uint8_t* bank) override;

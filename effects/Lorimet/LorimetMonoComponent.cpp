@@ -4,7 +4,6 @@
 #include "LorimetMonoEditor.h"
 #include "LorimetPictures.h"
 #include "LorimetWidgets.h"
-#include "dialogs/DialogStyle.h"
 #include "dialogs/MidiBindComponent.h"
 #include "dialogs/OSCConfigComponent.h"
 #include "gui/MyJucePresets.h"
@@ -383,13 +382,7 @@ void LorimetMonoComponent::buttonClicked (juce::Button* button)
 
     if (button == midiButton)
     {
-        // It fires at the press and at the release; the press shows the
-        // panel, which learns while it shows.
-        if (DialogStyle::isPress (*button))
-        {
-            midiPanel->setVisible (true);
-            lorimetMono.setMidiLearnOn (true);
-        }
+        openMidiPanelOnPress (button);
     }
     else if (button == passRejectButton)
     {

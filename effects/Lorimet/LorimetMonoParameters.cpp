@@ -11,9 +11,6 @@
 namespace
 {
 using M = LorimetMono;
-constexpr auto isAmplitudeRow = &LorimetRows::isAmplitudeRow<LorimetMono>;
-constexpr auto isSpeedRow = &LorimetRows::isSpeedRow<LorimetMono>;
-constexpr auto agitationGeneratorOf = &LorimetRows::agitationGeneratorOf<LorimetMono>;
 
 const char* const parameterNames[M::numParameters] = {
     "Preset",
@@ -115,11 +112,11 @@ float LorimetMono::getParameterDefault (int index)
 
 float LorimetMono::getParameterValue (int index)
 {
-    if (isAmplitudeRow (index))
-        return agitationAmounts[agitationGeneratorOf (index)];
+    if (agitationRows.isAmplitude (index))
+        return agitationAmounts[agitationRows.amplitudeGenerator (index)];
 
-    if (isSpeedRow (index))
-        return agitationSpeeds[agitationGeneratorOf (index)];
+    if (agitationRows.isSpeed (index))
+        return agitationSpeeds[agitationRows.speedGenerator (index)];
 
     if (isSelectorRow (index))
         return agitationSelectors[(size_t) (index - centerAgitIndex)];
@@ -149,10 +146,10 @@ float LorimetMono::getParameterValue (int index)
 //==============================================================================
 juce::String LorimetMono::getTextForParameterValue (int index, float x, int)
 {
-    if (isAmplitudeRow (index))
+    if (agitationRows.isAmplitude (index))
         return valueTextOf (agitationAmountToText, x);
 
-    if (isSpeedRow (index))
+    if (agitationRows.isSpeed (index))
         return valueTextOf (agitationSpeedToText, x);
 
     if (isSelectorRow (index))
@@ -187,7 +184,7 @@ juce::String LorimetMono::getTextForParameterValue (int index, float x, int)
 juce::String LorimetMono::getParameterValueText (int index)
 {
     // Synchronised times show their note length.
-    if ((index == interSpeedIndex || isSpeedRow (index)) && isSyncOn (index))
+    if ((index == interSpeedIndex || agitationRows.isSpeed (index)) && isSyncOn (index))
     {
         char text[18];
         getSyncText (index, text, sizeof (text));
@@ -205,10 +202,10 @@ float LorimetMono::getParameterValueFromText (int index, const juce::String& str
 {
     const auto* text = string.toRawUTF8();
 
-    if (isAmplitudeRow (index))
+    if (agitationRows.isAmplitude (index))
         return textToAgitationAmount (text);
 
-    if (isSpeedRow (index))
+    if (agitationRows.isSpeed (index))
         return textToAgitationSpeed (text);
 
     if (LorimetChannel::Row row; bandRowOf (index, row))

@@ -47,7 +47,7 @@ void LorimetMono::initialiseBank (LorimetMonoPresetBank& bank)
     bank.interSpeed = getParameterDefault (interSpeedIndex);
     bank.mix = 1.0f;
     std::strncpy (bank.name, "Init Lorimet Mono", sizeof (bank.name) - 1);
-    markSyncable<M> (*this, bank.syncRecords);
+    resetSyncRecordsForLayout (bank.syncRecords);
 }
 
 void LorimetMono::initialiseFactoryPreset (int preset, uint8_t* record)
@@ -57,7 +57,7 @@ void LorimetMono::initialiseFactoryPreset (int preset, uint8_t* record)
     setBand (p.band, LorimetFactoryPresets::band (preset, 0));
     p.mix = 1.0f;
     p.interSpeed = LorimetFactoryPresets::interSpeed (preset);
-    markSyncable<M> (*this, p.syncRecords);
+    resetSyncRecordsForLayout (p.syncRecords);
     writeRecord (record, p);
 }
 
@@ -146,7 +146,6 @@ bool LorimetMono::checkBankRecord (uint8_t* bytes)
 {
     auto bank = readRecord<LorimetMonoPresetBank> (bytes);
     LorimetRecords::normaliseSwitch (bank.band.reject, bank.band.padding);
-    LorimetRecords::normaliseSwitch (bank.loadSpeed, bank.loadSpeedPadding);
 
     // The head only: the presets were checked one by one.
     std::memcpy (bytes, &bank, offsetof (LorimetMonoPresetBank, presets));
@@ -161,18 +160,11 @@ void LorimetMono::bankFromChunkOrder (uint8_t* bank, const ChunkCursor& cursor)
 }
 
 //==============================================================================
-void LorimetMono::makeGlideTarget (int preset, const uint8_t* from, uint8_t* to)
+void LorimetMono::randomiseGlideTarget (int preset, uint8_t* record)
 {
-    // A random preset that the user stored is recalled like any other.
-    if (! isRandomPresetRecall (preset))
-    {
-        MyEffect::makeGlideTarget (preset, from, to);
-        return;
-    }
-
-    auto target = readRecord<LorimetMonoPreset> (from);
+    auto target = readRecord<LorimetMonoPreset> (record);
     drawRandomPreset (preset, target);
-    writeRecord (to, target);
+    writeRecord (record, target);
 }
 
 void LorimetMono::drawRandomPreset (int preset, LorimetMonoPreset& target)

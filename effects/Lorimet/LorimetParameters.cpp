@@ -9,9 +9,6 @@
 
 namespace
 {
-constexpr auto isAmplitudeRow = &LorimetRows::isAmplitudeRow<Lorimet>;
-constexpr auto isSpeedRow = &LorimetRows::isSpeedRow<Lorimet>;
-constexpr auto agitationGeneratorOf = &LorimetRows::agitationGeneratorOf<Lorimet>;
 const char* const parameterNames[Lorimet::numParameters] = {
     "Preset",
     "SuperSlider",
@@ -177,11 +174,11 @@ float Lorimet::getParameterDefault (int index)
 
 float Lorimet::getParameterValue (int index)
 {
-    if (isAmplitudeRow (index))
-        return agitationAmounts[agitationGeneratorOf (index)];
+    if (agitationRows.isAmplitude (index))
+        return agitationAmounts[agitationRows.amplitudeGenerator (index)];
 
-    if (isSpeedRow (index))
-        return agitationSpeeds[agitationGeneratorOf (index)];
+    if (agitationRows.isSpeed (index))
+        return agitationSpeeds[agitationRows.speedGenerator (index)];
 
     if (isSelectorRow (index))
         return agitationSelectors[(size_t) (index - leftCenterAgitIndex)];
@@ -219,10 +216,10 @@ float Lorimet::getParameterValue (int index)
 //==============================================================================
 juce::String Lorimet::getTextForParameterValue (int index, float x, int)
 {
-    if (isAmplitudeRow (index))
+    if (agitationRows.isAmplitude (index))
         return valueTextOf (agitationAmountToText, x);
 
-    if (isSpeedRow (index))
+    if (agitationRows.isSpeed (index))
         return valueTextOf (agitationSpeedToText, x);
 
     if (isSelectorRow (index))
@@ -258,7 +255,7 @@ juce::String Lorimet::getTextForParameterValue (int index, float x, int)
 juce::String Lorimet::getParameterValueText (int index)
 {
     // Synchronised times show their note length.
-    if ((index == interSpeedIndex || isSpeedRow (index)) && isSyncOn (index))
+    if ((index == interSpeedIndex || agitationRows.isSpeed (index)) && isSyncOn (index))
     {
         char text[textSize];
         getSyncText (index, text, sizeof (text));
@@ -276,10 +273,10 @@ float Lorimet::getParameterValueFromText (int index, const juce::String& string)
 {
     const auto* text = string.toRawUTF8();
 
-    if (isAmplitudeRow (index))
+    if (agitationRows.isAmplitude (index))
         return textToAgitationAmount (text);
 
-    if (isSpeedRow (index))
+    if (agitationRows.isSpeed (index))
         return textToAgitationSpeed (text);
 
     if (const auto band = bandRowOf (index); band.valid)

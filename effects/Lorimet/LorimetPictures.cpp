@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "gui/SharedFont.h"
+#include "gui/SuitePictures.h"
 
 namespace
 {
-const juce::Colour ink (0xfff2f2f2);
 const juce::Colour steel (0xff8fb8d8);
 const juce::Colour ember (0xffd86a4f);
 
@@ -22,23 +22,11 @@ void drawBand (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colo
     g.setColour (colour);
     g.strokePath (band, juce::PathStrokeType (thickness));
 }
-
-juce::Image lettering (int width, int height, const juce::String& text, float fontHeight, juce::Colour colour)
-{
-    juce::Image image (juce::Image::ARGB, width, height, true);
-    juce::Graphics g (image);
-    g.setFont (SharedFont::makeFont (fontHeight, true));
-    g.setColour (juce::Colours::black.withAlpha (0.45f));
-    g.drawText (text, 1, 1, width, height, juce::Justification::centred, false);
-    g.setColour (colour);
-    g.drawText (text, 0, 0, width, height, juce::Justification::centred, false);
-    return image;
-}
 } // namespace
 
 juce::Image LorimetPictures::title()
 {
-    return lettering (141, 23, "Lorimet", 20.0f, ink);
+    return SuitePictures::title ("Lorimet", 141, 23);
 }
 
 juce::Image LorimetPictures::logo()
@@ -47,13 +35,12 @@ juce::Image LorimetPictures::logo()
     juce::Graphics g (image);
     const auto bounds = image.getBounds().toFloat();
 
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff1d3552), 0.0f, 0.0f, juce::Colour (0xff0a0b12), 0.0f, 80.0f, false));
-    g.fillRect (bounds);
+    SuitePictures::fillVertical (g, bounds, juce::Colour (0xff1d3552), juce::Colour (0xff0a0b12));
 
     for (int i = 0; i < 4; ++i)
         drawBand (g, bounds.reduced (10.0f + 4.0f * (float) i, 18.0f + 5.0f * (float) i), steel.interpolatedWith (ember, (float) i / 3.0f), 1.5f);
 
-    g.setColour (ink);
+    g.setColour (SuitePictures::ink);
     g.setFont (SharedFont::makeFont (11.0f, true));
     g.drawText ("TREVANT", 0, 62, 80, 14, juce::Justification::centred, false);
     return image;

@@ -54,7 +54,7 @@ void Lorimet::initialiseBank (LorimetPresetBank& bank)
     bank.interSpeed = getParameterDefault (interSpeedIndex);
     bank.mix = 1.0f;
     std::strncpy (bank.name, "Init Lorimet Stereo", sizeof (bank.name) - 1);
-    markSyncable<L> (*this, bank.syncRecords);
+    resetSyncRecordsForLayout (bank.syncRecords);
 }
 
 void Lorimet::initialiseFactoryPreset (int preset, uint8_t* record)
@@ -67,7 +67,7 @@ void Lorimet::initialiseFactoryPreset (int preset, uint8_t* record)
 
     p.mix = 1.0f;
     p.interSpeed = LorimetFactoryPresets::interSpeed (preset);
-    markSyncable<L> (*this, p.syncRecords);
+    resetSyncRecordsForLayout (p.syncRecords);
     writeRecord (record, p);
 }
 
@@ -179,7 +179,6 @@ bool Lorimet::checkBankRecord (uint8_t* bytes)
         LorimetRecords::normaliseSwitch (c.reject, c.padding);
 
     LorimetRecords::normaliseSwitch (bank.link, bank.linkPadding);
-    LorimetRecords::normaliseSwitch (bank.loadSpeed, bank.loadSpeedPadding);
 
     // The head only: the presets were checked one by one.
     std::memcpy (bytes, &bank, offsetof (LorimetPresetBank, presets));
@@ -196,18 +195,11 @@ void Lorimet::bankFromChunkOrder (uint8_t* bank, const ChunkCursor& cursor)
 }
 
 //==============================================================================
-void Lorimet::makeGlideTarget (int preset, const uint8_t* from, uint8_t* to)
+void Lorimet::randomiseGlideTarget (int preset, uint8_t* record)
 {
-    // A random preset that the user stored is recalled like any other.
-    if (! isRandomPresetRecall (preset))
-    {
-        MyEffect::makeGlideTarget (preset, from, to);
-        return;
-    }
-
-    auto target = readRecord<LorimetPreset> (from);
+    auto target = readRecord<LorimetPreset> (record);
     drawRandomPreset (preset, target);
-    writeRecord (to, target);
+    writeRecord (record, target);
 }
 
 void Lorimet::savePreset (int preset, int mode)

@@ -29,28 +29,6 @@ namespace LorimetRows
 //==============================================================================
 // The agitation rows.
 
-template <typename E>
-bool isAmplitudeRow (int index) noexcept
-{
-    return index == E::agitation1AmplIndex || (index >= E::agitation2AmplIndex && index <= E::agitation4AmplIndex);
-}
-
-template <typename E>
-bool isSpeedRow (int index) noexcept
-{
-    return index == E::agitation1SpeedIndex || (index >= E::agitation2SpeedIndex && index <= E::agitation4SpeedIndex);
-}
-
-/** The generator (0 … 3) of an amplitude or speed row. */
-template <typename E>
-int agitationGeneratorOf (int index) noexcept
-{
-    if (index == E::agitation1AmplIndex || index == E::agitation1SpeedIndex)
-        return 0;
-
-    return isAmplitudeRow<E> (index) ? index - E::agitation2AmplIndex + 1 : index - E::agitation2SpeedIndex + 1;
-}
-
 /** The rows whose values can follow the host tempo, in every bank and preset. */
 template <typename E>
 inline constexpr int syncableRows[] = { E::interSpeedIndex, E::agitation1SpeedIndex, E::agitation2SpeedIndex, E::agitation3SpeedIndex, E::agitation4SpeedIndex };
@@ -58,16 +36,6 @@ inline constexpr int syncableRows[] = { E::interSpeedIndex, E::agitation1SpeedIn
 /** The rows whose sync records the super-slider takes from the nearer preset. */
 template <typename E>
 inline constexpr int superSliderSyncRows[] = { E::agitation1SpeedIndex, E::agitation2SpeedIndex, E::agitation3SpeedIndex, E::agitation4SpeedIndex };
-
-/** Resets a table of sync records and marks the syncable rows. */
-template <typename E>
-void markSyncable (E& effect, SyncRecord* records)
-{
-    effect.resetSyncRecords (records);
-
-    for (auto row : syncableRows<E>)
-        effect.setSyncable (row, records, true);
-}
 
 inline float finite (float v) noexcept
 {
@@ -252,38 +220,24 @@ void addBankGlobals (PresetLayout& layout)
     layout.syncableParameters.assign (std::begin (syncableRows<E>), std::end (syncableRows<E>));
     layout.superSliderSyncParameters.assign (std::begin (superSliderSyncRows<E>), std::end (superSliderSyncRows<E>));
     layout.loadSpeedParameter = E::loadSpeedIndex;
+    layout.bankLoadSpeedOffset = (int) offsetof (Bank, loadSpeed);
     layout.randomPresets = true;
 }
 
 //==============================================================================
 // The state chunk.
 
-/** Version 102 knew one agitation generator: in a bank and each of its
-    presets, generators 2 to 4 get amplitude and speed 0 and fresh sync
-    records, and every speed row is syncable. */
+/** Version 102 knew one agitation generator: a bank and each of its
+    presets lose generators 2 to 4. */
 template <typename E, typename Bank>
 void upgradeFrom102 (uint8_t* bytes) noexcept
 {
-    const auto withoutLaterGenerators = [] (SyncRecord* records, float (&amplitudes)[3], float (&speeds)[3])
-    {
-        for (int g = 0; g < 3; ++g)
-        {
-            records[E::agitation2AmplIndex + g] = SyncRecord::reset();
-            records[E::agitation2SpeedIndex + g] = SyncRecord::reset();
-            records[E::agitation2SpeedIndex + g].syncable = 1;
-            amplitudes[g] = 0.0f;
-            speeds[g] = 0.0f;
-        }
-
-        records[E::agitation1SpeedIndex].syncable = 1;
-    };
-
     Bank bank;
     std::memcpy (static_cast<void*> (&bank), bytes, sizeof (bank));
-    withoutLaterGenerators (bank.syncRecords, bank.amplitudes, bank.speeds);
+    E::agitationRows.removeLaterGenerators (bank.syncRecords, bank.amplitudes, bank.speeds);
 
     for (auto& preset : bank.presets)
-        withoutLaterGenerators (preset.syncRecords, preset.amplitudes, preset.speeds);
+        E::agitationRows.removeLaterGenerators (preset.syncRecords, preset.amplitudes, preset.speeds);
 
     std::memcpy (bytes, &bank, sizeof (bank));
 }
