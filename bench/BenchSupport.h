@@ -15,7 +15,7 @@
     one block of noise per iteration. The noise feeds the first noisyChannels
     of buffers of numChannels: 2 for effects with more outputs than
     inputs, all of them for a side chain fed too. */
-inline void measureRealTime (benchmark::State& state, MyEffect& effect, double sampleRate, int blockSize, double warmUpSeconds, int numChannels = 2, int noisyChannels = 2)
+inline void measureRealTime (benchmark::State& state, juce::AudioProcessor& effect, double sampleRate, int blockSize, double warmUpSeconds, int numChannels = 2, int noisyChannels = 2)
 {
     Random15 random (1);
     juce::AudioBuffer<float> input (numChannels, blockSize), buffer (numChannels, blockSize);
