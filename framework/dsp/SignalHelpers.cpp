@@ -43,7 +43,7 @@ float expCurveToUnit (float y, float k) noexcept
 
 float randomUnit (Random15& random) noexcept
 {
-    return (float) random.next() / (float) Random15::maxValue;
+    return Random15::unitOf (random.next());
 }
 
 float randomCentred (Random15& random) noexcept

@@ -87,3 +87,29 @@ TEST (SignalHelpers, RandomDrawsFollowTheGenerator)
         ASSERT_LE (y, 0.5f);
     }
 }
+
+TEST (SignalHelpers, RandomRunGivesTheGeneratorsSequence)
+{
+    Random15 random (9), twin (9);
+
+    // Draws and skips of a run, then the generator goes on after them.
+    for (const auto skipped : { 0, 1, 2, 7, 1000, 65539, -3 })
+    {
+        Random15::Run run (random);
+
+        for (int i = 0; i < 5; ++i)
+            ASSERT_EQ (run.nextUnit(), randomUnit (twin));
+
+        run.skip (skipped);
+
+        for (int i = 0; i < skipped; ++i)
+            twin.next();
+
+        run.withGenerator ([&] (Random15& generator)
+                           { ASSERT_EQ (generator.next(), twin.next()); });
+
+        ASSERT_EQ (run.next(), twin.next()) << skipped;
+        run.giveBack();
+        ASSERT_EQ (random.next(), twin.next()) << skipped;
+    }
+}
