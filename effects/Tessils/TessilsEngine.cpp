@@ -11,15 +11,6 @@
 #include "dsp/SignalHelpers.h"
 #include "platform/Random15.h"
 
-// The tap sums get an AVX2 version where the processor has one; the choice
-// is made once, when the library loads. Clang 14 emits no resolver for the
-// clones of a member template, so its builds keep the baseline version.
-#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
-    #define TESSILS_WIDE_KERNEL __attribute__ ((target_clones ("avx2", "default")))
-#else
-    #define TESSILS_WIDE_KERNEL
-#endif
-
 namespace
 {
 constexpr auto relaxed = std::memory_order_relaxed;
@@ -33,21 +24,6 @@ constexpr int weightsOfEight[] = { 0, 1, 2, 3, 4, 5, 6, 7 };
 constexpr float maxGain = 16.0f; // above +24 dB, the top of the Gain row
 constexpr float maxDelayOffset = 4.0f * TessilsEngine::lineLength;
 
-float sanitiseInput (float x) noexcept
-{
-    return std::abs (x) <= TessilsEngine::inputLimit ? x : 0.0f;
-}
-
-float limitFeedback (float y) noexcept
-{
-    constexpr auto limit = TessilsEngine::feedbackLimit;
-
-    if (y >= -limit && y <= limit)
-        return y;
-
-    return y > 0.0f ? limit : (y < 0.0f ? -limit : 0.0f);
-}
-
 float limitTo (float v, float low, float high) noexcept
 {
     return ! (v > low) ? low : std::min (v, high);
@@ -55,13 +31,11 @@ float limitTo (float v, float low, float high) noexcept
 } // namespace
 
 //==============================================================================
-TessilsEngine::TessilsEngine (Random15& randomToUse)
-    : random (randomToUse)
+TessilsEngine::TessilsEngine (Random15& randomToUse, const TessilsKernels::Kernels& kernelsToUse)
+    : random (randomToUse), kernels (kernelsToUse)
 {
-    // A guard of one chunk behind the line mirrors its start, so that a
-    // chunk is always read from contiguous memory.
-    delayLine0.assign ((size_t) (lineLength + chunkSize), 0.0f);
-    delayLine1.assign ((size_t) (lineLength + chunkSize), 0.0f);
+    delayLine0.assign ((size_t) (lineLength + mirrorLength), 0.0f);
+    delayLine1.assign ((size_t) (lineLength + mirrorLength), 0.0f);
     reset();
 }
 
@@ -90,15 +64,14 @@ void TessilsEngine::reset()
     clearLines();
     writeIndex = 0;
     lastSumA0 = lastSumA2 = 0.0f;
-    feedbackGain = feedbackHeadroom = 1.0f;
-    feedbackDc = 0.0f;
+    feedback = {};
     fadingIn = fadingOut = false;
     fadeTap = 0;
     fadeStep = 0.005f;
     variationPeriodSamples = 265;
     variationCountdown = 0;
     gainSmoothed = mixSmoothed = 0.0;
-    specialSlots.fill (-1);
+    normTaps = 0;
 }
 
 void TessilsEngine::clearLines()
@@ -306,6 +279,16 @@ void TessilsEngine::process (const float* input0, const float* input1, float* co
 void TessilsEngine::processBlock (const float* input0, const float* input1, float* const* roles, int numOutputs, int numSamples, float mixTarget) noexcept
 {
     const auto stereo = input1 != nullptr;
+    const auto layout = layoutFor (numOutputs, stereo);
+    const auto* const weightIndices = layout == Layout::eight                                    ? weightsOfEight
+                                      : (layout == Layout::sixOrSeven || layout == Layout::five) ? weightsOfFive
+                                      : layout == Layout::four                                   ? weightsOfFour
+                                                                                                 : weightsOfTwo;
+    const auto numWeightsUsed = layout == Layout::eight                                    ? 8
+                                : (layout == Layout::sixOrSeven || layout == Layout::five) ? 5
+                                : layout == Layout::four                                   ? 4
+                                                                                           : 2;
+    const auto weight2 = numWeightsUsed >= 5 ? 2 : 1; // the row of weight 2
 
     takeLayoutSnapshot();
 
@@ -315,56 +298,62 @@ void TessilsEngine::processBlock (const float* input0, const float* input1, floa
 
     smoothPans (stereo);
     planSwitches (numSamples, stereo, numOutputs);
+    smoothGainAndMix (numSamples, mixTarget);
 
-    const auto mix = limitTo (mixTarget, 0.0f, 1.0f);
+    kernels.sanitise (inputs0.data(), input0, numSamples, inputLimit);
 
-    switch (layoutFor (numOutputs, stereo))
+    if (stereo)
+        kernels.sanitise (inputs1.data(), input1, numSamples, inputLimit);
+
+    // With the loop open the lines do not depend on the taps: the block's
+    // input goes in first, and every tap is read over the whole block.
+    const auto amount = feedbackAmount.load (relaxed);
+    const auto open = amount == 0.0f;
+    blockWriteIndex = writeIndex;
+    planTaps (numSamples, numWeightsUsed, weightIndices, open);
+
+    if (open)
     {
-        case Layout::eight:
-            stereo ? render<Layout::eight, true> (input0, input1, roles, numSamples, mix)
-                   : render<Layout::eight, false> (input0, input1, roles, numSamples, mix);
-            break;
-        case Layout::sixOrSeven:
-            stereo ? render<Layout::sixOrSeven, true> (input0, input1, roles, numSamples, mix)
-                   : render<Layout::sixOrSeven, false> (input0, input1, roles, numSamples, mix);
-            break;
-        case Layout::five:
-            stereo ? render<Layout::five, true> (input0, input1, roles, numSamples, mix)
-                   : render<Layout::five, false> (input0, input1, roles, numSamples, mix);
-            break;
-        case Layout::four:
-            stereo ? render<Layout::four, true> (input0, input1, roles, numSamples, mix)
-                   : render<Layout::four, false> (input0, input1, roles, numSamples, mix);
-            break;
-        case Layout::two:
-            stereo ? render<Layout::two, true> (input0, input1, roles, numSamples, mix)
-                   : render<Layout::two, false> (input0, input1, roles, numSamples, mix);
-            break;
-        case Layout::one:
-        default:
-            render<Layout::one, false> (input0, input1, roles, numSamples, mix);
-            break;
+        writeLines (stereo, numSamples);
+        addTapsOver (0, numSamples, numWeightsUsed, stereo);
+
+        const auto last = (size_t) numSamples - 1;
+        lastSumA0 = sums[last] * gains[last];
+        lastSumA2 = sums[(size_t) (weight2 * TessilsKernels::rowStride) + last] * gains[last];
+    }
+    else if (stereo)
+    {
+        runFeedbackLoop<true> (numSamples, numWeightsUsed, weight2, amount);
+    }
+    else
+    {
+        runFeedbackLoop<false> (numSamples, numWeightsUsed, weight2, amount);
     }
 
-    for (int q = 0; q < numSpecial; ++q)
-        specialSlots[(size_t) specialTaps[(size_t) q]] = -1;
+    writeOutputs (layout, stereo, roles, numSamples);
 }
 
 void TessilsEngine::takeLayoutSnapshot() noexcept
 {
     blockTaps = getTapCount();
 
-    for (int t = 0; t < maxTaps; ++t)
+    for (int t = 0; t < blockTaps; ++t)
     {
         snapTargets[(size_t) t] = tapTargetDelays[(size_t) t].load (relaxed);
         startDelays[(size_t) t] = tapDelays[(size_t) t].load (relaxed);
         startFades[(size_t) t] = tapFades[(size_t) t];
+        snapAmplitudes[(size_t) t] = tapAmplitudes[(size_t) t].load (relaxed);
     }
 
-    for (int t = 0; t < blockTaps; ++t)
-        snapAmplitudes[(size_t) t] = tapAmplitudes[(size_t) t].load (relaxed);
+    // A switch under way on a tap above the count still needs its target.
+    if ((fadingIn || fadingOut) && fadeTap >= blockTaps)
+        snapTargets[(size_t) fadeTap] = tapTargetDelays[(size_t) fadeTap].load (relaxed);
 
-    tapNorm = (float) std::pow (2.0 / blockTaps, 0.3);
+    if (blockTaps != normTaps)
+    {
+        tapNorm = (float) std::pow (2.0 / blockTaps, 0.3);
+        normTaps = blockTaps;
+    }
 
     if (variationRestart.exchange (false))
         variationCountdown = variationPeriodSamples.load();
@@ -385,11 +374,72 @@ void TessilsEngine::smoothPans (bool stereoInput) noexcept
     }
 }
 
+void TessilsEngine::smoothGainAndMix (int numSamples, float mixTarget) noexcept
+{
+    const auto gainGoal = (double) gainTarget.load (relaxed);
+    const auto mixGoal = (double) limitTo (mixTarget, 0.0f, 1.0f);
+
+    // A smoother whose next step would change nothing has stalled, and
+    // holds its value for the whole block.
+    if (gainSmoothed + (gainGoal - gainSmoothed) * 0.001 == gainSmoothed)
+    {
+        std::fill_n (gains.begin(), numSamples, (float) gainSmoothed * tapNorm);
+    }
+    else
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            gainSmoothed += (gainGoal - gainSmoothed) * 0.001;
+            gains[(size_t) i] = (float) gainSmoothed * tapNorm;
+        }
+    }
+
+    if (mixSmoothed + (mixGoal - mixSmoothed) * 0.0005 == mixSmoothed)
+    {
+        std::fill_n (mixes.begin(), numSamples, (float) mixSmoothed);
+    }
+    else
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            mixSmoothed += (mixGoal - mixSmoothed) * 0.0005;
+            mixes[(size_t) i] = (float) mixSmoothed;
+        }
+    }
+}
+
+//==============================================================================
+bool TessilsEngine::anyTapUnapplied() const noexcept
+{
+    for (int t = 0; t < blockTaps; ++t)
+        if (snapTargets[(size_t) t] != tapAppliedTargets[(size_t) t])
+            return true;
+
+    return false;
+}
+
+bool TessilsEngine::anyTapOffTarget() const noexcept
+{
+    for (int t = 0; t < blockTaps; ++t)
+        if (tapDelays[(size_t) t].load (relaxed) != snapTargets[(size_t) t])
+            return true;
+
+    return false;
+}
+
 void TessilsEngine::planSwitches (int numSamples, bool stereoInput, int numOutputs) noexcept
 {
     const auto n = blockTaps;
     const auto period = variationPeriodSamples.load (relaxed);
     const auto depth = randomDepthSamples.load (relaxed);
+    Random15::Run draws (random);
+    numRamps = 0;
+
+    // What a pick can start: a switch of a tap whose target moved, or, when
+    // the countdown runs out, one with random delays or of a tap off its
+    // target. While neither can happen the picks only move the generator on.
+    auto unapplied = anyTapUnapplied();
+    auto startsOnCountdown = depth > 0.0f || anyTapOffTarget();
 
     auto startSwitch = [this] (int tap)
     {
@@ -398,9 +448,29 @@ void TessilsEngine::planSwitches (int numSamples, bool stereoInput, int numOutpu
     };
 
     // The re-tap step needs no audio: it runs ahead for the whole block and
-    // leaves one event per sample for the tap whose crossfade gain moved.
+    // notes where the moving tap's crossfade gain moved with which delay.
     for (int i = 0; i < numSamples; ++i)
     {
+        if (! fadingIn && ! fadingOut && ! unapplied)
+        {
+            const auto idle = startsOnCountdown ? std::min (numSamples - i, variationCountdown) : numSamples - i;
+
+            if (idle > 0)
+            {
+                draws.skip (idle);
+
+                if (idle <= variationCountdown)
+                    variationCountdown -= idle;
+                else // past 0 the countdown restarts from the period
+                    variationCountdown = period - (idle - variationCountdown - 1) % (period + 1);
+
+                i += idle;
+
+                if (i >= numSamples)
+                    break;
+            }
+        }
+
         auto moved = -1;
 
         if (fadingIn)
@@ -412,6 +482,8 @@ void TessilsEngine::planSwitches (int numSamples, bool stereoInput, int numOutpu
             {
                 fade = 1.0f;
                 fadingIn = false;
+                unapplied = anyTapUnapplied();
+                startsOnCountdown = depth > 0.0f || anyTapOffTarget();
             }
 
             moved = fadeTap;
@@ -424,7 +496,8 @@ void TessilsEngine::planSwitches (int numSamples, bool stereoInput, int numOutpu
             if (fade <= 0.0f)
             {
                 fade = 0.0f;
-                switchTap (fadeTap, stereoInput, numOutputs);
+                draws.withGenerator ([&] (Random15&)
+                                     { switchTap (fadeTap, stereoInput, numOutputs); });
                 fadingOut = false;
                 fadingIn = true;
             }
@@ -433,7 +506,7 @@ void TessilsEngine::planSwitches (int numSamples, bool stereoInput, int numOutpu
         }
         else
         {
-            const auto t = std::min ((int) (randomUnit (random) * (float) n), n - 1);
+            const auto t = std::min ((int) (draws.nextUnit() * (float) n), n - 1);
             const auto target = snapTargets[(size_t) t];
 
             if (target != tapAppliedTargets[(size_t) t])
@@ -453,17 +526,20 @@ void TessilsEngine::planSwitches (int numSamples, bool stereoInput, int numOutpu
             }
         }
 
-        eventTaps[(size_t) i] = (int16_t) moved;
-
         if (moved >= 0)
         {
-            eventFades[(size_t) i] = tapFades[(size_t) moved];
-            eventDelays[(size_t) i] = tapDelays[(size_t) moved].load (relaxed);
+            fadeGains[(size_t) i] = tapFades[(size_t) moved];
+            const auto delay = tapDelays[(size_t) moved].load (relaxed);
 
-            if (moved < n)
-                specialSlots[(size_t) moved] = 1;
+            if (auto* last = numRamps > 0 ? &ramps[(size_t) numRamps - 1] : nullptr;
+                last != nullptr && last->tap == moved && last->delay == delay && last->end == i)
+                ++last->end;
+            else
+                ramps[(size_t) numRamps++] = { moved, i, i + 1, delay };
         }
     }
+
+    draws.giveBack();
 }
 
 void TessilsEngine::switchTap (int tap, bool stereoInput, int numOutputs) noexcept
@@ -481,278 +557,290 @@ void TessilsEngine::switchTap (int tap, bool stereoInput, int numOutputs) noexce
     tapAppliedTargets[(size_t) tap] = target;
 }
 
-void TessilsEngine::sortTaps (int numWeightsUsed, const int* weightIndices) noexcept
+//==============================================================================
+void TessilsEngine::planTaps (int numSamples, int numWeightsUsed, const int* weightIndices, bool allBlockWise) noexcept
 {
-    numFar = numNear = numSpecial = 0;
+    numRuns = numStretches = numLong = numShort = 0;
 
-    for (int t = 0; t < blockTaps; ++t)
+    auto add = [&] (int tap, int delay, int begin, int end, float fade, bool ramp)
+    { addStretch (tap, delay, begin, end, fade, ramp, numSamples, numWeightsUsed, weightIndices, allBlockWise); };
+
+    std::fill_n (tapMoves.begin(), blockTaps, false);
+
+    // A tap that moved: still before each of its ramps, then the ramp, and
+    // still again after the last one.
+    for (int r = 0; r < numRamps; ++r)
     {
-        const auto amplitude = snapAmplitudes[(size_t) t];
-        const auto delay = startDelays[(size_t) t] & lineMask;
-        TapWeights* weights;
-        auto fade = startFades[(size_t) t];
+        const auto& ramp = ramps[(size_t) r];
+        const auto t = (size_t) ramp.tap;
 
-        if (specialSlots[(size_t) t] >= 0)
+        if (ramp.tap >= blockTaps)
+            continue;
+
+        if (! tapMoves[t])
         {
-            const auto slot = numSpecial++;
-            specialSlots[(size_t) t] = (int8_t) slot;
-            specialTaps[(size_t) slot] = t;
-            specialDelays[(size_t) slot] = delay;
-            specialFades[(size_t) slot] = fade;
-            weights = &specialWeights[(size_t) slot];
-            fade = 1.0f; // applied per sample
-        }
-        else if (delay >= chunkSize)
-        {
-            farDelays[(size_t) numFar] = delay;
-            weights = &farWeights[(size_t) numFar++];
-        }
-        else
-        {
-            nearDelays[(size_t) numNear] = delay;
-            weights = &nearWeights[(size_t) numNear++];
+            tapMoves[t] = true;
+            restBegins[t] = 0;
+            restFades[t] = startFades[t];
+            restDelays[t] = startDelays[t];
         }
 
-        for (int j = 0; j < numWeightsUsed; ++j)
-        {
-            const auto k = (size_t) weightIndices[j];
-            weights->line0[j] = amplitude * fade * pans[0][(size_t) t][k];
-            weights->line1[j] = amplitude * fade * pans[1][(size_t) t][k];
-        }
+        add (ramp.tap, restDelays[t], restBegins[t], ramp.begin, restFades[t], false);
+        add (ramp.tap, ramp.delay, ramp.begin, ramp.end, 1.0f, true);
+        restBegins[t] = ramp.end;
+        restFades[t] = fadeGains[(size_t) ramp.end - 1];
+        restDelays[t] = ramp.delay;
     }
+
+    for (int tap = 0; tap < blockTaps; ++tap)
+    {
+        const auto t = (size_t) tap;
+
+        if (tapMoves[t])
+            add (tap, restDelays[t], restBegins[t], numSamples, restFades[t], false);
+        else
+            add (tap, startDelays[t], 0, numSamples, startFades[t], false);
+    }
+}
+
+void TessilsEngine::addStretch (int tap, int delay, int begin, int end, float fade, bool ramp, int numSamples, int numWeightsUsed, const int* weightIndices, bool allBlockWise) noexcept
+{
+    // A still tap faded out adds nothing.
+    if (begin >= end || (! ramp && fade == 0.0f))
+        return;
+
+    const auto t = (size_t) tap;
+    const auto amplitude = snapAmplitudes[t];
+    TapWeights weights;
+
+    for (int j = 0; j < numWeightsUsed; ++j)
+    {
+        const auto k = (size_t) weightIndices[j];
+        weights.line0[j] = amplitude * fade * pans[0][t][k];
+        weights.line1[j] = amplitude * fade * pans[1][t][k];
+    }
+
+    delay &= lineMask;
+    const auto blockWise = allBlockWise || delay >= shortestRun;
+
+    if (blockWise && ! ramp && begin == 0 && end == numSamples)
+    {
+        runDelays[(size_t) numRuns] = delay;
+        runWeights[(size_t) numRuns++] = weights;
+        return;
+    }
+
+    stretches[(size_t) numStretches] = { delay, begin, end, ramp, weights };
+
+    if (blockWise)
+        longStretches[(size_t) numLong++] = (int16_t) numStretches++;
+    else
+        shortStretches[(size_t) numShort++] = (int16_t) numStretches++;
 }
 
 //==============================================================================
-template <int K, bool stereo>
-TESSILS_WIDE_KERNEL void TessilsEngine::accumulateFarTaps (int readStart) noexcept
+void TessilsEngine::mirror (int index) noexcept
 {
-    // Eight lanes in the compiler's vector type: one AVX register, or two
-    // SSE or NEON registers where the processor has no AVX2.
-    using Lanes = float __attribute__ ((vector_size (32)));
-    constexpr int groups = chunkSize / 8;
-
-    // Whole chunks are summed even at the end of a block: the guard behind
-    // the lines keeps the reads in bounds, and the surplus is never used.
-    Lanes acc[K][groups] = {};
-    const auto* const line0 = delayLine0.data();
-    const auto* const line1 = delayLine1.data();
-
-    for (int f = 0; f < numFar; ++f)
+    if (index < mirrorLength)
     {
-        const auto p = (readStart - farDelays[(size_t) f]) & lineMask;
-        const auto& weights = farWeights[(size_t) f];
+        delayLine0[(size_t) (index + lineLength)] = delayLine0[(size_t) index];
+        delayLine1[(size_t) (index + lineLength)] = delayLine1[(size_t) index];
+    }
+}
 
-        // This tap's next chunk, for when its turn comes round again.
-        __builtin_prefetch (line0 + p + chunkSize);
+void TessilsEngine::writeLines (bool stereo, int numSamples) noexcept
+{
+    auto w = writeIndex;
 
-        if constexpr (stereo)
-            __builtin_prefetch (line1 + p + chunkSize);
-
-        float w0[K], w1[K];
-
-        for (int j = 0; j < K; ++j)
+    if (feedback.isAtRest (0.0f))
+    {
+        // Every feedback sample is 0: the lines take the input as it is.
+        for (int done = 0; done < numSamples;)
         {
-            w0[j] = weights.line0[j];
-            w1[j] = weights.line1[j];
+            const auto first = (w + 1) & lineMask;
+            const auto length = std::min (numSamples - done, lineLength - first);
+            std::copy_n (inputs0.begin() + done, length, delayLine0.begin() + first);
+
+            if (stereo)
+                std::copy_n (inputs1.begin() + done, length, delayLine1.begin() + first);
+
+            for (int i = first; i < std::min (first + length, mirrorLength); ++i)
+                mirror (i);
+
+            w = (w + length) & lineMask;
+            done += length;
         }
-
-        for (int g = 0; g < groups; ++g)
+    }
+    else
+    {
+        for (int i = 0; i < numSamples; ++i)
         {
-            Lanes a, b;
-            std::memcpy (&a, line0 + p + 8 * g, sizeof (a));
+            const auto y = feedback.step (0.0f, 0.0f, tapNorm);
+            w = (w + 1) & lineMask;
+            delayLine0[(size_t) w] = y + inputs0[(size_t) i];
 
-            if constexpr (stereo)
-                std::memcpy (&b, line1 + p + 8 * g, sizeof (b));
+            if (stereo)
+                delayLine1[(size_t) w] = y + inputs1[(size_t) i];
 
-            for (int j = 0; j < K; ++j)
-            {
-                if constexpr (stereo)
-                    acc[j][g] += a * w0[j] + b * w1[j];
-                else
-                    acc[j][g] += a * w0[j];
-            }
+            mirror (w);
         }
     }
 
-    std::memcpy (accumulators.data(), acc, sizeof (acc));
+    writeIndex = w;
 }
 
-template <TessilsEngine::Layout layout, bool stereo>
-void TessilsEngine::render (const float* input0, const float* input1, float* const* roles, int numSamples, float mixTarget) noexcept
+void TessilsEngine::addTapsOver (int begin, int end, int numWeightsUsed, bool stereo) noexcept
 {
-    constexpr const int* weightIndices = layout == Layout::eight                                    ? weightsOfEight
-                                         : (layout == Layout::sixOrSeven || layout == Layout::five) ? weightsOfFive
-                                         : layout == Layout::four                                   ? weightsOfFour
-                                                                                                    : weightsOfTwo;
-    constexpr int K = layout == Layout::eight                                    ? 8
-                      : (layout == Layout::sixOrSeven || layout == Layout::five) ? 5
-                      : layout == Layout::four                                   ? 4
-                                                                                 : 2;
-    constexpr int weight2 = K >= 5 ? 2 : 1; // where weight 2 is kept
+    using TessilsKernels::rowStride;
+    auto* const rows = sums.data();
+    const auto* const line0 = delayLine0.data();
+    const auto* const line1 = stereo ? delayLine1.data() : nullptr;
 
-    sortTaps (K, weightIndices);
+    for (int j = 0; j < numWeightsUsed; ++j)
+        std::fill_n (rows + j * rowStride + begin, end - begin + TessilsKernels::overhang, 0.0f);
+
+    // Sample c of the block reads (the block's first write position + c − delay).
+    const auto firstWrite = blockWriteIndex + 1;
+
+    for (int q = 0; q < numRuns; ++q)
+        runStarts[(size_t) q] = (firstWrite + begin - runDelays[(size_t) q]) & lineMask;
+
+    kernels.addTaps (line0, line1, runStarts.data(), runWeights.data(), numRuns, rows + begin, end - begin, numWeightsUsed);
+
+    for (int q = 0; q < numLong; ++q)
+    {
+        const auto& s = stretches[(size_t) longStretches[(size_t) q]];
+        const auto from = std::max (s.begin, begin), to = std::min (s.end, end);
+
+        if (from < to)
+            kernels.addTap (line0, line1, (firstWrite + from - s.delay) & lineMask, s.weights, s.ramp ? fadeGains.data() + from : nullptr, rows + from, to - from, numWeightsUsed);
+    }
+}
+
+template <bool stereo>
+void TessilsEngine::runFeedbackLoop (int numSamples, int numWeightsUsed, int weight2, float amount) noexcept
+{
+    using TessilsKernels::rowStride;
+
+    // A tap is read over a chunk only from samples written before it.
+    auto shortestDelay = numSamples;
+
+    for (int q = 0; q < numRuns; ++q)
+        shortestDelay = std::min (shortestDelay, runDelays[(size_t) q]);
+
+    for (int q = 0; q < numLong; ++q)
+        shortestDelay = std::min (shortestDelay, stretches[(size_t) longStretches[(size_t) q]].delay);
+
+    const auto chunk = shortestDelay >= numSamples ? numSamples : shortestDelay / 8 * 8;
 
     auto* const line0 = delayLine0.data();
     auto* const line1 = delayLine1.data();
-    const auto* const acc = accumulators.data();
-    const auto gainGoal = (double) gainTarget.load (relaxed);
-    const auto mixGoal = (double) mixTarget;
-    const auto feedback = feedbackAmount.load (relaxed);
-    const auto norm = tapNorm;
-    const auto readBase = writeIndex + 1;
-
+    auto* const rows = sums.data();
     auto w = writeIndex;
     auto sumA0 = lastSumA0, sumA2 = lastSumA2;
-    auto dc = feedbackDc, headroom = feedbackHeadroom, loopGain = feedbackGain;
-    auto gain = gainSmoothed, mix = mixSmoothed;
 
-    for (int start = 0; start < numSamples; start += chunkSize)
+    for (int begin = 0; begin < numSamples; begin += chunk)
     {
-        const auto length = std::min (chunkSize, numSamples - start);
-        accumulateFarTaps<K, stereo> (readBase + start);
+        const auto end = std::min (numSamples, begin + chunk);
+        addTapsOver (begin, end, numWeightsUsed, stereo);
 
-        for (int c = 0; c < length; ++c)
+        for (int c = begin; c < end; ++c)
         {
-            const auto i = start + c;
-
-            gain += (gainGoal - gain) * 0.001;
-            mix += (mixGoal - mix) * 0.0005;
-            const auto g = (float) gain * norm;
-            const auto m = (float) mix;
-
-            if (const auto tap = eventTaps[(size_t) i]; tap >= 0)
-            {
-                if (const auto slot = specialSlots[(size_t) tap]; slot >= 0)
-                {
-                    specialFades[(size_t) slot] = eventFades[(size_t) i];
-                    specialDelays[(size_t) slot] = eventDelays[(size_t) i] & lineMask;
-                }
-            }
-
-            // Feedback from the sums of the previous sample, through the DC
-            // blocker and the limiter, whose new gain acts from the next sample.
-            const auto y = limitFeedback ((sumA0 + sumA2) * feedback * loopGain * norm - dc);
-            dc += 0.0001f * y;
-            headroom = std::clamp (headroom + 0.125f - std::abs (y), 0.0f, 0.25f);
-            loopGain += (headroom - loopGain) * 0.0005f;
-
+            const auto y = feedback.step (sumA0 + sumA2, amount, tapNorm);
             w = (w + 1) & lineMask;
-            const auto x0 = sanitiseInput (input0[i]);
-            line0[w] = y + x0;
-
-            if (w < chunkSize)
-                line0[w + lineLength] = line0[w];
-
-            float x1 = 0.0f;
+            line0[w] = y + inputs0[(size_t) c];
 
             if constexpr (stereo)
+                line1[w] = y + inputs1[(size_t) c];
+
+            mirror (w);
+
+            // The taps with the shortest delays read what was just written.
+            for (int q = 0; q < numShort; ++q)
             {
-                x1 = sanitiseInput (input1[i]);
-                line1[w] = y + x1;
+                const auto& s = stretches[(size_t) shortStretches[(size_t) q]];
 
-                if (w < chunkSize)
-                    line1[w + lineLength] = line1[w];
-            }
+                if (c < s.begin || c >= s.end)
+                    continue;
 
-            float a[K];
+                const auto p = (w - s.delay) & lineMask;
+                const auto g = s.ramp ? fadeGains[(size_t) c] : 1.0f;
+                const auto v0 = line0[p] * g;
+                const auto v1 = stereo ? line1[p] * g : 0.0f;
 
-            for (int j = 0; j < K; ++j)
-                a[j] = acc[j * chunkSize + c];
-
-            for (int q = 0; q < numNear; ++q)
-            {
-                const auto p = (w - nearDelays[(size_t) q]) & lineMask;
-                const auto& weights = nearWeights[(size_t) q];
-                const auto v0 = line0[p];
-
-                for (int j = 0; j < K; ++j)
-                    a[j] += v0 * weights.line0[j];
-
-                if constexpr (stereo)
+                for (int j = 0; j < numWeightsUsed; ++j)
                 {
-                    const auto v1 = line1[p];
+                    auto& sum = rows[j * rowStride + c];
+                    sum += v0 * s.weights.line0[j];
 
-                    for (int j = 0; j < K; ++j)
-                        a[j] += v1 * weights.line1[j];
+                    if constexpr (stereo)
+                        sum += v1 * s.weights.line1[j];
                 }
             }
 
-            for (int q = 0; q < numSpecial; ++q)
-            {
-                const auto p = (w - specialDelays[(size_t) q]) & lineMask;
-                const auto& weights = specialWeights[(size_t) q];
-                const auto fade = specialFades[(size_t) q];
-                const auto v0 = line0[p] * fade;
-
-                for (int j = 0; j < K; ++j)
-                    a[j] += v0 * weights.line0[j];
-
-                if constexpr (stereo)
-                {
-                    const auto v1 = line1[p] * fade;
-
-                    for (int j = 0; j < K; ++j)
-                        a[j] += v1 * weights.line1[j];
-                }
-            }
-
-            for (int j = 0; j < K; ++j)
-                a[j] *= g;
-
-            const auto dry0 = (1.0f - m) * x0;
-            const auto dry1 = stereo ? (1.0f - m) * x1 : dry0;
-
-            if constexpr (layout == Layout::eight)
-            {
-                roles[0][i] = dry0 + m * a[0];
-                roles[1][i] = dry1 + m * a[2];
-                roles[2][i] = m * a[1];
-                roles[3][i] = m * a[3];
-                roles[4][i] = m * a[4];
-                roles[5][i] = m * a[6];
-                roles[6][i] = m * a[7];
-                roles[7][i] = m * a[5];
-            }
-            else if constexpr (layout == Layout::sixOrSeven || layout == Layout::five)
-            {
-                // A mono input sends its dry signal to the centre alone.
-                roles[0][i] = (stereo ? dry0 : 0.0f) + m * a[0];
-                roles[1][i] = (stereo ? dry1 : 0.0f) + m * a[2];
-                roles[2][i] = (stereo ? 0.0f : dry0) + m * a[1];
-                roles[3][i] = m * a[3];
-                roles[4][i] = m * a[4];
-
-                if constexpr (layout == Layout::sixOrSeven)
-                    roles[7][i] = 0.0f;
-            }
-            else if constexpr (layout == Layout::four)
-            {
-                roles[0][i] = dry0 + m * a[0];
-                roles[1][i] = dry1 + m * a[1];
-                roles[3][i] = m * a[2];
-                roles[4][i] = m * a[3];
-            }
-            else if constexpr (layout == Layout::two)
-            {
-                roles[0][i] = dry0 + m * a[0];
-                roles[1][i] = dry1 + m * a[1];
-            }
-            else
-            {
-                roles[0][i] = dry0 + m * (a[0] + a[1]) * 0.5f;
-            }
-
-            sumA0 = a[0];
-            sumA2 = a[weight2];
+            sumA0 = rows[c] * gains[(size_t) c];
+            sumA2 = rows[weight2 * rowStride + c] * gains[(size_t) c];
         }
     }
 
     writeIndex = w;
     lastSumA0 = sumA0;
     lastSumA2 = sumA2;
-    feedbackDc = dc;
-    feedbackHeadroom = headroom;
-    feedbackGain = loopGain;
-    gainSmoothed = gain;
-    mixSmoothed = mix;
+}
+
+//==============================================================================
+void TessilsEngine::writeOutputs (Layout layout, bool stereo, float* const* roles, int numSamples) noexcept
+{
+    // Where each role's output comes from: its row of the sums, and its dry
+    // part (none, input 0, or input 1, which is input 0 for a mono input).
+    struct Source
+    {
+        int role, row, dry;
+    };
+
+    static constexpr Source eight[] = { { 0, 0, 1 }, { 1, 2, 2 }, { 2, 1, 0 }, { 3, 3, 0 }, { 4, 4, 0 }, { 5, 6, 0 }, { 6, 7, 0 }, { 7, 5, 0 } };
+    static constexpr Source fiveStereo[] = { { 0, 0, 1 }, { 1, 2, 2 }, { 2, 1, 0 }, { 3, 3, 0 }, { 4, 4, 0 } };
+    static constexpr Source fiveMono[] = { { 0, 0, 0 }, { 1, 2, 0 }, { 2, 1, 1 }, { 3, 3, 0 }, { 4, 4, 0 } }; // the dry signal to the centre alone
+    static constexpr Source four[] = { { 0, 0, 1 }, { 1, 1, 2 }, { 3, 2, 0 }, { 4, 3, 0 } };
+    static constexpr Source two[] = { { 0, 0, 1 }, { 1, 1, 2 } };
+
+    using TessilsKernels::rowStride;
+    const auto* const rows = sums.data();
+    const auto* const input0 = inputs0.data();
+    const auto* const input1 = stereo ? inputs1.data() : input0;
+
+    if (layout == Layout::one)
+    {
+        kernels.mixMonoRole (roles[0], rows, rows + rowStride, input0, gains.data(), mixes.data(), numSamples);
+        return;
+    }
+
+    auto write = [&] (const auto& sources)
+    {
+        for (const auto& s : sources)
+            kernels.mixRole (roles[s.role], rows + s.row * rowStride, s.dry == 0 ? nullptr : (s.dry == 1 ? input0 : input1), gains.data(), mixes.data(), numSamples);
+    };
+
+    switch (layout)
+    {
+        case Layout::eight:
+            write (eight);
+            break;
+        case Layout::sixOrSeven:
+        case Layout::five:
+            stereo ? write (fiveStereo) : write (fiveMono);
+
+            if (layout == Layout::sixOrSeven)
+                std::fill_n (roles[7], numSamples, 0.0f);
+
+            break;
+        case Layout::four:
+            write (four);
+            break;
+        case Layout::two:
+        case Layout::one:
+        default:
+            write (two);
+            break;
+    }
 }

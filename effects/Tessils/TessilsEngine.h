@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "TessilsKernels.h"
+
 class Random15;
 
 /*  The signal path of the multi-tap delay: two circular delay lines, up to
@@ -21,10 +23,15 @@ class Random15;
     block nor make a block index past the tap arrays; a layout written while
     a block starts may reach some taps one block later.
 
-    Within a block, taps whose delay is at least one chunk long, and which are
-    not being re-tapped in that block, are summed tap by tap over the chunk;
-    the few others (short delays, the taps being crossfaded) and the feedback
-    loop run sample by sample.
+    Within a block every tap is summed block-wise, as runs of its lines
+    (TessilsKernels.h): a tap at rest over the whole block, and the stretches
+    of a tap that is being re-tapped, whose crossfade gains are applied as a
+    ramp over the stretch. With the feedback off the lines do not depend on
+    the taps, so the block's input is written first and every tap is read
+    over the whole block. With the feedback on, a new line sample depends on
+    the previous sample's sums, so the block goes in chunks no longer than
+    the shortest tap delay, and the taps with delays of a few samples are
+    added sample by sample in the feedback loop.
 */
 class TessilsEngine
 {
@@ -37,12 +44,13 @@ public:
 
     /** The level that a runaway feedback loop is held at until the limiter
         has pulled its gain down. */
-    static constexpr float feedbackLimit = 32.0f;
+    static constexpr float feedbackLimit = TessilsKernels::FeedbackLoop::limit;
 
     /** Input samples beyond this, and non-finite ones, are taken as silence. */
     static constexpr float inputLimit = 1.0e6f;
 
-    explicit TessilsEngine (Random15& randomToUse);
+    /** An engine on the loops that the processor runs best, or on the given ones. */
+    explicit TessilsEngine (Random15& randomToUse, const TessilsKernels::Kernels& kernelsToUse = TessilsKernels::chosenKernels());
 
     /** The state of a new instance: taps at delay 0 with gain 1, silent lines,
         a fresh limiter, no switch running, the wet part faded out. */
@@ -96,8 +104,8 @@ public:
     int getTapTargetDelay (int tap) const noexcept;
     int getTapDelay (int tap) const noexcept;
     float getPanTarget (int line, int tap, int weight) const noexcept;
-    float getFeedbackGain() const noexcept { return feedbackGain; }
-    float getFeedbackHeadroom() const noexcept { return feedbackHeadroom; }
+    float getFeedbackGain() const noexcept { return feedback.gain; }
+    float getFeedbackHeadroom() const noexcept { return feedback.headroom; }
     bool isSwitchRunning() const noexcept { return fadingIn || fadingOut; }
 
 private:
@@ -111,30 +119,54 @@ private:
         one
     };
 
-    static constexpr int chunkSize = 32;
+    using TapWeights = TessilsKernels::TapWeights;
 
-    struct TapWeights
+    /** Taps with delays below this are added sample by sample when the feedback is on. */
+    static constexpr int shortestRun = 32;
+
+    /** The mirror of each line's start behind its end: a run of a block, and
+        the kernels' overhang, is always read from contiguous memory. */
+    static constexpr int mirrorLength = maxBlockSize + 2 * TessilsKernels::overhang;
+
+    /** A tap over a stretch of the block, begin to end: its delay, its weights
+        (amplitude × pan, and the crossfade gain where it holds still), and
+        whether the crossfade moves along the stretch (the gains are then the
+        moving tap's, in fadeGains). */
+    struct TapStretch
     {
-        float line0[numWeights];
-        float line1[numWeights];
+        int delay, begin, end;
+        bool ramp;
+        TapWeights weights;
+    };
+
+    /** A stretch of samples over which one tap's crossfade moved with one delay. */
+    struct Ramp
+    {
+        int tap, begin, end, delay;
     };
 
     static Layout layoutFor (int numOutputs, bool stereoInput) noexcept;
     void processBlock (const float* input0, const float* input1, float* const* roles, int numOutputs, int numSamples, float mixTarget) noexcept;
     void takeLayoutSnapshot() noexcept;
     void smoothPans (bool stereoInput) noexcept;
+    void smoothGainAndMix (int numSamples, float mixTarget) noexcept;
     void planSwitches (int numSamples, bool stereoInput, int numOutputs) noexcept;
+    bool anyTapUnapplied() const noexcept;
+    bool anyTapOffTarget() const noexcept;
     void switchTap (int tap, bool stereoInput, int numOutputs) noexcept;
     void drawTapPans (int tap, bool stereoInput, int numOutputs) noexcept;
-    void sortTaps (int numWeightsUsed, const int* weightIndices) noexcept;
+    void planTaps (int numSamples, int numWeightsUsed, const int* weightIndices, bool allBlockWise) noexcept;
+    void addStretch (int tap, int delay, int begin, int end, float fade, bool ramp, int numSamples, int numWeightsUsed, const int* weightIndices, bool allBlockWise) noexcept;
+    void writeLines (bool stereo, int numSamples) noexcept;
+    void addTapsOver (int begin, int end, int numWeightsUsed, bool stereo) noexcept;
+    void mirror (int index) noexcept;
+    void writeOutputs (Layout layout, bool stereo, float* const* roles, int numSamples) noexcept;
 
-    template <Layout layout, bool stereo>
-    void render (const float* input0, const float* input1, float* const* roles, int numSamples, float mixTarget) noexcept;
-
-    template <int K, bool stereo>
-    void accumulateFarTaps (int readStart) noexcept;
+    template <bool stereo>
+    void runFeedbackLoop (int numSamples, int numWeightsUsed, int weight2, float amount) noexcept;
 
     Random15& random;
+    const TessilsKernels::Kernels& kernels;
 
     // Layout side.
     std::atomic<int> tapPairCount { 1 };
@@ -152,7 +184,7 @@ private:
 
     // Audio side. tapDelays is also read by the tap display.
     std::vector<float> delayLine0, delayLine1;
-    int writeIndex = 0;
+    int writeIndex = 0, blockWriteIndex = 0;
     std::array<std::atomic<int>, maxTaps> tapDelays;
     std::array<int, maxTaps> tapAppliedTargets {};
     std::array<float, maxTaps> tapFades {};
@@ -162,23 +194,34 @@ private:
     float fadeStep = 0.005f;
     int variationCountdown = 0;
     float lastSumA0 = 0.0f, lastSumA2 = 0.0f;
-    float feedbackDc = 0.0f, feedbackHeadroom = 1.0f, feedbackGain = 1.0f;
+    TessilsKernels::FeedbackLoop feedback;
     double gainSmoothed = 0.0, mixSmoothed = 0.0; // in float the steps stall short of the targets
 
-    // The block's plan: the snapshot, the switches and the taps sorted by how they are summed.
-    int blockTaps = 2;
+    // The block's plan: the snapshot, the switches and the taps' stretches.
+    int blockTaps = 2, normTaps = 0;
     float tapNorm = 1.0f;
     std::array<float, maxTaps> snapAmplitudes {};
     std::array<int, maxTaps> snapTargets {};
     std::array<int, maxTaps> startDelays {};
     std::array<float, maxTaps> startFades {};
-    std::array<int16_t, maxBlockSize> eventTaps {};
-    std::array<float, maxBlockSize> eventFades {};
-    std::array<int, maxBlockSize> eventDelays {};
-    std::array<int8_t, maxTaps> specialSlots {};
-    int numFar = 0, numNear = 0, numSpecial = 0;
-    std::array<int, maxTaps> farDelays {}, nearDelays {}, specialDelays {}, specialTaps {};
-    std::array<float, maxTaps> specialFades {};
-    std::array<TapWeights, maxTaps> farWeights {}, nearWeights {}, specialWeights {};
-    alignas (64) std::array<float, numWeights * chunkSize> accumulators {};
+    std::array<float, maxBlockSize> fadeGains {}; // the moving tap's crossfade gain, sample by sample
+    int numRamps = 0;
+    std::array<Ramp, maxBlockSize> ramps {};
+    std::array<bool, maxTaps> tapMoves {};
+    std::array<int, maxTaps> restBegins {}, restDelays {};
+    std::array<float, maxTaps> restFades {};
+
+    // Taps at rest over the whole block, read in groups; the other stretches
+    // one by one, and those with short delays (in the feedback loop) sample
+    // by sample. Every ramp ends in at most two stretches, and each tap adds
+    // one more.
+    static constexpr int maxStretches = 2 * maxBlockSize + maxTaps;
+    int numRuns = 0, numStretches = 0, numLong = 0, numShort = 0;
+    std::array<int, maxTaps> runDelays {}, runStarts {};
+    std::array<TapWeights, maxTaps> runWeights {};
+    std::array<TapStretch, maxStretches> stretches {};
+    std::array<int16_t, maxStretches> longStretches {}, shortStretches {};
+
+    alignas (64) std::array<float, maxBlockSize + TessilsKernels::overhang> inputs0 {}, inputs1 {}, gains {}, mixes {};
+    alignas (64) std::array<float, numWeights * TessilsKernels::rowStride> sums {};
 };

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "ReferenceTessils.h"
 #include "TessilsEngine.h"
@@ -28,7 +30,8 @@ std::vector<float> noise (int numSamples, uint32_t seed, float amplitude = 1.0f)
 /** An engine with its own generator and eight role buffers. */
 struct Rig
 {
-    Rig (bool stereoInput, int outputs) : stereo (stereoInput), numOutputs (outputs)
+    Rig (bool stereoInput, int outputs, const TessilsKernels::Kernels& kernels = TessilsKernels::chosenKernels())
+        : stereo (stereoInput), numOutputs (outputs), engine (random, kernels)
     {
         engine.setGainTarget (1.0f);
         engine.setFeedback (0.0f);
@@ -75,7 +78,7 @@ struct Rig
     const bool stereo;
     const int numOutputs;
     Random15 random { 4711 };
-    TessilsEngine engine { random };
+    TessilsEngine engine;
     Roles roles;
 };
 
@@ -497,90 +500,97 @@ TEST (TessilsEngine, MatchesTheSampleBySampleModel)
 
     const int blockSizes[] = { 1, 7, 64, 333, 512, 2048, 3000, 31, 32, 33 };
 
-    for (const auto& s : scenarios)
-    {
-        SCOPED_TRACE (s.name);
+    // The loops for any processor, and the wide ones where this one has them.
+    std::vector<const TessilsKernels::Kernels*> kernelSets { &TessilsKernels::plainKernels() };
 
-        Rig rig (s.stereo, s.outputs);
-        ReferenceTessils ref (1);
+    if (const auto* wide = TessilsKernels::wideKernels())
+        kernelSets.push_back (wide);
 
-        rig.layout (s.taps, s.ampRatio, s.delRatio, s.first, s.last);
-        rig.spread (1.0f);
-        rig.engine.setGainTarget (s.gain);
-        rig.engine.setFeedback (s.feedback);
-        rig.engine.setRandomDepth (s.depth);
-        rig.engine.setVariationPeriod (s.period);
-        ref.gainTarget = s.gain;
-        ref.feedback = s.feedback;
-        ref.depth = s.depth;
-        ref.setVariationPeriod (s.period);
-
-        uint32_t seed = 99;
-
-        // After every change both take the engine's layout and one random sequence.
-        auto synchronise = [&]
+    for (const auto* kernels : kernelSets)
+        for (const auto& s : scenarios)
         {
-            ref.copyLayout (rig.engine);
-            rig.random.setSeed (++seed);
-            ref.random.setSeed (seed);
-        };
+            SCOPED_TRACE (std::string (kernels->name) + " loops, " + s.name);
 
-        synchronise();
+            Rig rig (s.stereo, s.outputs, *kernels);
+            ReferenceTessils ref (1);
 
-        const auto left = noise (s.length, 11, 0.5f), right = noise (s.length, 12, 0.5f);
-        Roles expected;
+            rig.layout (s.taps, s.ampRatio, s.delRatio, s.first, s.last);
+            rig.spread (1.0f);
+            rig.engine.setGainTarget (s.gain);
+            rig.engine.setFeedback (s.feedback);
+            rig.engine.setRandomDepth (s.depth);
+            rig.engine.setVariationPeriod (s.period);
+            ref.gainTarget = s.gain;
+            ref.feedback = s.feedback;
+            ref.depth = s.depth;
+            ref.setVariationPeriod (s.period);
 
-        for (auto& role : expected)
-            role.assign ((size_t) s.length, sentinel);
+            uint32_t seed = 99;
 
-        for (auto& role : rig.roles)
-            role.assign ((size_t) s.length, sentinel);
-
-        size_t nextChange = 0;
-        int block = 0;
-
-        for (int start = 0; start < s.length;)
-        {
-            if (nextChange < s.changes.size() && start >= s.changes[nextChange].at)
+            // After every change both take the engine's layout and one random sequence.
+            auto synchronise = [&]
             {
-                s.changes[nextChange++].apply (rig, ref);
-                synchronise();
+                ref.copyLayout (rig.engine);
+                rig.random.setSeed (++seed);
+                ref.random.setSeed (seed);
+            };
+
+            synchronise();
+
+            const auto left = noise (s.length, 11, 0.5f), right = noise (s.length, 12, 0.5f);
+            Roles expected;
+
+            for (auto& role : expected)
+                role.assign ((size_t) s.length, sentinel);
+
+            for (auto& role : rig.roles)
+                role.assign ((size_t) s.length, sentinel);
+
+            size_t nextChange = 0;
+            int block = 0;
+
+            for (int start = 0; start < s.length;)
+            {
+                if (nextChange < s.changes.size() && start >= s.changes[nextChange].at)
+                {
+                    s.changes[nextChange++].apply (rig, ref);
+                    synchronise();
+                }
+
+                const auto n = std::min (blockSizes[block++ % std::size (blockSizes)], s.length - start);
+                float* pointers[8];
+
+                for (int r = 0; r < 8; ++r)
+                    pointers[r] = rig.roles[(size_t) r].data() + start;
+
+                rig.engine.process (left.data() + start, s.stereo ? right.data() + start : nullptr, pointers, s.outputs, n, s.mix);
+
+                // The model writes at the run's own offsets.
+                Roles piece;
+
+                for (auto& role : piece)
+                    role.assign ((size_t) n, sentinel);
+
+                ref.process (left.data() + start, s.stereo ? right.data() + start : nullptr, piece, s.outputs, n, s.mix);
+
+                for (int r = 0; r < 8; ++r)
+                    std::copy (piece[(size_t) r].begin(), piece[(size_t) r].end(), expected[(size_t) r].begin() + start);
+
+                start += n;
             }
 
-            const auto n = std::min (blockSizes[block++ % std::size (blockSizes)], s.length - start);
-            float* pointers[8];
+            const auto used = TessilsEngine::usedRoles (s.outputs, s.stereo);
 
             for (int r = 0; r < 8; ++r)
-                pointers[r] = rig.roles[(size_t) r].data() + start;
-
-            rig.engine.process (left.data() + start, s.stereo ? right.data() + start : nullptr, pointers, s.outputs, n, s.mix);
-
-            // The model writes at the run's own offsets.
-            Roles piece;
-
-            for (auto& role : piece)
-                role.assign ((size_t) n, sentinel);
-
-            ref.process (left.data() + start, s.stereo ? right.data() + start : nullptr, piece, s.outputs, n, s.mix);
-
-            for (int r = 0; r < 8; ++r)
-                std::copy (piece[(size_t) r].begin(), piece[(size_t) r].end(), expected[(size_t) r].begin() + start);
-
-            start += n;
-        }
-
-        const auto used = TessilsEngine::usedRoles (s.outputs, s.stereo);
-
-        for (int r = 0; r < 8; ++r)
-        {
-            if (((used >> r) & 1) == 0)
-                continue;
-
-            for (int i = 0; i < s.length; ++i)
             {
-                const auto e = expected[(size_t) r][(size_t) i];
-                ASSERT_NEAR (rig.roles[(size_t) r][(size_t) i], e, 1.0e-4f * (1.0f + std::abs (e))) << "role " << r << ", sample " << i;
+                if (((used >> r) & 1) == 0)
+                    continue;
+
+                for (int i = 0; i < s.length; ++i)
+                {
+                    const auto e = expected[(size_t) r][(size_t) i];
+                    ASSERT_NEAR (rig.roles[(size_t) r][(size_t) i], e, 1.0e-4f * (1.0f + std::abs (e))) << "role " << r << ", sample " << i;
+                }
             }
         }
-    }
 }
