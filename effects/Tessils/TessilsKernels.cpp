@@ -1,6 +1,7 @@
 #include "TessilsKernels.h"
 
 #include <cstring>
+#include <type_traits>
 
 // The loops are written once, as inline templates, and compiled twice: in
 // functions for the baseline processor, and in functions marked for AVX2 and
@@ -8,6 +9,7 @@
 #if defined(__GNUC__)
     #define TESSILS_VECTORS 1
     #define TESSILS_INLINE inline __attribute__ ((always_inline))
+    #define TESSILS_NOINLINE __attribute__ ((noinline))
 #else
     #define TESSILS_VECTORS 0
     #define TESSILS_INLINE inline
@@ -24,117 +26,139 @@ namespace TessilsKernels
 {
 namespace
 {
-    constexpr int lanes = 8;
-
 #if TESSILS_VECTORS
-    // Eight floats in the compiler's vector type: one AVX register, or two SSE
-    // registers in the baseline build.
-    using Lanes = float __attribute__ ((vector_size (lanes * sizeof (float))));
+    // The compiler's vector types: four floats, an SSE register, for the
+    // baseline build, and eight, an AVX register, for the wide one.
+    using Four = float __attribute__ ((vector_size (4 * sizeof (float))));
+    using Eight = float __attribute__ ((vector_size (8 * sizeof (float))));
 
-    TESSILS_INLINE void load (Lanes& v, const float* p) noexcept { std::memcpy (&v, p, sizeof (Lanes)); }
-    TESSILS_INLINE void store (float* p, const Lanes& v) noexcept { std::memcpy (p, &v, sizeof (Lanes)); }
+    template <typename Vec>
+    constexpr int lanesOf = (int) (sizeof (Vec) / sizeof (float));
 
-    /*  V vectors of every row of the sums, from sample c on, get the reads of a
-    group of taps. The sums stay in registers over the group, and V vectors
-    of each row keep enough sums apart for the multiply-adds not to wait on
-    one another. */
-    template <int K, bool stereo, int V>
-    TESSILS_INLINE void addGroup (const float* line0, const float* line1, const int* starts, const TapWeights* weights, int members, float* sums, int c) noexcept
+    // A vector at any float's address, for the loads and stores of runs that
+    // start anywhere. They are macros: a function that passes a vector of the
+    // wide build by value draws ABI warnings, and one that takes the sums by
+    // reference keeps them out of registers.
+    template <typename Vec>
+    struct __attribute__ ((packed, may_alias)) Unaligned
     {
-        Lanes acc[K][V];
+        Vec v;
+    };
+
+    #define TESSILS_AT(Vec, p) (reinterpret_cast<Unaligned<Vec>*> (p)->v)
+    #define TESSILS_READ(Vec, p) (reinterpret_cast<const Unaligned<Vec>*> (p)->v)
+
+    /*  G taps into V vectors of K rows of the sums, from sample c on. The
+    sums stay in registers while the G taps are added, so they go to
+    memory and back once for G taps, and the K × V sums apart keep the
+    multiply-adds from waiting on one another. */
+    template <typename Vec, int K, bool stereo, int G, int V>
+    TESSILS_INLINE void addPass (const float* const* r0, const float* const* r1, const TapWeights* weights, float* sums, int c) noexcept
+    {
+        constexpr int lanes = lanesOf<Vec>;
+        Vec acc[K][V];
 
         for (int j = 0; j < K; ++j)
             for (int v = 0; v < V; ++v)
-                load (acc[j][v], sums + j * rowStride + c + v * lanes);
+                acc[j][v] = TESSILS_READ (Vec, sums + j * rowStride + c + v * lanes);
 
-        for (int m = 0; m < members; ++m)
+        for (int m = 0; m < G; ++m)
         {
-            const auto* r0 = line0 + starts[m] + c;
-            const auto* r1 = stereo ? line1 + starts[m] + c : nullptr;
-            const auto& w = weights[m];
-
             for (int v = 0; v < V; ++v)
             {
-                Lanes a;
-                load (a, r0 + v * lanes);
+                const auto a = TESSILS_READ (Vec, r0[m] + c + v * lanes);
 
                 for (int j = 0; j < K; ++j)
-                    acc[j][v] += a * w.line0[j];
+                    acc[j][v] += a * weights[m].line0[j];
 
                 if constexpr (stereo)
                 {
-                    Lanes b;
-                    load (b, r1 + v * lanes);
+                    const auto b = TESSILS_READ (Vec, r1[m] + c + v * lanes);
 
                     for (int j = 0; j < K; ++j)
-                        acc[j][v] += b * w.line1[j];
+                        acc[j][v] += b * weights[m].line1[j];
                 }
             }
         }
 
         for (int j = 0; j < K; ++j)
             for (int v = 0; v < V; ++v)
-                store (sums + j * rowStride + c + v * lanes, acc[j][v]);
+                TESSILS_AT (Vec, sums + j * rowStride + c + v * lanes) = acc[j][v];
     }
 
-    template <int K, bool stereo>
+    /** G taps over the span up to padded, V vectors a pass. */
+    template <typename Vec, int K, bool stereo, int G, int V>
+    TESSILS_INLINE void addGroup (const float* line0, const float* line1, const int* starts, const TapWeights* weights, float* sums, int padded) noexcept
+    {
+        constexpr int lanes = lanesOf<Vec>;
+        const float* r0[G];
+        const float* r1[G];
+
+        for (int m = 0; m < G; ++m)
+        {
+            r0[m] = line0 + starts[m];
+            r1[m] = stereo ? line1 + starts[m] : nullptr;
+        }
+
+        int c = 0;
+
+        for (; c + V * lanes <= padded; c += V * lanes)
+            addPass<Vec, K, stereo, G, V> (r0, r1, weights, sums, c);
+
+        for (; c < padded; c += lanes)
+            addPass<Vec, K, stereo, G, 1> (r0, r1, weights, sums, c);
+    }
+
+    template <typename Vec, int K, bool stereo>
     TESSILS_INLINE void addTapsBody (const float* line0, const float* line1, const int* starts, const TapWeights* weights, int count, float* sums, int length) noexcept
     {
-        // Four taps a pass: the sums go to memory and back once for four taps,
-        // and eight reads stream in at a time.
+        // Four taps a pass; about 16 samples of each row a pass in the wide
+        // build, fewer where more rows would not fit the registers.
+        constexpr int lanes = lanesOf<Vec>;
         constexpr int group = 4;
-        constexpr int V = K <= 2 ? 4 : (K <= 4 ? 2 : 1);
+        constexpr int V = (K <= 2 ? 32 : (K <= 5 ? 16 : 8)) / lanes;
         const int padded = (length + lanes - 1) / lanes * lanes;
+        int first = 0;
 
-        for (int first = 0; first < count; first += group)
-        {
-            const auto members = std::min (group, count - first);
-            int c = 0;
+        for (; first + group <= count; first += group)
+            addGroup<Vec, K, stereo, group, V> (line0, line1, starts + first, weights + first, sums, padded);
 
-            for (; c + V * lanes <= padded; c += V * lanes)
-                addGroup<K, stereo, V> (line0, line1, starts + first, weights + first, members, sums, c);
-
-            for (; c < padded; c += lanes)
-                addGroup<K, stereo, 1> (line0, line1, starts + first, weights + first, members, sums, c);
-        }
+        for (; first < count; ++first)
+            addGroup<Vec, K, stereo, 1, V> (line0, line1, starts + first, weights + first, sums, padded);
     }
 
-    template <int K, bool stereo, bool withGains>
+    template <typename Vec, int K, bool stereo, bool withGains>
     TESSILS_INLINE void addTapBody (const float* line0, const float* line1, int start, const TapWeights& w, const float* gains, float* sums, int length) noexcept
     {
+        constexpr int lanes = lanesOf<Vec>;
         const auto* r0 = line0 + start;
         const auto* r1 = stereo ? line1 + start : nullptr;
         int c = 0;
 
         for (; c + lanes <= length; c += lanes)
         {
-            Lanes a, b {}, g {};
-            load (a, r0 + c);
+            auto a = TESSILS_READ (Vec, r0 + c);
+            Vec b {};
+
+            if constexpr (stereo)
+                b = TESSILS_READ (Vec, r1 + c);
 
             if constexpr (withGains)
             {
-                load (g, gains + c);
+                const auto g = TESSILS_READ (Vec, gains + c);
                 a *= g;
-            }
-
-            if constexpr (stereo)
-            {
-                load (b, r1 + c);
-
-                if constexpr (withGains)
-                    b *= g;
+                b *= g;
             }
 
             for (int j = 0; j < K; ++j)
             {
-                Lanes s;
-                load (s, sums + j * rowStride + c);
+                auto s = TESSILS_READ (Vec, sums + j * rowStride + c);
                 s += a * w.line0[j];
 
                 if constexpr (stereo)
                     s += b * w.line1[j];
 
-                store (sums + j * rowStride + c, s);
+                TESSILS_AT (Vec, sums + j * rowStride + c) = s;
             }
         }
 
@@ -157,7 +181,8 @@ namespace
 #endif
 
     // The output loops are left to the compiler's vectoriser.
-    TESSILS_INLINE void mixRoleBody (float* __restrict role, const float* __restrict sums, const float* __restrict input, const float* __restrict gains, const float* __restrict mixes, int length) noexcept
+    TESSILS_INLINE void
+        mixRoleBody (float* __restrict role, const float* __restrict sums, const float* __restrict input, const float* __restrict gains, const float* __restrict mixes, int length) noexcept
     {
         if (input != nullptr)
         {
@@ -171,13 +196,17 @@ namespace
         }
     }
 
-    TESSILS_INLINE void mixMonoRoleBody (float* __restrict role, const float* __restrict sums0, const float* __restrict sums1, const float* __restrict input, const float* __restrict gains, const float* __restrict mixes, int length) noexcept
+    TESSILS_INLINE void
+        mixMonoRoleBody (float* __restrict role, const float* __restrict sums0, const float* __restrict sums1, const float* __restrict input, const float* __restrict gains, const float* __restrict mixes, int length) noexcept
     {
         for (int i = 0; i < length; ++i)
             role[i] = (1.0f - mixes[i]) * input[i] + mixes[i] * (sums0[i] * gains[i] + sums1[i] * gains[i]) * 0.5f;
     }
 
-    TESSILS_INLINE void sanitiseBody (float* __restrict out, const float* __restrict in, int length, float limit) noexcept
+    TESSILS_INLINE void sanitiseBody (float* __restrict out,
+                                      const float* __restrict in,
+                                      int length,
+                                      float limit) noexcept
     {
         for (int i = 0; i < length; ++i)
             out[i] = std::abs (in[i]) <= limit ? in[i] : 0.0f;
@@ -186,55 +215,61 @@ namespace
 //==============================================================================
 // The dispatch from run-time counts to the templates, the same for both builds.
 #if TESSILS_VECTORS
-    template <bool stereo>
-    TESSILS_INLINE void addTapsFor (const float* line0, const float* line1, const int* starts, const TapWeights* weights, int count, float* sums, int length, int numWeights) noexcept
+    /** The row count's index in the tables of the sums' loops. */
+    TESSILS_INLINE int rowsIndex (int numWeights) noexcept
     {
-        switch (numWeights)
-        {
-            case 8:
-                return addTapsBody<8, stereo> (line0, line1, starts, weights, count, sums, length);
-            case 5:
-                return addTapsBody<5, stereo> (line0, line1, starts, weights, count, sums, length);
-            case 4:
-                return addTapsBody<4, stereo> (line0, line1, starts, weights, count, sums, length);
-            default:
-                return addTapsBody<2, stereo> (line0, line1, starts, weights, count, sums, length);
-        }
+        return numWeights == 8 ? 3
+                               : (numWeights == 5 ? 2 : (numWeights == 4 ? 1 : 0));
     }
 
-    template <bool stereo, bool withGains>
+    template <typename Vec, bool stereo, bool withGains>
     TESSILS_INLINE void addTapFor (const float* line0, const float* line1, int start, const TapWeights& weights, const float* gains, float* sums, int length, int numWeights) noexcept
     {
         switch (numWeights)
         {
             case 8:
-                return addTapBody<8, stereo, withGains> (line0, line1, start, weights, gains, sums, length);
+                return addTapBody<Vec, 8, stereo, withGains> (line0, line1, start, weights, gains, sums, length);
             case 5:
-                return addTapBody<5, stereo, withGains> (line0, line1, start, weights, gains, sums, length);
+                return addTapBody<Vec, 5, stereo, withGains> (line0, line1, start, weights, gains, sums, length);
             case 4:
-                return addTapBody<4, stereo, withGains> (line0, line1, start, weights, gains, sums, length);
+                return addTapBody<Vec, 4, stereo, withGains> (line0, line1, start, weights, gains, sums, length);
             default:
-                return addTapBody<2, stereo, withGains> (line0, line1, start, weights, gains, sums, length);
+                return addTapBody<Vec, 2, stereo, withGains> (line0, line1, start, weights, gains, sums, length);
         }
     }
 
-    #define TESSILS_KERNEL_SET(prefix, attributes)                                                                                                                                          \
-        attributes void prefix##AddTaps (const float* line0, const float* line1, const int* starts, const TapWeights* weights, int count, float* sums, int length, int numWeights) noexcept \
+    #define TESSILS_KERNEL_SET(prefix, attributes, Vec)                                                                                                                                     \
+        /* Each count of rows gets a function of its own: in one function, the       \
+     compiler shares registers among them badly. */                                                                                                      \
+        template <int K, bool stereo>                                                                                                                                                       \
+        attributes TESSILS_NOINLINE void prefix##AddTapsOf (                                                                                                                                \
+            const float* line0, const float* line1, const int* starts, const TapWeights* weights, int count, float* sums, int length) noexcept                                              \
         {                                                                                                                                                                                   \
-            if (line1 != nullptr)                                                                                                                                                           \
-                addTapsFor<true> (line0, line1, starts, weights, count, sums, length, numWeights);                                                                                          \
-            else                                                                                                                                                                            \
-                addTapsFor<false> (line0, line1, starts, weights, count, sums, length, numWeights);                                                                                         \
+            addTapsBody<Vec, K, stereo> (line0, line1, starts, weights, count, sums, length);                                                                                               \
+        }                                                                                                                                                                                   \
+                                                                                                                                                                                            \
+        attributes void prefix##AddTaps (                                                                                                                                                   \
+            const float* line0, const float* line1, const int* starts, const TapWeights* weights, int count, float* sums, int length, int numWeights) noexcept                              \
+        {                                                                                                                                                                                   \
+            using Loop = void (*) (const float*, const float*, const int*, const TapWeights*, int, float*, int) noexcept;                                                                   \
+            static constexpr Loop loops[2][4] = {                                                                                                                                           \
+                { prefix##AddTapsOf<2, false>, prefix##AddTapsOf<4, false>, prefix##AddTapsOf<5, false>, prefix##AddTapsOf<8, false> },                                                     \
+                { prefix##AddTapsOf<2, true>, prefix##AddTapsOf<4, true>, prefix##AddTapsOf<5, true>, prefix##AddTapsOf<8, true> }                                                          \
+            };                                                                                                                                                                              \
+            loops[line1 != nullptr ? 1 : 0][rowsIndex (numWeights)](                                                                                                                        \
+                line0, line1, starts, weights, count, sums, length);                                                                                                                        \
         }                                                                                                                                                                                   \
                                                                                                                                                                                             \
         attributes void prefix##AddTap (const float* line0, const float* line1, int start, const TapWeights& weights, const float* gains, float* sums, int length, int numWeights) noexcept \
         {                                                                                                                                                                                   \
             if (line1 != nullptr)                                                                                                                                                           \
-                gains != nullptr ? addTapFor<true, true> (line0, line1, start, weights, gains, sums, length, numWeights)                                                                    \
-                                 : addTapFor<true, false> (line0, line1, start, weights, gains, sums, length, numWeights);                                                                  \
+                gains != nullptr                                                                                                                                                            \
+                    ? addTapFor<Vec, true, true> (line0, line1, start, weights, gains, sums, length, numWeights)                                                                            \
+                    : addTapFor<Vec, true, false> (line0, line1, start, weights, gains, sums, length, numWeights);                                                                          \
             else                                                                                                                                                                            \
-                gains != nullptr ? addTapFor<false, true> (line0, line1, start, weights, gains, sums, length, numWeights)                                                                   \
-                                 : addTapFor<false, false> (line0, line1, start, weights, gains, sums, length, numWeights);                                                                 \
+                gains != nullptr                                                                                                                                                            \
+                    ? addTapFor<Vec, false, true> (line0, line1, start, weights, gains, sums, length, numWeights)                                                                           \
+                    : addTapFor<Vec, false, false> (line0, line1, start, weights, gains, sums, length, numWeights);                                                                         \
         }                                                                                                                                                                                   \
                                                                                                                                                                                             \
         attributes void prefix##MixRole (float* role, const float* sums, const float* input, const float* gains, const float* mixes, int length) noexcept                                   \
@@ -242,7 +277,8 @@ namespace
             mixRoleBody (role, sums, input, gains, mixes, length);                                                                                                                          \
         }                                                                                                                                                                                   \
                                                                                                                                                                                             \
-        attributes void prefix##MixMonoRole (float* role, const float* sums0, const float* sums1, const float* input, const float* gains, const float* mixes, int length) noexcept          \
+        attributes void prefix##MixMonoRole (                                                                                                                                               \
+            float* role, const float* sums0, const float* sums1, const float* input, const float* gains, const float* mixes, int length) noexcept                                           \
         {                                                                                                                                                                                   \
             mixMonoRoleBody (role, sums0, sums1, input, gains, mixes, length);                                                                                                              \
         }                                                                                                                                                                                   \
@@ -252,10 +288,10 @@ namespace
             sanitiseBody (out, in, length, limit);                                                                                                                                          \
         }
 
-    TESSILS_KERNEL_SET (plain, )
+    TESSILS_KERNEL_SET (plain, , Four)
 
     #if TESSILS_WIDE
-    TESSILS_KERNEL_SET (wide, TESSILS_WIDE_TARGET)
+    TESSILS_KERNEL_SET (wide, TESSILS_WIDE_TARGET, Eight)
     #endif
 #else
     // Without vector types: plain loops, the same arithmetic.
@@ -312,10 +348,7 @@ namespace
 #endif
 } // namespace
 
-const Kernels& plainKernels() noexcept
-{
-    return plain;
-}
+const Kernels& plainKernels() noexcept { return plain; }
 
 const Kernels* wideKernels() noexcept
 {
