@@ -256,8 +256,12 @@ protected:
         const auto written = readSettings (settingsFile);
 
         for (const auto& key : stored.getAllKeys())
-            if (key != "filterState" && key != "CurrentFiles")
-                EXPECT_NEAR (written[key].getDoubleValue(), stored[key].getDoubleValue(), 1.0e-6) << key;
+        {
+            if (key == "filterState" || key == "CurrentFiles")
+                continue;
+
+            EXPECT_NEAR (written[key].getDoubleValue(), stored[key].getDoubleValue(), 1.0e-6) << key;
+        }
 
         EXPECT_EQ (written["CurrentFiles"], tone.getFullPathName());
         EXPECT_TRUE (saved.fromBase64Encoding (written["filterState"])) << "no effect state written";
