@@ -6,3 +6,7 @@ cd "$(dirname "$0")/.."
 
 cmake --build build
 ctest --test-dir build --output-on-failure --timeout 600 -j "$(nproc)"
+
+# What g++ accepts and clang rejects (or compiles and fails to link) is caught
+# by building the effect libraries with clang too.
+./scripts/clang-build.sh
