@@ -447,9 +447,23 @@ void TessilsEngine::planSwitches (int numSamples, bool stereoInput, int numOutpu
         fadingOut = true;
     };
 
+    // Notes that the moving tap's crossfade gain moved over begin to end
+    // with this delay.
+    auto addRamp = [this] (int tap, int begin, int end, int delay)
+    {
+        if (begin >= end)
+            return;
+
+        if (auto* last = numRamps > 0 ? &ramps[(size_t) numRamps - 1] : nullptr;
+            last != nullptr && last->tap == tap && last->delay == delay && last->end == begin)
+            last->end = end;
+        else
+            ramps[(size_t) numRamps++] = { tap, begin, end, delay };
+    };
+
     // The re-tap step needs no audio: it runs ahead for the whole block and
     // notes where the moving tap's crossfade gain moved with which delay.
-    for (int i = 0; i < numSamples; ++i)
+    for (int i = 0; i < numSamples;)
     {
         if (! fadingIn && ! fadingOut && ! unapplied)
         {
@@ -471,72 +485,74 @@ void TessilsEngine::planSwitches (int numSamples, bool stereoInput, int numOutpu
             }
         }
 
-        auto moved = -1;
-
-        if (fadingIn)
+        if (fadingIn || fadingOut)
         {
-            auto& fade = tapFades[(size_t) fadeTap];
-            fade += fadeStep;
+            // A fade draws nothing until it ends: its gains go in one run,
+            // the delay changing on the sample where the fade out ends.
+            const auto tap = fadeTap;
+            auto fade = tapFades[(size_t) tap];
+            auto begin = i;
 
-            if (fade >= 1.0f)
+            while (fadingOut && i < numSamples)
             {
-                fade = 1.0f;
-                fadingIn = false;
-                unapplied = anyTapUnapplied();
-                startsOnCountdown = depth > 0.0f || anyTapOffTarget();
+                fade -= fadeStep;
+
+                if (fade <= 0.0f)
+                {
+                    fade = 0.0f;
+                    addRamp (tap, begin, i, tapDelays[(size_t) tap].load (relaxed));
+                    draws.withGenerator ([&] (Random15&)
+                                         { switchTap (tap, stereoInput, numOutputs); });
+                    fadingOut = false;
+                    fadingIn = true;
+                    begin = i;
+                }
+
+                fadeGains[(size_t) i++] = fade;
             }
 
-            moved = fadeTap;
+            while (fadingIn && i < numSamples)
+            {
+                fade += fadeStep;
+
+                if (fade >= 1.0f)
+                {
+                    fade = 1.0f;
+                    fadingIn = false;
+                    // The switch applied a target and put a delay on it: the
+                    // taps are only counted again while that may have changed.
+                    unapplied = unapplied && anyTapUnapplied();
+                    startsOnCountdown = startsOnCountdown && (depth > 0.0f || anyTapOffTarget());
+                }
+
+                fadeGains[(size_t) i++] = fade;
+            }
+
+            tapFades[(size_t) tap] = fade;
+            addRamp (tap, begin, i, tapDelays[(size_t) tap].load (relaxed));
+            continue;
         }
-        else if (fadingOut)
+
+        const auto t = std::min ((int) (draws.nextUnit() * (float) n), n - 1);
+        const auto target = snapTargets[(size_t) t];
+
+        if (target != tapAppliedTargets[(size_t) t])
         {
-            auto& fade = tapFades[(size_t) fadeTap];
-            fade -= fadeStep;
-
-            if (fade <= 0.0f)
-            {
-                fade = 0.0f;
-                draws.withGenerator ([&] (Random15&)
-                                     { switchTap (fadeTap, stereoInput, numOutputs); });
-                fadingOut = false;
-                fadingIn = true;
-            }
-
-            moved = fadeTap;
+            startSwitch (t);
+        }
+        else if (variationCountdown > 0)
+        {
+            --variationCountdown;
         }
         else
         {
-            const auto t = std::min ((int) (draws.nextUnit() * (float) n), n - 1);
-            const auto target = snapTargets[(size_t) t];
+            variationCountdown = period;
 
-            if (target != tapAppliedTargets[(size_t) t])
-            {
+            if (depth > 0.0f || tapDelays[(size_t) t].load (relaxed) != target)
                 startSwitch (t);
-            }
-            else if (variationCountdown > 0)
-            {
-                --variationCountdown;
-            }
-            else
-            {
-                variationCountdown = period;
-
-                if (depth > 0.0f || tapDelays[(size_t) t].load (relaxed) != target)
-                    startSwitch (t);
-            }
         }
 
-        if (moved >= 0)
-        {
-            fadeGains[(size_t) i] = tapFades[(size_t) moved];
-            const auto delay = tapDelays[(size_t) moved].load (relaxed);
-
-            if (auto* last = numRamps > 0 ? &ramps[(size_t) numRamps - 1] : nullptr;
-                last != nullptr && last->tap == moved && last->delay == delay && last->end == i)
-                ++last->end;
-            else
-                ramps[(size_t) numRamps++] = { moved, i, i + 1, delay };
-        }
+        ++i;
     }
 
     draws.giveBack();
