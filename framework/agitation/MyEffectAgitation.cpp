@@ -409,13 +409,18 @@ double MyEffect::getClockTicks()
         lastAgitationTick = tickNumber (base);
     };
 
-    if (newBlock.exchange (false))
+    // A block came if the ticks moved since the last read, or if it was an
+    // empty one, which leaves the clock where it was.
+    const auto moved = ticks != lastClockTicks;
+    const auto stalled = emptyBlock.exchange (false) && ! moved;
+
+    if (moved || stalled)
     {
         lastBlockSeenMs = wallMs;
 
-        if (audioClockRunning && ticks == lastClockTicks)
+        if (audioClockRunning && stalled)
             switchTo (false, wallTicks);
-        else if (! audioClockRunning && ticks != lastClockTicks)
+        else if (! audioClockRunning && moved)
             switchTo (true, ticks);
     }
     else if (audioClockRunning && ! agitationFollowsAudio.load() && wallMs - lastBlockSeenMs > audioClockTimeoutMs)

@@ -162,11 +162,18 @@ void MyEffect::frameworkBlockStart (juce::AudioBuffer<float>& buffer, juce::Midi
 
     hostPlaying = updateHostTimeInfo();
 
-    // A host that gives no rate, or 0, never divides the clock.
+    // A host that gives no rate, or 0, never divides the clock. The ticks
+    // alone tell the clock's readers on other threads that a block came: a
+    // second flag could be seen apart from them. Only an empty block, which
+    // leaves them where they were, is flagged.
     const auto rate = plausibleSampleRate (getSampleRate());
-    clockTicks.store (clockTicks.load() + n * 60.0 / rate);
+
+    if (n > 0)
+        clockTicks.store (clockTicks.load() + n * 60.0 / rate);
+    else
+        emptyBlock = true;
+
     samplesProcessed += n;
-    newBlock = true;
 
     agitationFollowsAudio = hostRendersOffline();
 

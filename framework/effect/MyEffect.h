@@ -724,7 +724,7 @@ public:
     std::atomic<int64_t> samplesProcessed { 0 };
     std::atomic<double> clockTicks { 0.0 };
     double lastClockTicks = 0.0;
-    std::atomic<bool> newBlock { false };
+    std::atomic<bool> emptyBlock { false }; // a block of no frames came
     juce::String trackName;
     std::atomic<bool> editorResizePending { false };
     int32_t versionCheckCounter = 0;

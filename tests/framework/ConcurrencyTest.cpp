@@ -230,6 +230,29 @@ TEST (Concurrency, RecallsDuringGlideStepsNeverTearAPreset)
     EXPECT_EQ (effect.getParameterValue (E::timeIndex), 11.0f / 15.0f);
 }
 
+TEST (Concurrency, ClockReadsOnOtherThreadsNeverTakeARenderForAStoppedOne)
+{
+    // The "Agitator Thread" and the message thread (a recall) read the clock
+    // while an offline render's blocks come. No read may make a block look
+    // like one that left the clock where it was, which would put the clock
+    // on wall time and lose the next glide or agitation step.
+    OfflineEffect effect;
+    int wallTimeReads = 0;
+
+    {
+        const Worker reader ([&effect]
+                             { effect.getClockTicks(); });
+
+        for (int i = 0; i < 100000; ++i)
+        {
+            runBlock (effect, 1);
+            wallTimeReads += effect.getClockTicks() != effect.clockTicks.load() ? 1 : 0;
+        }
+    }
+
+    EXPECT_EQ (wallTimeReads, 0);
+}
+
 TEST (Concurrency, TwoInstancesReadingStateAtOnceKeepTheirOwnByteOrder)
 {
     TestEffect source;
