@@ -30,13 +30,13 @@ struct OfflineEffect : TestEffect
     }
 };
 
-/** Runs a loop on a thread until the test ends it. */
+/** Runs a loop on a thread until the test ends it, counting its rounds. */
 struct Worker
 {
     template <typename Loop>
     explicit Worker (Loop loop)
         : thread ([this, loop]
-                  { while (! stop) loop(); })
+                  { for (; ! stop; ++rounds) loop(); })
     {
     }
 
@@ -47,6 +47,7 @@ struct Worker
     }
 
     std::atomic<bool> stop { false };
+    std::atomic<int> rounds { 0 };
     std::thread thread;
 };
 
@@ -60,6 +61,10 @@ struct HostThreads
                     { effect.agitationTick(); })
     {
     }
+
+    /** On a loaded machine the threads may not have run at all by the time
+        a fixed number of edits is made: a test goes on until they have. */
+    bool bothRanAtLeast (int n) const { return audio.rounds >= n && agitator.rounds >= n; }
 
     Worker audio, agitator;
 };
@@ -97,7 +102,7 @@ TEST (Concurrency, SelectorChangesNeverDisturbAgitationStepsOnTwoThreads)
         const HostThreads threads (effect);
 
         // The host moves the selectors and the agitated parameters meanwhile.
-        for (int i = 0; i < 20000; ++i)
+        for (int i = 0; i < 20000 || ! threads.bothRanAtLeast (200); ++i)
         {
             const auto selector = (float) (i % 8) / 7.0f;
             effect.setParameterValue (i % 2 == 0 ? E::mixAgitIndex : E::gainAgitIndex, selector);
@@ -211,7 +216,7 @@ TEST (Concurrency, RecallsDuringGlideStepsNeverTearAPreset)
     {
         const HostThreads threads (effect);
 
-        for (int i = 0; i < 3000; ++i)
+        for (int i = 0; i < 3000 || ! threads.bothRanAtLeast (200); ++i)
         {
             effect.savePreset ((i * 7) % 16, i % 5 == 0 ? 3 : 0);
 
