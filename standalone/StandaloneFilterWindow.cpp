@@ -35,7 +35,7 @@ void showFileError (const juce::String& fileName, const juce::String& text)
 } // namespace
 
 StandaloneFilterWindow::StandaloneFilterWindow (const juce::String& title, const StandaloneProduct& p)
-    : juce::DocumentWindow (title, juce::Colour (0xffd3d3d3), juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, true),
+    : juce::DocumentWindow (title, juce::Colour (0xffd3d3d3), juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false),
       product (p)
 {
     setUsingNativeTitleBar (true);
@@ -168,7 +168,13 @@ StandaloneFilterWindow::StandaloneFilterWindow (const juce::String& title, const
     setConstrainer (constrainer.get());
     updateSizeLimits();
 
+    // On the desktop only now, with its title and styles set: each style
+    // change of a window on the desktop replaces its native window, and one
+    // that had been on view with its title would be gone from under
+    // anything that found it there (a close request to it would be lost).
+    addToDesktop();
     setVisible (true);
+    toFront (true);
     startTimer (50);
 
     if (noDevice)

@@ -15,11 +15,17 @@ struct TessilsApp : AppBinaryTest
 TEST_F (TessilsApp, AFirstStartWritesTheDefaultsToTheConfigurationFolder)
 {
     ASSERT_TRUE (x.isOpen());
+    x.watchWindowsShown();
     auto app = start();
     ASSERT_TRUE (app->started());
 
     const auto window = waitForMainWindow (*app, product);
     ASSERT_NE (window.id, 0u) << logText();
+
+    // The window goes on view once, as itself: one that a start replaced
+    // after it showed could be found by its title and then take no close
+    // request and no capture.
+    EXPECT_EQ (x.takeWindowsShown(), std::vector<unsigned long> { window.id });
     EXPECT_EQ (closeAndWait (*app, window), 0) << logText();
 
     ASSERT_TRUE (settingsFile.existsAsFile());

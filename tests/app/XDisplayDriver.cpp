@@ -176,6 +176,31 @@ void XDisplayDriver::requestClose (const Window& window)
     XFlush (d);
 }
 
+void XDisplayDriver::watchWindowsShown()
+{
+    auto* d = asDisplay (display);
+    XSelectInput (d, DefaultRootWindow (d), SubstructureNotifyMask);
+    XSync (d, False);
+}
+
+std::vector<unsigned long> XDisplayDriver::takeWindowsShown()
+{
+    auto* d = asDisplay (display);
+    XSync (d, False);
+    std::vector<unsigned long> shown;
+
+    while (XPending (d) > 0)
+    {
+        XEvent event {};
+        XNextEvent (d, &event);
+
+        if (event.type == MapNotify && event.xmap.event == DefaultRootWindow (d) && ! event.xmap.override_redirect)
+            shown.push_back (event.xmap.window);
+    }
+
+    return shown;
+}
+
 juce::Image XDisplayDriver::capture (juce::Rectangle<int> area)
 {
     auto* d = asDisplay (display);

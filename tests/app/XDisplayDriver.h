@@ -47,6 +47,14 @@ public:
     /** The screen's pixels in that area. */
     juce::Image capture (juce::Rectangle<int> screenArea);
 
+    /** From now on, every top-level window put on view is noted, however
+        briefly it stays (menus and other override-redirect windows aside). */
+    void watchWindowsShown();
+
+    /** The top-level windows put on view since the watch began or since the
+        last call, in order. */
+    std::vector<unsigned long> takeWindowsShown();
+
 private:
     void* display = nullptr;
 };
