@@ -4,10 +4,10 @@
 
 #include "LorimetTables.h"
 
-/*  The band-pass filter's signal path restated sample by sample, as its
-    specification reads, for the tests: the statement of what the optimised
-    path computes. Channel c of the two processes with its own settings;
-    the mix is advanced once per sample, with the left channel.
+/*  The band-pass filter's signal path restated plainly, sample by sample,
+    for the tests: the statement of what the optimised path computes.
+    Channel c of the two processes with its own settings; the mix is
+    advanced once per sample, with the left channel.
 */
 struct ReferenceLorimet
 {
