@@ -20,7 +20,7 @@ VanquorEngine::VanquorEngine()
     {
         const auto order = smallestOrder + i;
         const auto size = 1 << order;
-        tablesReady[(size_t) i] = FFTRoutines::prepareTables (order) == FFTRoutines::tablesReady;
+        tablesReady[(size_t) i] = FFTRoutines::prepareTables (order, FFTRoutines::realTransforms) == FFTRoutines::tablesReady;
 
         // A Hann window sampled at half-sample offsets, for analysis and,
         // scaled by the overlap sum, for synthesis.
