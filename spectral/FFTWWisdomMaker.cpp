@@ -5,12 +5,57 @@
 //
 // Usage: FFTWWisdomMaker <output.cpp>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <initializer_list>
+#include <string>
 
 #include "FFTWPlanning.h"
+
+namespace
+{
+// Seconds per forward and inverse transform of the planned size, the best
+// of several timed runs, so that a busy moment does not count.
+double secondsPerPair (fftwf_plan forward, fftwf_plan inverse, fftwf_complex* buffer, int M)
+{
+    const auto n = (size_t) 1 << M;
+    auto* values = reinterpret_cast<float*> (buffer);
+
+    for (size_t i = 0; i < 2 * n; ++i)
+        values[i] = (float) (i % 7) - 3.0f;
+
+    const auto repeats = 1 + (1 << 20) / (int) n;
+    const auto scale = 1.0f / (float) n;
+    auto best = 1.0e30;
+
+    for (int run = 0; run < 7; ++run)
+    {
+        const auto start = std::chrono::steady_clock::now();
+
+        for (int r = 0; r < repeats; ++r)
+        {
+            fftwf_execute_dft (forward, buffer, buffer);
+            fftwf_execute_dft (inverse, buffer, buffer);
+
+            for (size_t i = 0; i < 2 * n; ++i)
+                values[i] *= scale;
+        }
+
+        best = std::min (best, std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count() / repeats);
+    }
+
+    return best;
+}
+
+std::string exportedWisdom()
+{
+    char* text = fftwf_export_wisdom_to_string();
+    std::string wisdom (text != nullptr ? text : "");
+    std::free (text);
+    return wisdom;
+}
+} // namespace
 
 int main (int argc, char** argv)
 {
@@ -22,29 +67,48 @@ int main (int argc, char** argv)
         return 2;
     }
 
+    // Each size is planned three times (the measurements of a busy build
+    // machine vary), and the plans that then run fastest are kept, with the
+    // wisdom of the sizes before them.
+    std::string wisdom;
+
     for (int M = minWisdomOrder; M <= maxWisdomOrder; ++M)
     {
         auto* buffer = fftwf_alloc_complex ((size_t) 1 << M);
+        auto bestTime = 1.0e30;
+        std::string bestWisdom;
 
-        for (const auto sign : { FFTW_FORWARD, FFTW_BACKWARD })
+        for (int trial = 0; trial < 3; ++trial)
         {
-            const auto plan = planRow (buffer, M, sign, FFTW_MEASURE);
+            fftwf_forget_wisdom();
 
-            if (plan == nullptr)
+            if (! wisdom.empty())
+                fftwf_import_wisdom_from_string (wisdom.c_str());
+
+            const auto forward = planRow (buffer, M, FFTW_FORWARD, FFTW_MEASURE);
+            const auto inverse = planRow (buffer, M, FFTW_BACKWARD, FFTW_MEASURE);
+
+            if (forward == nullptr || inverse == nullptr)
             {
                 std::fprintf (stderr, "FFTW cannot plan 2^%d points\n", M);
                 return 1;
             }
 
-            fftwf_destroy_plan (plan);
+            if (const auto t = secondsPerPair (forward, inverse, buffer, M); t < bestTime)
+            {
+                bestTime = t;
+                bestWisdom = exportedWisdom();
+            }
+
+            fftwf_destroy_plan (forward);
+            fftwf_destroy_plan (inverse);
         }
 
+        wisdom = bestWisdom;
         fftwf_free (buffer);
     }
 
-    char* wisdom = fftwf_export_wisdom_to_string();
-
-    if (wisdom == nullptr || std::strstr (wisdom, ")fftw\"") != nullptr)
+    if (wisdom.empty() || wisdom.find (")fftw\"") != std::string::npos)
     {
         std::fprintf (stderr, "FFTW gave no wisdom that a raw string holds\n");
         return 1;
@@ -65,7 +129,7 @@ int main (int argc, char** argv)
                   "extern const char* const builtInWisdom;\n"
                   "const char* const builtInWisdom = R\"fftw(%s)fftw\";\n"
                   "} // namespace FFTRoutines::FFTWPlans\n",
-                  wisdom);
-    std::free (wisdom);
+                  wisdom.c_str());
+
     return std::fclose (out) == 0 ? 0 : 1;
 }

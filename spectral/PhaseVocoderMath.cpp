@@ -235,6 +235,13 @@ namespace
         const auto stepExcess = piExcess * 2.0f / (float) overlap;
         const auto spread = (float) overlap * 0.5f;
 
+        // Bin k + lane lies (k + lane) mod overlap steps into its turn. k
+        // being a multiple of the lane count, that is the lane's own part
+        // plus one for every lane, and likewise for the whole turns.
+        const auto laneMask = ~(uint32_t) (L::width - 1);
+        const auto laneTurns = toFloat (L::laneIndices() & cycle);
+        const auto laneWholeTurns = L::lanes() - laneTurns;
+
         for (int k = 0; k < n; k += L::width)
         {
             const auto phase = L::load (phases + k);
@@ -243,14 +250,14 @@ namespace
 
             // The expected advance k·step taken modulo 2π exactly: (k mod
             // overlap) steps, and the constant's excess over the whole turns.
-            const auto bin = L::lanes() + (float) k;
-            const auto withinTurn = toFloat ((L::laneIndices() + (uint32_t) k) & cycle);
-            const auto x = (advance - withinTurn * step) - (bin - withinTurn) * stepExcess;
+            const auto withinTurn = laneTurns + (float) ((uint32_t) k & cycle & laneMask);
+            const auto wholeTurns = laneWholeTurns + (float) ((uint32_t) k & ~cycle);
+            const auto x = (advance - withinTurn * step) - wholeTurns * stepExcess;
 
             // The deviation from the bin's centre, in (−1, 1] half turns.
             const auto y = x / pi;
             const auto deviation = y - 2.0f * roundToInteger (y * 0.5f);
-            L::store (trueFrequencies + k, (bin + spread * deviation) * binWidth);
+            L::store (trueFrequencies + k, (L::lanes() + (float) k + spread * deviation) * binWidth);
         }
 
         trueFrequencies[0] = 0.0f;
