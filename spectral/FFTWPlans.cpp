@@ -93,9 +93,11 @@ void releaseAll()
     for (auto& slot : plans)
         destroy (slot.exchange (nullptr));
 
-    // What planning added to the wisdom goes too: the next first user plans
-    // from the built-in wisdom alone, as in a new process.
-    fftwf_forget_wisdom();
+    // FFTW is this module's own, and with the plans gone nothing else uses
+    // it: everything its planner holds goes too (so nothing is left behind
+    // when a host unloads the module), and the next first user plans from
+    // the built-in wisdom alone, as in a new process.
+    fftwf_cleanup();
     wisdomImported = false;
 }
 

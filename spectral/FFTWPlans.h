@@ -28,7 +28,9 @@ constexpr int maxComplexOrder = 20;
     cannot make leaves the size to the passes. Build lock held. */
 void prepare (int M, bool complexRows, bool realRows);
 
-/** Destroys every plan. Build lock held, no transform running. */
+/** Destroys every plan and frees all that FFTW's planner holds. Build lock
+    held, no transform running, and no plan of FFTW's made elsewhere in the
+    module alive. */
 void releaseAll();
 
 /** Whether both directions of complex rows of 2^M points are planned. */
