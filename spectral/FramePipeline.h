@@ -187,8 +187,8 @@ public:
     /** Frames inline: writes numSamples frames of channels channels (the
         prepared count at most; missing ones are silent), runs every frame
         they complete and reads as many output frames; inputs and outputs
-        may be the same buffers. Blocks longer than maxBlockSize run in
-        pieces. */
+        may be the same buffers. Blocks longer than maxBlockSize are cut
+        into runs of at most maxBlockSize. */
     void process (const float* const* inputs, float* const* outputs, int channels, int numSamples) noexcept;
 
     /** Frames on a frame thread: writeInput at a block start, then (after

@@ -174,8 +174,8 @@ TEST (FramePipeline, TheLatencyIsTheFrameEffectsOneForBlocksTo1024)
 TEST (FramePipeline, UnchangedFramesComeBackExactlyAfterTheReportedLatency)
 {
     // Overlaps 2, 4 and 8; frame sizes on either side of the block size;
-    // blocks of powers of two, odd ones, and ones longer than the
-    // pipeline's pieces; frames inline and on a frame thread with one
+    // blocks of powers of two, odd ones, and ones longer than the runs the
+    // pipeline cuts them into; frames inline and on a frame thread with one
     // block's extra latency.
     struct Case
     {
