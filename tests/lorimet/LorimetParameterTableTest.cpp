@@ -159,8 +159,14 @@ TEST_F (LorimetParameterTableTest, TextsOfGivenValuesAndBack)
         { L::rGainIndex, "-96.5", 0.0f },
         { L::lGainIndex, "0", 96.0f / 108.0f },
         { L::mixIndex, "50", 0.5f },
-        { L::lPassRejectIndex, "reject", 0.0f },
-        { L::agitationIndex, "on", 0.0f },
+        // Switches read their own words, and "on" and "off", in any case.
+        { L::lPassRejectIndex, "reject", 1.0f },
+        { L::rPassRejectIndex, " PASS ", 0.0f },
+        { L::linkIndex, "on", 1.0f },
+        { L::agitationIndex, "on", 1.0f },
+        { L::agitationIndex, "Off", 0.0f },
+        { L::loadSpeedIndex, "ON", 1.0f },
+        { L::flipIndex, "maybe", 0.0f },
         { L::mixAgitIndex, "1 on", 0.0f },
     };
 
