@@ -119,6 +119,10 @@ public:
     /** The fine-drag lines of every slider and pad the component holds. */
     void paintOverChildren (juce::Graphics& g) override;
 
+    /** The widgets bound to parameters, each with the parameter it stands
+        for (a pad: its x parameter), in the order they were bound. */
+    std::vector<std::pair<juce::Component*, int>> getBoundWidgets() const;
+
     //==============================================================================
     // The shared widgets; null until the effect's component makes them.
     MyJucePresets* presetGrid = nullptr;

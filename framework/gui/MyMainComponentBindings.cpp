@@ -74,6 +74,16 @@ const MyMainComponent::Binding* MyMainComponent::bindingOf (const juce::Componen
     return nullptr;
 }
 
+std::vector<std::pair<juce::Component*, int>> MyMainComponent::getBoundWidgets() const
+{
+    std::vector<std::pair<juce::Component*, int>> bound;
+
+    for (const auto& b : bindings)
+        bound.emplace_back (b.widget, b.parameter);
+
+    return bound;
+}
+
 bool MyMainComponent::isSynchronisableRow (int index) const
 {
     const auto* rows = effect.getParameterRows();
