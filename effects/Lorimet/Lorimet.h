@@ -7,7 +7,6 @@
 #include "LorimetChannel.h"
 #include "LorimetFilterPath.h"
 #include "LorimetPresetBank.h"
-#include "agitation/AgitationRows.h"
 #include "effect/MyEffect.h"
 #include "parameters/ParameterRows.h"
 #include "state/FourCharCode.h"
@@ -65,7 +64,6 @@ public:
     static constexpr int channelStride = rGainIndex - lGainIndex;
 
     static constexpr int numBanks = 5;
-    static constexpr AgitationRows agitationRows { agitation1AmplIndex, agitation1SpeedIndex, agitation2AmplIndex, agitation2SpeedIndex };
     static constexpr int numSelectors = rightGainAgitIndex - leftCenterAgitIndex + 1;
 
     /** With monoLayoutAllowed, mono in and out is accepted beside stereo. */
@@ -122,7 +120,6 @@ public:
     int32_t getPluginCode() override;
     bool acceptsPluginCode (int32_t code) override;
     void bankFromChunkOrder (uint8_t* bank, const ChunkCursor& cursor) override;
-    void upgradeBank (uint8_t* bank, int version) override;
     int getOldFormatBankSize() override { return (int) sizeof (LorimetOldBank); }
     bool convertOldFormatBank (const uint8_t* oldBank, uint8_t* bank) override;
 

@@ -7,7 +7,6 @@
 #include "LorimetChannel.h"
 #include "LorimetFilterPath.h"
 #include "LorimetMonoPresetBank.h"
-#include "agitation/AgitationRows.h"
 #include "effect/MyEffect.h"
 #include "parameters/ParameterRows.h"
 #include "state/FourCharCode.h"
@@ -48,7 +47,6 @@ public:
     };
 
     static constexpr int numBanks = 5;
-    static constexpr AgitationRows agitationRows { agitation1AmplIndex, agitation1SpeedIndex, agitation2AmplIndex, agitation2SpeedIndex };
     static constexpr int numSelectors = gainAgitIndex - centerAgitIndex + 1;
 
     LorimetMono();
@@ -96,7 +94,6 @@ public:
     int32_t getPluginCode() override { return fourCharCode ("LoRa"); }
     bool acceptsPluginCode (int32_t code) override;
     void bankFromChunkOrder (uint8_t* bank, const ChunkCursor& cursor) override;
-    void upgradeBank (uint8_t* bank, int version) override;
     int getOldFormatBankSize() override { return (int) sizeof (LorimetMonoOldBank); }
     bool convertOldFormatBank (const uint8_t* oldBank, uint8_t* bank) override;
 

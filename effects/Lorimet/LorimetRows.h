@@ -287,21 +287,4 @@ void addBankGlobals (PresetLayout& layout)
     layout.randomPresets = true;
 }
 
-//==============================================================================
-// The state chunk.
-
-/** Version 102 knew one agitation generator: a bank and each of its
-    presets lose generators 2 to 4. */
-template <typename E, typename Bank>
-void upgradeFrom102 (uint8_t* bytes) noexcept
-{
-    Bank bank;
-    std::memcpy (static_cast<void*> (&bank), bytes, sizeof (bank));
-    E::agitationRows.removeLaterGenerators (bank.syncRecords, bank.amplitudes, bank.speeds);
-
-    for (auto& preset : bank.presets)
-        E::agitationRows.removeLaterGenerators (preset.syncRecords, preset.amplitudes, preset.speeds);
-
-    std::memcpy (bytes, &bank, sizeof (bank));
-}
 } // namespace LorimetRows

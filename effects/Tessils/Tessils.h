@@ -6,7 +6,6 @@
 
 #include "TessilsEngine.h"
 #include "TessilsPresetBank.h"
-#include "agitation/AgitationRows.h"
 #include "effect/MyEffect.h"
 #include "parameters/ParameterRows.h"
 #include "state/FourCharCode.h"
@@ -59,9 +58,6 @@ public:
         numParameters
     };
 
-    /** The rows of the four agitation generators. */
-    static constexpr AgitationRows agitationRows { agitation1AmplIndex, agitation1SpeedIndex, agitation2AmplIndex, agitation2SpeedIndex };
-
     static constexpr int numBanks = 5;
     static constexpr int numSelectors = mixAgitIndex - firstAgitIndex + 1;
 
@@ -105,7 +101,6 @@ public:
     int getProgramChunkSize() override { return 12 + (int) sizeof (TessilsPresetBank); }
     int getProgramFileTag() override { return fourCharCode ("TrTs"); }
     bool acceptsPluginCode (int32_t code) override;
-    void upgradeBank (uint8_t* bank, int version) override;
     int getOldFormatBankSize() override { return (int) sizeof (TessilsOldBank); }
     bool convertOldFormatBank (const uint8_t* oldBank, uint8_t* bank) override;
 

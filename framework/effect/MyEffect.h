@@ -677,8 +677,12 @@ public:
         preset the state word, the fields and the sync table. */
     virtual void bankFromChunkOrder (uint8_t* bank, const ChunkCursor& cursor);
 
-    /** Brings a bank of an older format version up to date. Base: nothing. */
-    virtual void upgradeBank (uint8_t* bank, int version) {}
+    /** Brings a bank of an older format version up to date. Base, for a
+        table of rows: version 102 knew one agitation generator, so the bank
+        and each of its presets lose generators 2 to 4 (their amplitudes and
+        speeds 0, their sync records reset with the speeds synchronisable)
+        and generator 1's speed becomes synchronisable; nothing otherwise. */
+    virtual void upgradeBank (uint8_t* bank, int version);
 
     /** The size of one bank of an older headerless format, 0 for none. A
         state that isOldFormatChunk recognises (base: exactly numPresetBanks

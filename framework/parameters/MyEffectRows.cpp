@@ -2,6 +2,7 @@
 // rows of the setter and of the value, and every per-index query that
 // effects answer alike.
 
+#include <cstddef>
 #include <cstring>
 
 #include "../effect/MyEffect.h"
@@ -384,6 +385,62 @@ float MyEffect::getParameterValueFromText (int index, const juce::String& text)
         return row->reader (text.toRawUTF8());
 
     return parameterRows->getUnreadText() == ParameterRows::UnreadText::currentValue ? getParameterValue (index) : 0.0f;
+}
+
+//==============================================================================
+void MyEffect::upgradeBank (uint8_t* bank, int version)
+{
+    if (parameterRows == nullptr || version > 102)
+        return;
+
+    const auto agitation = parameterRows->agitationRows();
+    const auto zero = [] (uint8_t* record, int offset)
+    {
+        if (offset >= 0)
+            std::memset (record + offset, 0, sizeof (float));
+    };
+
+    // Generators 2 to 4 go, their speeds stay synchronisable, and so does
+    // generator 1's speed.
+    const auto removeLaterGenerators = [&agitation] (uint8_t* records)
+    {
+        const auto set = [records] (int row, bool syncable)
+        {
+            auto record = SyncRecord::reset();
+            record.syncable = syncable ? 1 : 0;
+            std::memcpy (records + sizeof (SyncRecord) * (size_t) row, &record, sizeof (record));
+        };
+
+        for (int g = 1; g < 4; ++g)
+        {
+            set (agitation.amplitudeRow (g), false);
+            set (agitation.speedRow (g), true);
+        }
+
+        records[sizeof (SyncRecord) * (size_t) agitation.speed1 + offsetof (SyncRecord, syncable)] = 1;
+    };
+
+    const auto isLaterGenerator = [&agitation] (int row)
+    { return agitation.amplitudeGenerator (row) > 0 || agitation.speedGenerator (row) > 0; };
+
+    for (int row = 0; row < parameterRows->size(); ++row)
+        if (isLaterGenerator (row))
+            zero (bank, parameterRows->find (row)->bankOffset);
+
+    if (presetLayout.bankSyncOffset >= 0)
+        removeLaterGenerators (bank + presetLayout.bankSyncOffset);
+
+    for (int k = 0; k < 16; ++k)
+    {
+        auto* preset = bank + getBankPresetsOffset() + (size_t) k * (size_t) getPresetDataSize();
+
+        for (const auto& field : presetLayout.presetFields)
+            if (isLaterGenerator (field.parameter))
+                zero (preset, field.offset);
+
+        if (presetLayout.presetSyncOffset >= 0)
+            removeLaterGenerators (preset + presetLayout.presetSyncOffset);
+    }
 }
 
 //==============================================================================
