@@ -19,25 +19,12 @@ LorimetMono::LorimetMono()
     for (auto& bank : presetBanks)
         initialiseBank (bank);
 
-    initialiseAllPresets();
-    interpolationRate = 1.0f;
-
-    for (int k = 0; k < 8; ++k)
-        superPresetPositions[k] = (float) k / 7.0f;
-
-    superSliderActive = true;
     maxIndex = 511;
     resetLiveValues();
-
-    // The live sync table starts as bank 0's, so that the switch to bank 0
-    // stores nothing foreign into it.
-    setSyncRecords (presetBanks[0].syncRecords);
-    setCurrentProgram (0);
+    startWithFirstBank();
 
     // The super-slider at 0 applies preset 0, the preset of slot 0.
     setParameterValue (superSliderIndex, 0.0f);
-
-    resetMidiBindings();
     setFrameworkRowValue (presetIndex, 0.0f);
     constructing = false;
 }

@@ -525,6 +525,14 @@ public:
         once in their constructor, after createParameterTable; it allocates
         the glide records and every scratch record the framework needs later. */
     void setPresetLayout (PresetLayout layout);
+
+    /** The steps that end every effect's constructor once its table, its
+        layout and its banks exist: every preset at its factory values
+        (initialiseAllPresets), no glide, the super-preset slots at k / 7
+        with the super-slider armed, the MIDI bindings reset, the live sync
+        table taken from bank 0 (so that the switch to bank 0 stores nothing
+        foreign into it) and bank 0 selected (setCurrentProgram). */
+    void startWithFirstBank();
     const PresetLayout& getPresetLayout() const noexcept { return presetLayout; }
 
     /** The setter's work for "Preset": sets presetLoaded and recalls preset
