@@ -1,6 +1,7 @@
 #include "MyEffect.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "../gui/MyEditor.h"
 #include "../gui/SharedFont.h"
@@ -8,6 +9,7 @@
 #include "../values/ValueHelpers.h"
 #include "HeldEdits.h"
 #include "PluginManager.h"
+#include "Vst3ChannelAdapter.h"
 
 namespace
 {
@@ -43,6 +45,9 @@ MyEffect::MyEffect (const juce::AudioProcessor::BusesProperties& buses)
     agitatorThread.setOwner (this);
     checkVersionThread.setOwner (this);
     setOwner (this);
+
+    if (wrapperType == wrapperType_VST3)
+        vst3Channels = std::make_unique<Vst3ChannelAdapter>();
 
     workBuffer.assign ((size_t) workBufferSize, 0.0f);
     workBuffer2.assign ((size_t) workBufferSize, 0.0f);
@@ -124,6 +129,21 @@ void MyEffect::timerCallback()
         editor->timerUpdate();
 
     startTimer (50);
+}
+
+int32_t MyEffect::queryIAudioProcessor (const Steinberg::TUID iid, void** object)
+{
+    *object = nullptr;
+
+    if (vst3Channels == nullptr || std::memcmp (iid, Steinberg::Vst::IAudioProcessor::iid.toTUID(), sizeof (Steinberg::TUID)) != 0)
+        return Steinberg::kNoInterface;
+
+    if (! vst3Channels->isAttached() && ! vst3Channels->attach (getPlayHead()))
+        return Steinberg::kNoInterface;
+
+    vst3Channels->addRef();
+    *object = static_cast<Steinberg::Vst::IAudioProcessor*> (vst3Channels.get());
+    return Steinberg::kResultOk;
 }
 
 void MyEffect::stopFrameworkThreads()

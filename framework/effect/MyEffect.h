@@ -25,6 +25,7 @@ class ChunkCursor;
 class MyEditor;
 class PluginManager;
 class TrevantParameter;
+class Vst3ChannelAdapter;
 
 /** The base class of every effect processor of the suite.
 
@@ -42,7 +43,8 @@ class MyEffect : public juce::AudioProcessor,
                  public juce::ChangeBroadcaster,
                  public juce::ChangeListener,
                  public juce::Timer,
-                 public CodecOSCReceiver
+                 public CodecOSCReceiver,
+                 public juce::VST3ClientExtensions
 {
 public:
     explicit MyEffect (const juce::AudioProcessor::BusesProperties& buses);
@@ -97,6 +99,12 @@ public:
 
     // juce::Timer: the 50 ms tick.
     void timerCallback() override;
+
+    /** juce::VST3ClientExtensions: in the VST3 form, the host's audio
+        processor interface is the wrapper's own behind a Vst3ChannelAdapter,
+        so that every layout the effect accepts plays whatever channel
+        counts the host then sends. Message thread. */
+    int32_t queryIAudioProcessor (const Steinberg::TUID iid, void** object) override;
 
     /** Stops the "Agitator Thread" for good (the timer no longer starts it
         again), the timer, and the OSC endpoint (its port is closed and its
@@ -861,6 +869,7 @@ private:
     double lastBlockSeenMs = 0.0;
 
     RestoredSizeApplier restoredSizeApplier { *this };
+    std::unique_ptr<Vst3ChannelAdapter> vst3Channels; // the VST3 form only
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MyEffect)
 };
