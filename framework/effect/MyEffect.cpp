@@ -175,6 +175,8 @@ void MyEffect::frameworkBlockStart (juce::AudioBuffer<float>& buffer, juce::Midi
     for (const auto metadata : midi)
         midiInput.push (metadata.data, metadata.numBytes);
 
+    // What an earlier callback handed over first, then this block's MIDI.
+    applyAudioThreadRequests (false);
     processMidiInput();
     applyDeferredSuperSliderMove();
 
@@ -204,6 +206,7 @@ void MyEffect::frameworkBlockStart (juce::AudioBuffer<float>& buffer, juce::Midi
 void MyEffect::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
+    const ScopedAudioCallback inAudioCallback;
 
     frameworkBlockStart (buffer, midi);
 

@@ -1,5 +1,7 @@
 #include "Vst3ChannelAdapter.h"
 
+#include "AudioCallbackLock.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -242,6 +244,9 @@ void Vst3ChannelAdapter::clearSurplusOutputs (Vst::AudioBusBuffers* host, int nu
 
 tresult PLUGIN_API Vst3ChannelAdapter::process (Vst::ProcessData& data)
 {
+    // The host's parameter changes come in this call, before the block.
+    const ScopedAudioCallback inAudioCallback;
+
     if (! needsAdapting (data))
         return inner->process (data);
 

@@ -38,8 +38,17 @@ struct HostProcessor
 {
     explicit HostProcessor (HostedPlugin& plugin)
     {
-        if (auto* component = static_cast<Steinberg::Vst::IComponent*> (plugin->getPlatformSpecificData()))
-            component->queryInterface (Steinberg::Vst::IAudioProcessor::iid, reinterpret_cast<void**> (&processor));
+        struct Visitor : juce::ExtensionsVisitor
+        {
+            void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+            Steinberg::Vst::IComponent* component = nullptr;
+        };
+
+        Visitor visitor;
+        plugin->getExtensions (visitor);
+
+        if (visitor.component != nullptr)
+            visitor.component->queryInterface (Steinberg::Vst::IAudioProcessor::iid, reinterpret_cast<void**> (&processor));
     }
 
     ~HostProcessor()
@@ -156,7 +165,13 @@ Played playThrough (HostedPlugin& plugin, int hostInputs, int hostOutputs)
 }
 } // namespace
 
-TEST (ChannelCountHost, EveryAcceptedLayoutPlaysWhateverChannelCountsTheHostSends)
+// One bundle per case: each case runs in a process of its own, as a host
+// holds one JUCE plug-in module or another.
+class ChannelCountHost : public testing::TestWithParam<const char*>
+{
+};
+
+TEST_P (ChannelCountHost, EveryAcceptedLayoutPlaysWhateverChannelCountsTheHostSends)
 {
     const std::pair<Set, Set> layouts[] = {
         { Set::mono(), Set::mono() },
@@ -164,42 +179,42 @@ TEST (ChannelCountHost, EveryAcceptedLayoutPlaysWhateverChannelCountsTheHostSend
         { Set::stereo(), Set::stereo() },
     };
 
-    for (const auto* binary : bundles)
+    HostedBundle bundle (GetParam());
+    ASSERT_TRUE (bundle.isScanned()) << bundle.describe();
+    int accepted = 0;
+
+    for (const auto& [input, output] : layouts)
     {
-        HostedBundle bundle (binary);
-        ASSERT_TRUE (bundle.isScanned()) << bundle.describe();
-        int accepted = 0;
+        auto plugin = bundle.load (sampleRate, blockSize);
+        ASSERT_TRUE (plugin.isLoaded());
 
-        for (const auto& [input, output] : layouts)
+        auto layout = plugin->getBusesLayout();
+        layout.getChannelSet (true, 0) = input;
+        layout.getChannelSet (false, 0) = output;
+
+        if (! plugin.prepare (sampleRate, blockSize, layout))
+            continue;
+
+        ++accepted;
+
+        // The agreed counts, then one fewer or one more input channel, and
+        // the output with one channel more than agreed.
+        for (const auto& [hostInputs, hostOutputs] : { std::pair { input.size(), output.size() },
+                                                       std::pair { 3 - input.size(), output.size() },
+                                                       std::pair { input.size(), output.size() + 1 } })
         {
-            auto plugin = bundle.load (sampleRate, blockSize);
-            ASSERT_TRUE (plugin.isLoaded());
-
-            auto layout = plugin->getBusesLayout();
-            layout.getChannelSet (true, 0) = input;
-            layout.getChannelSet (false, 0) = output;
-
-            if (! plugin.prepare (sampleRate, blockSize, layout))
-                continue;
-
-            ++accepted;
-
-            // The agreed counts, then one fewer or one more input channel,
-            // and the output with one channel more than agreed.
-            for (const auto& [hostInputs, hostOutputs] : { std::pair { input.size(), output.size() },
-                                                           std::pair { 3 - input.size(), output.size() },
-                                                           std::pair { input.size(), output.size() + 1 } })
-            {
-                SCOPED_TRACE (bundle.getDescription().name + ": " + input.getDescription() + " to " + output.getDescription()
-                              + ", the host sends " + juce::String (hostInputs) + " in, " + juce::String (hostOutputs) + " out");
-                const auto played = playThrough (plugin, hostInputs, hostOutputs);
-                ASSERT_TRUE (played.processed);
-                EXPECT_GT (played.peak, 0.01f);
-                EXPECT_LT (played.peak, 4.0f);
-                EXPECT_EQ (played.surplusPeak, 0.0f);
-            }
+            SCOPED_TRACE (bundle.getDescription().name + ": " + input.getDescription() + " to " + output.getDescription()
+                          + ", the host sends " + juce::String (hostInputs) + " in, " + juce::String (hostOutputs) + " out");
+            const auto played = playThrough (plugin, hostInputs, hostOutputs);
+            ASSERT_TRUE (played.processed);
+            EXPECT_GT (played.peak, 0.01f);
+            EXPECT_LT (played.peak, 4.0f);
+            EXPECT_EQ (played.surplusPeak, 0.0f);
         }
-
-        EXPECT_GT (accepted, 0) << bundle.describe();
     }
+
+    EXPECT_GT (accepted, 0) << bundle.describe();
 }
+
+INSTANTIATE_TEST_SUITE_P (Bundles, ChannelCountHost, testing::ValuesIn (bundles), [] (const testing::TestParamInfo<const char*>& info)
+                          { return juce::File (info.param).getFileNameWithoutExtension().removeCharacters (" ").toStdString(); });
