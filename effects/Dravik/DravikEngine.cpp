@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 #if defined(__SSE2__)
     #include <emmintrin.h>
 #endif
+
+#include "dsp/BufferAllocation.h"
 
 namespace
 {
@@ -93,14 +94,9 @@ int DravikEngine::lineLengthFor (double sampleRate) noexcept
 
 std::vector<float> DravikEngine::makeLine (int length)
 {
-    try
-    {
-        return std::vector<float> ((size_t) length, 0.0f);
-    }
-    catch (const std::bad_alloc&)
-    {
-        return {};
-    }
+    std::vector<float> line;
+    allocateOrEmpty (line, (size_t) length);
+    return line;
 }
 
 void DravikEngine::swapLines (std::vector<float>& line1, std::vector<float>& line2) noexcept

@@ -23,11 +23,6 @@ constexpr int slotPlace[KelvaneEngine::numSlots] = { 0, 4, 1, 2, 3, 5, 6, 7 };
 // A filter state this large has left its bound: it starts again from silence.
 constexpr float stateLimit = 1.0e15f;
 
-float sanitisedInput (float x) noexcept
-{
-    return std::abs (x) <= KelvaneEngine::inputLimit ? x : 0.0f;
-}
-
 /** One output channel of the output table: the dry input it carries (-1
     none, 0 or 1), and the slot sum (-1 none, -2 the mean of slots 0 and 2). */
 struct ChannelRule
@@ -374,8 +369,8 @@ void KelvaneEngine::process (const float* input0, const float* input1, float* co
 
         for (int t = 0; t < n; ++t)
         {
-            dry[0][t] = sanitisedInput (input0[start + t]);
-            dry[1][t] = stereoInput ? sanitisedInput (input1[start + t]) : dry[0][t];
+            dry[0][t] = input0[start + t];
+            dry[1][t] = stereoInput ? input1[start + t] : dry[0][t];
         }
 
         smoothChunk (smoothedGain, gain, 0.001, gains, n);

@@ -34,7 +34,9 @@ class Random15;
     coefficient k and damping q is stable only while q < (4 − k²) ÷ (2k), so
     the damping it runs with is limited to 0.9 of that bound. The dampings
     of the bank stay below 0.1, inside the bound up to the 1.8 coefficient
-    limit, except while they fade in from their starting 0.4.
+    limit, except while they fade in from their starting 0.4. The input
+    comes bounded by the framework's block (boundedInputSample); a filter
+    state that grows beyond its own limit still starts again from silence.
 */
 class KelvaneEngine
 {
@@ -43,9 +45,6 @@ public:
     static constexpr int maxEntries = KelvaneParams::maxEntries;
     static constexpr int numSlots = 8;
     static constexpr int maxBlockSize = 2048;
-
-    /** Input samples beyond this, and non-finite ones, are taken as silence. */
-    static constexpr float inputLimit = 1.0e6f;
 
     enum Type
     {

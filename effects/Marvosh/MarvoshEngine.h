@@ -71,7 +71,8 @@ struct FeedbackLimiter
     fragment starts use one consistent set. A restart of the pairs at stored
     delays (a program change) is handed to the audio side, which performs it
     at its next block. What the views and the state writer read of the
-    players is published by the audio side at the end of every block.
+    players is published by the audio side at the end of every block. The
+    inputs come bounded by the framework's block (boundedInputSample).
 */
 class MarvoshEngine
 {
@@ -87,13 +88,12 @@ public:
         playerD
     };
 
-    /** Input samples beyond this, and non-finite ones, are taken as silence:
-        they would stay in the buffers and the feedback loop for seconds. */
-    static constexpr float inputLimit = 1.0e6f;
-
-    /** Allocates the four buffers (a failure throws: an engine is whole or
-        not at all) and leaves every player idle. */
+    /** Allocates the four buffers and leaves every player idle. When their
+        memory cannot be had the engine has none (hasBuffers) and its output
+        is silence. */
     explicit MarvoshEngine (Random15& randomToUse);
+
+    bool hasBuffers() const noexcept { return mainLeft != nullptr; }
 
     //==============================================================================
     // Target side: any thread.

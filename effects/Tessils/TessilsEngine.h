@@ -31,7 +31,8 @@ class Random15;
     over the whole block. With the feedback on, a new line sample depends on
     the previous sample's sums, so the block goes in chunks no longer than
     the shortest tap delay, and the taps with delays of a few samples are
-    added sample by sample in the feedback loop.
+    added sample by sample in the feedback loop. The input comes bounded by
+    the framework's block (boundedInputSample).
 */
 class TessilsEngine
 {
@@ -45,9 +46,6 @@ public:
     /** The level that a runaway feedback loop is held at until the limiter
         has pulled its gain down. */
     static constexpr float feedbackLimit = TessilsKernels::FeedbackLoop::limit;
-
-    /** Input samples beyond this, and non-finite ones, are taken as silence. */
-    static constexpr float inputLimit = 1.0e6f;
 
     /** An engine on the loops that the processor runs best, or on the given ones. */
     explicit TessilsEngine (Random15& randomToUse, const TessilsKernels::Kernels& kernelsToUse = TessilsKernels::chosenKernels());

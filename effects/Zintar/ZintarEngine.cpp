@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp/BufferAllocation.h"
+
 int ZintarEngine::lineLengthFor (double sampleRate) noexcept
 {
     if (sampleRate <= 48000.0)
@@ -28,10 +30,24 @@ bool ZintarEngine::allocateLines (double sampleRate)
         return false;
 
     reallocating = true;
+    bool allocated = true;
 
     for (auto& channel : lines)
         for (auto& line : channel)
-            line.assign ((size_t) length, 0.0f);
+            allocated = allocated && allocateOrEmpty (line, (size_t) length);
+
+    // Without the memory for every line the engine stays silent (still
+    // reallocating) until a later prepare finds it.
+    if (! allocated)
+    {
+        for (auto& channel : lines)
+            for (auto& line : channel)
+                std::vector<float>().swap (line);
+
+        lineLength = 0;
+        lineMask = 0;
+        return false;
+    }
 
     lineLength = length;
     lineMask = length - 1;
@@ -188,12 +204,6 @@ void ZintarEngine::process (float* left, float* right, int n, float mixTarget) n
         const auto length = std::min (maxBlockSize, n - start);
         const float* inputs[2] = { left + start, right != nullptr ? right + start : nullptr };
         float* wet[2] = { wetBuffers[0].data(), wetBuffers[1].data() };
-
-        // Input that is not a number would stay in the loops for good.
-        for (int c = 0; c < channels; ++c)
-            for (int i = 0; i < length; ++i)
-                if (! std::isfinite (io[c][start + i]))
-                    io[c][start + i] = 0.0f;
 
         for (int c = 0; c < channels; ++c)
             std::fill_n (wet[c], length, 0.0f);

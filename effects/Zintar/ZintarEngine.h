@@ -23,7 +23,8 @@
     w ← w + a·(f·y − w); line[n] = w + G·x − dc; dc ← dc + 1e-6·line[n].
     The combs share their write positions and smoothed delays across the two
     channels. The smoothing and DC updates are computed in double precision
-    and stored in single precision every sample.
+    and stored in single precision every sample. The input comes bounded by
+    the framework's block (boundedInputSample).
 */
 class ZintarEngine
 {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "../dsp/InputBound.h"
 #include "../gui/MyEditor.h"
 #include "../gui/SharedFont.h"
 #include "../parameters/TrevantParameter.h"
@@ -211,6 +212,11 @@ void MyEffect::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&
     frameworkBlockStart (buffer, midi);
 
     const auto total = buffer.getNumSamples();
+
+    // Every input is taken by one rule, so that no effect's state ever
+    // takes in a sample that is not a number or one far out of range.
+    for (int c = 0, inputs = juce::jmin (getTotalNumInputChannels(), buffer.getNumChannels()); c < inputs; ++c)
+        boundInputSamples (buffer.getWritePointer (c), total);
 
     if (total <= workBufferSize)
     {

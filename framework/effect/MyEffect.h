@@ -57,8 +57,10 @@ public:
     void prepareToPlay (double newSampleRate, int maximumBlockSize) override;
     void releaseResources() override {}
 
-    /** The framework part of the block, then the effect's signal path in
-        sub-blocks of at most workBufferSize frames, then the end-of-block step. */
+    /** The framework part of the block, then every input sample bounded
+        (boundedInputSample: not a number or out of range is silence), then
+        the effect's signal path in sub-blocks of at most workBufferSize
+        frames, then the end-of-block step. */
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) final;
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) final;
     using juce::AudioProcessor::processBlock;

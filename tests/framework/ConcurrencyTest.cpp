@@ -69,26 +69,50 @@ struct HostThreads
     Worker audio, agitator;
 };
 
-/** An effect whose preset values, applied on one chosen thread, stop half-way
-    until the test lets them go. */
-struct HeldApplyEffect : TestEffect
+/** Stops the chosen thread where it reaches pauseHere until the test lets it go. */
+struct ThreadPause
 {
-    HeldApplyEffect() { stopTimer(); }
-
-    void applyPresetValues (const uint8_t* record) override
+    void pauseHere()
     {
         if (std::this_thread::get_id() == heldThread)
         {
             inside.signal();
             letGo.wait (10000);
         }
-
-        TestEffect::applyPresetValues (record);
     }
 
     std::atomic<std::thread::id> heldThread;
     juce::WaitableEvent inside, letGo;
 };
+
+/** An effect whose preset values, applied on one chosen thread, stop half-way
+    until the test lets them go. */
+struct HeldApplyEffect : TestEffect, ThreadPause
+{
+    HeldApplyEffect() { stopTimer(); }
+
+    void applyPresetValues (const uint8_t* record) override
+    {
+        pauseHere();
+        TestEffect::applyPresetValues (record);
+    }
+};
+
+/** A glide towards preset 12 on audio time, whose next step runs on a
+    thread of its own and stops inside its apply. */
+std::thread holdAGlideStep (HeldApplyEffect& effect)
+{
+    advanceClock (effect, 1);
+    effect.getClockTicks(); // now on audio time
+    effect.setParameterValue (E::interSpeedIndex, 0.05f);
+    effect.savePreset (12, 0);
+    advanceClock (effect, 3);
+
+    return std::thread ([&effect]
+                        {
+                            effect.heldThread = std::this_thread::get_id();
+                            effect.stepGlide(); });
+}
 } // namespace
 
 TEST (Concurrency, SelectorChangesNeverDisturbAgitationStepsOnTwoThreads)
@@ -382,16 +406,7 @@ TEST (Concurrency, AGlideStepUnderWayNeverOverwritesAStateJustRestored)
 
     // The glide's step stops inside its apply until the test lets it go.
     HeldApplyEffect effect;
-    advanceClock (effect, 1);
-    effect.getClockTicks(); // now on audio time
-    effect.setParameterValue (E::interSpeedIndex, 0.05f);
-    effect.savePreset (12, 0);
-    advanceClock (effect, 3);
-
-    std::thread step ([&]
-                      {
-                          effect.heldThread = std::this_thread::get_id();
-                          effect.stepGlide(); });
+    auto step = holdAGlideStep (effect);
     ASSERT_TRUE (effect.inside.wait (10000));
 
     std::atomic<bool> restored { false };
@@ -419,16 +434,7 @@ TEST (Concurrency, AProgramChangeWaitsForAGlideStepUnderWayAndEndsTheGlideForGoo
     // The glide's step stops inside its apply until the test lets it go.
     HeldApplyEffect effect;
     effect.banks[1].current[E::mixIndex] = 0.91f;
-    advanceClock (effect, 1);
-    effect.getClockTicks(); // now on audio time
-    effect.setParameterValue (E::interSpeedIndex, 0.05f);
-    effect.savePreset (12, 0);
-    advanceClock (effect, 3);
-
-    std::thread step ([&]
-                      {
-                          effect.heldThread = std::this_thread::get_id();
-                          effect.stepGlide(); });
+    auto step = holdAGlideStep (effect);
     ASSERT_TRUE (effect.inside.wait (10000));
 
     std::atomic<bool> changed { false };
@@ -507,23 +513,15 @@ namespace
 {
 /** An effect whose recall on one chosen thread stops inside the glide
     records' lock until the test lets it go. */
-struct HeldRecallEffect : TestEffect
+struct HeldRecallEffect : TestEffect, ThreadPause
 {
     HeldRecallEffect() { stopTimer(); }
 
     void makeGlideTarget (int preset, const uint8_t* from, uint8_t* to) override
     {
-        if (std::this_thread::get_id() == heldThread)
-        {
-            inside.signal();
-            letGo.wait (10000);
-        }
-
+        pauseHere();
         TestEffect::makeGlideTarget (preset, from, to);
     }
-
-    std::atomic<std::thread::id> heldThread;
-    juce::WaitableEvent inside, letGo;
 };
 } // namespace
 

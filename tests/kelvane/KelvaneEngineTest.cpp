@@ -338,23 +338,6 @@ TEST (KelvaneEngine, GainAndMixFadeInAndMixZeroLeavesTheDryInput)
             ASSERT_NEAR (rig.outputs[(size_t) c][i], (c == 0 ? in0 : in1)[i], 1.0e-3f);
 }
 
-TEST (KelvaneEngine, HostileInputSamplesAreTakenAsSilence)
-{
-    Rig rig (true, 2);
-    rig.layout (64, 0.0f, 1.0f, 0.5f, 1.0f);
-    rig.spread (1.0f);
-
-    auto in0 = noise (4096, 9), in1 = noise (4096, 10);
-    in0[100] = std::numeric_limits<float>::quiet_NaN();
-    in1[200] = std::numeric_limits<float>::infinity();
-    in0[300] = 1.0e30f;
-    rig.run (in0, in1, 1.0f, 1.0f);
-
-    for (int c = 0; c < 2; ++c)
-        for (auto x : rig.outputs[(size_t) c])
-            ASSERT_TRUE (std::isfinite (x));
-}
-
 TEST (KelvaneEngine, DisplayDataHoldsEachFiltersFrequencyAndMeanPeakSinceTheLastCall)
 {
     Rig rig (true, 2);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TessilsEngine.h"
+#include "dsp/InputBound.h"
 #include "dsp/PanLaws.h"
 #include "dsp/SignalHelpers.h"
 #include "platform/Random15.h"
@@ -236,7 +237,7 @@ private:
         }
     }
 
-    static float sane (float x) { return std::abs (x) <= TessilsEngine::inputLimit ? x : 0.0f; }
+    static float sane (float x) { return boundedInputSample (x); }
 
     int numTaps = 2;
     std::array<float, 128> amplitudes {};
