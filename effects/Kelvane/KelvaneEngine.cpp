@@ -70,26 +70,6 @@ const OutputLayout& layoutFor (int numOutputs, bool stereoInput) noexcept
     return monoOne;
 }
 
-/** One chunk of a one-pole smoother, value += (target − value) × rate per
-    sample with the product in double precision; once a step no longer moves
-    the value, the rest of the chunk holds it. */
-void smoothChunk (float& value, float target, double rate, float* out, int n) noexcept
-{
-    for (int t = 0; t < n; ++t)
-    {
-        const auto previous = value;
-        value += (target - value) * rate;
-
-        if (value == previous)
-        {
-            std::fill (out + t, out + n, value);
-            return;
-        }
-
-        out[t] = value;
-    }
-}
-
 /** One output channel of a chunk by its rule: dry and wet, wet alone,
     silence, or the dry input with the mean of slots 0 and 2. */
 void writeChannel (ChannelRule rule, float* out, const float (&dry)[2][chunkSize], const float* mixes, const float* sums, int n) noexcept
@@ -373,8 +353,8 @@ void KelvaneEngine::process (const float* input0, const float* input1, float* co
             dry[1][t] = stereoInput ? input1[start + t] : dry[0][t];
         }
 
-        smoothChunk (smoothedGain, gain, 0.001, gains, n);
-        smoothChunk (smoothedMix, mixTarget, 0.0005, mixes, n);
+        gainSmoother.fill (gain, gains, n);
+        mixSmoother.fill (mixTarget, mixes, n);
 
         for (int t = 0; t < n; ++t)
             for (int lane = 0; lane < inputLanes; ++lane)

@@ -5,6 +5,7 @@
 
 #include "KelvaneKernels.h"
 #include "KelvaneParams.h"
+#include "dsp/Smoother.h"
 
 class Random15;
 
@@ -115,8 +116,8 @@ public:
     float getPan (int channel, int filter, int slot) const noexcept;
     float getDamping (int entry) const noexcept { return dampings[(size_t) (entry & (maxEntries - 1))]; }
     float getInputGain (int entry) const noexcept { return inputGains[(size_t) (entry & (maxEntries - 1))]; }
-    float getSmoothedGain() const noexcept { return smoothedGain; }
-    float getSmoothedMix() const noexcept { return smoothedMix; }
+    double getSmoothedGain() const noexcept { return gainSmoother.getValue(); }
+    double getSmoothedMix() const noexcept { return mixSmoother.getValue(); }
 
     /** The damping a filter runs with at coefficient k and damping q. */
     static float boundedDamping (float k, float q) noexcept;
@@ -149,7 +150,7 @@ private:
 
     // Audio side.
     KelvaneKernels::Level kernelLimit = KelvaneKernels::avx512;
-    float smoothedGain = 0.0f, smoothedMix = 0.0f;
+    Smoother gainSmoother { 0.001 }, mixSmoother { 0.0005 };
     std::array<std::array<std::array<float, numSlots>, maxFilters>, 2> pans {};
 
     // The filter state and the block's snapshot, in the layout the kernel

@@ -11,7 +11,6 @@
 namespace
 {
 // Mix, gain and feedback follow their targets with a time constant of 2000 samples.
-constexpr float smoothing = 0.0005f;
 
 // The farthest a fragment may start behind the input: one sample short of
 // the whole buffer, which would wrap to just behind the write position.
@@ -278,9 +277,9 @@ void MarvoshEngine::process (const float* inLeft, const float* inRight, const fl
         const auto dL = inLeft[n];
         const auto dR = stereoInput ? inRight[n] : dL;
 
-        smoothedMix += (mix - smoothedMix) * smoothing;
-        smoothedGain += (gain - smoothedGain) * smoothing;
-        smoothedFeedback += (feedback - smoothedFeedback) * smoothing;
+        const auto smoothedMix = (float) mixSmoother.next (mix);
+        const auto smoothedGain = (float) gainSmoother.next (gain);
+        const auto smoothedFeedback = (float) feedbackSmoother.next (feedback);
 
         writeIndex = (writeIndex + 1) & bufferMask;
         const auto f = smoothedFeedback * limiter.signal;

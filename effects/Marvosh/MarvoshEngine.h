@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "dsp/Smoother.h"
+
 class Random15;
 
 /** One fragment player: reads a stretch of the recent input back out of the
@@ -216,9 +218,7 @@ private:
     int numInputs = 2, numOutputs = 2;
     Targets taken; // what this block's fragment starts use
 
-    float smoothedMix = 0.0f;
-    float smoothedGain = 0.0f;
-    float smoothedFeedback = 0.0f;
+    Smoother mixSmoother { 0.0005 }, gainSmoother { 0.0005 }, feedbackSmoother { 0.0005 };
     FeedbackLimiter limiter;
 
     std::atomic<int> countdownLength { 0 };

@@ -7,11 +7,12 @@
 
 #include "dsp/BufferAllocation.h"
 #include "dsp/SignalHelpers.h"
+#include "dsp/Smoother.h"
 #include "platform/Random15.h"
 
 namespace
 {
-constexpr float smoothingRate = 0.0005f;
+constexpr double smoothingRate = 0.0005;
 constexpr float detectorPole = 0.05f;
 constexpr float detectorSmoothing = 0.005f;
 constexpr int detectorTimeout = 2000;
@@ -241,8 +242,8 @@ void PelmoraEngine::process (const float* input0, const float* input1, float* ou
         const auto in0 = input0[i];
         const auto in1 = stereoInput ? input1[i] : in0;
 
-        direct += (directTarget - direct) * smoothingRate;
-        cross += (crossTarget - cross) * smoothingRate;
+        direct = smoothingStep (direct, directTarget, smoothingRate);
+        cross = smoothingStep (cross, crossTarget, smoothingRate);
 
         // The limited difference of the two voices goes back into the lines.
         const auto f = limitFeedback (lim, v[1].voiceOutput - v[0].voiceOutput) * amount;
@@ -432,7 +433,7 @@ inline float PelmoraEngine::runVoice (Voice& v, const Heads& heads) noexcept
 
     const auto slope = v.distanceSlope;
     v.readDistance += slope;
-    v.smoothedVoiceGain += (v.smoothingTarget - v.smoothedVoiceGain) * smoothingRate;
+    v.smoothedVoiceGain = smoothingStep (v.smoothedVoiceGain, v.smoothingTarget, smoothingRate);
 
     const auto requested = v.splicePending && ! v.crossfading;
 

@@ -76,7 +76,8 @@ void TessilsEngine::reset()
     fadeStep = 0.005f;
     variationPeriodSamples = 265;
     variationCountdown = 0;
-    gainSmoothed = mixSmoothed = 0.0;
+    gainSmoother.reset (0.0);
+    mixSmoother.reset (0.0);
     normTaps = 0;
 }
 
@@ -394,33 +395,8 @@ void TessilsEngine::smoothGainAndMix (int numSamples, float mixTarget) noexcept
     const auto gainGoal = (double) gainTarget.load (relaxed);
     const auto mixGoal = (double) limitTo (mixTarget, 0.0f, 1.0f);
 
-    // A smoother whose next step would change nothing has stalled, and
-    // holds its value for the whole block.
-    if (gainSmoothed + (gainGoal - gainSmoothed) * 0.001 == gainSmoothed)
-    {
-        std::fill_n (gains.begin(), numSamples, (float) gainSmoothed * tapNorm);
-    }
-    else
-    {
-        for (int i = 0; i < numSamples; ++i)
-        {
-            gainSmoothed += (gainGoal - gainSmoothed) * 0.001;
-            gains[(size_t) i] = (float) gainSmoothed * tapNorm;
-        }
-    }
-
-    if (mixSmoothed + (mixGoal - mixSmoothed) * 0.0005 == mixSmoothed)
-    {
-        std::fill_n (mixes.begin(), numSamples, (float) mixSmoothed);
-    }
-    else
-    {
-        for (int i = 0; i < numSamples; ++i)
-        {
-            mixSmoothed += (mixGoal - mixSmoothed) * 0.0005;
-            mixes[(size_t) i] = (float) mixSmoothed;
-        }
-    }
+    gainSmoother.fill (gainGoal, gains.data(), numSamples, tapNorm);
+    mixSmoother.fill (mixGoal, mixes.data(), numSamples);
 }
 
 //==============================================================================

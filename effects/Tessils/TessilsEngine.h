@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TessilsKernels.h"
+#include "dsp/Smoother.h"
 
 class Random15;
 
@@ -193,7 +194,7 @@ private:
     int variationCountdown = 0;
     float lastSumA0 = 0.0f, lastSumA2 = 0.0f;
     TessilsKernels::FeedbackLoop feedback;
-    double gainSmoothed = 0.0, mixSmoothed = 0.0; // in float the steps stall short of the targets
+    Smoother gainSmoother { 0.001 }, mixSmoother { 0.0005 };
 
     // The block's plan: the snapshot, the switches and the taps' stretches.
     int blockTaps = 2, normTaps = 0;

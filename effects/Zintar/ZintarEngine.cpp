@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "dsp/BufferAllocation.h"
+#include "dsp/Smoother.h"
 
 int ZintarEngine::lineLengthFor (double sampleRate) noexcept
 {
@@ -55,7 +56,7 @@ bool ZintarEngine::allocateLines (double sampleRate)
     for (int k = 0; k < numCombs; ++k)
     {
         delayTarget[(size_t) k] = 0.0f;
-        delayCurrent[k] = 0.0f;
+        delayCurrent[k] = 0.0;
         writeIndex[k] = 0;
         lowPassState[0][k] = lowPassState[1][k] = 0.0f;
     }
@@ -149,7 +150,7 @@ void ZintarEngine::runComb (int comb, const Snapshot& targets, const float* cons
 
     for (int i = 0; i < n; ++i)
     {
-        current = (float) ((target - (double) current) * 0.0005 + (double) current);
+        current = smoothingStep (current, target, 0.0005);
         const auto read = (w - (int) current) & mask;
 
         for (int c = 0; c < channels; ++c)
@@ -192,7 +193,7 @@ void ZintarEngine::process (float* left, float* right, int n, float mixTarget) n
     const auto jump = mixJump.exchange (-1.0f);
 
     if (jump >= 0.0f)
-        mixRamp = jump;
+        mixSmoother.reset (jump);
 
     const auto snapshot = takeSnapshot();
     const int channels = right != nullptr ? 2 : 1;
@@ -211,11 +212,7 @@ void ZintarEngine::process (float* left, float* right, int n, float mixTarget) n
         for (int k = 0; k < numCombs; ++k)
             runComb (k, snapshot, inputs, wet, channels, length);
 
-        for (int i = 0; i < length; ++i)
-        {
-            mixRamp = (float) ((double) (mixTarget - mixRamp) * 0.0005 + (double) mixRamp);
-            mixBuffer[(size_t) i] = mixRamp;
-        }
+        mixSmoother.fill (mixTarget, mixBuffer.data(), length);
 
         for (int c = 0; c < channels; ++c)
         {

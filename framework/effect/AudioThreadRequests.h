@@ -34,6 +34,10 @@ public:
     /** The recall asked for since the last take; false when none. */
     bool takeRecall (int& preset, bool& mark) noexcept
     {
+        // Read first: a block asks every time, and there is seldom one.
+        if (recall.load (std::memory_order_relaxed) < 0)
+            return false;
+
         const auto r = recall.exchange (-1);
 
         if (r < 0)
@@ -78,7 +82,7 @@ public:
     template <typename Selector, typename RestartAll, typename Restart>
     void takeAgitationWork (Selector&& selector, RestartAll&& all, Restart&& restart)
     {
-        if (! anyAgitationWork.exchange (false))
+        if (! anyAgitationWork.load (std::memory_order_relaxed) || ! anyAgitationWork.exchange (false))
             return;
 
         for (int i = 0; i < numParameters; ++i)

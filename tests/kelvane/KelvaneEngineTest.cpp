@@ -358,3 +358,16 @@ TEST (KelvaneEngine, DisplayDataHoldsEachFiltersFrequencyAndMeanPeakSinceTheLast
     EXPECT_EQ (levels[0], 0.0f);
     EXPECT_EQ (levels[1], 0.0f);
 }
+
+TEST (KelvaneEngine, TheMixArrivesAtFullWetSoThatNoDrySignalLeaks)
+{
+    Rig rig (true, 2);
+    rig.layout (8, 0.2f, 0.8f, 0.5f, 0.5f);
+    rig.spread (1.0f);
+
+    // Five seconds from dry to wet: a mix kept in single precision stalls
+    // at 0.99994 and the dry signal leaks at -84 dB.
+    rig.run (noise (220500, 13), noise (220500, 14), 1.0f, 1.0f);
+    EXPECT_EQ (rig.engine.getSmoothedMix(), 1.0);
+    EXPECT_EQ (rig.engine.getSmoothedGain(), 1.0) << "the gain at its target, 1";
+}
