@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstring>
+#include <initializer_list>
+
+#include <juce_core/juce_core.h>
+
+#include "layouts/LayoutStore.h"
+
+/** A folder of its own for one test, deleted with it. */
+struct ScratchFolder
+{
+    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("trevant-spatial-" + juce::Uuid().toString());
+
+    ScratchFolder() { folder.createDirectory(); }
+    ~ScratchFolder() { folder.deleteRecursively(); }
+
+    juce::File file (const char* name) const { return folder.getChildFile (name); }
+};
+
+/** A store whose data folder holds no default banks: the built-in bank. */
+struct BuiltInStore
+{
+    ScratchFolder scratch;
+    LayoutStore store { scratch.folder };
+};
+
+struct PlacedSpeaker
+{
+    float x, y, z, off = 0.0f, weight = 1.0f;
+};
+
+/** A layout record of the given speakers, named "1", "2", …. */
+inline SpeakerLayout makeLayout (std::initializer_list<PlacedSpeaker> speakers)
+{
+    SpeakerLayout layout;
+    std::memset (&layout, 0, sizeof (layout));
+
+    for (const auto& p : speakers)
+    {
+        auto& s = layout.speakers[layout.count];
+        s.x = p.x;
+        s.y = p.y;
+        s.z = p.z;
+        s.off = p.off;
+        s.weight = p.weight;
+        s.setName (juce::String (layout.count + 1), 31);
+        ++layout.count;
+    }
+
+    return layout;
+}
+
+/** A slot set to the record through setLayoutData, which makes every speaker sound. */
+inline void putLayout (LayoutStore& store, int slot, const SpeakerLayout& layout)
+{
+    store.setLayoutData (slot, &layout, false);
+}
+
+/** The small layout of most cases: four speakers in the corners of a square
+    about the centre, at two heights. */
+inline SpeakerLayout fourSpeakers()
+{
+    return makeLayout ({ { 0.2f, 0.8f, 0.5f }, { 0.8f, 0.8f, 0.5f }, { 0.2f, 0.2f, 0.2f }, { 0.8f, 0.2f, 0.8f } });
+}
