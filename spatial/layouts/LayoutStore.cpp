@@ -329,23 +329,7 @@ void LayoutStore::setSpeakerCount (int slot, int n)
 //==============================================================================
 LayoutStore::Centroid LayoutStore::computeCentroid (int slot)
 {
-    centroid = { 0.5f, 0.5f, 0.5f };
-    const auto count = getSpeakerCount (slot);
-
-    if (count == 0)
-        return centroid;
-
-    const auto& layout = (*slots)[(size_t) slot];
-    float sx = 0.0f, sy = 0.0f, sz = 0.0f;
-
-    for (int k = 0; k < count; ++k)
-    {
-        sx += layout.speakers[k].x;
-        sy += layout.speakers[k].y;
-        sz += layout.speakers[k].z;
-    }
-
-    centroid = { sx / (float) count, sy / (float) count, sz / (float) count };
+    centroid = PointGeometry::centreOf ((*slots)[(size_t) juce::jlimit (0, numSlots - 1, slot)].speakers, getSpeakerCount (slot));
     return centroid;
 }
 
@@ -357,86 +341,20 @@ void LayoutStore::centreLayout (int slot)
 
 void LayoutStore::translateLayout (int slot, float dx, float dy, float dz)
 {
-    if (! isSlot (slot))
-        return;
-
-    const auto c = computeCentroid (slot);
-
-    auto beyond = [] (float d, float centre)
-    { return (d > 0.0f && centre > 1.0f) || (d < 0.0f && centre < 0.0f); };
-
-    if (beyond (dx, c.x) || beyond (dy, c.y) || beyond (dz, c.z))
-        return;
-
-    auto& layout = (*slots)[(size_t) slot];
-
-    for (int k = 0; k < layout.getCount(); ++k)
-    {
-        layout.speakers[k].x += dx;
-        layout.speakers[k].y += dy;
-        layout.speakers[k].z += dz;
-    }
+    if (isSlot (slot))
+        PointGeometry::translate ((*slots)[(size_t) slot].speakers, getSpeakerCount (slot), computeCentroid (slot), dx, dy, dz);
 }
 
 void LayoutStore::scaleLayout (int slot, float factor, int axes)
 {
-    if (! isSlot (slot) || axes < 0 || axes > 3)
-        return;
-
-    const auto c = computeCentroid (slot);
-    auto& layout = (*slots)[(size_t) slot];
-    const auto count = layout.getCount();
-
-    if (factor > 1.0f)
-    {
-        auto outside = [] (float v)
-        { return v > 2.0f || v < -1.0f; };
-
-        for (int k = 0; k < count; ++k)
-        {
-            const auto& s = layout.speakers[k];
-
-            if (outside (s.x) || outside (s.y) || outside (s.z))
-                return;
-        }
-    }
-
-    for (int k = 0; k < count; ++k)
-    {
-        auto& s = layout.speakers[k];
-
-        if (axes == 0 || axes == 1)
-            s.x = (s.x - c.x) * factor + c.x;
-
-        if (axes == 0 || axes == 3)
-            s.y = (s.y - c.y) * factor + c.y;
-
-        if (axes == 0 || axes == 2)
-            s.z = (s.z - c.z) * factor + c.z;
-    }
+    if (isSlot (slot))
+        PointGeometry::scale ((*slots)[(size_t) slot].speakers, getSpeakerCount (slot), computeCentroid (slot), factor, axes);
 }
 
 void LayoutStore::rotateLayout (int slot, float angleXY, float angleYZ)
 {
-    if (getSpeakerCount (slot) == 0)
-        return;
-
-    const auto c = computeCentroid (slot);
-    auto& layout = (*slots)[(size_t) slot];
-    const auto cosYZ = std::cos (angleYZ), sinYZ = std::sin (angleYZ);
-    const auto cosXY = std::cos (angleXY), sinXY = std::sin (angleXY);
-
-    for (int k = 0; k < layout.getCount(); ++k)
-    {
-        auto& s = layout.speakers[k];
-        const auto y = c.y + cosYZ * (s.y - c.y) - sinYZ * (s.z - c.z);
-        s.z = c.z + sinYZ * (s.y - c.y) + cosYZ * (s.z - c.z);
-        s.y = y;
-
-        const auto x = c.x + cosXY * (s.x - c.x) - sinXY * (s.y - c.y);
-        s.y = c.y + sinXY * (s.x - c.x) + cosXY * (s.y - c.y);
-        s.x = x;
-    }
+    if (isSlot (slot))
+        PointGeometry::rotate ((*slots)[(size_t) slot].speakers, getSpeakerCount (slot), computeCentroid (slot), angleXY, angleYZ);
 }
 
 //==============================================================================

@@ -7,6 +7,7 @@
 #include <juce_core/juce_core.h>
 
 #include "SpeakerLayout.h"
+#include "geometry/PointGeometry.h"
 
 /*  The speaker layouts of a spatial effect: 32 named slots of up to 64
     speakers, the host's output channel count, and the current layout, a copy
@@ -41,11 +42,7 @@ public:
     static constexpr int numSlots = 32;
     static constexpr int maxSpeakers = SpeakerLayout::maxSpeakers;
 
-    /** A point of the room. */
-    struct Centroid
-    {
-        float x, y, z;
-    };
+    using Centroid = PointGeometry::Centre;
 
     /** A question or notice for the user: a title, a text and the texts of its
         buttons (no cancel button for a notice). */

@@ -5,28 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "HostileXml.h"
 #include "SpatialTestSupport.h"
 
 namespace
 {
-/** Every slot's record and name, to tell whether a read changed anything. */
-struct Slots
-{
-    std::vector<char> bytes;
-    juce::StringArray names;
-
-    explicit Slots (const LayoutStore& store)
-    {
-        for (int i = 0; i < LayoutStore::numSlots; ++i)
-        {
-            const auto* record = reinterpret_cast<const char*> (&store.getLayout (i));
-            bytes.insert (bytes.end(), record, record + sizeof (SpeakerLayout));
-            names.add (store.getLayoutName (i));
-        }
-    }
-
-    bool operator== (const Slots& other) const { return bytes == other.bytes && names == other.names; }
-};
 
 /** count "S" elements named "s0", "s1", …. */
 juce::String speakerElements (int count)
@@ -58,42 +41,6 @@ juce::String bankText (int layouts, const char* root = "SpeakerSet")
 juce::String layoutText (const juce::String& speakers, const juce::String& name = "one")
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Speakers name=\"" + name + "\">" + speakers + "</Speakers>";
-}
-
-/** Built as a std::string: juce::String appends one reallocation at a time. */
-juce::String repeated (const juce::String& text, int times)
-{
-    std::string result;
-
-    for (int i = 0; i < times; ++i)
-        result += text.toStdString();
-
-    return result;
-}
-
-/** Documents that no reader may take, for banks and single layouts alike. */
-struct Hostile
-{
-    const char* name;
-    juce::String text;
-};
-
-std::vector<Hostile> hostileDocuments (const juce::String& good)
-{
-    const auto entities = juce::String ("<!DOCTYPE lolz [<!ENTITY lol \"lol\">")
-                          + "<!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">"
-                          + "<!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">]>";
-    const auto body = good.fromFirstOccurrenceOf ("?>", false, false);
-
-    return {
-        { "empty", {} },
-        { "not XML", "speakers everywhere" },
-        { "cut in half", good.substring (0, good.length() / 2) },
-        { "a DOCTYPE", "<?xml version=\"1.0\"?>" + entities + body.replace ("name=\"", "name=\"&lol3;") },
-        { "above 1 MiB", good + repeated ("<!-- padding padding padding padding padding padding -->", 20000) },
-        { "nested without end", "<Speakers>" + repeated ("<S>", 200000) },
-        { "nested in quotes and comments", "<Speakers a=\"/>/>/>\"><!-- </S></S> -->" + repeated ("<S a='>'>", 100) + repeated ("</S>", 100) + "</Speakers>" },
-    };
 }
 
 float readSpeaker (const juce::String& attributes, float Speaker::*field)
@@ -258,7 +205,7 @@ TEST (LayoutFiles, OnlyTheFirst64SpeakersAreRead)
 
 TEST (LayoutFiles, ABankThatIsNotExactly32LayoutsChangesNothing)
 {
-    auto bad = hostileDocuments (bankText (32));
+    auto bad = hostileDocuments (bankText (32), "SpeakerSet", "Speakers");
     bad.push_back ({ "31 layouts", bankText (31) });
     bad.push_back ({ "33 layouts", bankText (33) });
     bad.push_back ({ "a single layout", bankText (32, "Speakers") });
@@ -284,7 +231,7 @@ TEST (LayoutFiles, ABankThatIsNotExactly32LayoutsChangesNothing)
 
 TEST (LayoutFiles, ALayoutDocumentThatIsNotOneChangesNothing)
 {
-    auto bad = hostileDocuments (layoutText ("<S x=\"0.5\"/>"));
+    auto bad = hostileDocuments (layoutText ("<S x=\"0.5\"/>"), "Speakers", "S");
     bad.push_back ({ "a bank", bankText (32) });
     bad.push_back ({ "lower case", "<speakers name=\"x\"><S/></speakers>" });
 

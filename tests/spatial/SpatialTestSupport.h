@@ -2,10 +2,12 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include <juce_core/juce_core.h>
 
 #include "layouts/LayoutStore.h"
+#include "trajectories/TrajectoryStore.h"
 
 /** A folder of its own for one test, deleted with it. */
 struct ScratchFolder
@@ -63,3 +65,33 @@ inline SpeakerLayout fourSpeakers()
 {
     return makeLayout ({ { 0.2f, 0.8f, 0.5f }, { 0.8f, 0.8f, 0.5f }, { 0.2f, 0.2f, 0.2f }, { 0.8f, 0.2f, 0.8f } });
 }
+
+/** Every slot's record and name, to tell whether a read changed anything. */
+struct Slots
+{
+    std::vector<char> bytes;
+    juce::StringArray names;
+
+    explicit Slots (const LayoutStore& store)
+    {
+        for (int i = 0; i < LayoutStore::numSlots; ++i)
+            add (store.getLayout (i), store.getLayoutName (i));
+    }
+
+    explicit Slots (const TrajectoryStore& store)
+    {
+        for (int i = 0; i < TrajectoryStore::numSlots; ++i)
+            add (store.getTrajectoryRecord (i), store.getTrajectoryName (i));
+    }
+
+    bool operator== (const Slots& other) const { return bytes == other.bytes && names == other.names; }
+
+private:
+    template <typename Record>
+    void add (const Record& record, const juce::String& name)
+    {
+        const auto* first = reinterpret_cast<const char*> (&record);
+        bytes.insert (bytes.end(), first, first + sizeof (Record));
+        names.add (name);
+    }
+};
