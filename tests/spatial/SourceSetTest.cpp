@@ -45,12 +45,6 @@ double bearingOf (const SourcePoint& p)
 
 double planarDistance (const SourcePoint& p) { return std::hypot ((double) p.x, (double) p.y); }
 
-void expectPoint (const SourcePoint& p, float x, float y, float z, const char* what)
-{
-    EXPECT_NEAR (p.x, x, 1.0e-5) << what;
-    EXPECT_NEAR (p.y, y, 1.0e-5) << what;
-    EXPECT_NEAR (p.z, z, 1.0e-5) << what;
-}
 } // namespace
 
 TEST (SourceSet, SourcesTakeTheLayoutAndTheRestSitMutedInTheCorner)

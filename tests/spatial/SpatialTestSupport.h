@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
 #include "layouts/LayoutStore.h"
@@ -31,6 +32,15 @@ struct PlacedSpeaker
 {
     float x, y, z, off = 0.0f, weight = 1.0f;
 };
+
+/** Expects a point (anything with x, y and z) within 1e-5 of (x, y, z). */
+template <typename Point>
+void expectPoint (const Point& p, float x, float y, float z, const char* what)
+{
+    EXPECT_NEAR (p.x, x, 1.0e-5) << what;
+    EXPECT_NEAR (p.y, y, 1.0e-5) << what;
+    EXPECT_NEAR (p.z, z, 1.0e-5) << what;
+}
 
 /** A layout record of the given speakers, named "1", "2", …. */
 inline SpeakerLayout makeLayout (std::initializer_list<PlacedSpeaker> speakers)
