@@ -1,10 +1,69 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "GuiHarness.h"
 #include "MessagePump.h"
 #include "SpatialTestSupport.h"
+#include "editors/EditorPrompts.h"
+#include "routing/RoutingMatrix.h"
+
+/** Stands in for the editors' boxes and file choosers: records what was
+    shown, keeps the open question and the open file request, and answers
+    them when the test says so. */
+class RecordingPrompts : public EditorPrompts::Presenter
+{
+public:
+    RecordingPrompts() { EditorPrompts::setPresenter (this); }
+    ~RecordingPrompts() override { EditorPrompts::setPresenter (nullptr); }
+
+    struct Shown
+    {
+        juce::String title, text;
+    };
+
+    void notify (const juce::String& title, const juce::String& text) override { notices.push_back ({ title, text }); }
+
+    void ask (const juce::String& title, const juce::String& text, const juce::String&, const juce::String&, bool, std::function<void (bool)> answer) override
+    {
+        questions.push_back ({ title, text });
+        pendingAnswer = std::move (answer);
+    }
+
+    void chooseFile (const EditorPrompts::FileRequest& request, EditorPrompts::FileCallback onChosen) override
+    {
+        requests.push_back (request);
+        pendingFile = std::move (onChosen);
+    }
+
+    /** Answers the open question. */
+    void answer (bool yes)
+    {
+        auto callback = std::move (pendingAnswer);
+        pendingAnswer = nullptr;
+
+        if (callback)
+            callback (yes);
+    }
+
+    /** Chooses a file in the open chooser. */
+    void choose (const juce::File& file)
+    {
+        auto callback = std::move (pendingFile);
+        pendingFile = nullptr;
+
+        if (callback)
+            callback (file);
+    }
+
+    std::vector<Shown> notices, questions;
+    std::vector<EditorPrompts::FileRequest> requests;
+
+private:
+    std::function<void (bool)> pendingAnswer;
+    EditorPrompts::FileCallback pendingFile;
+};
 
 /** Records the action messages of a broadcaster as they are delivered. */
 class ActionRecorder : public juce::ActionListener
@@ -31,3 +90,11 @@ inline std::vector<char> speakerBytes (const SpeakerLayout& layout)
     return { first, first + 4 + sizeof (Speaker) * (size_t) layout.getCount() };
 }
 
+/** A VST3 routing matrix for that many host channels, all of them used: identity maps. */
+inline RoutingMatrix matrixOf (int inputs, int outputs)
+{
+    RoutingMatrix matrix (juce::AudioProcessor::wrapperType_VST3);
+    matrix.setInputConfig (inputs, inputs);
+    matrix.setOutputConfig (outputs, outputs);
+    return matrix;
+}
