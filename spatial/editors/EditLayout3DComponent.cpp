@@ -1,5 +1,6 @@
 #include "EditLayout3DComponent.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "EditorPrompts.h"
@@ -390,42 +391,34 @@ void EditLayout3DComponent::resized()
 
 bool EditLayout3DComponent::keyPressed (const juce::KeyPress& key)
 {
-    const auto code = key.getKeyCode();
-    const auto alt = key.getModifiers().isAltDown();
-    const auto shift = key.getModifiers().isShiftDown();
     constexpr float turn = 0.035f, step = 0.01f;
 
-    if (code == juce::KeyPress::leftKey)
+    /** An arrow's turn with Alt, else its move; Shift moves the vertical arrows' step onto z. */
+    struct Arrow
     {
-        if (alt)
-            layouts.rotateLayout (editedSlot, turn, 0.0f);
-        else
-            layouts.translateLayout (editedSlot, -step, 0.0f, 0.0f);
-    }
-    else if (code == juce::KeyPress::rightKey)
+        int keyCode;
+        float angleXY, angleYZ, dx, dy;
+        bool shiftMovesUp;
+    };
+
+    const Arrow arrows[] = { { juce::KeyPress::leftKey, turn, 0.0f, -step, 0.0f, false },
+                             { juce::KeyPress::rightKey, -turn, 0.0f, step, 0.0f, false },
+                             { juce::KeyPress::upKey, 0.0f, -turn, 0.0f, step, true },
+                             { juce::KeyPress::downKey, 0.0f, turn, 0.0f, -step, true } };
+
+    const auto code = key.getKeyCode();
+    const auto mods = key.getModifiers();
+    const auto* arrow = std::find_if (std::begin (arrows), std::end (arrows), [code] (const Arrow& a)
+                                      { return a.keyCode == code; });
+
+    if (arrow != std::end (arrows))
     {
-        if (alt)
-            layouts.rotateLayout (editedSlot, -turn, 0.0f);
+        if (mods.isAltDown())
+            layouts.rotateLayout (editedSlot, arrow->angleXY, arrow->angleYZ);
+        else if (mods.isShiftDown() && arrow->shiftMovesUp)
+            layouts.translateLayout (editedSlot, 0.0f, 0.0f, arrow->dy);
         else
-            layouts.translateLayout (editedSlot, step, 0.0f, 0.0f);
-    }
-    else if (code == juce::KeyPress::upKey)
-    {
-        if (alt)
-            layouts.rotateLayout (editedSlot, 0.0f, -turn);
-        else if (shift)
-            layouts.translateLayout (editedSlot, 0.0f, 0.0f, step);
-        else
-            layouts.translateLayout (editedSlot, 0.0f, step, 0.0f);
-    }
-    else if (code == juce::KeyPress::downKey)
-    {
-        if (alt)
-            layouts.rotateLayout (editedSlot, 0.0f, turn);
-        else if (shift)
-            layouts.translateLayout (editedSlot, 0.0f, 0.0f, -step);
-        else
-            layouts.translateLayout (editedSlot, 0.0f, -step, 0.0f);
+            layouts.translateLayout (editedSlot, arrow->dx, arrow->dy, 0.0f);
     }
     else if (code == 'C' || code == 'c')
     {
