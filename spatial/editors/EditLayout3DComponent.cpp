@@ -5,6 +5,7 @@
 
 #include "EditorPrompts.h"
 #include "EditorStyle.h"
+#include "PanelMessages.h"
 #include "dialogs/DialogStyle.h"
 #include "gui/SharedFont.h"
 #include "platform/KeyState.h"
@@ -15,36 +16,7 @@ namespace
 {
 constexpr juce::uint32 fieldText = 0xffffd69c;
 
-/** Clipboard texts of one layout or of all. */
-const char* const oneLayoutHeader = "One Layout";
-const char* const allLayoutsHeader = "All Layouts";
-
-enum ClipboardItem
-{
-    copyOneItem = 1,
-    copyAllItem = 2,
-    pasteItem = 3
-};
-
-void styleCaption (juce::Label& caption, bool bold)
-{
-    DialogStyle::styleLabel (caption, 11.0f);
-    caption.setFont (SharedFont::makeFont (11.0f, bold));
-}
-
-/** The name fields and the speaker number: black, centred at the bottom. */
-void styleNameField (MyJuceLabel& field, bool editable)
-{
-    field.setJustificationType (juce::Justification::centredBottom);
-    field.setColour (juce::Label::backgroundColourId, juce::Colour (0xff000000));
-    field.setColour (juce::Label::textColourId, juce::Colour (fieldText));
-    field.setColour (juce::TextEditor::textColourId, juce::Colour (0xffffffff));
-    field.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0x00999999));
-    field.setColour (juce::TextEditor::highlightColourId, juce::Colour (0xffc8c8c8));
-    field.setFont (SharedFont::makeFont (11.0f, true));
-    field.setEditable (editable, editable, false);
-    field.numericOnly = false;
-}
+const SlotListComponent::ClipboardKind clipboardKind { "One Layout", "All Layouts", "Copy all layouts", "Paste All Layouts", "</Speakers>", SpatialXml::maxDocumentBytes };
 
 void styleCoordinateField (MyJuceLabel& field, const juce::String& tooltip)
 {
@@ -54,54 +26,12 @@ void styleCoordinateField (MyJuceLabel& field, const juce::String& tooltip)
     field.resetLook();
     field.setTooltip (tooltip);
 }
-
-juce::PopupMenu::Options menuOptions (juce::Component& widget, int itemToShow)
-{
-    return WidgetMenu::optionsFor (widget, itemToShow, 15).withMinimumWidth (0);
-}
-
-/** The number after the first word of a message ("Selected 3"); false when there is none. */
-bool readNumberAfterWord (const juce::String& message, int& number)
-{
-    const auto tokens = juce::StringArray::fromTokens (message, " ", "");
-
-    if (tokens.size() < 2 || ! tokens[1].containsOnly ("-0123456789") || tokens[1].isEmpty())
-        return false;
-
-    number = tokens[1].getIntValue();
-    return true;
-}
-
-/** A file with the given extension appended when it has none. */
-juce::File withExtension (const juce::File& file, const char* extension)
-{
-    return file.getFileExtension().isEmpty() ? juce::File (file.getFullPathName() + extension) : file;
-}
 } // namespace
 
 //==============================================================================
 LayoutListComponent::LayoutListComponent()
-    : MyListComponent ("layout list")
+    : SlotListComponent ("layout list", clipboardKind)
 {
-}
-
-juce::String LayoutListComponent::getItemText (int row)
-{
-    return owner != nullptr ? owner->getLayoutName (row) : juce::String();
-}
-
-void LayoutListComponent::rowClicked (int row, const juce::MouseEvent&)
-{
-    if (owner != nullptr)
-        owner->setEditedSlot (row);
-}
-
-void LayoutListComponent::listBoxItemClicked (int row, const juce::MouseEvent& e)
-{
-    MyListComponent::listBoxItemClicked (row, e);
-
-    if (owner != nullptr && e.mods.isRightButtonDown())
-        owner->showClipboardMenu (row);
 }
 
 //==============================================================================
@@ -132,14 +62,14 @@ EditLayout3DComponent::EditLayout3DComponent (const juce::File& dataFolder)
     channelCountBox.setColour (juce::Slider::textBoxBackgroundColourId, juce::Colour (0xff000000));
     channelCountBox.addListener (this);
 
-    styleCaption (channelsCaption, false);
-    styleCaption (xCaption, true);
-    styleCaption (yCaption, true);
-    styleCaption (zCaption, true);
+    EditorStyle::styleCaption (channelsCaption, 11.0f, false);
+    EditorStyle::styleCaption (xCaption, 11.0f, true);
+    EditorStyle::styleCaption (yCaption, 11.0f, true);
+    EditorStyle::styleCaption (zCaption, 11.0f, true);
 
-    styleNameField (nameField, true);
-    styleNameField (speakerNameField, true);
-    styleNameField (speakerNumber, false);
+    EditorStyle::styleField (nameField, true, false);
+    EditorStyle::styleField (speakerNameField, true, false);
+    EditorStyle::styleField (speakerNumber, false, false);
     speakerNumber.setTooltip ("speaker number");
     styleCoordinateField (xField, "x coordinate / angle");
     styleCoordinateField (yField, "y coordinate / radius");
@@ -161,15 +91,10 @@ EditLayout3DComponent::EditLayout3DComponent (const juce::File& dataFolder)
 
     view.addActionListener (this);
     layoutList.addActionListener (this);
-
-    for (auto* pad : { &sizePad, &rotatePad, &translatePad })
-        pad->addActionListener (this);
+    ShapeEditing::setUpPads (sizePad, rotatePad, translatePad, *this);
 
     view.setLayoutStore (&layouts);
     layoutList.owner = this;
-    sizePad.setText ("S");
-    rotatePad.setText ("R");
-    translatePad.setText ("T");
 
     // The store asks its questions through the editor's boxes. A bank's
     // answer for the active slot arrives later, so the slot is shown again.
@@ -197,7 +122,7 @@ EditLayout3DComponent::EditLayout3DComponent (const juce::File& dataFolder)
     setWantsKeyboardFocus (true);
 
     setEditedSlot (1);
-    selectListRow (1);
+    layoutList.showRow (1);
 }
 
 EditLayout3DComponent::~EditLayout3DComponent()
@@ -217,42 +142,22 @@ void EditLayout3DComponent::selectLayout (float value)
 {
     const auto slot = juce::jlimit (0, LayoutStore::numSlots - 1, valueToStepIndex (value, LayoutStore::numSlots));
     editedSlot = activeSlot = slot;
-    selectListRow (slot);
+    layoutList.showRow (slot);
     setEditedSlot (slot);
 }
 
 void EditLayout3DComponent::showDialog (juce::Component* parent, std::function<void (bool)> onClosed)
 {
     dialogWindow.reset();
-    dialogWindow = std::make_unique<PanelDialog> ("Layout Editor", juce::Colour (0xffd3d3d3));
+    dialogWindow = PanelDialog::forPanel ("Layout Editor", *this, parent);
     dialogWindow->onCancel = [this]
     { dialogWindow->exitModalState (0); };
-    dialogWindow->setUsingNativeTitleBar (true);
-    dialogWindow->setTitleBarButtonsRequired (0, false);
-    dialogWindow->setTitleBarHeight (20);
-
-    // The system's title bar lies outside the window's bounds here, so the
-    // window takes the panel's size as it is.
-    dialogWindow->setContentNonOwned (this, true);
-    dialogWindow->centreAroundComponent (parent, dialogWindow->getWidth(), dialogWindow->getHeight());
     dialogWindow->setWantsKeyboardFocus (true);
     dialogWindow->keepAboveHostWindows();
-
-    juce::Component::SafePointer<EditLayout3DComponent> panel (this);
-    dialogWindow->runModal ([panel, onClosed = std::move (onClosed)] (int result)
-                            {
-        if (panel != nullptr && onClosed)
-            onClosed (result != 0); });
+    dialogWindow->runModalFor (*this, std::move (onClosed));
 }
 
 //==============================================================================
-void EditLayout3DComponent::selectListRow (int row)
-{
-    layoutList.currentRow = row;
-    layoutList.listBox.selectRow (row);
-    layoutList.repaint();
-}
-
 void EditLayout3DComponent::showEditedCount()
 {
     channelCountBox.setValue (layouts.getSpeakerCount (editedSlot), juce::dontSendNotification);
@@ -391,48 +296,34 @@ void EditLayout3DComponent::resized()
 
 bool EditLayout3DComponent::keyPressed (const juce::KeyPress& key)
 {
-    constexpr float turn = 0.035f, step = 0.01f;
+    return handleShapeKey (key);
+}
 
-    /** An arrow's turn with Alt, else its move; Shift moves the vertical arrows' step onto z. */
-    struct Arrow
-    {
-        int keyCode;
-        float angleXY, angleYZ, dx, dy;
-        bool shiftMovesUp;
-    };
+void EditLayout3DComponent::centreShape()
+{
+    layouts.centreLayout (editedSlot);
+}
 
-    const Arrow arrows[] = { { juce::KeyPress::leftKey, turn, 0.0f, -step, 0.0f, false },
-                             { juce::KeyPress::rightKey, -turn, 0.0f, step, 0.0f, false },
-                             { juce::KeyPress::upKey, 0.0f, -turn, 0.0f, step, true },
-                             { juce::KeyPress::downKey, 0.0f, turn, 0.0f, -step, true } };
+void EditLayout3DComponent::translateShape (float dx, float dy, float dz)
+{
+    layouts.translateLayout (editedSlot, dx, dy, dz);
+}
 
-    const auto code = key.getKeyCode();
-    const auto mods = key.getModifiers();
-    const auto* arrow = std::find_if (std::begin (arrows), std::end (arrows), [code] (const Arrow& a)
-                                      { return a.keyCode == code; });
+void EditLayout3DComponent::rotateShape (float angleXY, float angleYZ)
+{
+    layouts.rotateLayout (editedSlot, angleXY, angleYZ);
+}
 
-    if (arrow != std::end (arrows))
-    {
-        if (mods.isAltDown())
-            layouts.rotateLayout (editedSlot, arrow->angleXY, arrow->angleYZ);
-        else if (mods.isShiftDown() && arrow->shiftMovesUp)
-            layouts.translateLayout (editedSlot, 0.0f, 0.0f, arrow->dy);
-        else
-            layouts.translateLayout (editedSlot, arrow->dx, arrow->dy, 0.0f);
-    }
-    else if (code == 'C' || code == 'c')
-    {
-        layouts.centreLayout (editedSlot);
-    }
-    else
-    {
-        return false;
-    }
+void EditLayout3DComponent::scaleShape (float factor, int axes)
+{
+    layouts.scaleLayout (editedSlot, factor, axes);
+}
 
+void EditLayout3DComponent::shapeChanged()
+{
     layouts.setCurrentLayout (editedSlot);
     view.refresh();
     showSpeakerValues();
-    return true;
 }
 
 //==============================================================================
@@ -511,7 +402,7 @@ void EditLayout3DComponent::showSpeakerMenu()
     menu.setLookAndFeel (&speakerMenuLookAndFeel);
     juce::Component::SafePointer<EditLayout3DComponent> panel (this);
 
-    WidgetMenu::show (menu, menuOptions (speakerNumber, selectedSpeaker + 1), [panel] (int k)
+    WidgetMenu::show (menu, EditorStyle::menuOptions (speakerNumber, selectedSpeaker + 1), [panel] (int k)
                       {
         if (panel == nullptr || k <= 0 || k > panel->layouts.currentLayout.getCount())
             return;
@@ -537,7 +428,7 @@ void EditLayout3DComponent::actionListenerCallback (const juce::String& message)
     else if (message.startsWith ("Selected"))
     {
         // The view's number is of the live layout; any other is stale.
-        if (! readNumberAfterWord (message, n) || n < 0 || n >= layouts.currentLayout.getCount())
+        if (! PanelMessages::readNumberAfterWord (message, n) || n < 0 || n >= layouts.currentLayout.getCount())
             return;
 
         selectedSpeaker = n;
@@ -547,7 +438,7 @@ void EditLayout3DComponent::actionListenerCallback (const juce::String& message)
     }
     else if (message.startsWith ("Drag") || message.startsWith ("Copy"))
     {
-        if (! readNumberAfterWord (message, n) || n < 0 || n >= LayoutStore::numSlots)
+        if (! PanelMessages::readNumberAfterWord (message, n) || n < 0 || n >= LayoutStore::numSlots)
             return;
 
         if (message.startsWith ("Drag"))
@@ -556,67 +447,13 @@ void EditLayout3DComponent::actionListenerCallback (const juce::String& message)
             layouts.copyLayout (editedSlot, n);
 
         setEditedSlot (n);
-        selectListRow (n);
+        layoutList.showRow (n);
         repaint();
-    }
-    else if (message.startsWith ("SizeControl") || message.startsWith ("TranslateControl") || message.startsWith ("RotateControl"))
-    {
-        handlePadMessage (message);
-    }
-}
-
-void EditLayout3DComponent::handlePadMessage (const juce::String& message)
-{
-    auto& pad = message.startsWith ("SizeControl") ? sizePad : (message.startsWith ("RotateControl") ? rotatePad : translatePad);
-
-    if (message.contains ("StartDragXYControler"))
-    {
-        pad.setMouseCursor (&pad == &sizePad ? juce::MouseCursor::UpDownResizeCursor : juce::MouseCursor::UpDownLeftRightResizeCursor);
-        return;
-    }
-
-    if (message.contains ("EndDragXYControler"))
-    {
-        pad.setMouseCursor (juce::MouseCursor::NormalCursor);
-        return;
-    }
-
-    if (! message.contains ("XYControler"))
-        return;
-
-    const auto tokens = juce::StringArray::fromTokens (message, " ", "");
-
-    if (tokens.size() < 4)
-        return;
-
-    const auto dx = (float) tokens[2].getIntValue();
-    const auto dy = (float) tokens[3].getIntValue();
-    const auto& keys = KeyState::current();
-
-    if (&pad == &sizePad)
-    {
-        const auto axes = keys.isKeyDown ('D') ? 3 : (keys.isKeyDown ('H') ? 2 : (keys.isKeyDown ('W') ? 1 : 0));
-        layouts.scaleLayout (editedSlot, 1.0f - dy / 100.0f, axes);
-    }
-    else if (&pad == &translatePad)
-    {
-        // The pad's own right-button flag, as well as the buttons held now:
-        // the message arrives after the event that sent it.
-        const auto rightButton = tokens[4].getIntValue() != 0 || juce::ModifierKeys::currentModifiers.isRightButtonDown();
-
-        if (rightButton || keys.isShiftDown())
-            layouts.translateLayout (editedSlot, dx / 100.0f, 0.0f, -dy / 100.0f);
-        else
-            layouts.translateLayout (editedSlot, dx / 100.0f, -dy / 100.0f, 0.0f);
     }
     else
     {
-        layouts.rotateLayout (editedSlot, dx / 100.0f, dy / 100.0f);
+        handlePadMessage (message, sizePad, rotatePad, translatePad);
     }
-
-    layouts.setCurrentLayout (editedSlot);
-    view.refresh();
-    showSpeakerValues();
 }
 
 //==============================================================================
@@ -646,17 +483,7 @@ void EditLayout3DComponent::sliderValueChanged (juce::Slider* slider)
 
 void EditLayout3DComponent::chooseFile (const juce::String& title, const juce::String& patterns, bool saving, std::function<void (const juce::File&)> onChosen)
 {
-    EditorPrompts::FileRequest request;
-    request.title = title;
-    request.patterns = patterns;
-    request.startFolder = lastFile == juce::File() ? juce::File() : lastFile.getParentDirectory();
-    request.saving = saving;
-
-    juce::Component::SafePointer<EditLayout3DComponent> panel (this);
-    EditorPrompts::chooseFile (request, [panel, onChosen = std::move (onChosen)] (const juce::File& file)
-                               {
-        if (panel != nullptr)
-            onChosen (file); });
+    EditorPrompts::chooseFileFor (*this, EditorPrompts::startingAt (lastFile, title, patterns, saving), std::move (onChosen));
 }
 
 void EditLayout3DComponent::buttonClicked (juce::Button* button)
@@ -695,21 +522,21 @@ void EditLayout3DComponent::buttonClicked (juce::Button* button)
     {
         chooseFile ("Save Channels Layout", "*.lay", true, [this] (const juce::File& file)
                     {
-            lastFile = withExtension (file, ".lay");
+            lastFile = EditorPrompts::withExtension (file, ".lay");
             layouts.saveLayout (lastFile, editedSlot); });
     }
     else if (button == &resetAllButton)
     {
         layouts.loadDefaults();
         setEditedSlot (1);
-        selectListRow (1);
+        layoutList.showRow (1);
         repaint();
     }
     else if (button == &saveAllButton)
     {
         chooseFile ("Save All Layout", "*.ala", true, [this] (const juce::File& file)
                     {
-            lastFile = withExtension (file, ".ala");
+            lastFile = EditorPrompts::withExtension (file, ".ala");
             layouts.saveBank (lastFile); });
     }
     else if (button == &loadAllButton)
@@ -731,79 +558,5 @@ void EditLayout3DComponent::buttonClicked (juce::Button* button)
                             {
             if (panel != nullptr && ok)
                 panel->layouts.saveDefaultUserBank(); });
-    }
-}
-
-//==============================================================================
-void EditLayout3DComponent::showClipboardMenu (int row)
-{
-    auto clipboard = juce::SystemClipboard::getTextFromClipboard();
-
-    // A text longer than a layout file may be is no paste of ours.
-    if (clipboard.getNumBytesAsUTF8() > SpatialXml::maxDocumentBytes)
-        clipboard.clear();
-
-    juce::PopupMenu menu;
-    menu.addItem (copyOneItem, "Copy '" + layouts.getLayoutName (row) + "'");
-    menu.addItem (copyAllItem, "Copy all layouts");
-
-    if (clipboard.startsWith (oneLayoutHeader))
-    {
-        menu.addSeparator();
-        menu.addItem (pasteItem, "Paste '" + LayoutStore::getLayoutNameFromXml (clipboard.fromFirstOccurrenceOf ("<?xml", true, false)) + "'");
-    }
-    else if (clipboard.startsWith (allLayoutsHeader))
-    {
-        menu.addSeparator();
-        menu.addItem (pasteItem, "Paste All Layouts");
-    }
-
-    menu.setLookAndFeel (&clipboardMenuLookAndFeel);
-    juce::Component::SafePointer<EditLayout3DComponent> panel (this);
-
-    WidgetMenu::show (menu, menuOptions (layoutList, 1), [panel, row, clipboard] (int item)
-                      {
-        if (panel == nullptr)
-            return;
-
-        auto& store = panel->layouts;
-
-        if (item == copyOneItem)
-        {
-            juce::SystemClipboard::copyTextToClipboard (juce::String (oneLayoutHeader) + "\n" + store.getLayoutXml (row));
-        }
-        else if (item == copyAllItem)
-        {
-            juce::String text (allLayoutsHeader);
-            text << "\n";
-
-            for (int i = 0; i < LayoutStore::numSlots; ++i)
-                text << store.getLayoutXml (i);
-
-            juce::SystemClipboard::copyTextToClipboard (text);
-        }
-        else if (item == pasteItem)
-        {
-            if (clipboard.startsWith (allLayoutsHeader))
-                panel->pasteAllLayouts (clipboard);
-            else
-                panel->pasteLayout (clipboard.fromFirstOccurrenceOf ("<?xml", true, false), row);
-
-            panel->setEditedSlot (row);
-            panel->layoutList.repaint();
-        } });
-}
-
-void EditLayout3DComponent::pasteAllLayouts (const juce::String& clipboardText)
-{
-    auto t = clipboardText;
-
-    for (int i = 0; i < LayoutStore::numSlots; ++i)
-    {
-        t = t.fromFirstOccurrenceOf ("<?xml", true, false);
-        layouts.loadLayoutFromText (t.upToFirstOccurrenceOf ("</Speakers>", true, false), i);
-
-        // Past this document's declaration, so that the next search finds the next one.
-        t = t.fromFirstOccurrenceOf ("version", true, false);
     }
 }

@@ -4,31 +4,22 @@
 #include <memory>
 
 #include "PanelDialog.h"
+#include "ShapeEditing.h"
+#include "SlotListComponent.h"
 #include "gui/MyBoundsConstrainer.h"
 #include "gui/MyJuceLabel.h"
 #include "gui/MyJuceSimpleTextButton.h"
-#include "gui/MyListComponent.h"
 #include "gui/MySliderValueBox.h"
 #include "gui/MyXYControler.h"
-#include "gui/WidgetMenu.h"
 #include "layouts/LayoutStore.h"
 #include "views/EditLayout3DControl.h"
 
-class EditLayout3DComponent;
-
-/** The layout editor's list of the 32 slot names: a click edits the slot,
-    a right click also opens the clipboard menu, drops move or copy it. */
-class LayoutListComponent : public MyListComponent
+/** The layout editor's list of the 32 slot names, with the clipboard texts
+    "One Layout" and "All Layouts". */
+class LayoutListComponent : public SlotListComponent
 {
 public:
     LayoutListComponent();
-
-    juce::String getItemText (int row) override;
-    void rowClicked (int row, const juce::MouseEvent& e) override;
-    void listBoxItemClicked (int row, const juce::MouseEvent& e) override;
-
-    /** The panel that made the list; not owned. */
-    EditLayout3DComponent* owner = nullptr;
 };
 
 /*  The "Layout Editor": the 32 named speaker layouts of a spatial effect,
@@ -57,7 +48,9 @@ class EditLayout3DComponent : public juce::Component,
                               public juce::ActionListener,
                               public juce::Button::Listener,
                               public juce::Slider::Listener,
-                              public juce::Label::Listener
+                              public juce::Label::Listener,
+                              public SlotListOwner,
+                              private ShapeEditing
 {
 public:
     /** A panel editing slot 1 of the default bank of the data folder. */
@@ -82,7 +75,7 @@ public:
     LayoutStore& getLayouts() noexcept { return layouts; }
 
     /** Makes the slot the edited one and refreshes every control. */
-    void setEditedSlot (int slot);
+    void setEditedSlot (int slot) override;
 
     /** Copies the edited slot into the current layout, refreshes the view and shows the slot's name. */
     void refreshEditedLayout();
@@ -95,14 +88,7 @@ public:
 
     void pasteLayout (const juce::String& text, int slot);
 
-    /** The clipboard menu of a row: copy one or all layouts, and paste what
-        the clipboard holds of ours. */
-    void showClipboardMenu (int row);
-
     juce::String getLayoutName (int slot) const { return layouts.getLayoutName (slot); }
-    juce::String getLayoutXml (int slot) const { return layouts.getLayoutXml (slot); }
-    static juce::String getLayoutNameFromXml (const juce::String& text) { return LayoutStore::getLayoutNameFromXml (text); }
-    static bool isLayoutXml (const juce::String& text) { return LayoutStore::isLayoutXml (text); }
 
     int getSelectedSpeaker() const noexcept { return selectedSpeaker; }
     int getEditedSlot() const noexcept { return editedSlot; }
@@ -121,6 +107,11 @@ public:
     void sliderValueChanged (juce::Slider* slider) override;
     void labelTextChanged (juce::Label* label) override;
 
+    juce::String getSlotName (int slot) const override { return layouts.getLayoutName (slot); }
+    juce::String getSlotDocument (int slot) const override { return layouts.getLayoutXml (slot); }
+    juce::String getDocumentName (const juce::String& document) const override { return LayoutStore::getLayoutNameFromXml (document); }
+    void pasteDocument (const juce::String& document, int slot) override { pasteLayout (document, slot); }
+
 private:
     std::unique_ptr<PanelDialog> dialogWindow;
     LayoutStore layouts;
@@ -131,7 +122,6 @@ private:
     int activeSlot = 1;
     juce::File lastFile;
 
-    WidgetMenuLookAndFeel clipboardMenuLookAndFeel; // the widgets' menu colours
     juce::LookAndFeel_V3 speakerMenuLookAndFeel;
 
 public:
@@ -164,14 +154,17 @@ public:
     MyJuceSimpleTextButton saveAsDefaultButton { "Save as Default" };
 
 private:
-    void selectListRow (int row);
     void showEditedCount();
     void storeEditedLayout();
     void speakerFieldChanged (MyJuceLabel& field);
     void showSpeakerMenu();
-    void handlePadMessage (const juce::String& message);
-    void pasteAllLayouts (const juce::String& clipboardText);
     void chooseFile (const juce::String& title, const juce::String& patterns, bool saving, std::function<void (const juce::File&)> onChosen);
+
+    void centreShape() override;
+    void translateShape (float dx, float dy, float dz) override;
+    void rotateShape (float angleXY, float angleYZ) override;
+    void scaleShape (float factor, int axes) override;
+    void shapeChanged() override;
     Speaker* getSelectedRecord();
     bool isSpeakerField (const juce::ChangeBroadcaster* source) const;
 

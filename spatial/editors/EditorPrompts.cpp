@@ -68,6 +68,29 @@ void EditorPrompts::chooseFile (const FileRequest& request, FileCallback onChose
     presenter().chooseFile (request, std::move (onChosen));
 }
 
+EditorPrompts::FileRequest EditorPrompts::startingAt (const juce::File& lastFile, const juce::String& title, const juce::String& patterns, bool saving)
+{
+    FileRequest request;
+    request.title = title;
+    request.patterns = patterns;
+    request.startFolder = lastFile == juce::File() ? juce::File() : lastFile.getParentDirectory();
+    request.saving = saving;
+    return request;
+}
+
+void EditorPrompts::chooseFileFor (juce::Component& panel, const FileRequest& request, FileCallback onChosen)
+{
+    chooseFile (request, [guard = juce::Component::SafePointer<juce::Component> (&panel), onChosen = std::move (onChosen)] (const juce::File& file)
+                {
+        if (guard != nullptr && onChosen)
+            onChosen (file); });
+}
+
+juce::File EditorPrompts::withExtension (const juce::File& file, const char* extension)
+{
+    return file.getFileExtension().isEmpty() ? juce::File (file.getFullPathName() + extension) : file;
+}
+
 void EditorPrompts::setPresenter (Presenter* replacement)
 {
     presenterOverride = replacement;

@@ -49,6 +49,16 @@ public:
     /** The system's file chooser; nothing happens when the user cancels. */
     static void chooseFile (const FileRequest& request, FileCallback onChosen);
 
+    /** A request whose chooser starts in the folder of the file chosen last
+        (where the system likes while there is none). */
+    static FileRequest startingAt (const juce::File& lastFile, const juce::String& title, const juce::String& patterns, bool saving);
+
+    /** chooseFile whose callback runs only while the panel lives. */
+    static void chooseFileFor (juce::Component& panel, const FileRequest& request, FileCallback onChosen);
+
+    /** The file, with the extension appended to its path when it has none. */
+    static juce::File withExtension (const juce::File& file, const char* extension);
+
     /** Installs a presenter for tests; nullptr restores JUCE's boxes and choosers. */
     static void setPresenter (Presenter* replacement);
 };

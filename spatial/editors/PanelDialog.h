@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -17,11 +18,21 @@ class PanelDialog : public juce::DialogWindow
 public:
     PanelDialog (const juce::String& title, juce::Colour background);
 
+    /** The window of a panel: the title, a light grey ground, the system's
+        title bar 20 pixels high without buttons, the panel as its content
+        (not owned) at the panel's own size, centred on the parent. The
+        system's title bar lies outside the window's bounds here. */
+    static std::unique_ptr<PanelDialog> forPanel (const juce::String& title, juce::Component& panel, juce::Component* parent);
+
     /** Escape and the close request; without it, the modal state ends with 0. */
     std::function<void()> onCancel;
 
     /** Shows the window and enters the modal state. */
     void runModal (std::function<void (int result)> onResult);
+
+    /** runModal whose completion gets true for a result other than 0 (OK),
+        while the panel lives. */
+    void runModalFor (juce::Component& panel, std::function<void (bool ok)> onClosed);
 
     /** The window stays above other windows unless the process is an
         application of its own (a plug-in's dialog would hide behind its host). */
