@@ -5,10 +5,9 @@
 
 #include "EditorPrompts.h"
 #include "EditorStyle.h"
-#include "PanelMessages.h"
+#include "PanelInput.h"
 #include "dialogs/DialogStyle.h"
 #include "gui/SharedFont.h"
-#include "platform/KeyState.h"
 #include "values/ValueHelpers.h"
 #include "xml/SpatialXml.h"
 
@@ -374,15 +373,7 @@ void EditLayout3DComponent::changeListenerCallback (juce::ChangeBroadcaster* sou
 
 void EditLayout3DComponent::speakerFieldChanged (MyJuceLabel& field)
 {
-    const auto step = KeyState::current().isCtrlDown() ? 0.01f : 0.1f;
-    auto v = field.getText().getFloatValue();
-
-    if (field.gestureCode == 1.0f)
-        v += step;
-    else if (field.gestureCode == -1.0f)
-        v -= step;
-
-    field.setText (juce::String (juce::jlimit (-1.0f, 1.0f, v), 2), juce::dontSendNotification);
+    PanelInput::stepField (field);
 
     if (auto* speaker = getSelectedRecord())
         readSpeakerValues (speaker->x, speaker->y, speaker->z);
@@ -428,7 +419,7 @@ void EditLayout3DComponent::actionListenerCallback (const juce::String& message)
     else if (message.startsWith ("Selected"))
     {
         // The view's number is of the live layout; any other is stale.
-        if (! PanelMessages::readNumberAfterWord (message, n) || n < 0 || n >= layouts.currentLayout.getCount())
+        if (! PanelInput::readNumberAfterWord (message, n) || n < 0 || n >= layouts.currentLayout.getCount())
             return;
 
         selectedSpeaker = n;
@@ -438,7 +429,7 @@ void EditLayout3DComponent::actionListenerCallback (const juce::String& message)
     }
     else if (message.startsWith ("Drag") || message.startsWith ("Copy"))
     {
-        if (! PanelMessages::readNumberAfterWord (message, n) || n < 0 || n >= LayoutStore::numSlots)
+        if (! PanelInput::readNumberAfterWord (message, n) || n < 0 || n >= LayoutStore::numSlots)
             return;
 
         if (message.startsWith ("Drag"))

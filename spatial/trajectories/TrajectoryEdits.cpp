@@ -57,6 +57,24 @@ void TrajectoryStore::removePoint (int index) noexcept
     r.count = c - 1;
 }
 
+void TrajectoryStore::setPointPosition (int index, float x, float y, float z) noexcept
+{
+    auto& r = record (trajectoryA.load());
+
+    // Only the live points: the slots after them hold the closing copy and the order sentinel.
+    if (index < 0 || index >= r.getCount())
+        return;
+
+    r.points[index].x = x;
+    r.points[index].y = y;
+    r.points[index].z = z;
+}
+
+void TrajectoryStore::setClosed (bool closed) noexcept
+{
+    record (trajectoryA.load()).closed = closed ? 1 : 0;
+}
+
 TrajectoryStore::Centre TrajectoryStore::computeCentre (int slot) noexcept
 {
     centre = isSlot (slot) ? PointGeometry::centreOf (record (slot).points, record (slot).getCount()) : Centre { 0.5f, 0.5f, 0.5f };

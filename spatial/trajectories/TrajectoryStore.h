@@ -213,6 +213,13 @@ public:
         the end marks stay at their indices. −1 is no point. */
     void removePoint (int index) noexcept;
 
+    /** Moves point index (0 .. count − 1) of trajectory A; its end value
+        stays. Another index changes nothing. */
+    void setPointPosition (int index, float x, float y, float z) noexcept;
+
+    /** Closes or opens the record of trajectory A. */
+    void setClosed (bool closed) noexcept;
+
     /** The mean of the slot's points, kept as the store's centre; the room's
         centre for a record without points. */
     Centre computeCentre (int slot) noexcept;

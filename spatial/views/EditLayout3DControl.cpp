@@ -21,10 +21,7 @@ enum MenuItem
 /** How near the pointer must be to a speaker, in physical pixels. */
 constexpr double pickDistance = 4.0;
 
-void setSpeakerColour()
-{
-    glColor3ub (250, 180, 0);
-}
+const juce::Colour speakerColour (250, 180, 0);
 } // namespace
 
 EditLayout3DControl::EditLayout3DControl (const juce::String& componentName)
@@ -131,21 +128,11 @@ void EditLayout3DControl::drawScene (float scale, std::vector<juce::Vector3D<flo
     for (int j = 0; j < count; ++j)
     {
         const auto& s = scene.layout.speakers[j];
-        setSpeakerColour();
-        glPushMatrix();
-        glTranslatef (s.x, s.y, s.z);
-        RoomDrawing::drawSphere (0.01f, 40, 40);
-        glPopMatrix();
+        RoomDrawing::setColour (speakerColour);
+        RoomDrawing::drawItemSphere (s.x, s.y, s.z);
 
         if (j == scene.selected && scene.projection)
-        {
-            glDisable (GL_LIGHTING);
-            glColor3ub (180, 180, 180);
-            RoomDrawing::drawProjectionLines (s.x, s.y, s.z);
-            glEnable (GL_LIGHTING);
-            setSpeakerColour();
-            RoomDrawing::drawWallMarks (s.x, s.y, s.z, 0.005f);
-        }
+            RoomDrawing::drawSelectionMarks (s.x, s.y, s.z, speakerColour);
     }
 
     RoomDrawing::drawRoomGrid (scale);

@@ -115,6 +115,29 @@ void RoomDrawing::drawSphere (float radius, int slices, int stacks)
     gluDeleteQuadric (quadric);
 }
 
+void RoomDrawing::setColour (juce::Colour colour)
+{
+    glColor4ub (colour.getRed(), colour.getGreen(), colour.getBlue(), colour.getAlpha());
+}
+
+void RoomDrawing::drawItemSphere (float x, float y, float z)
+{
+    glPushMatrix();
+    glTranslatef (x, y, z);
+    drawSphere (0.01f, 40, 40);
+    glPopMatrix();
+}
+
+void RoomDrawing::drawSelectionMarks (float x, float y, float z, juce::Colour itemColour)
+{
+    glDisable (GL_LIGHTING);
+    glColor3ub (180, 180, 180);
+    drawProjectionLines (x, y, z);
+    glEnable (GL_LIGHTING);
+    setColour (itemColour);
+    drawWallMarks (x, y, z, 0.005f);
+}
+
 void RoomDrawing::drawCurveStrips (const TrajectoryPoint* points, int count)
 {
     forEachCurveStrip (points, count, [points] (int first, int end)
@@ -161,4 +184,59 @@ void RoomDrawing::drawProjectionLines (float x, float y, float z)
     gridLine (x, y, z, x, 1.0f, z);
     gridLine (x, y, z, 0.0f, y, z);
     glEnd();
+}
+
+RoomDrawing::CurveParts RoomDrawing::splitCurve (const TrajectoryPoint* points, int count)
+{
+    int orange = 0;
+
+    while (orange < count && orange < 10 && points[orange].end == 0.0f)
+        ++orange;
+
+    return { orange, orange > 0 ? orange - 1 : 0 };
+}
+
+void RoomDrawing::drawTrajectoryCurve (const TrajectoryPoint* points, int count, float lineScale)
+{
+    const auto parts = splitCurve (points, count);
+    glLineWidth (2.0f * lineScale);
+
+    glColor4f (0.99f, 0.6f, 0.0f, 1.0f);
+    glBegin (GL_LINE_STRIP);
+
+    for (int i = 0; i < parts.orangeCount; ++i)
+        glVertex3f (points[i].x, points[i].y, points[i].z);
+
+    glEnd();
+
+    glColor4f (0.99f, 0.0f, 0.0f, 1.0f);
+    drawCurveStrips (points + parts.redStart, count - parts.redStart);
+
+    glLineWidth (1.0f);
+    glColor4f (0.8f, 0.8f, 0.8f, 0.4f);
+}
+
+void RoomDrawing::drawCurveProjections (const TrajectoryPoint* points, int count)
+{
+    glLineWidth (1.0f);
+    glColor4f (0.8f, 0.8f, 0.8f, 0.4f);
+
+    const auto flattened = [points, count] (auto&& vertex)
+    {
+        forEachCurveStrip (points, count, [points, &vertex] (int first, int end)
+                           {
+            glBegin (GL_LINE_STRIP);
+
+            for (int i = first; i < end; ++i)
+                vertex (points[i]);
+
+            glEnd(); });
+    };
+
+    flattened ([] (const TrajectoryPoint& p)
+               { glVertex3f (p.x, p.y, 0.0f); });
+    flattened ([] (const TrajectoryPoint& p)
+               { glVertex3f (p.x, 1.0f, p.z); });
+    flattened ([] (const TrajectoryPoint& p)
+               { glVertex3f (0.0f, p.y, p.z); });
 }

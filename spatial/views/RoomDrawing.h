@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_graphics/juce_graphics.h>
+
 #include "trajectories/TrajectoryRecord.h"
 
 /*  The drawing routines that the room views share. Render thread, with the
@@ -14,11 +16,40 @@ namespace RoomDrawing
     the line width stays at 2 × lineScale. */
 void drawRoomGrid (float lineScale);
 
+/** The current colour, with its alpha. */
+void setColour (juce::Colour colour);
+
 /** A GLU sphere at the model-view origin. */
 void drawSphere (float radius, int slices, int stacks);
 
+/** The views' item: a sphere of radius 0.01 (40 slices and stacks) at the point. */
+void drawItemSphere (float x, float y, float z);
+
+/** The marks of a selected item: grey lines from it to the walls, unlit,
+    then its wall marks of radius 0.005 in its colour, lit. */
+void drawSelectionMarks (float x, float y, float z, juce::Colour itemColour);
+
 /** The curve as line strips, broken at its end points, which are not drawn. */
 void drawCurveStrips (const TrajectoryPoint* points, int count);
+
+/** How a trajectory's curve is drawn: an orange strip through its first
+    points, at most ten, up to the first end-marked one, then red strips
+    from the last orange point (from point 0 without orange points) to the
+    end. */
+struct CurveParts
+{
+    int orangeCount; // points 0 .. orangeCount − 1 are orange
+    int redStart;
+};
+
+CurveParts splitCurve (const TrajectoryPoint* points, int count);
+
+/** The curve of splitCurve in lines 2 × lineScale wide; then line width 1
+    and the projections' grey. Lighting must be off. */
+void drawTrajectoryCurve (const TrajectoryPoint* points, int count, float lineScale);
+
+/** The curve's strips flattened onto the floor, the front wall and the left wall. */
+void drawCurveProjections (const TrajectoryPoint* points, int count);
 
 /** Disks of the given radius where the point projects onto the floor, the
     front wall and the left wall. */

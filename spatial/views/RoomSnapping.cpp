@@ -20,3 +20,22 @@ void RoomSnapping::snapToTenth (float& value)
     else if (r <= 0)
         value = (float) (k - r) / 100.0f;
 }
+
+void RoomSnapping::snapToSpeakers (float& x, float& y, float& z, const SpeakerLayout& layout)
+{
+    if (! KeyState::current().isKeyDown (speakerKey))
+        return;
+
+    for (int i = 0; i < layout.getCount(); ++i)
+    {
+        const auto& s = layout.speakers[i];
+        const auto dx = x - s.x, dy = y - s.y, dz = z - s.z;
+
+        if (dx * dx + dy * dy + dz * dz < speakerSnapDistanceSquared)
+        {
+            x = s.x;
+            y = s.y;
+            z = s.z;
+        }
+    }
+}

@@ -1,5 +1,7 @@
 #include "RoomView.h"
 
+#include <algorithm>
+
 #include "RoomGL.h"
 #include "gui/SharedFont.h"
 #include "platform/KeyState.h"
@@ -174,6 +176,7 @@ void RoomView::renderOpenGL()
 
     std::vector<juce::Vector3D<float>> items;
     drawScene (scale, items);
+    const auto pickable = std::min (countPickableItems (items.size()), items.size());
 
     GLdouble modelView[16], projection[16];
     GLint viewport[4];
@@ -199,6 +202,7 @@ void RoomView::renderOpenGL()
     const std::lock_guard<std::mutex> lock (frameLock);
     picture.scale = scale;
     picture.positions = std::move (positions);
+    picture.pickable = pickable;
 }
 
 void RoomView::drawLabelsOver (const Frame& frame, float scale, const std::vector<juce::Point<double>>& positions)

@@ -51,11 +51,13 @@ public:
 
     /** What the last frame drawn saw: its rendering scale and the screen
         positions of the view's items in physical pixels of the GL surface, y
-        counted down from the top edge. Empty before the first frame. */
+        counted down from the top edge, of which the first pickable ones are
+        those the mouse may pick. Empty before the first frame. */
     struct Picture
     {
         float scale = 1.0f;
         std::vector<juce::Point<double>> positions;
+        size_t pickable = 0;
     };
 
     Picture getPicture() const;
@@ -93,6 +95,10 @@ protected:
         of the items to pick, in the order of the screen positions; render
         thread. The model-view matrix must be as it was found. */
     virtual void drawScene (float scale, std::vector<juce::Vector3D<float>>& itemsToProject) = 0;
+
+    /** How many of the items that drawScene added, from the first, the mouse
+        may pick; all of them here. Render thread, after drawScene. */
+    virtual size_t countPickableItems (size_t projected) const { return projected; }
 
     /** Draws the labels over the picture; render thread. */
     virtual void drawLabels (juce::Graphics& g, float scale, const std::vector<juce::Point<double>>& positions) = 0;

@@ -83,6 +83,31 @@ public:
     juce::StringArray messages;
 };
 
+/** The mouse of a test on a panel shown in a window: presses, releases and
+    clicks at the centres of its widgets, and right clicks on the rows of
+    its slot list (14 pixels high), which open the clipboard menu. */
+class PanelMouse : public ScriptedMouse
+{
+public:
+    using ScriptedMouse::ScriptedMouse;
+
+    void pressCentre (juce::Component& widget) { press (widget, widget.getLocalBounds().getCentre().toFloat()); }
+    void releaseCentre (juce::Component& widget) { release (widget, widget.getLocalBounds().getCentre().toFloat()); }
+
+    void clickCentre (juce::Component& widget)
+    {
+        pressCentre (widget);
+        releaseCentre (widget);
+        pumpMessages (10);
+    }
+
+    void rightClickRow (juce::Component& list, int row)
+    {
+        click (list, { 48.0f, 14.0f * (float) row + 7.0f }, true);
+        pumpMessages (10);
+    }
+};
+
 /** The records of a layout's speakers in use, to compare two layouts. */
 inline std::vector<char> speakerBytes (const SpeakerLayout& layout)
 {

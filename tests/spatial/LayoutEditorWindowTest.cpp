@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EditorTestSupport.h"
+#include "RoomPictures.h"
 #include "Snapshots.h"
 #include "WindowPictures.h"
 #include "editors/EditLayout3DComponent.h"
@@ -17,22 +18,8 @@ struct ShownEditor
         panel.setBounds (0, 0, width, height);
     }
 
-    void press (juce::Component& widget) { mouse.press (widget, widget.getLocalBounds().getCentre().toFloat()); }
-    void release (juce::Component& widget) { mouse.release (widget, widget.getLocalBounds().getCentre().toFloat()); }
-
-    void click (juce::Component& widget)
-    {
-        press (widget);
-        release (widget);
-        pumpMessages (10);
-    }
-
     /** A right click on a row of the list, which opens its clipboard menu. */
-    void rightClickRow (int row)
-    {
-        mouse.click (panel.layoutList, { 48.0f, 14.0f * (float) row + 7.0f }, true);
-        pumpMessages (10);
-    }
+    void rightClickRow (int row) { mouse.rightClickRow (panel.layoutList, row); }
 
     LayoutStore& layouts() { return panel.getLayouts(); }
 
@@ -42,13 +29,9 @@ struct ShownEditor
     RecordingPrompts prompts;
     TestWindow window;
     EditLayout3DComponent panel { folder.folder };
-    ScriptedMouse mouse { window };
+    PanelMouse mouse { window };
 };
 
-bool isLit (juce::Colour c)
-{
-    return c.getRed() > 120 && c.getGreen() > 60 && c.getBlue() < c.getGreen() && c.getRed() > c.getGreen();
-}
 } // namespace
 
 TEST (EditLayout3DComponent, SnapshotsOfAFiveSpeakerLayout)
@@ -152,8 +135,8 @@ TEST (EditLayout3DComponent, TheDialogEndsTrueWithOKAndFalseWithCancelOrEscape)
 
     // Without a dialog, OK and Cancel do nothing.
     ShownEditor e;
-    e.click (e.panel.okButton);
-    e.click (e.panel.cancelButton);
+    e.mouse.clickCentre (e.panel.okButton);
+    e.mouse.clickCentre (e.panel.cancelButton);
     EXPECT_EQ (e.panel.getDialogWindow(), nullptr);
 }
 
@@ -214,7 +197,7 @@ TEST (EditLayout3DComponent, FilesGoThroughTheChoosersAndTheEditedSlotFollowsThe
     ScratchFolder files;
     e.panel.selectLayout (3.0f / 31.0f); // "5 Channels", the effect's slot
 
-    e.click (e.panel.saveButton);
+    e.mouse.clickCentre (e.panel.saveButton);
     ASSERT_EQ (e.prompts.requests.size(), 1u);
     EXPECT_EQ (e.prompts.requests[0].title, "Save Channels Layout");
     EXPECT_EQ (e.prompts.requests[0].patterns, "*.lay");
@@ -223,7 +206,7 @@ TEST (EditLayout3DComponent, FilesGoThroughTheChoosersAndTheEditedSlotFollowsThe
     EXPECT_TRUE (files.file ("five.lay").existsAsFile()) << "the extension is added";
 
     e.panel.setEditedSlot (9);
-    e.click (e.panel.loadButton);
+    e.mouse.clickCentre (e.panel.loadButton);
     ASSERT_EQ (e.prompts.requests.size(), 2u);
     EXPECT_EQ (e.prompts.requests[1].patterns, "*.xml;*.lay");
     EXPECT_FALSE (e.prompts.requests[1].saving);
@@ -236,14 +219,14 @@ TEST (EditLayout3DComponent, FilesGoThroughTheChoosersAndTheEditedSlotFollowsThe
     // A bank read replaces the edited slot too: the panel shows it, so that
     // the view's next release does not store the old speakers back. The
     // active slot's other count is asked about first.
-    e.click (e.panel.saveAllButton);
+    e.mouse.clickCentre (e.panel.saveAllButton);
     e.prompts.choose (files.file ("bank"));
     ASSERT_TRUE (files.file ("bank.ala").existsAsFile());
     const auto saved = speakerBytes (e.layouts().getLayout (9));
     e.layouts().makeDefaultLayout (9, 7);
     e.layouts().makeDefaultLayout (3, 7);
     e.panel.refreshEditedLayout();
-    e.click (e.panel.loadAllButton);
+    e.mouse.clickCentre (e.panel.loadAllButton);
     EXPECT_EQ (e.prompts.requests.back().title, "Load All Layout");
     e.prompts.choose (files.file ("bank.ala"));
     EXPECT_EQ (speakerBytes (e.layouts().getLayout (9)), saved);
@@ -263,14 +246,14 @@ TEST (EditLayout3DComponent, FilesGoThroughTheChoosersAndTheEditedSlotFollowsThe
 
     // Reset All acts at the press.
     e.layouts().makeDefaultLayout (0, 9);
-    e.press (e.panel.resetAllButton);
+    e.mouse.pressCentre (e.panel.resetAllButton);
     pumpMessages (10);
     EXPECT_EQ (e.layouts().getLayoutName (0), "Mono");
     EXPECT_EQ (e.panel.getEditedSlot(), 1);
-    e.release (e.panel.resetAllButton);
+    e.mouse.releaseCentre (e.panel.resetAllButton);
 
     // Save as Default asks first.
-    e.click (e.panel.saveAsDefaultButton);
+    e.mouse.clickCentre (e.panel.saveAsDefaultButton);
     ASSERT_EQ (e.prompts.questions.size(), 2u);
     EXPECT_EQ (e.prompts.questions[1].title, "Save as Default");
     EXPECT_EQ (e.prompts.questions[1].text, "Are you sure to use the current layouts bank as default ?");

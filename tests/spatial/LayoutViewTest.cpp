@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "EditorTestSupport.h"
+#include "RoomPictures.h"
 #include "Snapshots.h"
 #include "WindowPictures.h"
 #include "views/EditLayout3DControl.h"
@@ -50,22 +51,6 @@ struct ShownView
     EditLayout3DControl::Picture picture;
     juce::Image shot;
 };
-
-/** A lit speaker: its orange, brighter than the grid's greys and greens. */
-bool isLit (juce::Colour c)
-{
-    return c.getRed() > 120 && c.getGreen() > 60 && c.getBlue() < c.getGreen() && c.getRed() > c.getGreen();
-}
-
-bool showsGrid (const juce::Image& image)
-{
-    for (int y = 0; y < image.getHeight(); y += 2)
-        for (int x = 0; x < image.getWidth(); x += 2)
-            if (image.getPixelAt (x, y).getGreen() > 40)
-                return true;
-
-    return false;
-}
 
 SpeakerLayout spreadSpeakers()
 {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "EditorTestSupport.h"
+#include "trajectories/TrajectoryStore.h"
 #include "views/EditLayout3DControl.h"
 #include "views/RoomDrawing.h"
 #include "views/RoomSnapping.h"
@@ -155,6 +156,51 @@ TEST (RoomSnapping, MagnetSnapsToTenthsOnlyWhileMIsHeld)
     auto v = 0.295f;
     RoomSnapping::snapToTenth (v);
     EXPECT_FLOAT_EQ (v, 0.3f) << "the key's letter in either case";
+}
+
+TEST (RoomSnapping, SWithinItsDistanceTakesEachNearSpeakerInTurn)
+{
+    HeldKeys keys;
+    const auto layout = makeLayout ({ { 0.5f, 0.5f, 0.5f }, { 0.56f, 0.5f, 0.5f }, { 0.9f, 0.9f, 0.9f } });
+
+    struct Case
+    {
+        float x;
+        bool held;
+        float snappedX;
+    };
+
+    // Speaker 2 lies 0.06 from speaker 1, within the distance (0.0036 <
+    // 0.005), so a point snapped onto speaker 1 goes on to speaker 2.
+    for (const auto& c : { Case { 0.45f, true, 0.56f }, Case { 0.57f, true, 0.56f }, Case { 0.425f, true, 0.425f }, Case { 0.45f, false, 0.45f } })
+    {
+        keys.holdKey ('S', c.held);
+        float x = c.x, y = 0.5f, z = 0.5f;
+        RoomSnapping::snapToSpeakers (x, y, z, layout);
+        EXPECT_FLOAT_EQ (x, c.snappedX) << c.x << (c.held ? " with S" : " without S");
+        EXPECT_FLOAT_EQ (y, 0.5f);
+    }
+}
+
+TEST (RoomDrawing, ATrajectoryCurveIsOrangeForItsFirstPointsUpToAnEndMark)
+{
+    struct Case
+    {
+        int endAt; // −1: none
+        int orange, redStart;
+    };
+
+    for (const auto& c : { Case { -1, 10, 9 }, Case { 0, 0, 0 }, Case { 4, 4, 3 }, Case { 1, 1, 0 }, Case { 12, 10, 9 } })
+    {
+        std::vector<TrajectoryPoint> curve ((size_t) TrajectoryStore::curveSize, TrajectoryPoint { 0.5f, 0.5f, 0.5f, 0.0f });
+
+        if (c.endAt >= 0)
+            curve[(size_t) c.endAt].end = 1.0f;
+
+        const auto parts = RoomDrawing::splitCurve (curve.data(), (int) curve.size());
+        EXPECT_EQ (parts.orangeCount, c.orange) << c.endAt;
+        EXPECT_EQ (parts.redStart, c.redStart) << c.endAt;
+    }
 }
 
 TEST (RoomDrawing, CurveStripsBreakAtEndPointsWhichAreNotDrawn)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "HostileXml.h"
@@ -181,6 +182,28 @@ TEST (TrajectoryEdits, MovingAndScalingStopAtTheirLimits)
     const auto c = store->computeCentre (10);
     EXPECT_EQ (c.x, 0.5f) << "a record without points has the room's centre";
     EXPECT_EQ (c.z, 0.5f);
+}
+
+TEST (TrajectoryEdits, APointMovesOnlyAmongTheLivePointsOfTrajectoryA)
+{
+    const auto moved = edited (fivePoints (0.3f), [] (TrajectoryStore& s)
+                               {
+        s.setPointPosition (1, 0.7f, 0.8f, 0.9f);
+        s.setPointPosition (5, 0.1f, 0.1f, 0.1f); // the closing slot
+        s.setPointPosition (6, 0.1f, 0.1f, 0.1f); // the order sentinel
+        s.setPointPosition (-1, 0.1f, 0.1f, 0.1f);
+        s.setClosed (true); });
+
+    const auto expected = []()
+    {
+        auto r = fivePoints (0.3f);
+        r.points[1] = { 0.7f, 0.8f, 0.9f, 1.0f };
+        r.closed = 1;
+        return r;
+    }();
+
+    EXPECT_EQ (std::memcmp (&moved, &expected, sizeof (TrajectoryRecord)), 0) << "the end mark stays, nothing beyond the points changes";
+    EXPECT_FLOAT_EQ (moved.getOrder(), 0.3f);
 }
 
 TEST (TrajectoryEdits, CurveAGoesIntoItsSlot)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -22,6 +23,22 @@ inline TrajectoryRecord makeRecord (std::initializer_list<TrajectoryPoint> point
 inline TrajectoryPoint xy (float x, float y, float end = 0.0f)
 {
     return { x, y, 0.5f, end };
+}
+
+/** A record of n points along a rising spiral about the centre, none end-marked. */
+inline TrajectoryRecord spiralOf (int n)
+{
+    auto r = makeRecord ({}, false);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto a = (float) i * 0.3f;
+        const auto radius = 0.15f + 0.25f * (float) i / (float) n;
+        r.points[i] = { 0.5f + radius * std::sin (a), 0.5f + radius * std::cos (a), 0.3f + 0.4f * (float) i / (float) n, 0.0f };
+    }
+
+    r.count = n;
+    return r;
 }
 
 /** The store of most cases, made on the heap: it holds five curves. */
