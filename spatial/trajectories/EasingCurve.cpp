@@ -36,9 +36,14 @@ void EasingCurve::setMode (int newMode) noexcept
 
 float EasingCurve::evaluate (float t) const noexcept
 {
-    const auto& curve = curveOf (getType());
+    return evaluate (getType(), getMode(), t);
+}
 
-    switch (getMode())
+float EasingCurve::evaluate (int curveType, int curveMode, float t) noexcept
+{
+    const auto& curve = curveOf (curveType);
+
+    switch (curveMode)
     {
         case 0:
             return curve.easeIn (t, 0.0f, 1.0f, 1.0f);

@@ -37,6 +37,10 @@ public:
     /** The curve in its mode at t, as a function from [0, 1]. Audio thread. */
     float evaluate (float t) const noexcept;
 
+    /** A type's curve (Linear for a type outside 0..9) in a mode at t; t
+        itself for a mode outside 0..3. Any thread. */
+    static float evaluate (int type, int mode, float t) noexcept;
+
     /** The one curve object of a type 0..9. */
     static const easingSpace::Easing& curveOf (int type) noexcept;
 
