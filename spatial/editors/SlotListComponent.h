@@ -30,7 +30,7 @@ public:
     and paste what the clipboard holds of the list's kind: one document onto
     the row, or the documents of a text of all into slots 0 to 31 in order.
     A paste makes the row the edited slot. A clipboard text longer than the
-    kind allows is no paste, and a piece that is no document of the kind
+    kind allows is no paste, and text that is no document of the kind
     leaves its slot as it was. Drops move or copy the edited slot
     (MyListComponent).
 

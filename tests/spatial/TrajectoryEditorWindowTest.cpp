@@ -232,6 +232,12 @@ TEST (EditTrajectory3DComponent, TrajectoriesTravelBetweenEditorsThroughTheClipb
     for (int i = 0; i < TrajectoryStore::numSlots; ++i)
         expectSameTrajectory (b.store(), i, a.store(), i);
 
+    // A text of all longer than 32 trajectory documents may be is no paste.
+    juce::SystemClipboard::copyTextToClipboard ("All Trajectories\n" + juce::SystemClipboard::getTextFromClipboard().fromFirstOccurrenceOf ("\n", false, false) + juce::String::repeatedString (" ", (int) TrajectoryStore::maxClipboardBytes));
+    b.rightClickRow (5);
+    EXPECT_EQ (menus.items().size(), 2u) << "only the copy items";
+    menus.choose (0);
+
     // A text headed as ours that holds no trajectory pastes nothing, nor does
     // a document without points.
     for (const auto* text : { "One Trajectory\nnothing here", "One Trajectory\n<?xml version=\"1.0\"?><Trajectory name=\"none\"/>" })
