@@ -102,6 +102,24 @@ void MyEffect::prepareToPlay (double newSampleRate, int maximumBlockSize)
 
     sampleRate = rate;
     setGlobalSampleRate ((int) sampleRate);
+    prepareWidePieces (juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels()));
+}
+
+void MyEffect::prepareWidePieces (int channels)
+{
+    // A view of 32 channels or more makes JUCE allocate its pointer table, so
+    // long blocks of such layouts go through a buffer of the framework's own.
+    // A larger one is made beside the one in use and kept until the end: a
+    // block that still runs on the old one never meets freed memory.
+    const auto* current = widePieces.load();
+
+    if (channels < 32 || (current != nullptr && current->capacity >= channels))
+        return;
+
+    const juce::SpinLock::ScopedLockType sl (widePieceLock);
+    auto buffer = std::make_unique<WidePiece> (channels, (int) workBufferSize);
+    widePieces.store (buffer.get());
+    widePieceBuffers.push_back (std::move (buffer));
 }
 
 void MyEffect::updateTrackProperties (const juce::AudioProcessor::TrackProperties& properties)
@@ -226,13 +244,32 @@ void MyEffect::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&
     else
     {
         // The effects' scratch buffers hold workBufferSize frames: a longer
-        // host block is processed in pieces. A view of more than 31 channels
-        // makes JUCE allocate its pointer table.
+        // host block is processed in pieces.
+        const auto channels = buffer.getNumChannels();
+        auto* wide = widePieces.load();
+
         for (int start = 0; start < total; start += workBufferSize)
         {
             const auto length = juce::jmin (workBufferSize, total - start);
-            juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
+
+            if (channels < 32 || wide == nullptr || wide->capacity < channels)
+            {
+                juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), channels, start, length);
+                processEffectBlock (piece);
+                continue;
+            }
+
+            // Within its allocation the buffer takes any shape without allocating.
+            auto& piece = wide->buffer;
+            piece.setSize (channels, length, false, false, true);
+
+            for (int c = 0; c < channels; ++c)
+                piece.copyFrom (c, 0, buffer, c, start, length);
+
             processEffectBlock (piece);
+
+            for (int c = 0; c < channels; ++c)
+                buffer.copyFrom (c, start, piece, c, 0, length);
         }
     }
 

@@ -965,6 +965,18 @@ private:
 
     RestoredSizeApplier restoredSizeApplier { *this };
     AudioThreadRequests audioRequests; // what an audio callback hands over instead of waiting
+
+    // The buffer of long blocks of 32 channels or more (prepareWidePieces).
+    struct WidePiece
+    {
+        WidePiece (int channels, int frames) : buffer (channels, frames), capacity (channels) {}
+        juce::AudioBuffer<float> buffer;
+        int capacity;
+    };
+    void prepareWidePieces (int channels);
+    std::atomic<WidePiece*> widePieces { nullptr };
+    std::vector<std::unique_ptr<WidePiece>> widePieceBuffers;
+    juce::SpinLock widePieceLock;
     std::unique_ptr<Vst3ChannelAdapter> vst3Channels; // the VST3 form only
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MyEffect)

@@ -17,6 +17,7 @@ namespace
         if (juceHost.isArdour())         return { H::ardour, description };
         if (juceHost.isBitwigStudio())   return { H::bitwig, description };
         if (juceHost.isCubase())         return { H::cubase, description };
+        if (juceHost.isDigitalPerformer()) return { H::digitalPerformer, description };
         if (juceHost.isFruityLoops())    return { H::fruityLoops, description };
         if (juceHost.isJUCEPluginHost()) return { H::juceHost, description };
         if (juceHost.isPluginval())      return { H::pluginval, description };
@@ -36,6 +37,7 @@ namespace
         if (fileName.containsIgnoreCase ("reaper"))    return { H::reaper, "Reaper" };
         if (fileName.startsWithIgnoreCase ("Max"))     return { H::max, "Max" };
         if (fileName.containsIgnoreCase ("Audition"))  return { H::adobeAudition, "Adobe Audition" };
+        if (fileName.containsIgnoreCase ("Digital Performer")) return { H::digitalPerformer, "Digital Performer" };
         if (fileName.startsWithIgnoreCase ("Live") || fileName.containsIgnoreCase ("Ableton"))
             return { H::abletonLive, "Ableton Live" };
         if (fileName.startsWith ("FL") || fileName.contains ("ilbridge."))

@@ -19,6 +19,7 @@ public:
         ardour,
         bitwig,
         cubase,
+        digitalPerformer,
         fruityLoops,
         izotopeRX7,
         juceHost,
@@ -48,6 +49,7 @@ public:
 
     bool isAbletonLive() const noexcept { return host == Host::abletonLive; }
     bool isAdobeAudition() const noexcept { return host == Host::adobeAudition; }
+    bool isDigitalPerformer() const noexcept { return host == Host::digitalPerformer; }
     bool isFruityLoops() const noexcept { return host == Host::fruityLoops; }
     bool isIzotopeRX7() const noexcept { return host == Host::izotopeRX7; }
     bool isMax() const noexcept { return host == Host::max; }

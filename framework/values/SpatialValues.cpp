@@ -2,7 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <cstring>
 
 namespace
@@ -128,7 +130,19 @@ void rotationSpeedToText (float x, char* text, size_t textSize) noexcept
 
 float rotationSpeedFromText (const char* text) noexcept
 {
-    const auto v = (double) parseFloat (text);
+    return rotationSpeedFromNumber ((double) parseFloat (text));
+}
+
+float rotationSpeedShown (float x) noexcept
+{
+    return shownWithDecimals ((float) (unitToRotationSpeed (x) * 1000.0 / (double) twoPi + 0.00001), 3);
+}
+
+float rotationSpeedFromNumber (double v) noexcept
+{
+    if (! std::isfinite (v))
+        v = 0.0;
+
     const auto y = (std::pow (std::abs (v) / 10.0, 0.25) + 1.0) / 2.0;
     return clampUnit (v < 0.0 ? 1.0 - y : y);
 }
@@ -159,7 +173,20 @@ float periodTextToUnit (const char* text) noexcept
     if (isStopped (text))
         return 0.5f;
 
-    const auto v = (double) parseFloat (text);
+    return periodToUnit ((double) parseFloat (text));
+}
+
+float signedFrequencyPeriodShown (float x) noexcept
+{
+    const auto perSecond = 1000.0 * unitToSignedFrequency (x);
+    return std::abs (perSecond) > 0.001 ? shownWithDecimals ((float) (1.0 / perSecond), 2) : std::numeric_limits<float>::quiet_NaN();
+}
+
+float periodToUnit (double v) noexcept
+{
+    if (! std::isfinite (v))
+        return 0.5f;
+
     const auto period = std::abs (v);
 
     // Periods up to 0.2 s lie beyond the top of the range; this also keeps 1 ÷ 0 out.

@@ -101,6 +101,12 @@ void rotationSpeedToText (float x, char* text, size_t textSize) noexcept;
 /** ((|v| ÷ 10)^0.25 + 1) ÷ 2 for turns per second v, mirrored to 1 − that for negative v; clamped. */
 float rotationSpeedFromText (const char* text) noexcept;
 
+/** The turns per second that rotationSpeedToText shows, as a number. */
+float rotationSpeedShown (float x) noexcept;
+
+/** rotationSpeedFromText of a number of turns per second (0 when not finite). */
+float rotationSpeedFromNumber (double turnsPerSecond) noexcept;
+
 /** Steps of 1 (coarse) or 0.1, not below −10; "%4.2f". */
 void stepRotationSpeedDown (char* text, size_t textSize, bool coarse) noexcept;
 /** Steps of 1 (coarse) or 0.1, not above 10; "%4.2f". */
@@ -120,6 +126,14 @@ void signedFrequencyToPeriodText (float x, char* text, size_t textSize) noexcept
     0.2 s give the ends.
 */
 float periodTextToUnit (const char* text) noexcept;
+
+/** The period that signedFrequencyToPeriodText shows, as a number; not a
+    number where it shows "--". */
+float signedFrequencyPeriodShown (float x) noexcept;
+
+/** periodTextToUnit of a period in seconds; a number that is not finite
+    (the "--" of a standstill) gives 0.5. */
+float periodToUnit (double seconds) noexcept;
 
 /** "--" becomes "999"; a negative period grows in magnitude by 10 (coarse) or
     0.1, a positive one shrinks to no less than 0.2; "%4.2f".

@@ -23,6 +23,8 @@ struct Powers
     Scratch distance;
     Scratch power;
     int count;
+    int zeroPowers = 0;
+    double inverseSum = 0.0;
 
     Powers (const Speaker* speakers, int n, const SourcePoint& source, bool threeD, float a, float s, float zw) noexcept
         : count (n)
@@ -45,24 +47,34 @@ struct Powers
 
             const auto d = std::sqrt (squared);
             distance[(size_t) j] = d;
-            power[(size_t) j] = std::pow ((double) (d + b), (double) (c * speaker.weight));
+            const auto p = std::pow ((double) (d + b), (double) (c * speaker.weight));
+            power[(size_t) j] = p;
+
+            // The normalisation does not depend on the speaker: Σ_j 1 ÷ power_j, once.
+            if (p == 0.0)
+                ++zeroPowers;
+            else
+                inverseSum += 1.0 / p;
         }
     }
 
-    /** 1 ÷ sqrt of Σ_j f ÷ power_j, the term of i itself exactly 1, summed in
-        single precision; 0 when the sum is not a finite number. */
+    /** 1 ÷ sqrt of Σ_j f ÷ power_j (f = power_i, the term of i itself exactly
+        1), as f × Σ_j 1 ÷ power_j; 0 when the sum is not a finite number.
+        With a power of 0 (a source on a speaker without offset) that
+        speaker alone gets 1, and every speaker 0 when two have such a power. */
     float gain (int i) const noexcept
     {
         const auto f = power[(size_t) i];
-        auto sum = 0.0f;
 
-        for (int j = 0; j < count; ++j)
-            sum = (float) ((double) sum + (j == i ? 1.0 : f / power[(size_t) j]));
+        if (zeroPowers > 0)
+            return f == 0.0 && zeroPowers == 1 ? 1.0f : 0.0f;
 
-        if (! std::isfinite (sum))
+        const auto sum = f * inverseSum;
+
+        if (! std::isfinite (f) || ! std::isfinite (sum))
             return 0.0f;
 
-        return (float) (1.0 / (double) std::sqrt (sum));
+        return (float) (1.0 / std::sqrt (sum));
     }
 
     /** The speaker at the smallest distance; the lower index on a tie, 0 when

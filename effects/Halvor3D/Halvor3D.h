@@ -1,0 +1,198 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <vector>
+
+#include "Halvor3DEngine.h"
+#include "Halvor3DRecords.h"
+#include "effect/MyEffect.h"
+#include "layouts/LayoutStore.h"
+#include "panning/AlgoDBAP.h"
+#include "parameters/ParameterRows.h"
+#include "routing/RoutingMatrix.h"
+#include "sources/SourceSet.h"
+#include "state/FourCharCode.h"
+#include "trajectories/TrajectoryStore.h"
+
+/** The 3-D spatialiser: each host input (up to 64) is a virtual source; the
+    set follows the trajectory mix or a dragged point, turns, scales and
+    spreads; each source is delayed by its horizontal distance and panned onto
+    the current layout's speakers (up to 64) with gains that the "Compute
+    Amplitude Thread" renews every 30 ms. */
+class Halvor3D : public MyEffect,
+                 private juce::Thread
+{
+public:
+    enum Parameter
+    {
+        presetIndex,
+        superSliderIndex,
+        interSpeedIndex,
+        loadSpeedIndex,
+        mixIndex,
+        gainIndex,
+        interpolationIndex,
+        speedIndex,
+        spreadIndex,
+        distanceIndex,
+        trajectoriesModeIndex,
+        startIndex,
+        rotationZIndex,
+        rotationXIndex,
+        rotationYIndex,
+        sourceSizeIndex,
+        orientationZIndex,
+        orientationXIndex,
+        orientationYIndex,
+        followTangentIndex,
+        sourceXIndex,
+        sourceYIndex,
+        sourceZIndex,
+        dravikVariationIndex,
+        dopplerModeIndex,
+        editModeIndex,
+        trajAIndex,
+        trajBIndex,
+        speakersSetIndex,
+        sourcesSetIndex,
+        easingIndex,
+        positionIndex,
+        followingTimeIndex,
+        sourceApertureIndex,
+        horizontalPriorityIndex,
+        agitation1AmplIndex,
+        agitation1SpeedIndex = agitation1AmplIndex + 4,
+        agitationIndex = agitation1SpeedIndex + 4,
+        gainAgitIndex,
+        positionAgitIndex = gainAgitIndex + 17,
+        horizontalPriorityAgitIndex = gainAgitIndex + 20,
+        numParameters
+    };
+
+    static constexpr int numBanks = 5;
+    static constexpr int maxChannels = Halvor3DEngine::maxChannels;
+
+    Halvor3D (int inputs, int outputs);
+    ~Halvor3D() override;
+
+    //==============================================================================
+    // juce::AudioProcessor
+    const juce::String getName() const override { return "Trevant Halvors3D"; }
+    void prepareToPlay (double newSampleRate, int maximumBlockSize) override;
+    void releaseResources() override {}
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    juce::int32 getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& mainInputLayout,
+                                                const juce::AudioChannelSet& mainOutputLayout,
+                                                bool idForAudioSuite) const override;
+    bool hasEditor() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+
+    //==============================================================================
+    // MyEffect: the signal path.
+    void processEffectBlock (juce::AudioBuffer<float>& buffer) override;
+
+    // MyEffect: the parameter table, as rows; the rows of its own.
+    static ParameterRows makeParameterRows (int inputs, int outputs);
+    void setOwnParameterValue (int index, float value) override;
+    float getOwnParameterValue (int index) override;
+    juce::String getParameterValueText (int index) override;
+    juce::String getTextForParameterValue (int index, float value, int maxLength) override;
+    float getParameterValueFromText (int index, const juce::String& text) override;
+    bool isDiscreteParameter (int index) override;
+    int getNumStepsOfParameter (int index) override;
+    float getParameterDefault (int index) override;
+    float getSyncRangeTop (int index) override;
+    bool isSyncedRate (int index) override;
+    bool valueToSyncNumber (int index, float value, float& number) override;
+    bool syncNumberToValue (int index, float number, float& value) override;
+
+    // MyEffect: presets and banks (the records; their behaviour is the framework's).
+    uint8_t* getLivePresetData (int preset) override;
+    int getPresetDataSize() override { return (int) sizeof (Halvor3DPreset); }
+    uint8_t* getPresetBankData (int bank) override;
+    void initialiseFactoryPreset (int preset, uint8_t* record) override;
+    int getPresetBankSize() override { return (int) sizeof (Halvor3DPresetBank); }
+
+    // MyEffect: the state chunk.
+    int getProgramChunkSize() override { return 12 + (int) sizeof (Halvor3DPresetBank); }
+    int getProgramFileTag() override { return fourCharCode ("TrH3"); }
+
+    // MyEffect: host and product.
+    int getMaxInputChannels() override { return maxChannels; }
+    bool followsInputChannelCount() override { return true; }
+    void channelConfigurationChanged() override { layoutUpdatePending = true; }
+    juce::String getProductWord() override { return "Halvor3D"; }
+
+    //==============================================================================
+    /** Taken by the editor's timer with one exchange: the trajectory choice or
+        mix changed since it last looked. Any thread. */
+    bool takeTrajectoryChanged() noexcept { return trajectoryChanged.exchange (false); }
+
+    /** Per speaker of the current layout, from the last block. Any thread. */
+    float getSpeakerLevel (int speaker) const noexcept { return engine.getSpeakerLevel (speaker); }
+    float getSpeakerPeak (int speaker) const noexcept { return engine.getSpeakerPeak (speaker); }
+
+    /** The first host output whose routing entry is the speaker; 0 for none. Message thread. */
+    int getOutputChannelOfSpeaker (int speaker) const noexcept;
+
+    /** The stores, for the editor, the views and tests. */
+    TrajectoryStore& getTrajectories() noexcept { return trajectories; }
+    LayoutStore& getLayouts() noexcept { return layouts; }
+    SourceSet& getSources() noexcept { return sources; }
+    RoutingMatrix& getRouting() noexcept { return routing; }
+    const AlgoDBAP& getPanner() const noexcept { return panner; }
+    Halvor3DEngine& getEngine() noexcept { return engine; }
+
+    /** The angles of the source set about Z, X and Y, radians. */
+    float getRotationAngle (int axis) const noexcept { return rotationAngles[(size_t) axis].load(); }
+
+    /** After a change of the current layout (a dialog's copy, a test):
+        the panner, routing and signal path take it. Message thread. */
+    void currentLayoutChanged();
+
+    /** One pass of the amplitude thread, for tests and the benchmark. */
+    void computeAmplitudesOnce();
+
+    std::vector<Halvor3DPresetBank> presetBanks;
+    std::array<Halvor3DPreset, 16> livePresets;
+    Halvor3DViewState viewState;
+
+private:
+    void run() override; // the amplitude thread
+    static PresetLayout makePresetLayout();
+    void initialiseBank (Halvor3DPresetBank& bank);
+    Halvor3DPresetBank& currentBankRecord() noexcept;
+    float* headerField (int index) noexcept;
+    void applyPlayerSpeed();
+    void publishCurrentLayout();
+    void adaptToChannels();
+    void routeChannels (juce::AudioBuffer<float>& buffer, int inputs, int outputs);
+    float chooseLayoutValue (int channels) const;
+
+    TrajectoryStore trajectories;
+    LayoutStore layouts;
+    SourceSet sources { 1 };
+    RoutingMatrix routing;
+    AlgoDBAP panner;
+    Halvor3DEngine engine;
+    juce::SpinLock layoutWriters; // the threads that publish a layout take turns
+
+    // The current values of its own rows, normalised.
+    std::array<std::atomic<float>, numParameters> values {};
+    std::atomic<float> linearGain { 1.0f };
+    std::array<std::atomic<float>, 3> rotationAngles {};
+    std::atomic<float> startRequest { 0.0f };
+    std::atomic<bool> layoutUpdatePending { true };
+    std::atomic<bool> trajectoryChanged { false };
+    std::atomic<bool> constructing { true };
+    std::atomic<int> speakerCount { 0 }; // of the published layout
+    double lastClockMs = 0.0;
+    double engineRate = 44100.0;
+
+    // The block's channel pointers (audio thread).
+    std::array<float*, maxChannels> inputPointers {}, outputPointers {};
+    std::vector<float> silentInput;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Halvor3D)
+};
