@@ -181,6 +181,7 @@ void Halvor3D::prepareToPlay (double newSampleRate, int maximumBlockSize)
         engineRate = newSampleRate;
 
     engine.prepareLines (newSampleRate);
+    amplitudesDue = true;
 
     if (! isThreadRunning())
         startThread();
@@ -202,16 +203,25 @@ void Halvor3D::currentLayoutChanged()
     publishCurrentLayout();
 }
 
-void Halvor3D::computeAmplitudesOnce()
+bool Halvor3D::computeAmplitudesOnce()
 {
+    // The thread and an offline block never fill the tables at once: the one
+    // that finds them taken skips its pass.
+    if (amplitudesWriting.exchange (true))
+        return false;
+
     engine.publishAmplitudes (panner, values[distanceIndex].load(), values[spreadIndex].load(), values[horizontalPriorityIndex].load(), numInputs);
+    amplitudesWriting = false;
+    return true;
 }
 
 void Halvor3D::run()
 {
     while (! threadShouldExit())
     {
-        computeAmplitudesOnce();
+        if (! renderingOffline.load())
+            computeAmplitudesOnce();
+
         wait (30);
     }
 }
@@ -315,6 +325,22 @@ void Halvor3D::processEffectBlock (juce::AudioBuffer<float>& buffer)
 
     engine.process (inputPointers.data(), outputPointers.data(), outputs, numFrames, settings);
     engine.publishSources (sources.getOutputPoints(), sources.getNumSources());
+
+    // Rendered offline, blocks come far faster than the thread's 30 ms, and
+    // the tables would follow the wall clock (a bounce would start silent):
+    // the blocks renew them every 30 ms of audio instead, from their first.
+    renderingOffline = hostRendersOffline();
+
+    if (renderingOffline.load())
+    {
+        offlineSinceAmplitudesMs += blockMs;
+
+        if ((amplitudesDue.load() || offlineSinceAmplitudesMs >= 30.0) && computeAmplitudesOnce())
+        {
+            amplitudesDue = false;
+            offlineSinceAmplitudesMs = 0.0;
+        }
+    }
 }
 
 //==============================================================================

@@ -151,8 +151,9 @@ public:
         the panner, routing and signal path take it. Message thread. */
     void currentLayoutChanged();
 
-    /** One pass of the amplitude thread, for tests and the benchmark. */
-    void computeAmplitudesOnce();
+    /** One pass of the amplitude thread, for tests and the benchmark; false
+        when another thread's pass was writing the tables (nothing done). */
+    bool computeAmplitudesOnce();
 
     std::vector<Halvor3DPresetBank> presetBanks;
     std::array<Halvor3DPreset, 16> livePresets;
@@ -187,6 +188,10 @@ private:
     std::atomic<bool> trajectoryChanged { false };
     std::atomic<bool> constructing { true };
     std::atomic<int> speakerCount { 0 }; // of the published layout
+    std::atomic<bool> amplitudesWriting { false }; // a pass is filling the tables
+    std::atomic<bool> renderingOffline { false }; // the blocks renew the tables
+    std::atomic<bool> amplitudesDue { true }; // the next offline block renews them
+    double offlineSinceAmplitudesMs = 0.0; // audio thread
     double lastClockMs = 0.0;
     double engineRate = 44100.0;
 

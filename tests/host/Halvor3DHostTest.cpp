@@ -35,30 +35,54 @@ TEST_F (Halvor3DHostTest, TheBundleDescribesTheProduct)
     EXPECT_FALSE (plugin->hasEditor());
 }
 
-// Stereo to stereo: the speakers of the layout chosen for the
-// outputs sounds, and the output is finite.
-TEST_F (Halvor3DHostTest, RendersStereoToStereo)
+// Each output layout takes the speaker layout chosen for its count ("Front
+// Stereo", "5 Channels", "Octophonic") and its speakers sound: rendered
+// offline the blocks renew the gains themselves; in real time the amplitude
+// thread does, every 30 ms of the wall clock, so those blocks come at the
+// pace of the thread. Outputs beyond the layout's speakers stay silent.
+TEST_F (Halvor3DHostTest, RendersStereoTo51And71)
 {
     const struct
     {
         Set output;
-        int channels;
-    } cases[] = { { Set::stereo(), 2 } };
+        int speakers;
+        bool offline;
+    } cases[] = {
+        { Set::stereo(), 2, false },
+        { Set::stereo(), 2, true },
+        { Set::create5point1(), 5, true },
+        { Set::create5point1(), 5, false },
+        { Set::create7point1(), 8, true },
+    };
 
     for (const auto& c : cases)
     {
+        SCOPED_TRACE (juce::String (c.output.size()) + " outputs" + (c.offline ? ", offline" : ""));
         auto plugin = load (48000.0, 512);
-        ASSERT_TRUE (plugin.prepare (48000.0, 512, HostedPlugin::layout ({ Set::stereo() }, { c.output }))) << c.channels;
-        plugin.render (48000); // the amplitude thread's first tables and the fade-in
+        plugin->setNonRealtime (c.offline);
+        ASSERT_TRUE (plugin.prepare (48000.0, 512, HostedPlugin::layout ({ Set::stereo() }, { c.output })));
+
+        // The first tables and the fade-in.
+        for (int i = 0; i < (c.offline ? 1 : 10); ++i)
+        {
+            plugin.render (4800);
+
+            if (! c.offline)
+                juce::Thread::sleep (40);
+        }
+
         const auto out = plugin.render (8192, { sine (440.0, 48000.0) });
-        ASSERT_EQ (out.getNumChannels(), c.channels);
+        ASSERT_EQ (out.getNumChannels(), c.output.size());
         EXPECT_TRUE (allFinite (out));
 
         auto sounding = 0;
 
-        for (int ch = 0; ch < c.channels; ++ch)
+        for (int ch = 0; ch < c.speakers; ++ch)
             sounding += peakOf (out, ch) > 1.0e-4f ? 1 : 0;
 
-        EXPECT_GE (sounding, 2) << c.channels << " outputs";
+        EXPECT_GE (sounding, 2);
+
+        for (int ch = c.speakers; ch < c.output.size(); ++ch)
+            EXPECT_EQ (peakOf (out, ch), 0.0f) << "output " << ch;
     }
 }
