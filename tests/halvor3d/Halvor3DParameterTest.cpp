@@ -81,9 +81,7 @@ TEST (Halvor3DSetter, ValuesAsTheRowsTakeThem)
     effect.setParameterValue (H::startIndex, 0.3f);
     EXPECT_EQ (effect.getParameterValue (H::startIndex), 0.0f);
 
-    // Preset 1.0 is the sixteenth; 0.99 the fifteenth.
     EXPECT_EQ (text (effect.getTextForParameterValue (H::presetIndex, 1.0f, 64)), "16");
-    EXPECT_EQ ((int) (0.99f * 15.0f), 14);
 
     // Edit Mode on moves the edit target to the player's point.
     effect.setParameterValue (H::editModeIndex, 0.0f);
@@ -92,6 +90,34 @@ TEST (Halvor3DSetter, ValuesAsTheRowsTakeThem)
     EXPECT_FLOAT_EQ (effect.getParameterValue (H::sourceXIndex), point.x);
     EXPECT_FLOAT_EQ (effect.getParameterValue (H::sourceYIndex), point.y);
     EXPECT_FLOAT_EQ (effect.getParameterValue (H::sourceZIndex), point.z);
+}
+
+// Preset 1.0 loads the sixteenth preset; 0.99 the fifteenth (int (14.85)).
+TEST (Halvor3DSetter, PresetValuesLoadPresetsByTheirFloor)
+{
+    const struct
+    {
+        float value;
+        float spread; // of the preset it loads
+    } cases[] = { { 1.0f, 0.15f }, { 0.99f, 0.14f }, { 0.9f, 0.13f } };
+
+    for (const auto& c : cases)
+    {
+        auto effect = makeHalvor3D (2, 2);
+        effect->setParameterValue (H::interSpeedIndex, 0.0f);
+
+        for (int p = 13; p < 16; ++p)
+        {
+            effect->setParameterValue (H::spreadIndex, 0.01f * (float) p);
+            effect->storePreset (p);
+        }
+
+        effect->setParameterValue (H::spreadIndex, 0.9f);
+        effect->setParameterValue (H::presetIndex, c.value);
+        runBlocks (*effect, 8); // the clock ticks a glide step needs
+        effect->stepGlide();
+        EXPECT_FLOAT_EQ (effect->getParameterValue (H::spreadIndex), c.spread) << c.value;
+    }
 }
 
 TEST (Halvor3DSetter, ASpeakersSetWiderThanTheOutputsKeepsTheLayout)

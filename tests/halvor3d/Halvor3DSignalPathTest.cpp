@@ -265,19 +265,22 @@ TEST (Halvor3DEffect, SpeakersBeyondTheLayoutAndDryChannels)
         EXPECT_NEAR (out.getSample (c, 511), expected, 1.0e-3) << c;
     }
 
-    // Bypass glides the mix to 0 in about 100 samples.
+    // Bypass glides the mix to 0 in about 100 samples: the output is
+    // m·wet + (1 − m)·dry with m = 0.99ⁿ⁺¹.
     effect->setParameterValue (H::mixIndex, 1.0f);
-    runBlocks (*effect, 40);
+    const auto wet = runBlocks (*effect, 40).getSample (0, 511);
+    ASSERT_GT (std::abs (wet - 1.0f), 0.2f);
     juce::AudioBuffer<float> buffer (8, 512);
     juce::MidiBuffer midi;
     buffer.clear();
-    buffer.getWritePointer (0)[0] = 0.0f;
 
     for (int c = 0; c < 2; ++c)
         juce::FloatVectorOperations::fill (buffer.getWritePointer (c), 1.0f, 512);
 
     effect->processBlockBypassed (buffer, midi);
-    EXPECT_NEAR (buffer.getSample (0, 300), 1.0f, 0.05f);
+
+    for (int n : { 0, 99, 299, 511 })
+        EXPECT_NEAR ((buffer.getSample (0, n) - 1.0f) / (wet - 1.0f), std::pow (0.99, n + 1), 2.0e-3) << n;
 }
 
 // A block without input channels: no source is read and every output is silent.
@@ -315,6 +318,21 @@ TEST (Halvor3DEffect, RotationAdvancesByTheClockAndStaysWithinPi)
         EXPECT_NEAR (step, 0.7295f, 0.01f);
         previous = angle;
     }
+}
+
+// A clock jump (a host block of three seconds) turns the set by the speed of
+// 1000 ms, no more.
+TEST (Halvor3DEffect, AClockJumpMovesAtMostOneSecond)
+{
+    auto effect = makeHalvor3D (2, 2);
+    effect->setParameterValue (H::rotationZIndex, 0.6f);
+    const auto second = unitToRotationSpeed (0.6f) * 1000.0f;
+    ASSERT_LT (3.0f * second, juce::MathConstants<float>::pi);
+
+    runBlocks (*effect, 4);
+    const auto before = effect->getRotationAngle (0);
+    runBlocks (*effect, 1, 3 * 44100);
+    EXPECT_NEAR (effect->getRotationAngle (0) - before, second, 1.0e-4f);
 }
 
 // prepareToPlay at new rates and counts while blocks run and layouts change:
