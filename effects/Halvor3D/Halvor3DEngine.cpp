@@ -12,20 +12,58 @@ namespace
 constexpr double gainRate = 0.001, mixRate = 0.01, panRate = 0.01, sourceGainRate = 0.01, distanceRate = 0.0001;
 constexpr float panDecay = (float) (1.0 - panRate);
 
-// Eight frames in a register pair (SSE2) or one register (AVX).
+// Eight frames in a register pair (SSE2) or one register (AVX). No vector
+// crosses a function boundary, where the two builds would pass it apart.
+#pragma GCC diagnostic ignored "-Wpsabi"
 typedef float Frames __attribute__ ((vector_size (32)));
 constexpr int lanes = 8;
 
-inline Frames loadFrames (const float* p) noexcept
+/*  The speakers' sums of one block: sums[c][n] = Σ_k x_k[n]·t_kc +
+    decay[n]·Σ_k x_k[n]·(g₀_kc − t_kc), two products of the samples (rows of
+    maxFrames) with the targets and the differences (rows of maxChannels),
+    tiled four speakers by eight frames. Built for AVX2 too, where the tile's
+    eight accumulators fit the registers (the baseline build spills its
+    sixteen halves). */
+__attribute__ ((target_clones ("avx2", "default"))) void mixSpeakers (const float* weighted, const float* targets, const float* differences, const float* decay, float* sums, int numSources, int numSpeakers, int numFrames) noexcept
 {
-    Frames v;
-    std::memcpy (&v, p, sizeof (v));
-    return v;
-}
+    constexpr auto rows = (size_t) Halvor3DEngine::maxFrames, columns = (size_t) Halvor3DEngine::maxChannels;
+    const auto paddedFrames = (numFrames + lanes - 1) / lanes * lanes;
 
-inline void storeFrames (float* p, Frames v) noexcept
-{
-    std::memcpy (p, &v, sizeof (v));
+    for (int c0 = 0; c0 < numSpeakers; c0 += 4)
+    {
+        for (int n0 = 0; n0 < paddedFrames; n0 += lanes)
+        {
+            Frames t0 {}, t1 {}, t2 {}, t3 {}, d0 {}, d1 {}, d2 {}, d3 {};
+
+            for (int k = 0; k < numSources; ++k)
+            {
+                // Loads and stores by memcpy inside this function, so that
+                // each build keeps the vectors in its own registers.
+                Frames x;
+                std::memcpy (&x, weighted + (size_t) k * rows + (size_t) n0, sizeof (x));
+                const auto* t = targets + (size_t) k * columns + (size_t) c0;
+                const auto* d = differences + (size_t) k * columns + (size_t) c0;
+                t0 += x * t[0];
+                t1 += x * t[1];
+                t2 += x * t[2];
+                t3 += x * t[3];
+                d0 += x * d[0];
+                d1 += x * d[1];
+                d2 += x * d[2];
+                d3 += x * d[3];
+            }
+
+            Frames a, out[4] = { t0, t1, t2, t3 };
+            const Frames differenceSums[4] = { d0, d1, d2, d3 };
+            std::memcpy (&a, decay + n0, sizeof (a));
+
+            for (int i = 0; i < 4; ++i)
+            {
+                out[i] += a * differenceSums[i];
+                std::memcpy (sums + (size_t) (c0 + i) * rows + (size_t) n0, &out[i], sizeof (Frames));
+            }
+        }
+    }
 }
 
 int lineLengthFor (double rate) noexcept
@@ -300,45 +338,14 @@ void Halvor3DEngine::process (float* const* inputs, float* const* outputs, int n
     for (int k = 0; k < S; ++k)
         readDelayed (k, inputs[k], numFrames, (double) tables->sourceGains[k], (double) tables->distances[k], variations.data(), shared);
 
-    // The speakers' sums: Σ_k x_k·t_kc + 0.99ⁿ·Σ_k x_k·(g₀_kc − t_kc), two
-    // products of the samples, tiled four speakers by eight frames.
+    // The speakers' sums: Σ_k x_k·t_kc + 0.99ⁿ·Σ_k x_k·(g₀_kc − t_kc).
     std::array<std::array<float, maxChannels>, maxChannels> differences;
 
     for (int k = 0; k < S; ++k)
         for (int c = 0; c < maxChannels; ++c)
             differences[(size_t) k][(size_t) c] = smoothedGains[(size_t) k][(size_t) c] - tables->targets[k][c];
 
-    const auto paddedFrames = (numFrames + lanes - 1) / lanes * lanes;
-
-    for (int c0 = 0; c0 < K; c0 += 4)
-    {
-        for (int n0 = 0; n0 < paddedFrames; n0 += lanes)
-        {
-            Frames t0 {}, t1 {}, t2 {}, t3 {}, d0 {}, d1 {}, d2 {}, d3 {};
-
-            for (int k = 0; k < S; ++k)
-            {
-                const auto x = loadFrames (weighted.data() + (size_t) k * maxFrames + (size_t) n0);
-                const auto* t = tables->targets[k] + c0;
-                const auto* d = differences[(size_t) k].data() + c0;
-                t0 += x * t[0];
-                t1 += x * t[1];
-                t2 += x * t[2];
-                t3 += x * t[3];
-                d0 += x * d[0];
-                d1 += x * d[1];
-                d2 += x * d[2];
-                d3 += x * d[3];
-            }
-
-            const auto a = loadFrames (decay.data() + n0);
-            auto* row = sums.data() + (size_t) c0 * maxFrames + (size_t) n0;
-            storeFrames (row, t0 + a * d0);
-            storeFrames (row + maxFrames, t1 + a * d1);
-            storeFrames (row + 2 * maxFrames, t2 + a * d2);
-            storeFrames (row + 3 * maxFrames, t3 + a * d3);
-        }
-    }
+    mixSpeakers (weighted.data(), &tables->targets[0][0], &differences[0][0], decay.data(), sums.data(), S, K, numFrames);
 
     // The gains where the block left them.
     const auto last = numFrames > 0 ? decay[(size_t) numFrames - 1] : 1.0f;
