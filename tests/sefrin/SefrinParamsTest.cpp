@@ -11,11 +11,12 @@ namespace
 {
 using P = SefrinParams;
 
-template <typename Writer>
-std::string textOf (Writer&& write)
+using Writer = void (*) (float x, char* text, size_t textSize);
+
+std::string textOf (Writer write, float x)
 {
     char text[32] = "unwritten";
-    write (text, sizeof (text));
+    write (x, text, sizeof (text));
     return text;
 }
 } // namespace
@@ -85,9 +86,7 @@ TEST (SefrinParams, BandGainLawAndTexts)
 
     for (const auto& c : cases)
     {
-        EXPECT_EQ (textOf ([&] (char* t, size_t n)
-                           { P::bandGainToText (c.value, t, n); }),
-                   c.text);
+        EXPECT_EQ (textOf (P::bandGainToText, c.value), c.text);
         EXPECT_NEAR (20.0 * std::log10 ((double) P::bandValueToGain (c.value)), c.decibels, 0.05) << c.text;
     }
 
@@ -109,8 +108,7 @@ TEST (SefrinParams, BandGainLawAndTexts)
     for (int decibels = -96; decibels <= 12; ++decibels)
     {
         const auto text = std::to_string (decibels);
-        const auto shown = textOf ([&] (char* t, size_t n)
-                                   { P::bandGainToText (P::textToBandGain (text.c_str()), t, n); });
+        const auto shown = textOf (P::bandGainToText, P::textToBandGain (text.c_str()));
         EXPECT_EQ (std::stoi (shown), decibels);
     }
 }
@@ -126,10 +124,7 @@ TEST (SefrinParams, LevelLawAndTexts)
     const Case cases[] = { { 0.0f, "-96" }, { 1.0f, "  12" }, { P::unityLevelValue, "   0" }, { 0.5f, " -42" }, { 0.001f, " -96" } };
 
     for (const auto& c : cases)
-        EXPECT_EQ (textOf ([&] (char* t, size_t n)
-                           { P::levelToText (c.value, t, n); }),
-                   c.text)
-            << c.value;
+        EXPECT_EQ (textOf (P::levelToText, c.value), c.text) << c.value;
 
     struct Read
     {
@@ -164,35 +159,38 @@ TEST (SefrinParams, TheBandSelector)
         EXPECT_EQ (P::valueToSelectedBand (P::selectedBandToValue (band)), band);
 
     EXPECT_EQ (P::selectedBandToValue (30), 1.0f);
-    EXPECT_EQ (textOf ([] (char* t, size_t n)
-                       { P::selectedBandToText (P::selectedBandToValue (30), t, n); }),
-               "31:20000");
-    EXPECT_EQ (textOf ([] (char* t, size_t n)
-                       { P::selectedBandToText (0.0f, t, n); }),
-               " 1:   20");
-    EXPECT_EQ (textOf ([] (char* t, size_t n)
-                       { P::selectedBandToText (P::selectedBandToValue (17), t, n); }),
-               "18: 1000");
-    EXPECT_EQ (textOf ([] (char* t, size_t n)
-                       { P::bandSelectorToText (1.0f, t, n); }),
-               "31");
-    EXPECT_EQ (textOf ([] (char* t, size_t n)
-                       { P::bandSelectorToText (0.0f, t, n); }),
-               " 0");
     EXPECT_FLOAT_EQ (P::textToBandSelector ("12"), 11.5f / 31.0f);
     EXPECT_EQ (P::valueToSelectedBand (P::textToBandSelector ("12")), 11);
 }
 
-TEST (SefrinParams, FrameSizeTextsAndTheMeterLaw)
+TEST (SefrinParams, SelectorAndFrameSizeTexts)
 {
-    EXPECT_EQ (textOf ([] (char* t, size_t n)
-                       { P::frameSizeToText (0.6f, t, n); }),
-               "4096");
-    EXPECT_EQ (textOf ([] (char* t, size_t n)
-                       { P::frameSizeValueToText (0.6f, t, n); }),
-               "   1");
-    EXPECT_FLOAT_EQ (P::textToFrameSizeValue ("0.6"), 0.6f);
+    struct Case
+    {
+        Writer writer;
+        float value;
+        const char* text;
+    };
 
+    const Case cases[] = {
+        { P::selectedBandToText, P::selectedBandToValue (30), "31:20000" },
+        { P::selectedBandToText, 0.0f, " 1:   20" },
+        { P::selectedBandToText, P::selectedBandToValue (17), "18: 1000" },
+        { P::bandSelectorToText, 1.0f, "31" },
+        { P::bandSelectorToText, 0.0f, " 0" },
+        { P::frameSizeToText, 0.6f, "4096" }, // whatever the value
+        { P::frameSizeToText, 0.0f, "4096" },
+        { P::frameSizeValueToText, 0.6f, "   1" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (textOf (c.writer, c.value), c.text) << c.value;
+
+    EXPECT_FLOAT_EQ (P::textToFrameSizeValue ("0.6"), 0.6f);
+}
+
+TEST (SefrinParams, TheMeterLaw)
+{
     struct Case
     {
         float power, level;
