@@ -143,27 +143,23 @@ void Lorimet::setOwnParameterValue (int index, float x)
 
         case copyLToRIndex:
         case copyRToLIndex:
-        {
-            auto& flag = index == copyLToRIndex ? copyLToR : copyRToL;
-            flag = x >= 0.5f;
-
-            // Every "on" copies, also when the switch was on already.
-            if (flag)
-                copyChannel (index == copyLToRIndex ? 0 : 1, index == copyLToRIndex ? 1 : 0);
-
-            break;
-        }
-
         case flipIndex:
-        {
-            const auto wasOn = flip.load();
-            flip = x >= 0.5f;
-
-            if (! wasOn && x > 0.5f)
-                flipChannels();
+            switch (sideSwitches.set ((SideSwitches::Row) (index - copyLToRIndex), x))
+            {
+                case SideSwitches::Action::copyLeftToRight:
+                    copyChannel (0, 1);
+                    break;
+                case SideSwitches::Action::copyRightToLeft:
+                    copyChannel (1, 0);
+                    break;
+                case SideSwitches::Action::swap:
+                    flipChannels();
+                    break;
+                case SideSwitches::Action::none:
+                    break;
+            }
 
             break;
-        }
 
         default:
             setChannelParameter (index, x);
