@@ -1,12 +1,13 @@
-// The spectral equaliser's band-gain engine at 48 kHz in 512-frame blocks,
-// every band on factory curve 2, on two channels and on one (engine), and
-// two graphic equalisers of Debian's that run on one channel, hosted
-// through JUCE as a host runs them: ZamGEQ31 (VST3) and mbeq (LADSPA), one
-// instance per channel (peer). Each reports realTimeFactor, seconds of
-// audio per second of CPU. against times the engine and a peer's instances
-// in turn on the same blocks, so that a loaded machine slows both alike,
-// and reports cpuShare, the engine's CPU time over the peer's (the target
-// is at most 1.5).
+// The spectral equaliser at 48 kHz in 512-frame blocks on factory curve 2,
+// through the effect's processBlock: stereo, and on one channel in the mono
+// layout of the plug-in's description (effect), beside two graphic
+// equalisers of Debian's that run on one channel, hosted through JUCE as a
+// host runs them: ZamGEQ31 (VST3) and mbeq (LADSPA), one instance per
+// channel (peer). Each reports realTimeFactor, seconds of audio per second
+// of CPU. against times the effect and a peer's instances in turn on the
+// same blocks, so that a loaded machine slows both alike, and reports
+// cpuShare, the effect's CPU time over the peer's (the target is at most
+// 1.5).
 
 #include <time.h>
 
@@ -17,15 +18,14 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "BenchSupport.h"
-#include "SefrinEngine.h"
+#include "Sefrin.h"
+#include "SefrinFactoryCurves.h"
 
 namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
-
-// Factory curve 2 in dB, band 1 first.
-const float curve2[SefrinParams::numBands] = { 8.0f, 7.7f, 6.4f, 5.0f, 3.1f, 1.2f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.2f, 3.1f, 5.3f, 6.4f, 8.0f, 10.0f };
+constexpr int curvePreset = 2;
 
 /** The curve's decibels at a frequency: those of the nearest band centre. */
 float curveAt (float hertz)
@@ -36,36 +36,31 @@ float curveAt (float hertz)
         if (std::abs (std::log (SefrinParams::bandCentres[(size_t) j] / hertz)) < std::abs (std::log (SefrinParams::bandCentres[(size_t) nearest] / hertz)))
             nearest = j;
 
-    return curve2[nearest];
+    return SefrinFactoryCurves::decibels (curvePreset, nearest);
 }
 
-struct Engine
+/** The effect prepared on one or two channels, on the curve: the
+    super-slider on the slot that holds its preset applies it at once. */
+struct Effect
 {
-    explicit Engine (int channels)
-        : engine (channels)
+    explicit Effect (int channels)
+        : effect (channels == 1)
     {
-        engine.prepare (sampleRate, channels, blockSize);
-
-        for (int c = 0; c < channels; ++c)
-        {
-            for (int j = 0; j < SefrinParams::numBands; ++j)
-            {
-                char text[16];
-                std::snprintf (text, sizeof (text), "%g", (double) curve2[j]);
-                engine.setBandGain (c * SefrinParams::numBands + j, SefrinParams::textToBandGain (text));
-            }
-
-            engine.setLevel (c, SefrinParams::unityLevelValue);
-        }
+        effect.stopTimer();
+        const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+        effect.setBusesLayout ({ { set }, { set } });
+        effect.setRateAndBufferSizeDetails (sampleRate, blockSize);
+        effect.prepareToPlay (sampleRate, blockSize);
+        effect.setParameterValue (Sefrin::superSliderIndex, (float) curvePreset / 7.0f);
     }
 
     void process (juce::AudioBuffer<float>& buffer) noexcept
     {
-        juce::ScopedNoDenormals noDenormals;
-        engine.process (buffer.getArrayOfReadPointers(), buffer.getArrayOfWritePointers(), buffer.getNumChannels(), buffer.getNumSamples(), false);
+        effect.processBlock (buffer, midi);
     }
 
-    SefrinEngine engine;
+    Sefrin effect;
+    juce::MidiBuffer midi;
 };
 
 //==============================================================================
@@ -154,10 +149,10 @@ struct Peers
 };
 
 //==============================================================================
-void engine (benchmark::State& state)
+void effect (benchmark::State& state)
 {
     const auto channels = (int) state.range (0);
-    Engine e (channels);
+    Effect e (channels);
     measureBlocksAgainstRealTime (
         state, [&] (juce::AudioBuffer<float>& buffer)
         { e.process (buffer); },
@@ -199,7 +194,7 @@ double threadSeconds()
 void against (benchmark::State& state, const PeerKind* kind)
 {
     const auto channels = (int) state.range (0);
-    Engine ours (channels);
+    Effect ours (channels);
     Peers peers (*kind, channels);
 
     if (peers.instances.empty())
@@ -247,12 +242,12 @@ void against (benchmark::State& state, const PeerKind* kind)
 
     const auto audioSeconds = (double) state.iterations() * run * blockSize / sampleRate;
     state.counters["cpuShare"] = oursSeconds / peerSeconds;
-    state.counters["engineRealTime"] = audioSeconds / oursSeconds;
+    state.counters["effectRealTime"] = audioSeconds / oursSeconds;
     state.counters["peerRealTime"] = audioSeconds / peerSeconds;
 }
 } // namespace
 
-BENCHMARK (engine)->ArgName ("channels")->Arg (2)->Arg (1)->Unit (benchmark::kMicrosecond);
+BENCHMARK (effect)->ArgName ("channels")->Arg (2)->Arg (1)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (peer, ZamGEQ31, &zamGeq31)->ArgName ("channels")->Arg (2)->Arg (1)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (peer, mbeq, &mbeq)->ArgName ("channels")->Arg (2)->Arg (1)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (against, ZamGEQ31, &zamGeq31)->ArgName ("channels")->Arg (2)->Arg (1)->Unit (benchmark::kMillisecond);
