@@ -7,6 +7,7 @@
 #include "LorimetEditor.h"
 #include "LorimetParams.h"
 #include "LorimetRows.h"
+#include "effect/MainBusLayouts.h"
 #include "values/ValueHelpers.h"
 
 //==============================================================================
@@ -46,16 +47,7 @@ Lorimet::~Lorimet()
 //==============================================================================
 bool Lorimet::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
-    const auto& input = layouts.getMainInputChannelSet();
-    const auto& output = layouts.getMainOutputChannelSet();
-
-    if (input.isDisabled() || output.isDisabled())
-        return false;
-
-    if (input == juce::AudioChannelSet::stereo() && output == juce::AudioChannelSet::stereo())
-        return true;
-
-    return monoLayoutAllowed && input == juce::AudioChannelSet::mono() && output == juce::AudioChannelSet::mono();
+    return isMatchedMonoOrStereoLayout (layouts, monoLayoutAllowed);
 }
 
 juce::int32 Lorimet::aaxPluginIdFor (const juce::AudioChannelSet& input, bool audioSuite) noexcept

@@ -1,6 +1,7 @@
 #include "Sefrin.h"
 
 #include "SefrinRows.h"
+#include "effect/MainBusLayouts.h"
 
 namespace
 {
@@ -60,16 +61,7 @@ const juce::String Sefrin::getName() const
 
 bool Sefrin::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
-    const auto& input = layouts.getMainInputChannelSet();
-    const auto& output = layouts.getMainOutputChannelSet();
-
-    if (input.isDisabled() || output.isDisabled())
-        return false;
-
-    if (input == juce::AudioChannelSet::stereo() && output == juce::AudioChannelSet::stereo())
-        return true;
-
-    return monoLayoutAllowed && input == juce::AudioChannelSet::mono() && output == juce::AudioChannelSet::mono();
+    return isMatchedMonoOrStereoLayout (layouts, monoLayoutAllowed);
 }
 
 void Sefrin::prepareToPlay (double newSampleRate, int maximumBlockSize)

@@ -4,6 +4,7 @@
 
 #include "VanquorEditor.h"
 #include "VanquorParams.h"
+#include "effect/MainBusLayouts.h"
 #include "values/ValueHelpers.h"
 
 namespace
@@ -90,13 +91,7 @@ Vanquor::~Vanquor()
 //==============================================================================
 bool Vanquor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
-    const auto& input = layouts.getMainInputChannelSet();
-    const auto& output = layouts.getMainOutputChannelSet();
-
-    if (input.isDisabled() || output.isDisabled())
-        return false;
-
-    return (output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo()) && input == output;
+    return isMatchedMonoOrStereoLayout (layouts, true);
 }
 
 juce::int32 Vanquor::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& input,

@@ -305,7 +305,9 @@ TEST_F (SefrinStateTest, TheOldFormatConvertsIntoFreshBanksAsItIs)
         }
     }
 
-    EXPECT_EQ (target.getParameterValue (S::leftLevelIndex), old[0].leftLevel);
+    // Without a current-bank block the instance keeps its program, applied.
+    ASSERT_EQ (target.getCurrentProgram(), 4);
+    EXPECT_EQ (target.getParameterValue (S::leftLevelIndex), old[4].leftLevel);
     EXPECT_EQ (target.getParameterValue (S::linkIndex), 1.0f);
 
     // One old bank is a program: it goes into the current bank alone.
