@@ -136,20 +136,11 @@ void Lorimet::setOwnParameterValue (int index, float x)
         case copyLToRIndex:
         case copyRToLIndex:
         case flipIndex:
-            switch (sideSwitches.set ((SideSwitches::Row) (index - copyLToRIndex), x))
-            {
-                case SideSwitches::Action::copyLeftToRight:
-                    copyChannel (0, 1);
-                    break;
-                case SideSwitches::Action::copyRightToLeft:
-                    copyChannel (1, 0);
-                    break;
-                case SideSwitches::Action::swap:
-                    flipChannels();
-                    break;
-                case SideSwitches::Action::none:
-                    break;
-            }
+            sideSwitches.apply (
+                (SideSwitches::Row) (index - copyLToRIndex), x, [this] (int from, int to)
+                { copyChannel (from, to); },
+                [this]
+                { flipChannels(); });
 
             break;
 

@@ -136,20 +136,11 @@ void Sefrin::setOwnParameterValue (int index, float x)
         case copyLToRIndex:
         case copyRToLIndex:
         case flipIndex:
-            switch (sideSwitches.set ((SideSwitches::Row) (index - copyLToRIndex), x))
-            {
-                case SideSwitches::Action::copyLeftToRight:
-                    copySide (0, 1);
-                    break;
-                case SideSwitches::Action::copyRightToLeft:
-                    copySide (1, 0);
-                    break;
-                case SideSwitches::Action::swap:
-                    flipSides();
-                    break;
-                case SideSwitches::Action::none:
-                    break;
-            }
+            sideSwitches.apply (
+                (SideSwitches::Row) (index - copyLToRIndex), x, [this] (int from, int to)
+                { copySide (from, to); },
+                [this]
+                { flipSides(); });
 
             break;
 

@@ -30,6 +30,27 @@ public:
     /** Takes a set of a row and answers what it asks for. */
     Action set (Row row, float value) noexcept;
 
+    /** Takes a set of a row and does what it asks for: copy (from, to)
+        with the sides 0 (left) and 1 (right), or swap (). */
+    template <typename Copy, typename Swap>
+    void apply (Row row, float value, Copy&& copy, Swap&& swap)
+    {
+        switch (set (row, value))
+        {
+            case Action::copyLeftToRight:
+                copy (0, 1);
+                break;
+            case Action::copyRightToLeft:
+                copy (1, 0);
+                break;
+            case Action::swap:
+                swap();
+                break;
+            case Action::none:
+                break;
+        }
+    }
+
     /** A row's value: 1 on, 0 off. */
     float valueOf (Row row) const noexcept;
 
