@@ -11,11 +11,7 @@ using Bounds = juce::Rectangle<int>;
 
 EditorFacts tessilsEditorFacts()
 {
-    EditorFacts f;
-    f.name = "Tessils";
-    f.make = []
-    { return std::make_unique<QuietEffect<Tessils>>(); };
-    f.design = { 550, 380 };
+    auto f = editorFactsOf<QuietEffect<Tessils>> ("Tessils", { 550, 380 });
 
     // Taps spread over most of the display, moved to their places by audio.
     f.prepareSnapshot = [] (MyEffect& effect, MyEditor&)

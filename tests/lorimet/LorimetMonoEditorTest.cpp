@@ -29,12 +29,9 @@ struct MonoEditorFixture : EditorFixture<RecordingEffect<LorimetMono>, LorimetMo
 
 EditorFacts lorimetMonoEditorFacts()
 {
-    EditorFacts f;
-    f.name = "LorimetMono";
-    f.make = []
-    { return std::make_unique<QuietEffect<LorimetMono>>(); };
-    f.design = { 480, 380 };
+    auto f = editorFactsOf<QuietEffect<LorimetMono>> ("LorimetMono", { 480, 380 });
     f.interSpeedLabelReported = true;
+    f.hasNewVersionLink = false; // its panel has none
     f.prepareSnapshot = [] (MyEffect& effect, MyEditor&)
     {
         effect.setParameterValue (M::passRejectIndex, 1.0f);

@@ -81,14 +81,7 @@ void indicesInTables (MyEffect& effect)
 
 StateChunkFacts lorimetStateFacts()
 {
-    StateChunkFacts f;
-    f.name = "Lorimet";
-    f.make = []
-    { return std::make_unique<QuietLorimet>(); };
-    f.bankSize = bankSize;
-    f.code = fourCharCode ("TrLm");
-    f.stateSize = 86136;
-    f.programSize = 17836;
+    auto f = stateChunkFactsOf<QuietLorimet> ("Lorimet", bankSize, "TrLm", 86136, 17836);
     f.reverseBank = reverseBank;
     f.giveDistinctState = giveDistinctState;
     f.syncedRow = L::agitation1SpeedIndex;
@@ -107,13 +100,7 @@ StateChunkFacts lorimetStateFacts()
 
     f.oldBankSize = sizeof (LorimetOldBank);
     f.checkPlayable = indicesInTables;
-    f.giveHostileSource = [] (MyEffect& effect)
-    {
-        effect.setCurrentProgram (1);
-        effect.setParameterValue (L::rPassRejectIndex, 1.0f);
-        effect.setParameterSyncOn (L::interSpeedIndex, true);
-        effect.savePreset (3, 1);
-    };
+    f.hostileSource = { { { L::rPassRejectIndex, 1.0f } }, L::interSpeedIndex };
     f.hostile = { 2024, 120, 60, 77, 12 };
     f.scenario = { 0x7766c296af266b13ull, 0x7766c296af266b13ull, 0x7825df27829c9d2full, 0xa2a46cd55c6ea858ull };
     return f;

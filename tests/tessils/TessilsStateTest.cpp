@@ -68,14 +68,7 @@ void checkTapCount (MyEffect& effect)
 
 StateChunkFacts tessilsStateFacts()
 {
-    StateChunkFacts f;
-    f.name = "Tessils";
-    f.make = []
-    { return std::make_unique<QuietTessils>(); };
-    f.bankSize = bankSize;
-    f.code = fourCharCode ("TrTs");
-    f.stateSize = 86516;
-    f.programSize = 17912;
+    auto f = stateChunkFactsOf<QuietTessils> ("Tessils", bankSize, "TrTs", 86516, 17912);
     f.reverseBank = reverseBank;
     f.giveDistinctState = giveDistinctState;
     f.syncedRow = T::firstIndex;
@@ -92,13 +85,7 @@ StateChunkFacts tessilsStateFacts()
 
     f.oldBankSize = sizeof (TessilsOldBank);
     f.checkPlayable = checkTapCount;
-    f.giveHostileSource = [] (MyEffect& effect)
-    {
-        effect.setCurrentProgram (1);
-        effect.setParameterValue (T::tapCountIndex, 0.7f);
-        effect.setParameterSyncOn (T::rangeIndex, true);
-        effect.savePreset (3, 1);
-    };
+    f.hostileSource = { { { T::tapCountIndex, 0.7f } }, T::rangeIndex };
     f.hostile = { 2024, 120, 60, 77, 12 };
     f.scenario = { 0xda9166f7cfeea224ull, 0xda9166f7cfeea224ull, 0xeefe9db9eded86bbull, 0x28785902c01279d9ull };
     return f;
