@@ -291,7 +291,7 @@ protected:
     // (through the editor), steps by drags and switches tempo sync when its
     // row is synchronisable; a bound switch sets 1 or 0 by its toggle state,
     // a momentary one while it is held down; a pad sets both its
-    // parameters (x first, or y first). The refresh brings each to its
+    // parameters, inside a gesture on each. The refresh brings each to its
     // parameter's value when the parameter is marked changed (a pad when
     // either of its two is), a highlight marks them all but the pads, and
     // the host is told each stands for its parameter (a pad for x). A
@@ -307,7 +307,9 @@ protected:
         yFirst
     };
 
-    void bindPad (MyJuceSlider2D* pad, int xParameter, int yParameter, PadOrder order = PadOrder::xFirst);
+    /** A pad sets its values in valueOrder and begins and ends its two
+        gestures in gestureOrder. */
+    void bindPad (MyJuceSlider2D* pad, int xParameter, int yParameter, PadOrder valueOrder = PadOrder::xFirst, PadOrder gestureOrder = PadOrder::xFirst);
 
     /** The effect's own part of refreshControls, before the bound widgets:
         widgets that show several parameters take those parameters' flags
@@ -344,7 +346,7 @@ private:
         juce::Component* widget = nullptr;
         BindingKind kind = BindingKind::slider;
         int parameter = -1, yParameter = -1;
-        bool yFirst = false;
+        bool yFirst = false, gesturesYFirst = false;
     };
 
     void showIdentifyRequest();

@@ -38,14 +38,6 @@ EditorFacts tessilsEditorFacts()
           { return juce::Point<int> (2, 2); },
           0xffededed,
           "the display frame" },
-        { [] (int, int h)
-          { return juce::Point<int> (30, h - 51); },
-          0xff8996a0,
-          "the stripe above the bottom row" },
-        { [] (int w, int h)
-          { return juce::Point<int> (w / 2, h - 48); },
-          0xff4e4e56,
-          "the gap in the stripe" },
         { [] (int w, int)
           { return juce::Point<int> (w - 95, 10); },
           0xff000000,

@@ -316,6 +316,8 @@ TEST_P (EditorSuite, SnapshotsShowThePanelAtEverySize)
         editor->timerUpdate();
         const auto image = snapshotComponent (*editor, size.x, size.y, juce::String (facts().snapshotName) + "-" + juce::String (size.x) + "x" + juce::String (size.y) + ".png");
         ASSERT_EQ (image.getBounds(), Bounds (0, 0, size.x, size.y));
+        EXPECT_EQ (image.getPixelAt (30, size.y - 51), juce::Colour (0xff8996a0)) << "the shared panel's stripe above the bottom row";
+        EXPECT_EQ (image.getPixelAt (size.x / 2, size.y - 48), juce::Colour (0xff4e4e56)) << "the panel in the stripe's gap";
 
         for (const auto& pixel : facts().snapshotPixels)
         {

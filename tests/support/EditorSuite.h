@@ -60,7 +60,7 @@ struct EditorFacts
 
     /** The snapshots: the effect prepared for them, their sizes, the name
         of their files (<snapshotName>-<w>x<h>.png) and the pixels that
-        every one of them shows. */
+        every one of them shows besides the shared panel's stripe and its gap. */
     std::function<void (MyEffect& effect, MyEditor& editor)> prepareSnapshot;
     std::vector<juce::Point<int>> snapshotSizes;
     std::string snapshotName;

@@ -223,9 +223,14 @@ TEST_P (StateChunkSuite, HeadersDecideWhatIsReadAndVersion102LosesTheLaterGenera
 
                 const auto r = recordOf (speed3);
                 EXPECT_EQ (r.syncOn, c.upgraded ? 0 : 1);
-                EXPECT_EQ (r.syncable, 1);
-                EXPECT_EQ (recordOf (rows.rowOf (RowRole::agitationSpeed, 0)).syncable, 1) << "generator 1's speed";
-                EXPECT_EQ (recordOf (rows.rowOf (RowRole::agitationAmplitude, 1)).syncable, 0);
+                EXPECT_EQ (recordOf (MyEffect::interSpeedParameter).syncable, 1);
+
+                // Every speed stays synchronisable, no amplitude becomes so.
+                for (int g = 0; g < 4; ++g)
+                {
+                    EXPECT_EQ (recordOf (rows.rowOf (RowRole::agitationSpeed, g)).syncable, 1) << "generator " << g + 1;
+                    EXPECT_EQ (recordOf (rows.rowOf (RowRole::agitationAmplitude, g)).syncable, 0) << "generator " << g + 1;
+                }
 
                 if (c.upgraded)
                 {

@@ -55,14 +55,6 @@ EditorFacts zintarEditorFacts()
           { return juce::Point<int> (4, 3); },
           0xffededed,
           "the upper frame" },
-        { [] (int w, int h)
-          { return juce::Point<int> (w - 120, h - 33); },
-          0xff4e4e56,
-          "the panel" },
-        { [] (int, int h)
-          { return juce::Point<int> (30, h - 51); },
-          0xff8996a0,
-          "the stripe" },
     };
     return f;
 }
