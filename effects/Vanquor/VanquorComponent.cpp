@@ -39,11 +39,7 @@ VanquorComponent::VanquorComponent (VanquorEditor* ownerEditor)
     midiButtonLearns = true;
 
     cadreDisplay = add (std::make_unique<juce::Component> ("cadreDisplay"));
-    makePresetGrid();
-    makeInterSpeedSlider();
-    makeInterSpeedLabel();
-    makeLoadSpeedButton();
-    makeSuperPreset();
+    makePresetControls();
 
     mixSlider = addSlider ("dry/wet", true);
     mixLabel = addValueLabel ("dry/wet", juce::Justification::centredBottom, WidgetStyles::clearEditorBackground, false);
@@ -78,11 +74,7 @@ VanquorComponent::VanquorComponent (VanquorEditor* ownerEditor)
     bindSwitch (lockShiftButton, V::lockShiftIndex);
     makeSaveButton();
     makeLoadButton();
-    makeDepthKnob();
-    makeAgitationButton();
-    makeDepthLabel();
-    makeSpeedKnob();
-    makeSpeedLabel();
+    makeAgitationControls();
 
     scaleCaption = addCaption ("scale");
     shiftCaption = addCaption ("shift");
@@ -93,16 +85,7 @@ VanquorComponent::VanquorComponent (VanquorEditor* ownerEditor)
         makeSelector (s);
 
     makeSuperSlider();
-    makeAboutButton();
-    makeNewVersionLink();
-    makeMidiPanel();
-    makeGeneratorSelector();
-    makeMidiButton();
-    makeOscButton();
-    makeOscPanel();
-    makeUndoButton();
-    makeRedoButton();
-    makeDocumentationButton();
+    makeBottomRow (true, OscPanelPlace::beforeUndo);
 
     logoImage = SuitePictures::makerLogo();
     titleImage = VanquorPictures::title();

@@ -82,11 +82,7 @@ ZintarComponent::ZintarComponent (ZintarEditor* ownerEditor)
     areas[4] = frame ("new component"); // the upper frame right of the left third
     areas[5] = frame ("new component"); // the resonance column
 
-    makePresetGrid();
-    makeInterSpeedSlider();
-    makeInterSpeedLabel();
-    makeLoadSpeedButton();
-    makeSuperPreset();
+    makePresetControls();
     makeSuperSlider();
 
     labelGain = addValueLabel ("output gain", juce::Justification::centred, gainEditorBackground, false);
@@ -143,11 +139,7 @@ ZintarComponent::ZintarComponent (ZintarEditor* ownerEditor)
                                                                      : juce::String (groups[(size_t) g].rowCaption) + juce::String (r));
     }
 
-    makeDepthKnob();
-    makeAgitationButton();
-    makeDepthLabel();
-    makeSpeedKnob();
-    makeSpeedLabel();
+    makeAgitationControls();
 
     fftDisplay = add (std::make_unique<FFTDisplay>());
     fftDisplay->setName ("fftDisplay");
@@ -158,16 +150,7 @@ ZintarComponent::ZintarComponent (ZintarEditor* ownerEditor)
     makeSelector (Z::gainAgitIndex);
     makeSelector (Z::mixAgitIndex);
 
-    makeAboutButton();
-    makeNewVersionLink();
-    makeMidiPanel();
-    makeGeneratorSelector();
-    makeMidiButton();
-    makeOscButton();
-    makeUndoButton();
-    makeRedoButton();
-    makeDocumentationButton();
-    makeOscPanel();
+    makeBottomRow (true, OscPanelPlace::last);
 
     familyWordmark = ZintarPictures::familyWordmark();
     productWordmark = ZintarPictures::productWordmark();

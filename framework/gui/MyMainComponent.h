@@ -203,6 +203,27 @@ protected:
     void makeDocumentationButton();
     void makeOscPanel();
 
+    /** The preset grid, the glide time's slider and value label, the
+        LoadSpeed switch and the super-preset row, in this order. */
+    void makePresetControls();
+
+    /** The depth knob, the agitation switch, the depth label, the speed
+        knob and the speed label, in this order. */
+    void makeAgitationControls();
+
+    /** Where the OSC panel lies among the bottom row's widgets. */
+    enum class OscPanelPlace
+    {
+        last,
+        beforeUndo
+    };
+
+    /** The shared widgets of the bottom row, in this order: About, the link
+        to a newer version (when the panel has one), the MIDI binding panel,
+        the generator chooser, the MIDI and OSC buttons, undo, redo and the
+        manual's button, with the OSC panel last or before undo. */
+    void makeBottomRow (bool withNewVersionLink, OscPanelPlace oscPanelPlace);
+
     // The MIDI binding and OSC panels share their place: showing one hides the other.
     void componentVisibilityChanged (juce::Component& component) override;
 

@@ -12,6 +12,7 @@ using Bounds = juce::Rectangle<int>;
 EditorFacts tessilsEditorFacts()
 {
     auto f = editorFactsOf<QuietEffect<Tessils>> ("Tessils", { 550, 380 });
+    f.hasNewVersionLink = true;
 
     // Taps spread over most of the display, moved to their places by audio.
     f.prepareSnapshot = [] (MyEffect& effect, MyEditor&)

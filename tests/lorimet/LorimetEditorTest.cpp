@@ -21,7 +21,6 @@ EditorFacts lorimetEditorFacts()
 {
     auto f = editorFactsOf<QuietEffect<Lorimet>> ("Lorimet", { 497, 454 });
     f.interSpeedLabelReported = true;
-    f.hasNewVersionLink = false; // its panel has none
     f.prepareSnapshot = [] (MyEffect& effect, MyEditor&)
     {
         effect.setParameterValue (L::rPassRejectIndex, 1.0f);

@@ -31,7 +31,6 @@ EditorFacts lorimetMonoEditorFacts()
 {
     auto f = editorFactsOf<QuietEffect<LorimetMono>> ("LorimetMono", { 480, 380 });
     f.interSpeedLabelReported = true;
-    f.hasNewVersionLink = false; // its panel has none
     f.prepareSnapshot = [] (MyEffect& effect, MyEditor&)
     {
         effect.setParameterValue (M::passRejectIndex, 1.0f);

@@ -52,7 +52,7 @@ struct EditorFacts
     bool interSpeedLabelReported = false;
 
     /** Whether the main component holds the hidden link to a newer version. */
-    bool hasNewVersionLink = true;
+    bool hasNewVersionLink = false;
 
     /** Selectors and bound widgets that the host is told stand for no
         parameter although they set one (none unless given). */

@@ -19,6 +19,7 @@ using Bounds = juce::Rectangle<int>;
 EditorFacts vanquorEditorFacts()
 {
     auto f = editorFactsOf<QuietEffect<Vanquor>> ("Vanquor", { 520, 380 });
+    f.hasNewVersionLink = true;
     f.maxStoredHeight = 4000;
     f.snapshotSizes = { { 520, 380 }, { 800, 600 } };
     f.snapshotName = "vanquor-editor";

@@ -27,6 +27,7 @@ struct ZintarEditorFixture : EditorFixture<RecordingEffect<Zintar>, ZintarEditor
 EditorFacts zintarEditorFacts()
 {
     auto f = editorFactsOf<QuietEffect<Zintar>> ("Zintar", { 580, 377 });
+    f.hasNewVersionLink = true;
     f.maxStoredHeight = ZintarEditor::maxStoredSize;
 
     // The host is told of Gain's and Mix's sliders and selectors, not of
