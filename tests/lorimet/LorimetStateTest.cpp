@@ -192,21 +192,13 @@ TEST_F (LorimetStateTest, TheOldFormatConvertsIntoFreshBanks)
         }
     }
 
-    const auto* oldBytes = reinterpret_cast<const uint8_t*> (old.data());
-    const Bytes state (oldBytes, oldBytes + 5 * sizeof (LorimetOldBank));
+    const auto state = bytesOf (old);
     ASSERT_EQ (state.size(), 28940u);
 
     // The target's banks hold other data that the conversion must not keep.
     QuietLorimet target;
 
-    for (int b = 0; b < 5; ++b)
-    {
-        target.setCurrentProgram (b);
-        target.changeProgramName (b, "Other");
-        target.setParameterValue (L::agitation2AmplIndex, 0.9f);
-        target.setParameterValue (L::mixAgitIndex, 1.0f);
-        target.savePreset (4, 1);
-    }
+    giveEveryBankOtherData (target, { { L::agitation2AmplIndex, 0.9f }, { L::mixAgitIndex, 1.0f } });
 
     ASSERT_TRUE (readState (target, state));
 

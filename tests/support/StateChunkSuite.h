@@ -107,6 +107,35 @@ struct StateChunkFacts
 
 inline void PrintTo (const StateChunkFacts& facts, std::ostream* out) { *out << facts.name; }
 
+/** The bytes of records as a writer of the headerless format stored them. */
+template <typename Record>
+Bytes bytesOf (const std::vector<Record>& records)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*> (records.data());
+    return Bytes (bytes, bytes + records.size() * sizeof (Record));
+}
+
+/** Gives every bank data of its own that a conversion from the headerless
+    format must not keep: the name "Other", the rows given set to their
+    values, the tempo sync of the rows given switched on, and preset 4
+    stored. */
+inline void giveEveryBankOtherData (MyEffect& effect, const std::vector<std::pair<int, float>>& values, const std::vector<int>& synced = {})
+{
+    for (int b = 0; b < effect.getNumPrograms(); ++b)
+    {
+        effect.setCurrentProgram (b);
+        effect.changeProgramName (b, "Other");
+
+        for (const auto& [row, value] : values)
+            effect.setParameterValue (row, value);
+
+        for (const auto row : synced)
+            effect.setParameterSyncOn (row, true);
+
+        effect.savePreset (4, 1);
+    }
+}
+
 /** The facts that every effect gives alike: its name, a new instance of its
     quiet form Quiet, the bank's size, the code written and the sizes of its
     chunks (a state with its current-bank block). */

@@ -199,22 +199,13 @@ TEST_F (TessilsStateTest, TheOldFormatConvertsIntoFreshBanks)
         }
     }
 
-    const auto* oldBytes = reinterpret_cast<const uint8_t*> (old.data());
-    const Bytes state (oldBytes, oldBytes + 5 * sizeof (TessilsOldBank));
+    const auto state = bytesOf (old);
     ASSERT_EQ (state.size(), 29240u);
 
     // The target's banks hold other data that the conversion must not keep.
     QuietTessils target;
 
-    for (int b = 0; b < 5; ++b)
-    {
-        target.setCurrentProgram (b);
-        target.changeProgramName (b, "Other");
-        target.setParameterValue (T::agitation2AmplIndex, 0.9f);
-        target.setParameterValue (T::mixAgitIndex, 1.0f);
-        target.setParameterSyncOn (T::agitation1SpeedIndex, true);
-        target.savePreset (4, 1);
-    }
+    giveEveryBankOtherData (target, { { T::agitation2AmplIndex, 0.9f }, { T::mixAgitIndex, 1.0f } }, { T::agitation1SpeedIndex });
 
     ASSERT_TRUE (readState (target, state));
     const auto reset = SyncRecord::reset();

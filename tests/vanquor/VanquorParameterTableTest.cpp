@@ -58,14 +58,7 @@ TEST_F (VanquorParameterTableTest, RowsAsTheHostSeesThem)
 
 TEST_F (VanquorParameterTableTest, ValuesAsTextsAndBack)
 {
-    struct ToText
-    {
-        int index;
-        float value;
-        const char* text;
-    };
-
-    const ToText toText[] = {
+    const std::vector<ValueText> toText {
         { 0, 1.0f, "16" },
         { 2, 1.0f, "60.0 s" },
         { 3, 0.49f, "off" },
@@ -90,17 +83,9 @@ TEST_F (VanquorParameterTableTest, ValuesAsTextsAndBack)
         { 22, 0.5f, " " },
     };
 
-    for (const auto& c : toText)
-        EXPECT_EQ (effect.getTextForParameterValue (c.index, c.value, 64), c.text) << "row " << c.index << " at " << c.value;
+    expectTextsOfValues (effect, toText);
 
-    struct FromText
-    {
-        int index;
-        const char* text;
-        float value;
-    };
-
-    const FromText fromText[] = {
+    const std::vector<TextValue> fromText {
         { 0, "16", 1.0f },
         { 0, "0", -1.0f / 15.0f }, // not limited
         { 1, "1.5", 1.5f },
@@ -128,8 +113,7 @@ TEST_F (VanquorParameterTableTest, ValuesAsTextsAndBack)
         { 22, "1", 0.0f },
     };
 
-    for (const auto& c : fromText)
-        EXPECT_NEAR (effect.getParameterValueFromText (c.index, c.text), c.value, 1.0e-4f) << "row " << c.index << " from \"" << c.text << "\"";
+    expectValuesOfTexts (effect, fromText, 1.0e-4f);
 
     // Factory presets are written as ratios.
     for (auto [text, value] : { std::pair { "1", 0.5f }, { "2", 1.0f }, { "0.5", 0.0f }, { "1.5", 0.792481f }, { ".75", 0.292481f }, { "0", 0.0f }, { "9", 1.0f } })

@@ -128,22 +128,14 @@ TEST (VanquorState, TheFirstFormatIsReadAsWrittenIntoNewBanks)
         }
     }
 
-    const auto* oldBytes = reinterpret_cast<const uint8_t*> (old.data());
-    const Bytes state (oldBytes, oldBytes + 5 * sizeof (VanquorOldBank));
+    const auto state = bytesOf (old);
     ASSERT_EQ (state.size(), 38720u);
 
     // The target's banks hold other data that the conversion must not keep,
     // and one is of the other byte order by its editor width.
     QuietVanquor target;
 
-    for (int b = 0; b < 5; ++b)
-    {
-        target.setCurrentProgram (b);
-        target.changeProgramName (b, "Other");
-        target.setParameterValue (V::agitation2AmplIndex, 0.9f);
-        target.setParameterSyncOn (V::agitation1SpeedIndex, true);
-        target.savePreset (4, 1);
-    }
+    giveEveryBankOtherData (target, { { V::agitation2AmplIndex, 0.9f } }, { V::agitation1SpeedIndex });
 
     target.presetBanks[0].editorWidth = 0x20030000;
     *target.getMidiBinding (V::mixIndex) = { MidiBinding::controlChange, 3, 74, 60, 0 };

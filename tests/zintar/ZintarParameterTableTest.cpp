@@ -107,48 +107,32 @@ TEST_F (ZintarParameterTableTest, RowsAsTheHostSeesThem)
 
 TEST_F (ZintarParameterTableTest, TextsForValuesAndBack)
 {
-    struct ToText
-    {
-        int index;
-        float value;
-        int maxLength;
-        const char* text;
+    const std::vector<ValueText> toText {
+        { 0, 1.0f, "16" },
+        { 2, 0.0f, "0.0 s" },
+        { 3, 0.5f, " 50 %" },
+        { 4, 0.0f, "-INF" },
+        { 4, 1e-7f, " -96 dB" },
+        { 4, 0.9375f, "  -6 dB" },
+        { 5, 1.0f, "2.00" },
+        { 6, 0.0f, "   45 Hz" },
+        { 12, 0.59502006f, " 90.0 %" },
+        { 17, 1.0f, "1.20" },
+        { 22, 0.5f, "10000 Hz" },
+        { 23, 0.49f, "off" },
+        { 23, 0.5f, "on" },
+        { 26, 0.0f, "off" },
+        { 26, 0.01f, "on" },
+        { 27, 1.0f, "1 on" },
+        { 46, 1.0f, "1on", 3 },
+        { 25, 0.0f, "0.00 s" },
+        { 49, 0.0f, "0.0 %" },
+        { 53, 0.5f, " " },
     };
 
-    const ToText toText[] = {
-        { 0, 1.0f, 64, "16" },
-        { 2, 0.0f, 64, "0.0 s" },
-        { 3, 0.5f, 64, " 50 %" },
-        { 4, 0.0f, 64, "-INF" },
-        { 4, 1e-7f, 64, " -96 dB" },
-        { 4, 0.9375f, 64, "  -6 dB" },
-        { 5, 1.0f, 64, "2.00" },
-        { 6, 0.0f, 64, "   45 Hz" },
-        { 12, 0.59502006f, 64, " 90.0 %" },
-        { 17, 1.0f, 64, "1.20" },
-        { 22, 0.5f, 64, "10000 Hz" },
-        { 23, 0.49f, 64, "off" },
-        { 23, 0.5f, 64, "on" },
-        { 26, 0.0f, 64, "off" },
-        { 26, 0.01f, 64, "on" },
-        { 27, 1.0f, 64, "1 on" },
-        { 46, 1.0f, 3, "1on" },
-        { 25, 0.0f, 64, "0.00 s" },
-        { 49, 0.0f, 64, "0.0 %" },
-        { 53, 0.5f, 64, " " },
-    };
+    expectTextsOfValues (*effect, toText);
 
-    for (const auto& c : toText)
-        EXPECT_EQ (effect->getTextForParameterValue (c.index, c.value, c.maxLength), c.text) << "row " << c.index << " at " << c.value;
-
-    struct FromText
-    {
-        int index;
-        const char* text;
-        float value;
-    };
-
-    const FromText fromText[] = {
+    const std::vector<TextValue> fromText {
         { 0, "1", 0.0f },
         { 0, "16", 1.0f },
         { 2, "0.0 s", 0.0f },
@@ -168,8 +152,7 @@ TEST_F (ZintarParameterTableTest, TextsForValuesAndBack)
         { 53, "1", 0.0f },
     };
 
-    for (const auto& c : fromText)
-        EXPECT_NEAR (effect->getParameterValueFromText (c.index, c.text), c.value, 1.0e-6f) << "row " << c.index << " from \"" << c.text << "\"";
+    expectValuesOfTexts (*effect, fromText);
 
     // The host's round trip of Gain's floor, and the live text of Gain 0.
     auto* gain = effect->getParameters()[Zintar::gainIndex];

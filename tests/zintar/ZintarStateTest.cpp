@@ -146,22 +146,13 @@ TEST_F (ZintarStateTest, TheOldFormatConvertsEachBankFromAFreshOne)
         }
     }
 
-    const auto* oldBytes = reinterpret_cast<const uint8_t*> (old.data());
-    const Bytes state (oldBytes, oldBytes + 5 * sizeof (ZintarOldBank));
+    const auto state = bytesOf (old);
     ASSERT_EQ (state.size(), 32260u);
 
     // The target's banks hold later data that the conversion must not keep.
     QuietZintar target;
 
-    for (int b = 0; b < 5; ++b)
-    {
-        target.setCurrentProgram (b);
-        target.changeProgramName (b, "Other");
-        target.setParameterValue (Z::agitation2AmplIndex, 0.9f);
-        target.setParameterValue (Z::agitation4SpeedIndex, 0.9f);
-        target.setParameterValue (Z::mixAgitIndex, 1.0f);
-        target.savePreset (4, 1);
-    }
+    giveEveryBankOtherData (target, { { Z::agitation2AmplIndex, 0.9f }, { Z::agitation4SpeedIndex, 0.9f }, { Z::mixAgitIndex, 1.0f } });
 
     ASSERT_TRUE (readState (target, state));
     const ZintarAgitationFields noAgitation;
