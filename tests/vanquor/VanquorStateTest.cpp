@@ -176,8 +176,8 @@ TEST (VanquorState, TheFirstFormatIsReadAsWrittenIntoNewBanks)
         }
     }
 
-    EXPECT_EQ (target.getCurrentProgram(), 0);
-    EXPECT_EQ (1 << target.getEngine().getRequestedFrameOrder(), 256) << "bank 0's frame size, taken at once";
+    EXPECT_EQ (target.getCurrentProgram(), 4) << "the instance keeps its program";
+    EXPECT_EQ (1 << target.getEngine().getRequestedFrameOrder(), 4096) << "the kept program's frame size, taken at once";
     EXPECT_EQ (target.getMidiBinding (V::mixIndex)->number, 74) << "the first format has no bindings";
 
     // One first-format bank is a program: it goes into the current bank alone.
