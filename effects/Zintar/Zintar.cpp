@@ -215,6 +215,7 @@ float Zintar::takeOutputLevel()
 
 const float* Zintar::getSpectrum (int& count)
 {
-    count = analyserSize / 2;
-    return analyser.computeSpectrum();
+    const auto* spectrum = analyser.computeSpectrum();
+    count = spectrum != nullptr ? analyserSize / 2 : 0;
+    return spectrum;
 }

@@ -117,7 +117,8 @@ public:
     virtual void randomisePresetTarget (int preset, ZintarPreset& target);
 
     /** The power spectrum of the newest output samples, analyserSize / 2
-        bins in count (the array holds analyserSize entries, the rest zero).
+        bins in count (the array holds analyserSize entries, the rest zero);
+        nullptr and 0 bins when the analyser's memory could not be had.
         Message thread. */
     const float* getSpectrum (int& count);
 
