@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp/BufferAllocation.h"
 #include "dsp/PanLaws.h"
 #include "dsp/SignalHelpers.h"
 #include "values/ValueHelpers.h"
@@ -10,7 +11,6 @@
 namespace
 {
 // Mix, gain and feedback follow their targets with a time constant of 2000 samples.
-constexpr float smoothing = 0.0005f;
 
 // The farthest a fragment may start behind the input: one sample short of
 // the whole buffer, which would wrap to just behind the write position.
@@ -20,11 +20,6 @@ constexpr float farthestStart = (float) MarvoshEngine::bufferMask;
 float limitedRate (float rate) noexcept
 {
     return rate < 0.5f ? 0.5f : (rate > 2.0f ? 2.0f : rate);
-}
-
-float takenInput (float x) noexcept
-{
-    return std::abs (x) <= MarvoshEngine::inputLimit ? x : 0.0f;
 }
 
 // The envelope moves by its step up to full level, where it stays; a player
@@ -81,13 +76,20 @@ Layout layoutFor (int numOutputs) noexcept
 MarvoshEngine::MarvoshEngine (Random15& randomToUse)
     : random (randomToUse)
 {
-    for (auto& buffer : buffers)
-        buffer.assign ((size_t) bufferLength, 0.0f);
+    // An engine is whole or has no buffers at all, and is then silent.
+    bool allocated = true;
 
-    mainLeft = buffers[0].data();
-    mainRight = buffers[1].data();
-    sideLeft = buffers[2].data();
-    sideRight = buffers[3].data();
+    for (auto& buffer : buffers)
+        allocated = allocated && allocateOrEmpty (buffer, (size_t) bufferLength);
+
+    if (! allocated)
+        for (auto& buffer : buffers)
+            std::vector<float>().swap (buffer);
+
+    mainLeft = allocated ? buffers[0].data() : nullptr;
+    mainRight = allocated ? buffers[1].data() : nullptr;
+    sideLeft = allocated ? buffers[2].data() : nullptr;
+    sideRight = allocated ? buffers[3].data() : nullptr;
 }
 
 //==============================================================================
@@ -319,6 +321,17 @@ int MarvoshEngine::usedSlots (int numOutputs) noexcept
 
 void MarvoshEngine::process (const float* inLeft, const float* inRight, const float* scLeft, const float* scRight, float* const* slots, int numSamples, bool bypassed) noexcept
 {
+    if (! hasBuffers())
+    {
+        const auto used = usedSlots (numOutputs);
+
+        for (int k = 0; k < numSlots; ++k)
+            if (((used >> k) & 1) != 0)
+                std::fill_n (slots[k], numSamples, 0.0f);
+
+        return;
+    }
+
     takeTargets();
     takeRestart();
 
@@ -332,11 +345,11 @@ void MarvoshEngine::process (const float* inLeft, const float* inRight, const fl
     publish();
 }
 
-void MarvoshEngine::writeSample (float dL, float dR, bool stereoInput, const float* scLeft, const float* scRight, int n, float mix, float gain, float feedback) noexcept
+MarvoshEngine::Smoothed MarvoshEngine::writeSample (float dL, float dR, bool stereoInput, const float* scLeft, const float* scRight, int n, float mix, float gain, float feedback) noexcept
 {
-    smoothedMix += (mix - smoothedMix) * smoothing;
-    smoothedGain += (gain - smoothedGain) * smoothing;
-    smoothedFeedback += (feedback - smoothedFeedback) * smoothing;
+    const auto smoothedMix = (float) mixSmoother.next (mix);
+    const auto smoothedGain = (float) gainSmoother.next (gain);
+    const auto smoothedFeedback = (float) feedbackSmoother.next (feedback);
 
     writeIndex = (writeIndex + 1) & bufferMask;
     const auto f = smoothedFeedback * limiter.signal;
@@ -347,15 +360,17 @@ void MarvoshEngine::writeSample (float dL, float dR, bool stereoInput, const flo
 
     if (scLeft != nullptr)
     {
-        const auto sl = takenInput (scLeft[n]);
+        const auto sl = scLeft[n];
         sideLeft[writeIndex] = f + sl;
-        sideRight[writeIndex] = f + (scRight != nullptr ? takenInput (scRight[n]) : sl);
+        sideRight[writeIndex] = f + (scRight != nullptr ? scRight[n] : sl);
     }
     else
     {
         sideLeft[writeIndex] = 0.0f;
         sideRight[writeIndex] = 0.0f;
     }
+
+    return { smoothedMix, smoothedGain };
 }
 
 void MarvoshEngine::processTwoOutputs (const float* inLeft, const float* inRight, const float* scLeft, const float* scRight, float* const* slots, int numSamples, float mix) noexcept
@@ -378,9 +393,9 @@ void MarvoshEngine::processTwoOutputs (const float* inLeft, const float* inRight
     for (int n = 0; n < numSamples; ++n)
     {
         // Both inputs are read before the outputs overwrite them in place.
-        const auto dL = takenInput (inLeft[n]);
-        const auto dR = stereoInput ? takenInput (inRight[n]) : dL;
-        writeSample (dL, dR, stereoInput, scLeft, scRight, n, mix, gain, feedback);
+        const auto dL = inLeft[n];
+        const auto dR = stereoInput ? inRight[n] : dL;
+        const auto [smoothedMix, smoothedGain] = writeSample (dL, dR, stereoInput, scLeft, scRight, n, mix, gain, feedback);
 
         // A hands over to B in the same sample; B back to A sounds in the next.
         float s0 = 0.0f, s1 = 0.0f;
@@ -424,9 +439,9 @@ void MarvoshEngine::processMultichannel (const float* inLeft, const float* inRig
 
     for (int n = 0; n < numSamples; ++n)
     {
-        const auto dL = takenInput (inLeft[n]);
-        const auto dR = stereoInput ? takenInput (inRight[n]) : dL;
-        writeSample (dL, dR, stereoInput, scLeft, scRight, n, mix, gain, feedback);
+        const auto dL = inLeft[n];
+        const auto dR = stereoInput ? inRight[n] : dL;
+        const auto [m, smoothedGain] = writeSample (dL, dR, stereoInput, scLeft, scRight, n, mix, gain, feedback);
 
         float s[numSlots] = {};
 
@@ -439,7 +454,6 @@ void MarvoshEngine::processMultichannel (const float* inLeft, const float* inRig
 
         limiter.process ((s[0] + s[2] + s[3]) - (s[1] + s[4]));
 
-        const auto m = smoothedMix;
         const auto dry = 1.0f - m;
 
         if (layout == Layout::three)
