@@ -18,6 +18,16 @@ using MP = MarvoshParams;
 
 constexpr uint32_t seed = 4321;
 
+/** Starts the players of an engine on a layout, with a countdown and a fade
+    set by hand (the other targets as the test leaves them). */
+void startOn (E& engine, int inputs, int outputs, int countdown, float fadeIncrement)
+{
+    engine.setChannels (inputs, outputs);
+    engine.setCountdownLength (countdown);
+    engine.setFadeIncrement (fadeIncrement);
+    engine.startPlayers();
+}
+
 /** An engine with a seeded generator and targets set by hand. */
 struct SeededEngine
 {
@@ -259,10 +269,7 @@ TEST (MarvoshPlayers, NoHandOverMakesASampleStandOutFromItsNeighbours)
         SCOPED_TRACE (testing::Message() << rate << " Hz");
         Random15 random (seed);
         E engine (random);
-        engine.setChannels (2, 2);
-        engine.setCountdownLength (MP::countdownLengthOf (0.0f, 0.0f, rate));
-        engine.setFadeIncrement (MP::fadeIncrementOf (0.0f, 0.0f, rate));
-        engine.startPlayers();
+        startOn (engine, 2, 2, MP::countdownLengthOf (0.0f, 0.0f, rate), MP::fadeIncrementOf (0.0f, 0.0f, rate));
 
         // A steady input: every fragment reads the same level, so the output
         // moves only with the smoothing of the mix and gain.
@@ -318,10 +325,7 @@ TEST (MarvoshPlayers, AHandOverOnThreeOutputsOrMoreDrawsThePartnersPanByTheLaw)
         SCOPED_TRACE (testing::Message() << c.inputs << " in, " << c.outputs << " out");
         Random15 random (seed);
         E engine (random);
-        engine.setChannels (c.inputs, c.outputs);
-        engine.setCountdownLength (3);
-        engine.setFadeIncrement (0.5f);
-        engine.startPlayers();
+        startOn (engine, c.inputs, c.outputs, 3, 0.5f);
 
         std::vector<float> input (3, 0.0f);
         Slots out (3);
@@ -595,11 +599,8 @@ TEST (MarvoshSignalPath, EveryLayoutWritesTheSlotsOfItsTableWithTheDryInputInIts
         SCOPED_TRACE (testing::Message() << c.inputs << " in, " << c.outputs << " out");
         Random15 random (seed);
         E engine (random);
-        engine.setChannels (c.inputs, c.outputs);
-        engine.setCountdownLength (40);
-        engine.setFadeIncrement (0.1f);
         engine.setMixTarget (0.0f);
-        engine.startPlayers();
+        startOn (engine, c.inputs, c.outputs, 40, 0.1f);
 
         Slots out (samples);
         engine.process (left.data(), c.inputs == 2 ? right.data() : nullptr, nullptr, nullptr, out.pointers, samples, false);
