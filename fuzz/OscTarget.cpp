@@ -180,33 +180,22 @@ public:
         }
 
         auto& receiver = sender == 3 ? off : on;
-
-        if (changed)
-            on.restore();
-
-        on.get().setRemoteAddress (sender == 1 ? senderAddress : sender == 2 ? "10.0.0.7"
-                                                                             : "");
-        const auto before = receiver.snapshot();
-
+        receiver.restore();
+        receiver.get().setRemoteAddress (sender == 1 ? senderAddress : sender == 2 ? "10.0.0.7"
+                                                                                   : "");
         receiver.get().receiveDatagram (datagram, datagramSize, senderAddress, senderPort);
         receiver.requireValuesInRange();
 
         if (sender >= 2 || ! element.has_value() || ! mayUpdate (*element))
-        {
-            receiver.requireUnchanged (before, "only an update request that may be served changes the owner");
-            changed = false;
-            return;
-        }
-
-        on.requireSound();
-        changed = true;
+            receiver.requireUnchanged ("only an update request that may be served changes the owner");
+        else
+            receiver.requireSound();
     }
 
 private:
     static std::unique_ptr<MyEffect> makeOwner() { return std::make_unique<Tessils>(); }
 
     FuzzedEffect on { makeOwner, 2, 2 }, off { makeOwner, 2, 2 };
-    bool changed = false;
 };
 } // namespace
 

@@ -215,7 +215,6 @@ void EffectStateTarget::run (const uint8_t* data, size_t size)
     auto& effect = fuzzed.get();
 
     fuzzed.restore();
-    const auto before = fuzzed.snapshot();
     auto taken = false;
 
     switch (reader)
@@ -238,13 +237,13 @@ void EffectStateTarget::run (const uint8_t* data, size_t size)
         case bankComparison:
         case numReaders:
             effect.readBankChunk (chunk, chunkSize);
-            fuzzed.requireUnchanged (before, "a bank comparison changes nothing");
+            fuzzed.requireUnchanged ("a bank comparison changes nothing");
             return;
     }
 
     if (! taken)
     {
-        fuzzed.requireUnchanged (before, "a refused input changes nothing");
+        fuzzed.requireUnchanged ("a refused input changes nothing");
         return;
     }
 

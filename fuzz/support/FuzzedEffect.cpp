@@ -75,24 +75,24 @@ void FuzzedEffect::prepare (MyEffect& effect, int inputs, int outputs, double sa
 
 void FuzzedEffect::restore()
 {
-    fuzzRequire (effect->readStateChunk (firstState.getData(), (int) firstState.getSize()), "the first state reads back");
     effect->getRandom().setSeed (1);
+
+    if (! touched)
+        return;
+
+    fuzzRequire (effect->readStateChunk (firstState.getData(), (int) firstState.getSize()), "the first state reads back");
 
     // Preparing clears the signal path, which only a block has touched.
     if (played)
         effect->prepareToPlay (44100.0, blockSize);
 
-    played = false;
+    played = touched = false;
+    restored = { stateOf (*effect), valuesOf (*effect) };
 }
 
-FuzzedEffect::Snapshot FuzzedEffect::snapshot()
+void FuzzedEffect::requireUnchanged (const char* property)
 {
-    return { stateOf (*effect), valuesOf (*effect) };
-}
-
-void FuzzedEffect::requireUnchanged (const Snapshot& before, const char* property)
-{
-    fuzzRequire (sameBytes (stateOf (*effect), before.state) && sameValues (valuesOf (*effect), before.values), property);
+    fuzzRequire (sameBytes (stateOf (*effect), restored.state) && sameValues (valuesOf (*effect), restored.values), property);
 }
 
 void FuzzedEffect::requireValuesInRange()
@@ -130,6 +130,7 @@ void FuzzedEffect::requirePlaysFinite()
 
 void FuzzedEffect::requireSound()
 {
+    touched = true;
     requireValuesInRange();
     requireRoundTrip();
     requirePlaysFinite();

@@ -41,24 +41,21 @@ public:
     std::unique_ptr<MyEffect> makeAnother (double sampleRate = 44100.0) const;
 
     /** Back to the first state, with the random generator reseeded and
-        the signal path cleared. */
+        the signal path cleared. Only an input that was taken (requireSound)
+        can have changed them: after a refused one, which requireUnchanged
+        found leaving everything as it was, nothing needs reading again. */
     void restore();
 
-    /** What a refused input must leave as it was. */
-    struct Snapshot
-    {
-        juce::MemoryBlock state;
-        std::vector<float> values;
-    };
-
-    Snapshot snapshot();
-    void requireUnchanged (const Snapshot& before, const char* property);
+    /** What a refused input must leave as it was: the state byte for byte
+        and every value, as restore left them. */
+    void requireUnchanged (const char* property);
 
     void requireValuesInRange();
     void requireRoundTrip();
     void requirePlaysFinite();
 
-    /** All four, for an input that was taken. */
+    /** All four, for an input that was taken; the next restore reads the
+        first state again. */
     void requireSound();
 
     static juce::MemoryBlock stateOf (MyEffect& effect);
@@ -73,7 +70,15 @@ private:
     juce::MemoryBlock firstState;
     juce::AudioBuffer<float> input, block;
     juce::MidiBuffer midi;
-    bool played = false;
+    bool touched = true, played = false;
+
+    struct Snapshot
+    {
+        juce::MemoryBlock state;
+        std::vector<float> values;
+    };
+
+    Snapshot restored;
 
     static constexpr int blockSize = 512;
 };
