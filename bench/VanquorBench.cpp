@@ -1,7 +1,9 @@
 // The spectral transposer's processBlock at 48 kHz, stereo in and out,
-// 512-frame blocks, ratio 1.5 and +100 Hz, for every frame size.
+// 512-frame blocks, ratio 1.5 and +100 Hz, for every frame size; and the
+// construction of a first instance, which plans every frame size.
 
 #include "BenchSupport.h"
+#include "FirstInstance.h"
 #include "Vanquor.h"
 #include "VanquorParams.h"
 
@@ -26,5 +28,6 @@ void processBlock (benchmark::State& state)
 } // namespace
 
 BENCHMARK (processBlock)->DenseRange (0, 5)->Unit (benchmark::kMicrosecond);
+BENCHMARK (measureFirstInstance<Vanquor>)->Name ("firstInstance")->Unit (benchmark::kMillisecond)->Iterations (10);
 
 TREVANT_BENCHMARK_MAIN()

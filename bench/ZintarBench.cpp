@@ -1,7 +1,9 @@
 // The comb bank's processBlock at 48 kHz, stereo in and out, 512-frame
-// blocks, every comb resonant.
+// blocks, every comb resonant; and the construction of a first instance,
+// which plans its analyser.
 
 #include "BenchSupport.h"
+#include "FirstInstance.h"
 #include "Zintar.h"
 #include "ZintarParams.h"
 
@@ -33,5 +35,6 @@ void processBlock (benchmark::State& state)
 } // namespace
 
 BENCHMARK (processBlock)->Unit (benchmark::kMicrosecond);
+BENCHMARK (measureFirstInstance<Zintar>)->Name ("firstInstance")->Unit (benchmark::kMillisecond)->Iterations (10);
 
 TREVANT_BENCHMARK_MAIN()

@@ -176,6 +176,11 @@ function(trevant_add_vst3 target)
 
     # The wrapper compiles against the corrected juce_VST3Common.h (above).
     target_include_directories(${target}_VST3 BEFORE PRIVATE "${TREVANT_VST3_PATCH_DIR}")
+
+    # What the module takes from static archives (FFTW above all, whose
+    # planner and plans must be this module's own) stays inside it; the
+    # entry points are compiled into the module itself and stay exported.
+    target_link_options(${target}_VST3 PRIVATE "LINKER:--exclude-libs,ALL")
     target_sources(${target}_VST3 PRIVATE "${CMAKE_SOURCE_DIR}/cmake/vst3/CheckPatchedVST3Common.cpp")
 endfunction()
 

@@ -17,7 +17,7 @@ FFTAnalyser::FFTAnalyser (int size)
     for (int i = 0; i < ringLength; ++i)
         ring[i].store (0.0f, std::memory_order_relaxed);
 
-    tablesReady = FFTRoutines::prepareTables (fftOrder) == FFTRoutines::tablesReady;
+    tablesReady = FFTRoutines::prepareTables (fftOrder, FFTRoutines::realTransforms) == FFTRoutines::tablesReady;
 
     const auto n = (float) fftSize;
     constexpr double twoPi = 6.283185307179586;

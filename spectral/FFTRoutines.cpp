@@ -265,7 +265,7 @@ namespace
 } // namespace
 
 //==============================================================================
-int prepareTables (int M)
+int prepareTables (int M, int transforms)
 {
     if ((unsigned) M > (unsigned) maxOrder)
         return sizeOutOfRange;
@@ -284,7 +284,7 @@ int prepareTables (int M)
 
     // FFTW's plans are a speed-up: without them the passes run.
     if (result == tablesReady)
-        FFTWPlans::prepare (M);
+        FFTWPlans::prepare (M, (transforms & complexTransforms) != 0, (transforms & realTransforms) != 0);
 
     return result;
 }

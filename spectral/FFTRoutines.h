@@ -30,7 +30,10 @@
        one to go releases the tables of every size.
     2. Call prepareTables for every size the object will use, outside the
        audio thread (it allocates, and plans FFTW transforms for the sizes
-       where FFTW is the faster). Use a size only when it answered 0.
+       where FFTW is the faster), naming the transforms it will run: an
+       object that runs real transforms alone asks for realTransforms, so
+       that no complex plan of the full size is made for it. Use a size
+       only when it answered 0.
     3. Transform as often as needed, on any thread, several at once on their
        own data: the transforms allocate nothing and take no lock. They check
        only that the tables of the size are present (a size that was never
@@ -54,14 +57,24 @@ enum PrepareResult
     allocationFailed = 2 // some table of the size is missing
 };
 
+/** The transforms an object runs, for prepareTables' plans. */
+enum Transforms
+{
+    complexTransforms = 1,
+    realTransforms = 2,
+    allTransforms = complexTransforms | realTransforms
+};
+
 constexpr int maxOrder = 31;
 
 /** Builds the quarter-wave cosine table of M and the bit-reversal tables of
-    M and M − 1 (and the FFTW plans of the size, where FFTW runs it), unless
-    they are there already. One call prepares both the complex transforms of
-    2^M points and the real transforms of 2^M samples. A table that failed
-    before is tried again. Not real-time safe. */
-int prepareTables (int M);
+    M and M − 1, unless they are there already, and the FFTW plans that the
+    named transforms of the size run on, where FFTW runs them. The tables
+    serve both the complex transforms of 2^M points and the real transforms
+    of 2^M samples; a kind that was not named runs on the library's passes
+    until a call names it. A table that failed before is tried again. Not
+    real-time safe. */
+int prepareTables (int M, int transforms = allTransforms);
 
 /** Releases every table and plan of every size. Called by the last
     TableUser; direct calls are for tests and tools that own the process. */

@@ -2,10 +2,13 @@
 
 #include <atomic>
 
-#include <fftw3.h>
+#include "FFTWPlanning.h"
 
 namespace FFTRoutines::FFTWPlans
 {
+// FFTW's measured plans of the build machine (FFTWWisdomMaker.cpp).
+extern const char* const builtInWisdom;
+
 namespace
 {
     // One size, both directions, for rows aligned as FFTW's own buffers (its
@@ -20,23 +23,22 @@ namespace
     };
 
     std::atomic<PlanSet*> plans[maxComplexOrder + 1] {};
+    bool wisdomImported = false; // build lock held
 
-    // FFTW's planner is shared by everything in the process that uses FFTW.
-    void makePlannerThreadSafe()
+    // Plans are taken from the wisdom that the build measured: planning
+    // then measures nothing, takes well under a millisecond, and gives the
+    // same algorithm in every run, so that a render repeats bit for bit.
+    // Sizes without wisdom (or wisdom that this processor cannot run) are
+    // estimated, which is as quick and as repeatable, if slower to run.
+    fftwf_plan plan (fftwf_complex* buffer, int M, int sign)
     {
-        static const bool done = []
-        {
-            fftwf_make_planner_thread_safe();
-            return true;
-        }();
-        (void) done;
-    }
+        if (! wisdomImported)
+            wisdomImported = fftwf_import_wisdom_from_string (builtInWisdom) != 0;
 
-    fftwf_plan plan (fftwf_complex* buffer, int n, int sign)
-    {
-        // No buffered or indirect algorithms: those allocate while they run.
-        constexpr unsigned flags = FFTW_MEASURE | FFTW_NO_BUFFERING | FFTW_NO_INDIRECT_OP;
-        return fftwf_plan_dft_1d (n, buffer, buffer, sign, flags);
+        if (auto p = FFTWPlanning::planRow (buffer, M, sign, FFTW_MEASURE | FFTW_WISDOM_ONLY))
+            return p;
+
+        return FFTWPlanning::planRow (buffer, M, sign, FFTW_ESTIMATE);
     }
 
     void destroy (PlanSet* set)
@@ -58,7 +60,6 @@ namespace
         if (M < 1 || M > maxComplexOrder || plans[M].load (std::memory_order_acquire) != nullptr)
             return;
 
-        makePlannerThreadSafe();
         const int n = 1 << M;
         auto* buffer = static_cast<fftwf_complex*> (fftwf_malloc (sizeof (fftwf_complex) * (size_t) n));
 
@@ -67,8 +68,8 @@ namespace
 
         auto* set = new PlanSet();
         set->alignment = fftwf_alignment_of (reinterpret_cast<float*> (buffer));
-        set->forward = plan (buffer, n, FFTW_FORWARD);
-        set->inverse = plan (buffer, n, FFTW_BACKWARD);
+        set->forward = plan (buffer, M, FFTW_FORWARD);
+        set->inverse = plan (buffer, M, FFTW_BACKWARD);
         fftwf_free (buffer);
 
         if (set->forward != nullptr && set->inverse != nullptr)
@@ -78,12 +79,12 @@ namespace
     }
 } // namespace
 
-void prepare (int M)
+void prepare (int M, bool complexRows, bool realRows)
 {
-    if (M >= minComplexOrder)
+    if (complexRows && M >= minComplexOrder)
         prepareComplex (M);
 
-    if (M >= minRealOrder)
+    if (realRows && M >= minRealOrder)
         prepareComplex (M - 1);
 }
 
@@ -91,6 +92,13 @@ void releaseAll()
 {
     for (auto& slot : plans)
         destroy (slot.exchange (nullptr));
+
+    // FFTW is this module's own, and with the plans gone nothing else uses
+    // it: everything its planner holds goes too (so nothing is left behind
+    // when a host unloads the module), and the next first user plans from
+    // the built-in wisdom alone, as in a new process.
+    fftwf_cleanup();
+    wisdomImported = false;
 }
 
 bool hasComplexPlans (int M)

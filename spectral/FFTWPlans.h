@@ -5,6 +5,12 @@
     library's own passes (measured by bench/FFTBench.cpp). Plans are made
     while the library's build lock is held, never on the audio thread; once
     made, running them allocates nothing and takes no lock.
+
+    FFTW is linked statically into each module with its symbols kept inside
+    (see spectral/CMakeLists.txt), so its planner and plans are this
+    module's own: another plug-in in the host that plans with FFTW or calls
+    fftwf_cleanup () never reaches them, and the build lock is the only
+    planner lock needed.
 */
 namespace FFTRoutines::FFTWPlans
 {
@@ -17,11 +23,14 @@ constexpr int minRealOrder = 5;
 constexpr int maxComplexOrder = 20;
 
 /** Makes the plans that the transforms of M use, unless they exist: complex
-    rows of 2^M points and the half-size rows of the real transforms. A plan
-    that FFTW cannot make leaves the size to the passes. Build lock held. */
-void prepare (int M);
+    rows of 2^M points when complexRows is set, and the half-size rows of the
+    real transforms of 2^M samples when realRows is set. A plan that FFTW
+    cannot make leaves the size to the passes. Build lock held. */
+void prepare (int M, bool complexRows, bool realRows);
 
-/** Destroys every plan. Build lock held, no transform running. */
+/** Destroys every plan and frees all that FFTW's planner holds. Build lock
+    held, no transform running, and no plan of FFTW's made elsewhere in the
+    module alive. */
 void releaseAll();
 
 /** Whether both directions of complex rows of 2^M points are planned. */

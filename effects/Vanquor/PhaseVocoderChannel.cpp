@@ -40,7 +40,7 @@ void PhaseVocoderChannel::process (const float* in, float* out, int bins, const 
     bins = std::clamp (bins & ~3, 4, maxBins);
 
     math.polar (in, bins, work.magnitudes.data(), work.phases.data());
-    math.frequencies (work.phases.data(), lastPhases.data(), bins, s.binWidth, work.trueFrequencies.data());
+    math.frequencies (work.phases.data(), lastPhases.data(), bins, bins / 2, s.binWidth, work.trueFrequencies.data());
 
     std::fill_n (work.targetMagnitudes.begin(), bins + 1, 0.0f);
     std::fill_n (work.targetFrequencies.begin(), bins + 1, 0.0f);

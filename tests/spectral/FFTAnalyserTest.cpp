@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "../framework/AllocationCounter.h"
@@ -112,4 +115,54 @@ TEST (FFTAnalyserTest, PushingAllocatesNothing)
     analyser.pushMono (s.data(), 2048);
     analyser.computeSpectrum();
     EXPECT_EQ (allocations.getCount(), 0);
+}
+
+TEST (FFTAnalyserTest, PushesAndSpectrumReadsRunAtOnce)
+{
+    // The audio thread pushes a sine of a whole number of cycles per frame,
+    // without a break and ten times faster than real time, while the
+    // message thread reads spectra. Every spectrum is that of N consecutive
+    // samples: through the window, all its power lies in the sine's bin and
+    // the two beside it. A copy torn by the pushes (samples of two moments)
+    // would spread power over every bin.
+    FFTAnalyser analyser (size);
+    const auto period = sine (size, 1000);
+    std::atomic<bool> reading { true };
+    std::atomic<int> pushes { 0 };
+
+    std::thread audio ([&]
+                       {
+                           for (int at = 0; reading; at = (at + 512) % size)
+                           {
+                               analyser.pushStereo (period.data() + at, period.data() + at, 512);
+                               pushes.fetch_add (1);
+                               std::this_thread::sleep_for (std::chrono::milliseconds (1));
+                           } });
+
+    int reads = 0;
+    double worstLeak = 0.0;
+
+    while (reads < 100 || pushes.load() < 300)
+    {
+        const auto full = pushes.load() >= size / 512;
+        const auto* power = analyser.computeSpectrum();
+        ++reads;
+
+        if (! full)
+            continue; // the ring does not yet hold a frame of the sine
+
+        double inside = 0.0, outside = 0.0;
+
+        for (int k = 0; k < size / 2; ++k)
+        {
+            ASSERT_TRUE (std::isfinite (power[k])) << k;
+            (std::abs (k - 1000) <= 1 ? inside : outside) += (double) power[k];
+        }
+
+        worstLeak = std::max (worstLeak, outside / inside);
+    }
+
+    reading = false;
+    audio.join();
+    EXPECT_LT (worstLeak, 1.0e-6) << "over " << reads << " spectra and " << pushes.load() << " pushes";
 }

@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include <fftw3.h>
+
 #include "../framework/AllocationCounter.h"
 #include "FFTPasses.h"
 #include "FFTReference.h"
@@ -60,6 +62,7 @@ TEST_F (FFTRoutinesTest, PreparationAnswersBySizeAndBuildsTheTablesItNeeds)
     EXPECT_EQ (bitReverseOf (1), std::vector<int> { 0 });
 
     // A second call finds everything in place.
+    if (ScopedAllocationCounter::isCounting)
     {
         ScopedAllocationCounter allocations;
         EXPECT_EQ (FFTRoutines::prepareTables (2), FFTRoutines::tablesReady);
@@ -149,6 +152,57 @@ TEST_F (FFTRoutinesTest, TheLastUserOfAnyClassReleasesTheTables)
     EXPECT_EQ (FFTRoutines::getUserCount(), 0);
     EXPECT_FALSE (FFTRoutines::hasTables (14));
     EXPECT_FALSE (FFTRoutines::hasTables (9));
+}
+
+TEST_F (FFTRoutinesTest, PlansAreMadeForTheTransformsNamed)
+{
+    // A real-only user gets the half-size plan its transforms run on, and no
+    // plan of the full size; a complex user then adds that one.
+    ASSERT_EQ (FFTRoutines::prepareTables (12, FFTRoutines::realTransforms), FFTRoutines::tablesReady);
+    EXPECT_TRUE (FFTRoutines::realRunsOnFFTW (12));
+    EXPECT_FALSE (FFTRoutines::complexRunsOnFFTW (12));
+    EXPECT_FALSE (FFTRoutines::realRunsOnFFTW (13));
+
+    ASSERT_EQ (FFTRoutines::prepareTables (12, FFTRoutines::complexTransforms), FFTRoutines::tablesReady);
+    EXPECT_TRUE (FFTRoutines::complexRunsOnFFTW (12));
+
+    // Without plans a transform still runs, on the library's passes.
+    ASSERT_EQ (FFTRoutines::prepareTables (14, FFTRoutines::complexTransforms), FFTRoutines::tablesReady);
+    EXPECT_FALSE (FFTRoutines::realRunsOnFFTW (14));
+    const auto x = noise (16384, 4);
+    auto y = x;
+    FFTRoutines::realForward (y.data(), 14, 1);
+    EXPECT_LT (relativeRmsError (y, packedSpectrum (x)), 1.0e-6);
+}
+
+TEST_F (FFTRoutinesTest, EveryNewStartTransformsBitForBitAlike)
+{
+    // Two first users of the tables, as in two runs of a host: the plans,
+    // and with them every bit of every result, must be the same. The first
+    // user's end releases every plan; what FFTW may still hold is forgotten
+    // as a new process would not have it.
+    auto transformEverySize = []
+    {
+        FFTRoutines::TableUser user;
+        std::vector<std::vector<float>> results;
+
+        for (int M = 4; M <= 17; ++M)
+        {
+            EXPECT_EQ (FFTRoutines::prepareTables (M), FFTRoutines::tablesReady);
+            auto real = noise ((size_t) 1 << M, (uint32_t) M);
+            auto complex = noise ((size_t) 2 << M, (uint32_t) M);
+            FFTRoutines::realForward (real.data(), M, 1);
+            FFTRoutines::complexInverse (complex.data(), M, 1);
+            results.push_back (std::move (real));
+            results.push_back (std::move (complex));
+        }
+
+        return results;
+    };
+
+    const auto first = transformEverySize();
+    fftwf_forget_wisdom();
+    EXPECT_TRUE (first == transformEverySize());
 }
 
 TEST_F (FFTRoutinesTest, FirstBuildsOfOneSizeOnSeveralThreadsBuildItOnce)
@@ -268,6 +322,9 @@ TEST_F (FFTRoutinesTest, TheOneRowFormsGiveWhatTheRowFormsGive)
 
 TEST_F (FFTRoutinesTest, PreparedTransformsAllocateNothing)
 {
+    if (! ScopedAllocationCounter::isCounting)
+        GTEST_SKIP() << "the sanitizer owns the allocation functions";
+
     auto allocationsOf = [] (auto&& transform)
     {
         ScopedAllocationCounter allocations;

@@ -317,7 +317,11 @@ TEST (VanquorEngine, AFrameSizeChangeRestartsTheStreamsSilentAndAllocatesNothing
         std::copy_n (buffer.getReadPointer (0), 512, out.begin() + (std::ptrdiff_t) at);
     }
 
-    EXPECT_EQ (allocations.getCount(), 0);
+    if (ScopedAllocationCounter::isCounting)
+    {
+        EXPECT_EQ (allocations.getCount(), 0);
+    }
+
     EXPECT_EQ (p.effect.getEngine().getFrameSize(), 8192);
     EXPECT_EQ (p.effect.getLatencySamples(), 1536) << "reported from the message thread";
     p.effect.reportPendingLatency();
@@ -327,6 +331,9 @@ TEST (VanquorEngine, AFrameSizeChangeRestartsTheStreamsSilentAndAllocatesNothing
 
 TEST (VanquorEngine, HostAutomationAndOfflineBlocksAllocateNothing)
 {
+    if (! ScopedAllocationCounter::isCounting)
+        GTEST_SKIP() << "the sanitizer owns the allocation functions";
+
     ClockedVanquor effect;
     effect.setNonRealtime (true);
     effect.setPlayConfigDetails (2, 2, 48000.0, 512);

@@ -39,9 +39,11 @@ struct Kernels
     void (*polar) (const float* packed, int n, float* magnitudes, float* phases) noexcept;
 
     /** The true frequency in hertz of bins 1 to n − 1 from the phase advance
-        since the last frame over a hop of a quarter frame (lastPhases then
-        takes the phases); bin 0 gets 0. binWidth is the bin spacing in hertz. */
-    void (*frequencies) (const float* phases, float* lastPhases, int n, float binWidth, float* trueFrequencies) noexcept;
+        since the last frame, hop samples earlier (lastPhases then takes the
+        phases); bin 0 gets 0. Frames are 2n samples long and overlap
+        2n / hop times, a power of two (hop N/2, N/4, N/8 …). binWidth is the
+        bin spacing in hertz. */
+    void (*frequencies) (const float* phases, float* lastPhases, int n, int hop, float binWidth, float* trueFrequencies) noexcept;
 
     /** The output spectrum: each bin's accumulator advances by its frequency
         times phasePerHz (or takes targetPhases when reset) and is reduced to

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -96,19 +97,28 @@ TEST (PhaseVocoderMath, TheVectorAndScalarKernelsAgreeWithLibm)
             ASSERT_LT (angleError (phases[(size_t) k], std::atan2 (im, re)), 1.0e-6) << k;
         }
 
-        // The frequency from the advance over a quarter frame: the bin plus
-        // the deviation 2 (y − q), y being the advance beyond k·π/2 in half turns.
-        kernels->frequencies (phases.data(), lastPhases.data(), bins, binWidth, frequencies.data());
-        const auto first = phases;
-        kernels->polar (next.data(), bins, magnitudes.data(), phases.data());
-        kernels->frequencies (phases.data(), lastPhases.data(), bins, binWidth, frequencies.data());
-        EXPECT_EQ (lastPhases, phases);
+        // The frequency from the advance over a hop of a half, a quarter or
+        // an eighth frame: the bin plus the deviation (overlap/2)·(y − q), y
+        // being the advance beyond k·2π/overlap in half turns.
+        std::vector<float> nextPhases (bins);
+        kernels->polar (next.data(), bins, magnitudes.data(), nextPhases.data());
 
-        for (int k = 1; k < bins; ++k)
+        for (const auto overlap : { 2, 4, 8 })
         {
-            const auto advance = std::atan2 ((double) next[2 * k + 1], (double) next[2 * k]) - std::atan2 ((double) spectrum[2 * k + 1], (double) spectrum[2 * k]);
-            const auto deviation = std::remainder (advance - k * M_PI / 2.0, 2.0 * M_PI) / M_PI;
-            ASSERT_NEAR (frequencies[(size_t) k], (k + 2.0 * deviation) * binWidth, 1.0e-6 * k * binWidth + 1.0e-3) << k;
+            SCOPED_TRACE (overlap);
+            const auto hop = 2 * bins / overlap;
+            std::fill (lastPhases.begin(), lastPhases.end(), 0.0f);
+            kernels->frequencies (phases.data(), lastPhases.data(), bins, hop, binWidth, frequencies.data());
+            kernels->frequencies (nextPhases.data(), lastPhases.data(), bins, hop, binWidth, frequencies.data());
+            EXPECT_EQ (lastPhases, nextPhases);
+            EXPECT_EQ (frequencies[0], 0.0f);
+
+            for (int k = 1; k < bins; ++k)
+            {
+                const auto advance = std::atan2 ((double) next[2 * k + 1], (double) next[2 * k]) - std::atan2 ((double) spectrum[2 * k + 1], (double) spectrum[2 * k]);
+                const auto deviation = std::remainder (advance - k * 2.0 * M_PI / overlap, 2.0 * M_PI) / M_PI;
+                ASSERT_NEAR (frequencies[(size_t) k], (k + overlap * 0.5 * deviation) * binWidth, 1.0e-6 * k * binWidth + 1.0e-3) << k;
+            }
         }
 
         // Synthesis: phases advanced and reduced, the polar form rebuilt
@@ -139,5 +149,56 @@ TEST (PhaseVocoderMath, TheVectorAndScalarKernelsAgreeWithLibm)
                 ASSERT_NEAR (power[(size_t) b], re * re + im * im, 3.0e-5 * (re * re + im * im) + 1.0e-2) << b;
             }
         }
+    }
+}
+
+TEST (PhaseVocoderMath, SynthesisPhasesAdvanceTrueThroughAnHourOfFramesOf8192)
+{
+    // Frames of 8192 samples at 48 kHz, a hop of 2048: a partial near the
+    // top advances by about 6400 rad a frame. An accumulator left to grow
+    // passes 1e7 rad within a few thousand frames, where floats lie a whole
+    // radian apart, and its advance from frame to frame becomes noise; one
+    // reduced every frame keeps the advance to the rounding of one addition
+    // near 6400 (4.9e-4 rad apart), however long it runs.
+    constexpr int bins = 4096, hop = 2048;
+    constexpr double rate = 48000.0;
+    constexpr int frames = (int) (3600.0 * rate / hop);
+    const auto binWidth = (float) (rate / (2 * bins));
+    const auto phasePerHz = halfPi / binWidth;
+
+    std::vector<float> magnitudes (bins, 1.0f), frequencies (bins), startPhases (bins), accumulators (bins), dry (2 * bins), out (2 * bins), power (bins);
+
+    for (int b = 0; b < bins; ++b)
+        frequencies[(size_t) b] = ((float) b + 0.37f) * binWidth;
+
+    const auto& kernels = PhaseVocoderMath::kernels();
+    auto synthesise = [&] (bool reset)
+    {
+        kernels.synthesise (dry.data(), magnitudes.data(), frequencies.data(), startPhases.data(), accumulators.data(), bins, phasePerHz, 1.0f, 0.0f, reset, out.data(), power.data());
+    };
+
+    synthesise (true);
+    double worst = 0.0;
+
+    for (int f = 1; f <= frames; ++f)
+    {
+        const auto before = accumulators;
+        const auto outBefore = out;
+        synthesise (false);
+
+        // Every 997th frame and the last: each bin's advance, in its
+        // accumulator and in the phase of its output, against its step.
+        if (f % 997 != 0 && f != frames)
+            continue;
+
+        for (int b = 1; b < bins; ++b)
+        {
+            const auto step = (double) frequencies[(size_t) b] * phasePerHz;
+            const auto advance = (double) accumulators[(size_t) b] - before[(size_t) b];
+            const auto heard = std::atan2 (out[2 * b + 1], out[2 * b]) - std::atan2 (outBefore[2 * b + 1], outBefore[2 * b]);
+            worst = std::max ({ worst, angleError (advance, step), angleError (heard, step) });
+        }
+
+        ASSERT_LT (worst, 1.0e-3) << "at frame " << f;
     }
 }

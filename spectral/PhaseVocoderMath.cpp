@@ -10,9 +10,9 @@
 #include <type_traits>
 
 #if defined(__GNUC__)
-    #define VANQUOR_VECTOR_LANES 1
+    #define PHASE_VOCODER_VECTOR_LANES 1
 #else
-    #define VANQUOR_VECTOR_LANES 0
+    #define PHASE_VOCODER_VECTOR_LANES 0
 #endif
 
 namespace PhaseVocoderMath
@@ -37,9 +37,11 @@ namespace
     // even) for |x| < 2^22, which covers every count computed here.
     constexpr float roundingMagic = 12582912.0f;
 
-    // The frequency step takes π/2 rounded to single precision as the expected
-    // advance per bin and hop; this is how far that constant lies above π/2.
-    constexpr float halfPiExcess = 4.37113882867379e-8f;
+    // The frequency step takes 2π/overlap rounded to single precision as the
+    // expected advance per bin and hop; overlaps being powers of two, that
+    // constant lies above 2π/overlap by 2/overlap times this excess of π as
+    // a float over π.
+    constexpr float piExcess = 8.74227765734758e-8f;
 
     //==============================================================================
     // One lane: plain floats, with the same bit operations as the vectors.
@@ -58,6 +60,7 @@ namespace
     }
 
     inline uint32_t lessThan (float a, float b) noexcept { return a < b ? ~0u : 0u; }
+    inline float toFloat (uint32_t u) noexcept { return (float) (int32_t) u; }
     inline float squareRoot (float x) noexcept { return std::sqrt (x); }
     inline uint32_t toCount (float x) noexcept { return (uint32_t) (int32_t) x; }
 
@@ -72,9 +75,10 @@ namespace
         static void loadPairs (const float* p, V& re, V& im) noexcept { re = p[0], im = p[1]; }
         static void storePairs (float* p, V re, V im) noexcept { p[0] = re, p[1] = im; }
         static V lanes() noexcept { return 0.0f; }
+        static U laneIndices() noexcept { return 0u; }
     };
 
-#if VANQUOR_VECTOR_LANES
+#if PHASE_VOCODER_VECTOR_LANES
     using VecF = float __attribute__ ((vector_size (16)));
     using VecU = uint32_t __attribute__ ((vector_size (16)));
 
@@ -82,6 +86,12 @@ namespace
     inline VecF floatOf (VecU u) noexcept { return (VecF) u; }
     inline VecU lessThan (VecF a, VecF b) noexcept { return (VecU) (a < b); }
     inline VecU toCount (VecF x) noexcept { return (VecU) __builtin_convertvector(x, __attribute__ ((vector_size (16))) int32_t); }
+
+    inline VecF toFloat (VecU u) noexcept
+    {
+        using VecI = int32_t __attribute__ ((vector_size (16)));
+        return __builtin_convertvector((VecI) u, VecF);
+    }
 
     inline VecF squareRoot (VecF x) noexcept
     {
@@ -122,6 +132,7 @@ namespace
         }
 
         static V lanes() noexcept { return V { 0.0f, 1.0f, 2.0f, 3.0f }; }
+        static U laneIndices() noexcept { return U { 0, 1, 2, 3 }; }
     };
 #endif
 
@@ -215,23 +226,38 @@ namespace
     }
 
     template <typename L>
-    void frequencyKernel (const float* phases, float* lastPhases, int n, float binWidth, float* trueFrequencies) noexcept
+    void frequencyKernel (const float* phases, float* lastPhases, int n, int hop, float binWidth, float* trueFrequencies) noexcept
     {
+        // overlap frames of 2n samples, hop apart; a power of two.
+        const auto overlap = hop > 0 && hop < 2 * n ? 2 * n / hop : 1;
+        const auto cycle = (uint32_t) overlap - 1u;
+        const auto step = twoPi / (float) overlap;
+        const auto stepExcess = piExcess * 2.0f / (float) overlap;
+        const auto spread = (float) overlap * 0.5f;
+
+        // Bin k + lane lies (k + lane) mod overlap steps into its turn. k
+        // being a multiple of the lane count, that is the lane's own part
+        // plus one for every lane, and likewise for the whole turns.
+        const auto laneMask = ~(uint32_t) (L::width - 1);
+        const auto laneTurns = toFloat (L::laneIndices() & cycle);
+        const auto laneWholeTurns = L::lanes() - laneTurns;
+
         for (int k = 0; k < n; k += L::width)
         {
             const auto phase = L::load (phases + k);
             const auto advance = phase - L::load (lastPhases + k);
             L::store (lastPhases + k, phase);
 
-            // The expected advance k·π/2 (with π/2 as a float) taken modulo 2π
-            // exactly: (k mod 4) quarter turns and the constant's excess.
-            const auto withinFour = L::lanes() + (float) (k & 3);
-            const auto x = (advance - withinFour * halfPi) - (float) (k & ~3) * halfPiExcess;
+            // The expected advance k·step taken modulo 2π exactly: (k mod
+            // overlap) steps, and the constant's excess over the whole turns.
+            const auto withinTurn = laneTurns + (float) ((uint32_t) k & cycle & laneMask);
+            const auto wholeTurns = laneWholeTurns + (float) ((uint32_t) k & ~cycle);
+            const auto x = (advance - withinTurn * step) - wholeTurns * stepExcess;
 
             // The deviation from the bin's centre, in (−1, 1] half turns.
             const auto y = x / pi;
             const auto deviation = y - 2.0f * roundToInteger (y * 0.5f);
-            L::store (trueFrequencies + k, (L::lanes() + (float) k + 2.0f * deviation) * binWidth);
+            L::store (trueFrequencies + k, (L::lanes() + (float) k + spread * deviation) * binWidth);
         }
 
         trueFrequencies[0] = 0.0f;
@@ -266,7 +292,7 @@ namespace
 
     constexpr Kernels scalar = kernelsOf<ScalarLanes>();
 
-#if VANQUOR_VECTOR_LANES
+#if PHASE_VOCODER_VECTOR_LANES
     constexpr Kernels vector = kernelsOf<VectorLanes>();
 #endif
 } // namespace
@@ -294,7 +320,7 @@ const Kernels& scalarKernels() noexcept
 
 const Kernels& kernels() noexcept
 {
-#if VANQUOR_VECTOR_LANES
+#if PHASE_VOCODER_VECTOR_LANES
     return vector;
 #else
     return scalar;
@@ -303,6 +329,6 @@ const Kernels& kernels() noexcept
 
 bool isVectorised() noexcept
 {
-    return VANQUOR_VECTOR_LANES != 0;
+    return PHASE_VOCODER_VECTOR_LANES != 0;
 }
 } // namespace PhaseVocoderMath
