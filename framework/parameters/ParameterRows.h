@@ -122,6 +122,10 @@ struct ParameterRow
     /** A MIDI value 0 … 127 as the row's value (base: value ÷ 127). */
     ParameterRow& midiBy (float (*mapping) (int value));
 
+    /** A selector shown and read as a switch: its two words by the rule,
+        without the generator. */
+    ParameterRow& shownAsSwitch (const char* offWord, const char* onWord, SwitchTextRule rule);
+
     /** Where the current bank keeps a framework row's value: a float, or
         for "LoadSpeed" a byte of 0 or 1. */
     ParameterRow& storedInBankAt (size_t offset);
