@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "effect/AaxPluginIds.h"
+#include "presets/PresetMixing.h"
 #include "values/SpatialValues.h"
 #include "values/ValueHelpers.h"
 
@@ -369,6 +370,12 @@ void Halvor3D::initialiseFactoryPreset (int, uint8_t* record)
         if (at >= 0)
             std::memcpy (record + at, &v, sizeof (v));
     }
+
+    // A zeroed sync table would come back from a state read as reset
+    // records, so a reloaded state would differ from the one written.
+    auto p = readRecord<Halvor3DPreset> (record);
+    resetSyncRecordsForLayout (p.syncRecords);
+    writeRecord (record, p);
 }
 
 void Halvor3D::initialiseBank (Halvor3DPresetBank& bank)

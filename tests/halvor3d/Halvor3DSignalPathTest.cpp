@@ -29,6 +29,25 @@ SpeakerLayout ringOf (int n)
 }
 
 SourcePoint pointAt (float x, float y, float off = 0.0f) { return { x, y, 0.5f, 0.0f, off, 0.0f }; }
+
+/** One source at a point on two speakers, run for blocks of frames of silence. */
+void runOneSource (E& engine, SourcePoint point, E::BlockSettings settings, int blocks, int frames)
+{
+    const auto layout = ringOf (2);
+    AlgoDBAP panner;
+    panner.setNumSpeakers (2);
+    engine.publishLayout (layout);
+    engine.publishSources (&point, 1);
+    engine.publishAmplitudes (panner, 0.5f, 0.5f, 0.0f, 1);
+
+    settings.numSources = 1;
+    settings.numSpeakers = 2;
+    std::vector<float> a ((size_t) frames), b ((size_t) frames);
+    float* pointers[2] = { a.data(), b.data() };
+
+    for (int block = 0; block < blocks; ++block)
+        engine.process (pointers, pointers, 2, frames, settings);
+}
 } // namespace
 
 // The block's closed form against the per-sample loop of the plain model:
@@ -111,9 +130,6 @@ TEST (Halvor3DEngine, MixesAsThePlainPerSampleModel)
 TEST (Halvor3DEngine, DelaysFollowTheDistanceAndStayInsideTheLine)
 {
     constexpr int N = 2048;
-    const auto layout = ringOf (2);
-    AlgoDBAP panner;
-    panner.setNumSpeakers (2);
 
     const struct
     {
@@ -129,66 +145,32 @@ TEST (Halvor3DEngine, DelaysFollowTheDistanceAndStayInsideTheLine)
     for (const auto& c : cases)
     {
         E engine;
-        const SourcePoint points[1] = { pointAt (c.x, 0.5f) };
-        engine.publishLayout (layout);
-        engine.publishSources (points, 1);
-        engine.publishAmplitudes (panner, 0.5f, 0.5f, 0.0f, 1);
-
         E::BlockSettings settings;
-        settings.numSources = 1;
-        settings.numSpeakers = 2;
         settings.dopplerVariation = c.variation;
         settings.independentDoppler = c.independent;
         settings.globalDistance = 0.5f;
 
-        std::vector<float> a (N), b (N);
-        float* pointers[2] = { a.data(), b.data() };
-
         // The distance and the variation glide by 1/10000 a sample.
-        for (int block = 0; block < 100; ++block)
-            engine.process (pointers, pointers, 2, N, settings);
-
+        runOneSource (engine, pointAt (c.x, 0.5f), settings, 100, N);
         EXPECT_NEAR (engine.getLastDelay (0), c.delay, 1.0) << c.variation << " " << c.independent;
     }
 
     // After 10000 samples the distance is two thirds of the way there.
     {
         E engine;
-        const SourcePoint points[1] = { pointAt (1.0f, 0.5f) };
-        engine.publishLayout (layout);
-        engine.publishSources (points, 1);
-        engine.publishAmplitudes (panner, 0.5f, 0.5f, 0.0f, 1);
         E::BlockSettings settings;
-        settings.numSources = 1;
-        settings.numSpeakers = 2;
         settings.independentDoppler = true;
-        std::vector<float> a (2000), b (2000);
-        float* pointers[2] = { a.data(), b.data() };
-
-        for (int block = 0; block < 5; ++block)
-            engine.process (pointers, pointers, 2, 2000, settings);
-
+        runOneSource (engine, pointAt (1.0f, 0.5f), settings, 5, 2000);
         EXPECT_NEAR (engine.getSmoothedDistance (0), 0.5 * (1.0 - std::exp (-1.0)), 0.002);
     }
 
     // A source beyond distance 1 is held to the line's length less 2.
     {
         E engine;
-        const SourcePoint points[1] = { pointAt (2.5f, 2.5f) };
-        engine.publishLayout (layout);
-        engine.publishSources (points, 1);
-        engine.publishAmplitudes (panner, 0.5f, 0.5f, 0.0f, 1);
         E::BlockSettings settings;
-        settings.numSources = 1;
-        settings.numSpeakers = 2;
         settings.dopplerVariation = 1.0f;
         settings.independentDoppler = true;
-        std::vector<float> a (N), b (N);
-        float* pointers[2] = { a.data(), b.data() };
-
-        for (int block = 0; block < 400; ++block)
-            engine.process (pointers, pointers, 2, N, settings);
-
+        runOneSource (engine, pointAt (2.5f, 2.5f), settings, 400, N);
         EXPECT_EQ (engine.getLastDelay (0), 16384.0 - 2.0);
     }
 }
