@@ -279,6 +279,9 @@ TEST_P (StateChunkSuite, ChunksFromOutsideAreRefusedOrLeaveAPlayableEffect)
     for (const auto& [row, value] : facts().hostileSource.values)
         source->setParameterValue (row, value);
 
+    if (facts().hostileSource.own)
+        facts().hostileSource.own (*source);
+
     source->setParameterSyncOn (facts().hostileSource.syncedRow, true);
     source->savePreset (3, 1);
 

@@ -75,12 +75,14 @@ struct StateChunkFacts
     std::function<void (MyEffect& effect)> checkPlayable;
 
     /** The state whose chunks are mutated: bank 1 current, the rows given
-        set to their values, one row synchronised (base: InterSpeed) and
+        set to their values, what the effect stores of its own outside its
+        rows (if anything), one row synchronised (base: InterSpeed) and
         preset 3 stored. */
     struct HostileSource
     {
         std::vector<std::pair<int, float>> values;
         int syncedRow = MyEffect::interSpeedParameter;
+        std::function<void (MyEffect& effect)> own;
     } hostileSource;
 
     /** The seed and the rounds of mutation, how many chunks at least are
