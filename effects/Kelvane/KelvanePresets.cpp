@@ -14,9 +14,6 @@
 
 namespace
 {
-// Rows whose values can follow the host tempo, in every bank and preset.
-constexpr int syncableRows[] = { Kelvane::interSpeedIndex, Kelvane::agitation1SpeedIndex, Kelvane::agitation2SpeedIndex, Kelvane::agitation3SpeedIndex, Kelvane::agitation4SpeedIndex };
-
 // The rows whose sync records the super-slider takes from the nearer preset.
 constexpr int superSliderSyncRows[] = { Kelvane::agitation1SpeedIndex, Kelvane::agitation2SpeedIndex, Kelvane::agitation3SpeedIndex, Kelvane::agitation4SpeedIndex };
 
@@ -72,7 +69,7 @@ void forEachRandomisedValue (KelvaneShapeFields& s, Change&& change)
 } // namespace
 
 //==============================================================================
-PresetLayout Kelvane::makePresetLayout()
+PresetLayout Kelvane::makePresetLayout (const ParameterRows& rows)
 {
     PresetLayout layout;
 
@@ -146,7 +143,7 @@ PresetLayout Kelvane::makePresetLayout()
 
     layout.bankSlotsOffset = (int) offsetof (KelvanePresetBank, superPresetSlots);
     layout.bankSyncOffset = (int) offsetof (KelvanePresetBank, syncRecords);
-    layout.syncableParameters.assign (std::begin (syncableRows), std::end (syncableRows));
+    layout.syncableParameters = rows.syncableRows();
     layout.superSliderSyncParameters.assign (std::begin (superSliderSyncRows), std::end (superSliderSyncRows));
     layout.loadSpeedParameter = loadSpeedIndex;
     layout.randomPresets = true;
@@ -199,10 +196,7 @@ void Kelvane::initialiseFactoryPreset (int preset, uint8_t* record)
 
     p.mix = 1.0f;
     p.interSpeed = defaultInterSpeed;
-    resetSyncRecords (p.syncRecords);
-
-    for (auto index : syncableRows)
-        setSyncable (index, p.syncRecords, true);
+    resetSyncRecordsForLayout (p.syncRecords);
 
     writeRecord (record, p);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "HostRows.h"
 #include "Kelvane.h"
 #include "values/ValueHelpers.h"
 
@@ -20,16 +21,8 @@ protected:
 
 TEST_F (KelvaneParameterTableTest, RowsAsTheHostSeesThem)
 {
-    struct Row
-    {
-        const char* name;
-        int steps;
-        bool discrete, meta;
-        float defaultValue;
-        const char* text; // the text of the default, nullptr where the framework writes it
-    };
-
-    const Row rows[] = {
+    // The texts of the defaults; none where the framework writes them.
+    const std::vector<HostRow> rows {
         { "Preset", 16, true, true, 0.0f, " 1" },
         { "SuperSlider", 1024, false, true, 0.0f, nullptr },
         { "InterSpeed", 1024, false, false, 0.06666667f, "1.3 s" },
@@ -68,37 +61,11 @@ TEST_F (KelvaneParameterTableTest, RowsAsTheHostSeesThem)
         { "Agitation 4 Speed", 1024, false, false, 0.0f, "0.00 s" },
     };
 
-    const auto& parameters = effect->getParameters();
-    ASSERT_EQ (parameters.size(), (int) std::size (rows));
+    expectRowsAsTheHostSeesThem (*effect, rows);
 
-    for (int i = 0; i < parameters.size(); ++i)
-    {
-        const auto& row = rows[i];
-        const auto* p = parameters[i];
-        SCOPED_TRACE (testing::Message() << "row " << i << " \"" << row.name << "\"");
+    for (int i = 0; i < Kelvane::numParameters; ++i)
+        EXPECT_FALSE (effect->isStatisticsParameter (i)) << "row " << i;
 
-        EXPECT_EQ (p->getName (64), row.name);
-        EXPECT_EQ (p->getNumSteps(), row.steps);
-        EXPECT_EQ (p->isDiscrete(), row.discrete);
-        EXPECT_EQ (p->isMetaParameter(), row.meta);
-        EXPECT_FALSE (p->isAutomatable());
-        EXPECT_NEAR (p->getDefaultValue(), row.defaultValue, 1.0e-6f);
-
-        // A new instance holds the defaults: the super-slider's slot 0 has
-        // applied preset 1, whose values they are.
-        EXPECT_NEAR (p->getValue(), row.defaultValue, 1.0e-6f);
-
-        if (row.text != nullptr)
-        {
-            EXPECT_EQ (p->getCurrentValueAsText(), row.text);
-        }
-    }
-
-    EXPECT_EQ (effect->getParameterDisplayName (36), "");
-    EXPECT_EQ (effect->getParameterValueText (36), " ");
-    EXPECT_EQ (effect->getTextForParameterValue (36, 0.5f, 64), " ");
-    EXPECT_EQ (effect->getParameterValue (-1), 0.0f);
-    EXPECT_EQ (effect->getNumStepsOfParameter (40), 1024);
     EXPECT_TRUE (effect->isPresetParameter (0) && effect->isSuperSliderParameter (1));
     EXPECT_TRUE (effect->isFirstAgitationControl (17) && effect->isFirstAgitationControl (18));
     EXPECT_FALSE (effect->isFirstAgitationControl (30));
