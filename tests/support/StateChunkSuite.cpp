@@ -214,12 +214,22 @@ TEST_P (StateChunkSuite, HeadersDecideWhatIsReadAndVersion102LosesTheLaterGenera
 
             for (const auto* records : { bank + layout.bankSyncOffset, preset + layout.presetSyncOffset })
             {
-                SyncRecord r, amplitude;
-                std::memcpy (&r, records + sizeof (SyncRecord) * (size_t) speed3, sizeof (r));
-                std::memcpy (&amplitude, records + sizeof (SyncRecord) * (size_t) rows.rowOf (RowRole::agitationAmplitude, 1), sizeof (amplitude));
+                const auto recordOf = [records] (int row)
+                {
+                    SyncRecord record;
+                    std::memcpy (&record, records + sizeof (SyncRecord) * (size_t) row, sizeof (record));
+                    return record;
+                };
+
+                // Every generator's speed can follow the tempo, no amplitude can.
+                for (int g = 0; g < 4; ++g)
+                {
+                    EXPECT_EQ (recordOf (rows.rowOf (RowRole::agitationSpeed, g)).syncable, 1) << "speed " << g + 1;
+                    EXPECT_EQ (recordOf (rows.rowOf (RowRole::agitationAmplitude, g)).syncable, 0) << "amplitude " << g + 1;
+                }
+
+                const auto r = recordOf (speed3);
                 EXPECT_EQ (r.syncOn, c.upgraded ? 0 : 1);
-                EXPECT_EQ (r.syncable, 1);
-                EXPECT_EQ (amplitude.syncable, 0);
 
                 if (c.upgraded)
                 {
