@@ -94,8 +94,8 @@ void Pelmora::prepareToPlay (double newSampleRate, int maximumBlockSize)
     numInputs = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
     numOutputs = getBusCount (false) > 0 ? getChannelCountOfBus (false, 0) : 0;
 
+    // Silent lines, of the length for the rate.
     allocateDelayLines (sampleRate);
-    engine.clearLines();
 
     // The targets in samples follow the new rate and line length.
     updateDelayTarget (0);
@@ -105,7 +105,14 @@ void Pelmora::prepareToPlay (double newSampleRate, int maximumBlockSize)
 
 void Pelmora::allocateDelayLines (double rate)
 {
-    engine.allocate (PelmoraEngine::lineLengthFor (rate));
+    auto lines = PelmoraEngine::makeLines (PelmoraEngine::lineLengthFor (rate));
+
+    {
+        // The host processes under this lock: no block sees the swap half
+        // done or reads a line being freed. The old lines go after it.
+        const juce::ScopedLock sl (getCallbackLock());
+        engine.swapLines (lines);
+    }
 }
 
 float Pelmora::getDelayRangeMs() const noexcept

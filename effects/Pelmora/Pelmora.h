@@ -151,8 +151,11 @@ public:
     juce::String getProductWord() override { return "Pelmora"; }
 
     //==============================================================================
-    /** Chooses the delay-line length for a rate and reallocates the lines
-        when it changes (processing stopped). */
+    /** Gives the signal path silent delay lines and period history of the
+        length for a rate: made here, swapped in under the host's callback
+        lock, and the old ones freed after it, so that a block running on
+        another thread never reads a line being replaced. A new length puts
+        the voices back to their starting geometry. Message thread. */
     virtual void allocateDelayLines (double rate);
 
     /** Draws random values into the target of a glide towards preset 14 (a
