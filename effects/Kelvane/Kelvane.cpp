@@ -42,10 +42,7 @@ Kelvane::Kelvane()
                     .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       engine (getRandom())
 {
-    // Hosts that route eight outputs get the 7.1 set before anything else.
-    if (takesEightOutputs())
-        if (auto* output = getBus (false, 0))
-            output->setCurrentLayout (juce::AudioChannelSet::create7point1());
+    startWithEightOutputsWhereRouted();
 
     numPresetBanks = numBanks;
     presetBanks.resize ((size_t) numBanks);
@@ -74,11 +71,6 @@ const juce::String Kelvane::getName() const
 }
 
 //==============================================================================
-bool Kelvane::takesEightOutputs() const noexcept
-{
-    return getHostType().isReaper() || getHostType().isMax();
-}
-
 bool Kelvane::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     const auto& input = layouts.getMainInputChannelSet();
@@ -103,8 +95,7 @@ void Kelvane::prepareToPlay (double newSampleRate, int maximumBlockSize)
     MyEffect::prepareToPlay (newSampleRate, maximumBlockSize);
     setGlobalSampleRate ((int) plausibleSampleRate (newSampleRate, 22000.0));
 
-    numInputs = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
-    numOutputs = getBusCount (false) > 0 ? getChannelCountOfBus (false, 0) : 0;
+    takeMainBusChannelCounts();
     engine.clearFilters();
 
     // The coefficients at the new rate (and for the input's curve) at once.
@@ -143,7 +134,7 @@ void Kelvane::processEffectBlock (juce::AudioBuffer<float>& buffer)
 //==============================================================================
 KelvanePresetBank& Kelvane::getCurrentBankRecord() noexcept
 {
-    return presetBanks[(size_t) juce::jlimit (0, numBanks - 1, (int) currentBank)];
+    return currentBankOf (presetBanks);
 }
 
 void Kelvane::setOwnParameterValue (int index, float x)
@@ -152,11 +143,7 @@ void Kelvane::setOwnParameterValue (int index, float x)
 
     // Most rows keep the value, copy it into the current bank and restart its agitation.
     auto keep = [this, index] (std::atomic<float>& member, float& field, float v)
-    {
-        member = v;
-        field = v;
-        restartAgitationOf (index);
-    };
+    { keepOwnValue (index, member, field, v); };
 
     switch (index)
     {

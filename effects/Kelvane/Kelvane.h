@@ -110,7 +110,7 @@ public:
     bool convertOldFormatBank (const uint8_t* oldBank, uint8_t* bank) override;
 
     // MyEffect: host and product.
-    bool reserved150() override { return takesEightOutputs(); }
+    bool reserved150() override { return getHostType().routesEightOutputs(); }
     int getMaxInputChannels() override { return 2; }
     juce::String getProductWord() override { return "Kelvane"; }
 
@@ -140,7 +140,6 @@ public:
 private:
     static PresetLayout makePresetLayout (const ParameterRows& rows);
 
-    bool takesEightOutputs() const noexcept;
     bool usesStereoInput() noexcept { return hasStereoInput(); }
 
     // A bank as the bank constructor leaves it: the default values, slots 0

@@ -91,8 +91,7 @@ void Pelmora::prepareToPlay (double newSampleRate, int maximumBlockSize)
     sampleRate = plausibleSampleRate (newSampleRate, 22000.0);
     setGlobalSampleRate ((int) sampleRate);
 
-    numInputs = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
-    numOutputs = getBusCount (false) > 0 ? getChannelCountOfBus (false, 0) : 0;
+    takeMainBusChannelCounts();
 
     // Silent lines, of the length for the rate.
     allocateDelayLines (sampleRate);
@@ -150,7 +149,7 @@ void Pelmora::processEffectBlock (juce::AudioBuffer<float>& buffer)
 //==============================================================================
 PelmoraPresetBank& Pelmora::getCurrentBankRecord() noexcept
 {
-    return presetBanks[(size_t) juce::jlimit (0, numBanks - 1, (int) currentBank)];
+    return currentBankOf (presetBanks);
 }
 
 float* Pelmora::bankFieldOf (PelmoraPresetBank& bank, int index) noexcept
