@@ -143,6 +143,7 @@ PresetLayout Kelvane::makePresetLayout (const ParameterRows& rows)
         layout.bankFields.push_back (bankWord (offsetof (KelvanePresetBank, agitation) + offsetof (KelvaneAgitationFields, selectors) + 4 * (size_t) s));
 
     layout.bankSlotsOffset = (int) offsetof (KelvanePresetBank, superPresetSlots);
+    layout.bankSuperSliderOffset = (int) offsetof (KelvanePresetBank, superSlider);
     layout.bankSyncOffset = (int) offsetof (KelvanePresetBank, syncRecords);
     layout.syncableParameters = rows.syncableRows();
     layout.superSliderSyncParameters.assign (std::begin (superSliderSyncRows), std::end (superSliderSyncRows));
@@ -239,11 +240,6 @@ void Kelvane::applyBankValues (const uint8_t* bytes)
     setParameterValue (interSpeedIndex, clamp01 (bank.interSpeed));
     setParameterValue (loadSpeedIndex, bank.loadSpeed != 0 ? 1.0f : 0.0f);
     setParameterValue (agitationIndex, clamp01 (bank.agitation.switchValue));
-
-    // The slider shows where it stood in this bank; the values it mixed are
-    // already the bank's, so it moves there without mixing.
-    superSliderActive = false;
-    setParameterValue (superSliderIndex, clamp01 (bank.superSlider));
 }
 
 //==============================================================================

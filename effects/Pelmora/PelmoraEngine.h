@@ -28,7 +28,8 @@ class Random15;
     limiter and the voices run per sample. The lines are powers of two long,
     so that positions wrap by masking. They are made off the audio thread
     (makeLines) and swapped in by the processor under the host's callback
-    lock, so a block never reads a line being freed.
+    lock, so a block never reads a line being freed. The input comes bounded
+    by the framework's block (boundedInputSample).
 */
 class PelmoraEngine
 {
@@ -36,10 +37,6 @@ public:
     static constexpr int numVoices = 2;
     static constexpr int numLfoTables = 5;
     static constexpr int lfoTableSize = 1024;
-
-    /** Input samples beyond this, and non-finite ones, are taken as silence:
-        they would stay in the feedback loop for good. */
-    static constexpr float inputLimit = 1.0e6f;
 
     explicit PelmoraEngine (Random15& randomToUse);
 
@@ -55,7 +52,9 @@ public:
     };
 
     /** Silent lines and a cleared period history of the given power-of-two
-        length, to be swapped in with swapLines. Prepare side: it allocates. */
+        length, to be swapped in with swapLines; all empty (length 0, the
+        engine then processes nothing) when the memory cannot be had.
+        Prepare side: it allocates. */
     static Lines makeLines (int lineLength);
 
     /** Exchanges the lines and the period history for the given ones; the
