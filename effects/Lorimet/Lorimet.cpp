@@ -92,8 +92,7 @@ void Lorimet::prepareToPlay (double newSampleRate, int maximumBlockSize)
     for (auto& c : channels)
         c.setMaxIndex (maxIndex);
 
-    numInputs = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
-    numOutputs = getBusCount (false) > 0 ? getChannelCountOfBus (false, 0) : 0;
+    takeMainBusChannelCounts();
     path.clearStates();
 }
 
@@ -113,7 +112,7 @@ void Lorimet::processEffectBlock (juce::AudioBuffer<float>& buffer)
 //==============================================================================
 LorimetPresetBank& Lorimet::getCurrentBankRecord() noexcept
 {
-    return presetBanks[(size_t) juce::jlimit (0, numBanks - 1, (int) currentBank)];
+    return currentBankOf (presetBanks);
 }
 
 void Lorimet::setOwnParameterValue (int index, float x)
