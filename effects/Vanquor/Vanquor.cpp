@@ -4,6 +4,7 @@
 
 #include "VanquorEditor.h"
 #include "VanquorParams.h"
+#include "values/SpectralValues.h"
 #include "values/ValueHelpers.h"
 
 namespace
@@ -342,7 +343,7 @@ void Vanquor::setParameterValue (int index, float x)
 void Vanquor::updateTransposition()
 {
     const auto scale = values[freqScaleIndex].load(), shift = values[freqShiftIndex].load();
-    engine.setTransposition (VanquorParams::scaleToRatio (scale), VanquorParams::shiftToHz (shift));
+    engine.setTransposition (VanquorParams::scaleToRatio (scale), valueToOffsetHz (shift));
     engine.setIdentity (isCentred (scale) && isCentred (shift));
 }
 

@@ -2,6 +2,7 @@
 
 #include "Vanquor.h"
 #include "VanquorParams.h"
+#include "values/SpectralValues.h"
 #include "values/ValueHelpers.h"
 
 VanquorEditor::VanquorEditor (Vanquor& effect)
@@ -77,7 +78,7 @@ void VanquorEditor::stepParameter (int index, bool up)
         case V::interSpeedIndex:
             return step (stepSecondsTenthUp, stepSecondsTenthDown, textToInterpolationTime);
         case V::freqShiftIndex:
-            return step (VP::stepShiftUp, VP::stepShiftDown, VP::textToShift);
+            return step (stepOffsetUp, stepOffsetDown, textToOffset);
         case V::freqScaleIndex:
             return step (VP::stepScaleUp, VP::stepScaleDown, VP::textToScale);
         case V::mixIndex:

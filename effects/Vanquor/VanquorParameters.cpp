@@ -3,6 +3,7 @@
 
 #include "Vanquor.h"
 #include "VanquorParams.h"
+#include "values/SpectralValues.h"
 #include "values/ValueHelpers.h"
 #include "values/ValueTexts.h"
 
@@ -120,7 +121,7 @@ float Vanquor::getParameterDefault (int index)
         case bandsIndex:
             return 0.5f;
         case freqShiftIndex:
-            return VanquorParams::textToShift ("    0");
+            return textToOffset ("    0");
         case freqScaleIndex:
             return VanquorParams::ratioTextToScale ("  1");
         case mixIndex:
@@ -188,7 +189,7 @@ juce::String Vanquor::getTextForParameterValue (int index, float x, int)
         case bandsIndex:
             return valueTextOf (VanquorParams::bandsToText, x);
         case freqShiftIndex:
-            return valueTextOf (VanquorParams::shiftToText, x);
+            return valueTextOf (offsetToText, x);
         case freqScaleIndex:
             return valueTextOf (VanquorParams::scaleToText, x);
         case mixIndex:
@@ -247,7 +248,7 @@ float Vanquor::getParameterValueFromText (int index, const juce::String& string)
         case interSpeedIndex:
             return textToInterpolationTime (text);
         case freqShiftIndex:
-            return VanquorParams::textToShift (text);
+            return textToOffset (text);
         case freqScaleIndex:
             return VanquorParams::textToScale (text);
         case mixIndex:
