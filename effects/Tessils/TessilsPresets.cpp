@@ -16,9 +16,6 @@
 
 namespace
 {
-// Rows whose values can follow the host tempo, in every bank and preset.
-constexpr int syncableRows[] = { Tessils::interSpeedIndex, Tessils::firstIndex, Tessils::rangeIndex, Tessils::agitation1SpeedIndex, Tessils::agitation2SpeedIndex, Tessils::agitation3SpeedIndex, Tessils::agitation4SpeedIndex };
-
 // The rows whose sync records the super-slider takes from the nearer preset.
 constexpr int superSliderSyncRows[] = { Tessils::agitation1SpeedIndex, Tessils::agitation2SpeedIndex, Tessils::agitation3SpeedIndex, Tessils::agitation4SpeedIndex, Tessils::firstIndex, Tessils::rangeIndex };
 
@@ -112,7 +109,7 @@ void orderSpan (TessilsSoundFields& sound)
 } // namespace
 
 //==============================================================================
-PresetLayout Tessils::makePresetLayout()
+PresetLayout Tessils::makePresetLayout (const ParameterRows& rows)
 {
     PresetLayout layout;
 
@@ -194,7 +191,7 @@ PresetLayout Tessils::makePresetLayout()
     layout.bankSlotsOffset = (int) offsetof (TessilsPresetBank, superPresetSlots);
     layout.bankSyncOffset = (int) offsetof (TessilsPresetBank, syncRecords);
     layout.bankLoadSpeedOffset = (int) offsetof (TessilsPresetBank, loadSpeed);
-    layout.syncableParameters.assign (std::begin (syncableRows), std::end (syncableRows));
+    layout.syncableParameters = rows.syncableRows();
     layout.superSliderSyncParameters.assign (std::begin (superSliderSyncRows), std::end (superSliderSyncRows));
     layout.loadSpeedParameter = loadSpeedIndex;
     layout.randomPresets = true;
@@ -264,7 +261,7 @@ void Tessils::capturePresetValues (uint8_t* record)
     }
 
     for (int k = 0; k < numSelectors; ++k)
-        a.selectors[k] = agitationSelectors[(size_t) k];
+        a.selectors[k] = getFrameworkRowValue (firstAgitIndex + k);
 
     std::memcpy (p.syncRecords, syncRecords.data(), sizeof (p.syncRecords));
     writeRecord (record, p);

@@ -4,6 +4,7 @@
 
 #include "../gui/MyEditor.h"
 #include "../gui/SharedFont.h"
+#include "../parameters/ParameterRows.h"
 #include "../parameters/TrevantParameter.h"
 #include "../values/ValueHelpers.h"
 #include "HeldEdits.h"

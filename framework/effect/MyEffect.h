@@ -23,8 +23,10 @@
 
 class ChunkCursor;
 class MyEditor;
+class ParameterRows;
 class PluginManager;
 class TrevantParameter;
+struct ParameterRow;
 
 /** The base class of every effect processor of the suite.
 
@@ -115,21 +117,31 @@ public:
     virtual void processEffectBlock (juce::AudioBuffer<float>& buffer) = 0;
 
     //==============================================================================
-    // Parameter operations, by index.
+    // Parameter operations, by index. An effect that declares its table as
+    // rows (createParameterTable (ParameterRows)) gets every one of them
+    // answered from its rows, and overrides only what is its own; an effect
+    // without rows answers them all itself.
     virtual bool isDiscreteParameter (int index);
     virtual int getNumStepsOfParameter (int index);
-    virtual juce::String getTextForParameterValue (int index, float value, int maxLength) = 0;
-    virtual float getParameterValueFromText (int index, const juce::String& text) = 0;
-    virtual juce::String getParameterValueText (int index) = 0;
+    virtual juce::String getTextForParameterValue (int index, float value, int maxLength);
+    virtual float getParameterValueFromText (int index, const juce::String& text);
+    virtual juce::String getParameterValueText (int index);
 
-    /** The effect's central setter: every source of a change ends here. It
-        calls markParameterEdited first and requestChangeNotification last. */
-    virtual void setParameterValue (int index, float value) = 0;
-    virtual float getParameterValue (int index) = 0;
-    virtual juce::String getParameterDisplayName (int index) = 0;
-    virtual bool isStatisticsParameter (int index) { return false; }
-    virtual float getParameterDefault (int index) { return 0.0f; }
-    virtual bool isParameterMeta (int index) { return false; }
+    /** The central setter: every source of a change ends here. With rows:
+        the value is made finite and clamped to 0..1, the row is marked
+        edited, the framework's rows are set here and the effect's own go to
+        setOwnParameterValue, and the change is notified. Effects without
+        rows override it, call markParameterEdited first and
+        requestChangeNotification last. Any thread. */
+    virtual void setParameterValue (int index, float value);
+
+    /** The current value. With rows: the framework's rows from the
+        framework's members, the effect's own from getOwnParameterValue. */
+    virtual float getParameterValue (int index);
+    virtual juce::String getParameterDisplayName (int index);
+    virtual bool isStatisticsParameter (int index);
+    virtual float getParameterDefault (int index);
+    virtual bool isParameterMeta (int index);
     virtual bool canHostAutomateParameter (int index) { return false; }
     virtual void beginParameterGesture (int index);
     virtual void endParameterGesture (int index);
@@ -153,7 +165,7 @@ public:
         presetBusy is held for the duration. */
     virtual void savePreset (int preset, int mode);
     virtual bool hasPresetBeenLoaded() { return presetLoaded; }
-    virtual bool isPresetParameter (int index) { return false; }
+    virtual bool isPresetParameter (int index);
     virtual uint8_t* getLivePresetData (int preset) = 0;
 
     /** Preset k of the current bank. Base: inside the bank, whose 16 presets
@@ -237,10 +249,10 @@ public:
     virtual void setParameterIndicator (int index, int16_t a, int16_t b);
     virtual void editorCreated (MyEditor* editor) {}
     virtual void getParameterIndicator (int index, int16_t& a, int16_t& b);
-    virtual bool isFirstAgitationControl (int index) { return false; }
+    virtual bool isFirstAgitationControl (int index);
     virtual void resetToDefaults();
     virtual bool isSoundParameter (int index);
-    virtual bool isSuperSliderParameter (int index) { return false; }
+    virtual bool isSuperSliderParameter (int index);
     virtual float getInterpolationProgress() { return interpolationProgress; }
 
     //==============================================================================
@@ -345,6 +357,8 @@ public:
         before every audio block, after queueing the block's MIDI; it neither
         allocates nor locks. */
     virtual void processMidiInput();
+    /** A bound MIDI value 0 … 127 as the parameter's value. Base: the row's
+        MIDI mapping where the rows give one, else value ÷ 127. */
     virtual float midiValueToParameter (int index, int value, int baseNote);
     virtual void reportLatency (int frameSize, float mix, int extra);
 
@@ -361,6 +375,31 @@ public:
     void createParameterTable (int numParameters);
 
     TrevantParameter* getTrevantParameter (int index) const;
+
+    //==============================================================================
+    // The parameter table as rows (ParameterRows.h).
+
+    /** Creates the parameter table from the effect's rows: createParameterTable
+        (rows.size()), and every per-index query answered from the rows.
+        Effects call it once, in their constructor, instead of the count form. */
+    void createParameterTable (ParameterRows rows);
+
+    /** The effect's rows; null for an effect that answers its table itself. */
+    const ParameterRows* getParameterRows() const noexcept;
+
+    /** The effect's setter of its own rows, called by setParameterValue
+        between markParameterEdited and the change notification, with a
+        value in 0..1. Any thread. */
+    virtual void setOwnParameterValue (int index, float value) {}
+
+    /** The current value of one of the effect's own rows. */
+    virtual float getOwnParameterValue (int index) { return 0.0f; }
+
+    /** The value that a framework row ("Preset", "SuperSlider", "InterSpeed",
+        "LoadSpeed", a selector) holds; set, it changes nothing else (for
+        effects that show a recalled preset or reset their values). Any thread. */
+    float getFrameworkRowValue (int index) const noexcept;
+    void setFrameworkRowValue (int index, float value) noexcept;
 
     /** The entry point of widgets, the editor and OSC. The value is made
         finite and clamped to 0..1. An edit that arrives while an audio block
@@ -455,11 +494,13 @@ public:
         valueToSyncNumber gives the number that the parameter's unsynchronised
         text shows (seconds, milliseconds or a rate; infinity for a text of
         "--"); syncNumberToValue is its inverse and takes infinity for "--".
-        Base: false, and the framework falls back to the texts. Effects with
-        synchronisable parameters override both, so that the audio thread
-        never formats text. */
-    virtual bool valueToSyncNumber (int index, float value, float& number) { return false; }
-    virtual bool syncNumberToValue (int index, float number, float& value) { return false; }
+        Base: the glide time and the agitation speeds of a table of rows,
+        false for every other row, and the framework falls back to the texts.
+        Effects with synchronisable rows of their own override both (and
+        leave the others to the base), so that the audio thread never
+        formats text. */
+    virtual bool valueToSyncNumber (int index, float value, float& number);
+    virtual bool syncNumberToValue (int index, float number, float& value);
 
     //==============================================================================
     // Clipboard text of a preset.
@@ -484,6 +525,14 @@ public:
         once in their constructor, after createParameterTable; it allocates
         the glide records and every scratch record the framework needs later. */
     void setPresetLayout (PresetLayout layout);
+
+    /** The steps that end every effect's constructor once its table, its
+        layout and its banks exist: every preset at its factory values
+        (initialiseAllPresets), no glide, the super-preset slots at k / 7
+        with the super-slider armed, the MIDI bindings reset, the live sync
+        table taken from bank 0 (so that the switch to bank 0 stores nothing
+        foreign into it) and bank 0 selected (setCurrentProgram). */
+    void startWithFirstBank();
     const PresetLayout& getPresetLayout() const noexcept { return presetLayout; }
 
     /** The setter's work for "Preset": sets presetLoaded and recalls preset
@@ -636,8 +685,12 @@ public:
         preset the state word, the fields and the sync table. */
     virtual void bankFromChunkOrder (uint8_t* bank, const ChunkCursor& cursor);
 
-    /** Brings a bank of an older format version up to date. Base: nothing. */
-    virtual void upgradeBank (uint8_t* bank, int version) {}
+    /** Brings a bank of an older format version up to date. Base, for a
+        table of rows: version 102 knew one agitation generator, so the bank
+        and each of its presets lose generators 2 to 4 (their amplitudes and
+        speeds 0, their sync records reset with the speeds synchronisable)
+        and generator 1's speed becomes synchronisable; nothing otherwise. */
+    virtual void upgradeBank (uint8_t* bank, int version);
 
     /** The size of one bank of an older headerless format, 0 for none. A
         state that isOldFormatChunk recognises (base: exactly numPresetBanks
@@ -827,6 +880,10 @@ private:
     float divisionMs (int bars, int division) const noexcept;
     SyncRecord* syncRecordOf (int index) noexcept;
 
+    // The framework's rows of the setter; false for a row of the effect's own.
+    bool setFrameworkRow (int index, float value);
+    void storeRowInBank (const ParameterRow& row, float value);
+
     void applyUndoEntry (const UndoEntry& entry);
     float getValueForUndo (int index);
     void applyOrHoldEdit (int index, float value);
@@ -843,6 +900,8 @@ private:
     std::atomic<bool> blockFinished { true };
     std::unique_ptr<HeldEdits> heldEdits;
     std::vector<float> scratchSink;
+    std::unique_ptr<ParameterRows> parameterRows;
+    std::vector<std::atomic<float>> rowValues; // the framework rows' values
 
     PresetLayout presetLayout;
     std::vector<int> presetWordOffsets, bankWordOffsets; // the 32-bit words that change byte order

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "../effect/MyEffect.h"
 #include "../effect/HeldEdits.h"
+#include "../effect/MyEffect.h"
 #include "TrevantParameter.h"
 
 //==============================================================================
@@ -46,9 +46,6 @@ int MyEffect::getParameterCount()
 {
     return getParameters().size();
 }
-
-bool MyEffect::isDiscreteParameter (int) { return false; }
-int MyEffect::getNumStepsOfParameter (int) { return 1024; }
 
 //==============================================================================
 void MyEffect::setParameterChanged (int index, bool changed)
@@ -224,8 +221,7 @@ bool MyEffect::undo()
     {
         applyUndoEntry (undoHistory[(size_t) position]);
         --position;
-    }
-    while (position >= 0 && undoHistory[(size_t) position].gestureStart);
+    } while (position >= 0 && undoHistory[(size_t) position].gestureStart);
 
     undoPosition = position;
     return true;
@@ -252,8 +248,7 @@ bool MyEffect::redo()
         applyUndoEntry (undoHistory[(size_t) position]);
         lastApplied = position;
         ++position;
-    }
-    while (position < size && ! undoHistory[(size_t) position].gestureStart);
+    } while (position < size && ! undoHistory[(size_t) position].gestureStart);
 
     undoPosition = lastApplied;
     return true;
