@@ -4,23 +4,12 @@
 
 #include "VanquorEditor.h"
 #include "VanquorParams.h"
+#include "effect/AaxPluginIds.h"
 #include "values/SpectralValues.h"
 #include "values/ValueHelpers.h"
 
 namespace
 {
-// The AAX plug-in identifiers of each main-bus channel count.
-struct AAXIdentity
-{
-    int channels;
-    int32_t realTime, offline;
-};
-
-constexpr AAXIdentity aaxIdentities[] = {
-    { 1, fourCharCode ("vq M"), fourCharCode ("vqAm") },
-    { 2, fourCharCode ("vq S"), fourCharCode ("vqAs") },
-};
-
 // The row that each agitation selector (rows 13 to 15) agitates.
 constexpr int selectorTarget (int selector) noexcept
 {
@@ -104,11 +93,7 @@ juce::int32 Vanquor::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet
                                                      const juce::AudioChannelSet&,
                                                      bool idForAudioSuite) const
 {
-    for (const auto& identity : aaxIdentities)
-        if (identity.channels == input.size())
-            return idForAudioSuite ? identity.offline : identity.realTime;
-
-    return fourCharCode ("unkw");
+    return aaxPluginIdForInput (input, idForAudioSuite, { fourCharCode ("vq M"), fourCharCode ("vqAm"), fourCharCode ("vq S"), fourCharCode ("vqAs") });
 }
 
 //==============================================================================
@@ -119,32 +104,18 @@ void Vanquor::prepareToPlay (double newSampleRate, int maximumBlockSize)
     numInputs = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
     numOutputs = getBusCount (false) > 0 ? getChannelCountOfBus (false, 0) : 0;
 
-    // The engine's latency follows the block size; without one, Reaper's
-    // largest block (at most 1024) stands for it.
-    if (getHostType().isReaper())
-        minimumLatency = juce::jmin (maximumBlockSize, 1024);
-
-    if (getBlockSize() > 1)
-        setMinimumLatency (getBlockSize());
-
-    engine.prepare (getEffectSampleRate(), juce::jlimit (1, 2, (int) numOutputs), getBlockSize() > 1 ? getBlockSize() : minimumLatency);
+    // The engine's latency follows the block size.
+    engine.prepare (getEffectSampleRate(), juce::jlimit (1, 2, (int) numOutputs), prepareLatencyBlockSize (maximumBlockSize));
     reportPendingLatency();
 }
 
-void Vanquor::timerCallback()
-{
-    reportPendingLatency();
-    MyEffect::timerCallback();
-}
-
-void Vanquor::reportPendingLatency()
+bool Vanquor::takeLatencyChange (int& samples)
 {
     if (! engine.takeLatencyChange())
-        return;
+        return false;
 
-    // Reporting 0 first makes every host see a change.
-    setLatencySamples (0);
-    setLatencySamples (engine.getLatency());
+    samples = engine.getLatency();
+    return true;
 }
 
 void Vanquor::processEffectBlock (juce::AudioBuffer<float>& buffer)

@@ -362,6 +362,23 @@ public:
     virtual float midiValueToParameter (int index, int value, int baseNote);
     virtual void reportLatency (int frameSize, float mix, int extra);
 
+    /** A latency that the effect's frames took since the last call (a
+        frame pipeline's takeLatencyChange); false when it did not change.
+        Base: never. Message thread. */
+    virtual bool takeLatencyChange (int& samples) { return false; }
+
+    /** Reports the latency that takeLatencyChange gives, 0 first so that
+        every host sees the change. The timer calls it on every tick, so a
+        latency that the audio thread changed reaches the host; effects call
+        it after preparing their frames. Message thread. */
+    void reportPendingLatency();
+
+    /** For an effect whose latency follows the host's block size: sets
+        minimumLatency (under Reaper from its largest block, at most 1024)
+        and answers the block size to count the latency from, the host's
+        when it gave one. From prepareToPlay. */
+    int prepareLatencyBlockSize (int maximumBlockSize);
+
     //==============================================================================
     // Framework operations that are not overridden.
 
