@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 /*  The value laws of the spectral drift effect that its engine and setter
     share: normalised values to drift times, hop counts, transposition
     ratios, onset factors and frame sizes. The offset law of "Freq Shift" is
@@ -40,4 +42,45 @@ struct OmbrettParams
     /** The "Bands" value of a number of bands in a text: 128 … 65536 give
         their own step, any other number above 65536 the default 8192. */
     static float textToBands (const char* text) noexcept;
+
+    //==============================================================================
+    // Texts, in the conventions of values/ValueHelpers.h: bounded writers,
+    // "%f" steppers, readers clamped unless said otherwise.
+
+    /** "%4.2f" of the drift time in seconds, and back. */
+    static void speedToText (float x, char* text, size_t textSize) noexcept;
+    static float textToSpeed (const char* text) noexcept;
+    static float secondsToSpeed (double seconds) noexcept;
+
+    /** The drift time shown, as a number (its text's rounding). */
+    static float speedShown (float x) noexcept;
+
+    /** Steps of 0.1 s (coarse) or 1 s within 0 … 60. */
+    static void stepSpeedDown (char* text, size_t textSize, bool coarse) noexcept;
+    static void stepSpeedUp (char* text, size_t textSize, bool coarse) noexcept;
+
+    /** "%3.0f" of the whole semitones with Music Scale, else "%4.2f" of the
+        semitones; back, t ÷ 48 + 0.5. */
+    static void freqScaleToText (float x, bool musicScale, char* text, size_t textSize) noexcept;
+    static float textToFreqScale (const char* text) noexcept;
+
+    /** Steps of 1 (coarse) or 0.01 semitones within −24 … 24. */
+    static void stepFreqScaleDown (char* text, size_t textSize, bool coarse) noexcept;
+    static void stepFreqScaleUp (char* text, size_t textSize, bool coarse) noexcept;
+
+    /** "%3.1f" of the onset factor; back, (t − 0.5) ÷ 1.5, not clamped. */
+    static void thresholdToText (float x, char* text, size_t textSize) noexcept;
+    static float textToThreshold (const char* text) noexcept;
+
+    /** Steps of 0.1 within 0.5 … 2. */
+    static void stepThresholdDown (char* text, size_t textSize, bool coarse) noexcept;
+    static void stepThresholdUp (char* text, size_t textSize, bool coarse) noexcept;
+
+    /** "%d" of the step's band count, 128 … 65536. */
+    static void bandsToText (float x, char* text, size_t textSize) noexcept;
+
+    /** "periodic", "one shot", "random" or "auto" by the step of "Mode". */
+    static constexpr int numModes = 4;
+    static int modeStep (float x) noexcept;
+    static void modeToText (float x, char* text, size_t textSize) noexcept;
 };

@@ -1,0 +1,346 @@
+#include "OmbrettStereo.h"
+
+#include <cmath>
+
+#include "OmbrettParams.h"
+#include "dsp/SignalHelpers.h"
+#include "effect/AaxPluginIds.h"
+#include "values/SpectralValues.h"
+#include "values/ValueHelpers.h"
+
+//==============================================================================
+OmbrettStereo::OmbrettStereo()
+    : MyEffect (BusesProperties()
+                    .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                    .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+{
+    constructing = true;
+
+    // The scatter's draws come from the instance's own sequence.
+    auto& random = getRandom();
+    engine.setRandomSeed (((uint32_t) random.next() << 15) ^ (uint32_t) random.next());
+
+    numPresetBanks = 1;
+    createParameterTable (makeParameterRows());
+    setPresetLayout (makePresetLayout());
+    initialiseBank();
+    startWithFirstBank();
+
+    // The preset of the slot at position 0 applies.
+    setParameterValue (superSliderIndex, 0.0f);
+
+    constructing = false;
+}
+
+OmbrettStereo::~OmbrettStereo()
+{
+    // A tick reaches the engine and the bank, which are gone before the base
+    // class would stop the threads; the engine then stops its worker.
+    stopFrameworkThreads();
+}
+
+//==============================================================================
+bool OmbrettStereo::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto& input = layouts.getMainInputChannelSet();
+    const auto& output = layouts.getMainOutputChannelSet();
+
+    if (input.isDisabled() || output.isDisabled())
+        return false;
+
+    return (output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo()) && input == output;
+}
+
+juce::int32 OmbrettStereo::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& input,
+                                                           const juce::AudioChannelSet&,
+                                                           bool idForAudioSuite) const
+{
+    return aaxPluginIdForInput (input, idForAudioSuite, { fourCharCode ("TObM"), fourCharCode ("TOAM"), fourCharCode ("TObS"), fourCharCode ("TOAS") });
+}
+
+//==============================================================================
+void OmbrettStereo::prepareToPlay (double newSampleRate, int maximumBlockSize)
+{
+    MyEffect::prepareToPlay (newSampleRate, maximumBlockSize);
+    setGlobalSampleRate ((int) plausibleSampleRate (newSampleRate, 22000.0));
+
+    numInputs = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
+    numOutputs = getBusCount (false) > 0 ? getChannelCountOfBus (false, 0) : 0;
+    agitationFollowsAudio = hostRendersOffline();
+
+    // The engine's latency follows the block size; it holds its worker while
+    // it prepares.
+    engine.prepare (getEffectSampleRate(), isMonoToMono() ? 1 : 2, prepareLatencyBlockSize (maximumBlockSize));
+    reportPendingLatency();
+}
+
+bool OmbrettStereo::takeLatencyChange (int& samples)
+{
+    if (! engine.takeLatencyChange())
+        return false;
+
+    samples = engine.getLatency();
+    return true;
+}
+
+void OmbrettStereo::processEffectBlock (juce::AudioBuffer<float>& buffer)
+{
+    const auto numSamples = buffer.getNumSamples();
+    const auto numChannels = buffer.getNumChannels();
+
+    if (numSamples <= 0)
+        return;
+
+    const auto channels = isStereoToStereo() ? 2 : (isMonoToMono() ? 1 : 0);
+
+    if (constructing || channels == 0 || numChannels < channels)
+    {
+        buffer.clear();
+        return;
+    }
+
+    // Offline hosts and the audio editors run the frames in their blocks.
+    engine.process (buffer.getArrayOfReadPointers(), buffer.getArrayOfWritePointers(), channels, numSamples, bypassed, hostRendersOffline());
+
+    // Channels beyond the layout's outputs would keep what the host left there.
+    for (int c = channels; c < numChannels; ++c)
+        buffer.clear (c, 0, numSamples);
+}
+
+//==============================================================================
+void OmbrettStereo::timerCallback()
+{
+    takeRandomTrigger (juce::Time::getMillisecondCounterHiRes());
+    MyEffect::timerCallback();
+}
+
+bool OmbrettStereo::takeRandomTrigger (double nowMs)
+{
+    if (! isRandomMode() || ! engine.takeRandomTrigger (nowMs, randomUnit (getRandom())))
+        return false;
+
+    setParameterValue (sampleIndex, 1.0f);
+    setParameterValue (sampleIndex, 0.0f);
+    return true;
+}
+
+float OmbrettStereo::getTriggerThreshold() const noexcept
+{
+    return engine.getMode() == OmbrettEngine::Mode::onsets ? std::pow (engine.getOnsetLevel(), 0.3f) : -1.0f;
+}
+
+float OmbrettStereo::getTriggerLevel() const noexcept
+{
+    return engine.getMode() == OmbrettEngine::Mode::onsets ? std::pow (engine.getSpectralFlux(), 0.3f) : engine.getMorph();
+}
+
+//==============================================================================
+float* OmbrettStereo::bankWordOf (int index) noexcept
+{
+    auto& b = presetBank;
+
+    switch (index)
+    {
+        case modeIndex:
+            return &b.mode;
+        case bandsIndex:
+            return &b.bands;
+        case speedIndex:
+            return &b.speed;
+        case purityIndex:
+            return &b.purity;
+        case grainIndex:
+            return &b.grain;
+        case gainIndex:
+            return &b.gain;
+        case mixIndex:
+            return &b.mix;
+        case ombrettIndex:
+            return &b.ombrett;
+        case thresholdIndex:
+            return &b.threshold;
+        case freqShiftIndex:
+            return &b.freqShift;
+        case freqScaleIndex:
+            return &b.freqScale;
+        case lockShiftIndex:
+            return &b.lockShift;
+        case lockScaleIndex:
+            return &b.lockScale;
+        case musicScaleIndex:
+            return &b.musicScale;
+        default:
+            return nullptr;
+    }
+}
+
+int OmbrettStereo::bandsFrameOrder (float value) const noexcept
+{
+    // Adobe Audition takes no frames above 32768 samples.
+    return OmbrettParams::bandsFrameOrder (OmbrettParams::bandsStep (value), getHostType().isAdobeAudition());
+}
+
+void OmbrettStereo::setOwnParameterValue (int index, float x)
+{
+    // Most rows keep the value and copy it into the bank.
+    auto store = [this, index] (float v)
+    {
+        values[(size_t) index] = v;
+
+        if (auto* word = bankWordOf (index))
+            *word = v;
+    };
+
+    switch (index)
+    {
+        case modeIndex:
+            store (x);
+            engine.setMode (OmbrettParams::modeStep (x));
+            break;
+
+        case bandsIndex:
+        {
+            // Within the step in use nothing changes, not even the value.
+            const auto step = OmbrettParams::bandsStep (x);
+
+            if (bandsStepInUse.exchange (step) == step)
+                break;
+
+            store (x);
+            engine.requestFrameOrder (bandsFrameOrder (x));
+            break;
+        }
+
+        case speedIndex:
+        {
+            const auto v = quantiseToSync (speedIndex, x);
+            store (v);
+            engine.setSpeed (v);
+            restartAgitationOf (index);
+            break;
+        }
+
+        case purityIndex:
+            store (x);
+            engine.setPurity (x);
+            restartAgitationOf (index);
+            break;
+
+        case grainIndex:
+            store (x);
+            engine.setGrain (x);
+            restartAgitationOf (index);
+            break;
+
+        case gainIndex:
+            store (x);
+            engine.setGain (unitToDecades (x));
+            restartAgitationOf (index);
+            break;
+
+        case mixIndex:
+            store (x);
+            engine.setMix (x);
+            restartAgitationOf (index);
+            break;
+
+        case ombrettIndex:
+            store (x);
+            engine.setDriftOn (x > 0.5f);
+
+            // Without the drift there is nothing to freeze.
+            if (x <= 0.5f && values[freezeIndex].load() > 0.5f)
+                setParameterFromEditor (freezeIndex, 0.0f);
+            break;
+
+        case sampleIndex:
+            values[(size_t) index] = x;
+
+            if (x != 0.0f)
+                engine.takeTarget();
+            break;
+
+        case thresholdIndex:
+            store (x);
+            engine.setThreshold (x);
+            restartAgitationOf (index);
+            break;
+
+        case freqShiftIndex:
+            // While locked the value stays; its agitation starts afresh anyway.
+            if (values[lockShiftIndex].load() <= 0.5f)
+            {
+                store (x);
+                engine.setOffsetHz (valueToOffsetHz (x));
+            }
+
+            restartAgitationOf (index);
+            break;
+
+        case freqScaleIndex:
+            if (values[lockScaleIndex].load() <= 0.5f)
+            {
+                store (x);
+                engine.setScaleRatio (OmbrettParams::valueToFreqScale (x, values[musicScaleIndex].load() > 0.5f));
+            }
+
+            restartAgitationOf (index);
+            break;
+
+        case lockShiftIndex:
+        case lockScaleIndex:
+        case musicScaleIndex:
+            // Music Scale applies from the next "Freq Scale" value on.
+            store (x);
+            break;
+
+        case freezeIndex:
+            values[(size_t) index] = x;
+            engine.setFrozen (x > 0.5f);
+            break;
+
+        case silenceIndex:
+            values[(size_t) index] = x;
+
+            if (x != 0.0f)
+                engine.takeSilenceTarget();
+            break;
+
+        default:
+            break;
+    }
+}
+
+float OmbrettStereo::midiValueToParameter (int index, int value, int referenceNote)
+{
+    // A note transposes by its distance from the binding's note, in semitones.
+    if (index == freqScaleIndex)
+        return juce::jlimit (0.0f, 1.0f, (float) (value - referenceNote) / 48.0f + 0.5f);
+
+    return MyEffect::midiValueToParameter (index, value, referenceNote);
+}
+
+//==============================================================================
+// "Speed" in seconds, as its text shows them, so that tempo sync never
+// formats text.
+bool OmbrettStereo::valueToSyncNumber (int index, float value, float& number)
+{
+    if (index == speedIndex)
+    {
+        number = OmbrettParams::speedShown (value);
+        return true;
+    }
+
+    return MyEffect::valueToSyncNumber (index, value, number);
+}
+
+bool OmbrettStereo::syncNumberToValue (int index, float number, float& value)
+{
+    if (index == speedIndex)
+    {
+        value = OmbrettParams::secondsToSpeed ((double) number);
+        return true;
+    }
+
+    return MyEffect::syncNumberToValue (index, number, value);
+}
