@@ -17,8 +17,22 @@ OmbrettStereo::OmbrettStereo()
     constructing = true;
 
     // The scatter's draws come from the instance's own sequence.
+    // An engine whose memory cannot be had leaves the effect silent rather
+    // than throwing through a host's plug-in factory.
+    try
+    {
+        engine = std::make_unique<OmbrettEngine>();
+    }
+    catch (const std::bad_alloc&)
+    {
+        engine.reset();
+    }
+
     auto& random = getRandom();
-    engine.setRandomSeed (((uint32_t) random.next() << 15) ^ (uint32_t) random.next());
+    const auto seed = ((uint32_t) random.next() << 15) ^ (uint32_t) random.next();
+
+    if (engine != nullptr)
+        engine->setRandomSeed (seed);
 
     numPresetBanks = 1;
     createParameterTable (makeParameterRows());
@@ -70,16 +84,20 @@ void OmbrettStereo::prepareToPlay (double newSampleRate, int maximumBlockSize)
 
     // The engine's latency follows the block size; it holds its worker while
     // it prepares.
-    engine.prepare (getEffectSampleRate(), isMonoToMono() ? 1 : 2, prepareLatencyBlockSize (maximumBlockSize));
+    const auto blockSize = prepareLatencyBlockSize (maximumBlockSize);
+
+    if (engine != nullptr)
+        engine->prepare (getEffectSampleRate(), isMonoToMono() ? 1 : 2, blockSize);
+
     reportPendingLatency();
 }
 
 bool OmbrettStereo::takeLatencyChange (int& samples)
 {
-    if (! engine.takeLatencyChange())
+    if (engine == nullptr || ! engine->takeLatencyChange())
         return false;
 
-    samples = engine.getLatency();
+    samples = engine->getLatency();
     return true;
 }
 
@@ -93,14 +111,14 @@ void OmbrettStereo::processEffectBlock (juce::AudioBuffer<float>& buffer)
 
     const auto channels = isStereoToStereo() ? 2 : (isMonoToMono() ? 1 : 0);
 
-    if (constructing || channels == 0 || numChannels < channels)
+    if (constructing || engine == nullptr || channels == 0 || numChannels < channels)
     {
         buffer.clear();
         return;
     }
 
     // Offline hosts and the audio editors run the frames in their blocks.
-    engine.process (buffer.getArrayOfReadPointers(), buffer.getArrayOfWritePointers(), channels, numSamples, bypassed, hostRendersOffline());
+    engine->process (buffer.getArrayOfReadPointers(), buffer.getArrayOfWritePointers(), channels, numSamples, bypassed, hostRendersOffline());
 
     // Channels beyond the layout's outputs would keep what the host left there.
     for (int c = channels; c < numChannels; ++c)
@@ -116,7 +134,7 @@ void OmbrettStereo::timerCallback()
 
 bool OmbrettStereo::takeRandomTrigger (double nowMs)
 {
-    if (! isRandomMode() || ! engine.takeRandomTrigger (nowMs, randomUnit (getRandom())))
+    if (! isRandomMode() || engine == nullptr || ! engine->takeRandomTrigger (nowMs, randomUnit (getRandom())))
         return false;
 
     setParameterValue (sampleIndex, 1.0f);
@@ -126,12 +144,15 @@ bool OmbrettStereo::takeRandomTrigger (double nowMs)
 
 float OmbrettStereo::getTriggerThreshold() const noexcept
 {
-    return engine.getMode() == OmbrettEngine::Mode::onsets ? std::pow (engine.getOnsetLevel(), 0.3f) : -1.0f;
+    return engine != nullptr && isAutoMode() ? std::pow (engine->getOnsetLevel(), 0.3f) : -1.0f;
 }
 
 float OmbrettStereo::getTriggerLevel() const noexcept
 {
-    return engine.getMode() == OmbrettEngine::Mode::onsets ? std::pow (engine.getSpectralFlux(), 0.3f) : engine.getMorph();
+    if (engine == nullptr)
+        return 0.0f;
+
+    return isAutoMode() ? std::pow (engine->getSpectralFlux(), 0.3f) : engine->getMorph();
 }
 
 //==============================================================================
@@ -195,7 +216,8 @@ void OmbrettStereo::setOwnParameterValue (int index, float x)
     {
         case modeIndex:
             store (x);
-            engine.setMode (OmbrettParams::modeStep (x));
+            if (engine != nullptr)
+                engine->setMode (OmbrettParams::modeStep (x));
             break;
 
         case bandsIndex:
@@ -207,7 +229,8 @@ void OmbrettStereo::setOwnParameterValue (int index, float x)
                 break;
 
             store (x);
-            engine.requestFrameOrder (bandsFrameOrder (x));
+            if (engine != nullptr)
+                engine->requestFrameOrder (bandsFrameOrder (x));
             break;
         }
 
@@ -215,38 +238,44 @@ void OmbrettStereo::setOwnParameterValue (int index, float x)
         {
             const auto v = quantiseToSync (speedIndex, x);
             store (v);
-            engine.setSpeed (v);
+            if (engine != nullptr)
+                engine->setSpeed (v);
             restartAgitationOf (index);
             break;
         }
 
         case purityIndex:
             store (x);
-            engine.setPurity (x);
+            if (engine != nullptr)
+                engine->setPurity (x);
             restartAgitationOf (index);
             break;
 
         case grainIndex:
             store (x);
-            engine.setGrain (x);
+            if (engine != nullptr)
+                engine->setGrain (x);
             restartAgitationOf (index);
             break;
 
         case gainIndex:
             store (x);
-            engine.setGain (unitToDecades (x));
+            if (engine != nullptr)
+                engine->setGain (unitToDecades (x));
             restartAgitationOf (index);
             break;
 
         case mixIndex:
             store (x);
-            engine.setMix (x);
+            if (engine != nullptr)
+                engine->setMix (x);
             restartAgitationOf (index);
             break;
 
         case ombrettIndex:
             store (x);
-            engine.setDriftOn (x > 0.5f);
+            if (engine != nullptr)
+                engine->setDriftOn (x > 0.5f);
 
             // Without the drift there is nothing to freeze.
             if (x <= 0.5f && values[freezeIndex].load() > 0.5f)
@@ -257,12 +286,14 @@ void OmbrettStereo::setOwnParameterValue (int index, float x)
             values[(size_t) index] = x;
 
             if (x != 0.0f)
-                engine.takeTarget();
+                if (engine != nullptr)
+                    engine->takeTarget();
             break;
 
         case thresholdIndex:
             store (x);
-            engine.setThreshold (x);
+            if (engine != nullptr)
+                engine->setThreshold (x);
             restartAgitationOf (index);
             break;
 
@@ -271,7 +302,8 @@ void OmbrettStereo::setOwnParameterValue (int index, float x)
             if (values[lockShiftIndex].load() <= 0.5f)
             {
                 store (x);
-                engine.setOffsetHz (valueToOffsetHz (x));
+                if (engine != nullptr)
+                    engine->setOffsetHz (valueToOffsetHz (x));
             }
 
             restartAgitationOf (index);
@@ -281,7 +313,8 @@ void OmbrettStereo::setOwnParameterValue (int index, float x)
             if (values[lockScaleIndex].load() <= 0.5f)
             {
                 store (x);
-                engine.setScaleRatio (OmbrettParams::valueToFreqScale (x, values[musicScaleIndex].load() > 0.5f));
+                if (engine != nullptr)
+                    engine->setScaleRatio (OmbrettParams::valueToFreqScale (x, values[musicScaleIndex].load() > 0.5f));
             }
 
             restartAgitationOf (index);
@@ -296,14 +329,16 @@ void OmbrettStereo::setOwnParameterValue (int index, float x)
 
         case freezeIndex:
             values[(size_t) index] = x;
-            engine.setFrozen (x > 0.5f);
+            if (engine != nullptr)
+                engine->setFrozen (x > 0.5f);
             break;
 
         case silenceIndex:
             values[(size_t) index] = x;
 
             if (x != 0.0f)
-                engine.takeSilenceTarget();
+                if (engine != nullptr)
+                    engine->takeSilenceTarget();
             break;
 
         default:

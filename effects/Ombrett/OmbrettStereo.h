@@ -2,8 +2,10 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 
 #include "OmbrettEngine.h"
+#include "OmbrettParams.h"
 #include "OmbrettPresetBank.h"
 #include "effect/MyEffect.h"
 #include "parameters/ParameterRows.h"
@@ -127,21 +129,24 @@ public:
     // What an editor shows; any thread, no locks.
 
     /** The drift switch ("Ombrett" above 0.5). */
-    bool isDriftShown() const noexcept { return engine.isDriftOn(); }
+    bool isDriftShown() const noexcept { return values[ombrettIndex].load() > 0.5f; }
 
     /** Targets taken so far: an editor flashes when it changes. */
-    uint32_t getTargetCount() const noexcept { return engine.getTargetCount(); }
+    uint32_t getTargetCount() const noexcept { return engine != nullptr ? engine->getTargetCount() : 0; }
 
     /** In auto mode the onset level and the flux, each to the power 0.3;
         otherwise -1 and the first channel's drift position. */
     float getTriggerThreshold() const noexcept;
     float getTriggerLevel() const noexcept;
-    bool isRandomMode() const noexcept { return engine.getMode() == OmbrettEngine::Mode::random; }
-    float getProcessingLoad() const noexcept { return engine.getProcessingLoad(); }
+    bool isRandomMode() const noexcept { return OmbrettParams::modeStep (values[modeIndex].load()) == (int) OmbrettEngine::Mode::random; }
+    bool isAutoMode() const noexcept { return OmbrettParams::modeStep (values[modeIndex].load()) == (int) OmbrettEngine::Mode::onsets; }
+    float getProcessingLoad() const noexcept { return engine != nullptr ? engine->getProcessingLoad() : 1.0f; }
 
     //==============================================================================
-    /** The signal path, for tests and the benchmark. */
-    OmbrettEngine& getEngine() noexcept { return engine; }
+    /** The signal path, for tests and the benchmark; an instance whose
+        engine's memory could not be had has none (hasEngine). */
+    bool hasEngine() const noexcept { return engine != nullptr; }
+    OmbrettEngine& getEngine() noexcept { return *engine; }
 
     OmbrettBank presetBank;
     std::array<OmbrettPresetRecord, 16> livePresets;
@@ -158,7 +163,7 @@ private:
     int bandsFrameOrder (float value) const noexcept;
 
     std::atomic<bool> constructing { true };
-    OmbrettEngine engine;
+    std::unique_ptr<OmbrettEngine> engine;
 
     // The current values of its own rows, normalised, and the "Bands" step
     // they set: none at first, so that the first program sets the frame size.
