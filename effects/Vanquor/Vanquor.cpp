@@ -80,13 +80,7 @@ Vanquor::~Vanquor()
 //==============================================================================
 bool Vanquor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
-    const auto& input = layouts.getMainInputChannelSet();
-    const auto& output = layouts.getMainOutputChannelSet();
-
-    if (input.isDisabled() || output.isDisabled())
-        return false;
-
-    return (output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo()) && input == output;
+    return isMonoOrStereoThrough (layouts);
 }
 
 juce::int32 Vanquor::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& input,

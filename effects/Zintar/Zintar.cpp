@@ -53,11 +53,7 @@ Zintar::~Zintar()
 //==============================================================================
 bool Zintar::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
-    const auto& input = layouts.getMainInputChannelSet();
-    const auto& output = layouts.getMainOutputChannelSet();
-
-    return ! input.isDisabled() && ! output.isDisabled() && input == output
-           && (output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo());
+    return isMonoOrStereoThrough (layouts);
 }
 
 juce::int32 Zintar::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& input,

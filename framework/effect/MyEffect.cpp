@@ -309,6 +309,15 @@ void MyEffect::reportLatency (int frameSize, float mix, int extra)
     setLatencySamples (latency + extra);
 }
 
+bool MyEffect::isMonoOrStereoThrough (const BusesLayout& layouts)
+{
+    const auto& input = layouts.getMainInputChannelSet();
+    const auto& output = layouts.getMainOutputChannelSet();
+
+    return ! input.isDisabled() && input == output
+           && (output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo());
+}
+
 void MyEffect::reportPendingLatency()
 {
     if (int latency = 0; takeLatencyChange (latency))

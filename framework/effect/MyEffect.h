@@ -275,6 +275,10 @@ public:
     // Channel predicates, on numInputs and numOutputs.
     virtual bool isMonoToMono() { return numInputs == 1 && numOutputs == 1; }
     virtual bool isStereoToStereo() { return numInputs == 2 && numOutputs == 2; }
+
+    /** Whether the main input and output are both mono or both stereo: the
+        layouts of an effect whose input equals its output. Any thread. */
+    static bool isMonoOrStereoThrough (const BusesLayout& layouts);
     virtual bool isMonoToStereo() { return numInputs == 1 && numOutputs == 2; }
     virtual bool hasMonoInput() { return numInputs == 1; }
     virtual bool hasStereoInput() { return numInputs == 2; }
