@@ -8,6 +8,7 @@
 
 #include "OmbrettParams.h"
 #include "OmbrettStereo.h"
+#include "dsp/SignalHelpers.h"
 #include "presets/PresetMixing.h"
 #include "values/SpectralValues.h"
 #include "values/ValueHelpers.h"
@@ -167,6 +168,7 @@ PresetLayout OmbrettStereo::makePresetLayout()
         layout.bankFields.push_back ({ bankAgitation (offsetof (OmbrettAgitationFields, selectors) + 4 * (size_t) s), -1 });
 
     layout.bankSlotsOffset = (int) offsetof (OmbrettBank, superPresetSlots);
+    layout.bankSuperSliderOffset = (int) offsetof (OmbrettBank, superSlider);
     layout.bankSyncOffset = (int) offsetof (OmbrettBank, syncRecords);
     layout.bankLoadSpeedOffset = (int) offsetof (OmbrettBank, loadSpeed);
     layout.syncableParameters = { interSpeedIndex, speedIndex, agitation1SpeedIndex, agitation2SpeedIndex, agitation3SpeedIndex, agitation4SpeedIndex };
@@ -204,8 +206,50 @@ void OmbrettStereo::initialiseFactoryPreset (int preset, uint8_t* record)
     auto p = readRecord<OmbrettPresetRecord> (record);
     p.values = factoryValues (preset);
     p.interSpeed = getParameterDefault (interSpeedIndex);
+
+    // Every table the framework loads has the layout's syncable rows, so a
+    // preset's table has them too.
     resetSyncRecordsForLayout (p.syncRecords);
+
     writeRecord (record, p);
+}
+
+//==============================================================================
+void OmbrettStereo::randomiseGlideTarget (int preset, uint8_t* record)
+{
+    if (preset != 14 && preset != 15)
+        return;
+
+    // Preset 14 walks a little from the values held, 15 draws anywhere; one
+    // draw each, in this order.
+    auto& random = getRandom();
+    auto p = readRecord<OmbrettPresetRecord> (record);
+    auto& v = p.values;
+
+    for (auto* value : { &v.purity, &v.speed, &v.freqScale, &v.freqShift, &v.grain, &v.threshold })
+        *value = preset == 14 ? juce::jlimit (0.0f, 1.0f, unitOrZero (*value) + 0.1f * randomCentred (random))
+                              : randomUnit (random);
+
+    writeRecord (record, p);
+}
+
+bool OmbrettStereo::readBankChunk (const void* data, int size)
+{
+    OmbrettBank read;
+
+    if (! peekProgramChunkBank (data, size, reinterpret_cast<uint8_t*> (&read)))
+        return false;
+
+    // The sound of the program: every value but the glide, the drift switch
+    // and the agitation.
+    const auto& b = presetBank;
+    const float OmbrettBank::*sound[] = { &OmbrettBank::bands, &OmbrettBank::gain, &OmbrettBank::mix, &OmbrettBank::speed, &OmbrettBank::purity, &OmbrettBank::freqScale, &OmbrettBank::freqShift, &OmbrettBank::lockScale, &OmbrettBank::lockShift, &OmbrettBank::musicScale, &OmbrettBank::grain, &OmbrettBank::threshold, &OmbrettBank::mode };
+
+    for (const auto field : sound)
+        if (std::memcmp (&(read.*field), &(b.*field), sizeof (float)) != 0)
+            return false;
+
+    return true;
 }
 
 uint8_t* OmbrettStereo::getLivePresetData (int preset)

@@ -56,13 +56,7 @@ OmbrettStereo::~OmbrettStereo()
 //==============================================================================
 bool OmbrettStereo::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
-    const auto& input = layouts.getMainInputChannelSet();
-    const auto& output = layouts.getMainOutputChannelSet();
-
-    if (input.isDisabled() || output.isDisabled())
-        return false;
-
-    return (output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo()) && input == output;
+    return isMonoOrStereoThrough (layouts);
 }
 
 juce::int32 OmbrettStereo::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& input,

@@ -107,9 +107,18 @@ public:
     void applyBankValues (const uint8_t* bank) override;
     void initialiseFactoryPreset (int preset, uint8_t* record) override;
 
+    /** Presets 14 and 15 not stored by the user: Purity, Speed, Freq Scale,
+        Freq Shift, Grain and Threshold within ±0.05 of the values held (14)
+        or anywhere (15). */
+    void randomiseGlideTarget (int preset, uint8_t* record) override;
+
     // MyEffect: the state chunk.
     int getProgramChunkSize() override { return 12 + (int) sizeof (OmbrettBank); }
     int getProgramFileTag() override { return fourCharCode ("TrOb"); }
+
+    /** Whether a program chunk holds the sound of the current program;
+        false for a chunk whose header is refused. Loads nothing. */
+    bool readBankChunk (const void* data, int size) override;
 
     // MyEffect: tempo sync of "Speed", besides the glide time and the
     // agitation speeds.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -51,6 +52,12 @@ struct StateChunkFacts
     std::function<std::unique_ptr<MyEffect>()> make;
 
     size_t bankSize = 0;
+
+    /** The banks (programs) of an instance; the suite's banks 2, 3 and 4
+        are its last one where it has fewer. */
+    int banks = 5;
+    int bank (int k) const { return std::min (k, banks - 1); }
+
     int32_t code = 0; // the plug-in code written
     size_t stateSize = 0, programSize = 0; // with the current-bank block of a state
 
@@ -116,17 +123,18 @@ protected:
     std::unique_ptr<MyEffect> distinct() const
     {
         auto effect = make();
-        effect->setCurrentProgram (2);
+        effect->setCurrentProgram (facts().bank (2));
         facts().giveDistinctState (*effect);
         effect->setSuperPresetSlot (4, -1);
         effect->setSuperPresetSlot (5, 12);
-        effect->changeProgramName (3, "Third");
+        effect->changeProgramName (facts().bank (3), "Third");
         effect->editorWidth = 640;
         effect->editorHeight = 480;
         *effect->getMidiBinding (effect->getParameterCount() - 1) = { MidiBinding::controlChange, 3, 74, 60, 0 };
 
         // A bank whose editor size reads as native in either byte order.
-        setBankEditorSize (*effect, 4, 500, 300);
+        if (facts().banks > 4)
+            setBankEditorSize (*effect, 4, 500, 300);
         return effect;
     }
 
