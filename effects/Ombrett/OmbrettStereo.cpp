@@ -5,6 +5,7 @@
 #include "OmbrettParams.h"
 #include "dsp/SignalHelpers.h"
 #include "effect/AaxPluginIds.h"
+#include "effect/MainBusLayouts.h"
 #include "values/SpectralValues.h"
 #include "values/ValueHelpers.h"
 
@@ -56,7 +57,7 @@ OmbrettStereo::~OmbrettStereo()
 //==============================================================================
 bool OmbrettStereo::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
-    return isMonoOrStereoThrough (layouts);
+    return isMatchedMonoOrStereoLayout (layouts, true);
 }
 
 juce::int32 OmbrettStereo::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& input,

@@ -292,6 +292,21 @@ void MyEffect::assignOutputChannels (juce::AudioBuffer<float>& buffer)
         assign ({ 0 });
 }
 
+void MyEffect::clearChannelsWithoutRole (juce::AudioBuffer<float>& buffer, int usedRoles) noexcept
+{
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+    {
+        const auto* channel = buffer.getReadPointer (c);
+        auto written = false;
+
+        for (int role = 0; role < 8; ++role)
+            written = written || (((usedRoles >> role) & 1) != 0 && outputChannels[role] == channel);
+
+        if (! written)
+            buffer.clear (c, 0, buffer.getNumSamples());
+    }
+}
+
 void MyEffect::reportLatency (int frameSize, float mix, int extra)
 {
     const auto m = minimumLatency;
@@ -307,15 +322,6 @@ void MyEffect::reportLatency (int frameSize, float mix, int extra)
     // Reporting 0 first makes every host see a change.
     setLatencySamples (0);
     setLatencySamples (latency + extra);
-}
-
-bool MyEffect::isMonoOrStereoThrough (const BusesLayout& layouts)
-{
-    const auto& input = layouts.getMainInputChannelSet();
-    const auto& output = layouts.getMainOutputChannelSet();
-
-    return ! input.isDisabled() && input == output
-           && (output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo());
 }
 
 void MyEffect::reportPendingLatency()

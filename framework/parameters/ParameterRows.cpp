@@ -156,6 +156,12 @@ ParameterRow& ParameterRow::currentTextBy (RowWriter currentValueWriter)
     return *this;
 }
 
+ParameterRow& ParameterRow::writtenBy (RowWriter valueWriter)
+{
+    writer = valueWriter;
+    return *this;
+}
+
 ParameterRow& ParameterRow::readBy (RowReader textReader)
 {
     reader = textReader;
@@ -180,6 +186,15 @@ ParameterRow& ParameterRow::midiBy (float (*mapping) (int value))
     return *this;
 }
 
+ParameterRow& ParameterRow::shownAsSwitch (const char* off, const char* on, SwitchTextRule rule)
+{
+    jassert (kind == RowKind::selector);
+    offWord = off;
+    onWord = on;
+    switchRule = rule;
+    return *this;
+}
+
 ParameterRow& ParameterRow::storedInBankAt (size_t offset)
 {
     bankOffset = (int) offset;
@@ -189,6 +204,12 @@ ParameterRow& ParameterRow::storedInBankAt (size_t offset)
 ParameterRow& ParameterRow::switchStoredAsOnOrOff()
 {
     storesOnOrOff = true;
+    return *this;
+}
+
+ParameterRow& ParameterRow::agitatesRun (int count)
+{
+    agitatedCount = juce::jmax (1, count);
     return *this;
 }
 

@@ -112,6 +112,10 @@ struct ParameterRow
 
     /** The current value's text has a writer of its own (a null writer: " "). */
     ParameterRow& currentTextBy (RowWriter writer);
+
+    /** The text of any value has a writer of its own (a framework row's,
+        such as a selector that shows only "on" or "off"). */
+    ParameterRow& writtenBy (RowWriter writer);
     ParameterRow& readBy (RowReader reader);
 
     /** The host's text of exactly 0 ("-INF"); a text starting with it, in
@@ -124,12 +128,20 @@ struct ParameterRow
     /** A MIDI value 0 … 127 as the row's value (base: value ÷ 127). */
     ParameterRow& midiBy (float (*mapping) (int value));
 
+    /** A selector shown and read as a switch: its two words by the rule,
+        without the generator. */
+    ParameterRow& shownAsSwitch (const char* offWord, const char* onWord, SwitchTextRule rule);
+
     /** Where the current bank keeps a framework row's value: a float, or
         for "LoadSpeed" a byte of 0 or 1. */
     ParameterRow& storedInBankAt (size_t offset);
 
     /** The agitation switch stores 1 above 0.5 and 0 otherwise. */
     ParameterRow& switchStoredAsOnOrOff();
+
+    /** A selector agitates count rows from its agitated row on (every band
+        of a side) with one generator. */
+    ParameterRow& agitatesRun (int count);
 
     //==============================================================================
     // The data.
@@ -138,7 +150,8 @@ struct ParameterRow
     RowKind kind = RowKind::continuous;
     int numSteps = 0; // multi-way rows
     int generator = -1; // agitation amplitudes and speeds: 0 … 3
-    int agitated = -1; // selectors: the row agitated
+    int agitated = -1; // selectors: the (first) row agitated
+    int agitatedCount = 1; // selectors: the rows agitated from it on
     float defaultValue = 0.0f;
     float (*computedDefault)() = nullptr;
     bool isMeta = false, isInStatistics = false, isSyncable = false, syncTextForAnyValue = false;

@@ -17,6 +17,7 @@
 #include "Marvosh.h"
 #include "OmbrettStereo.h"
 #include "Pelmora.h"
+#include "Sefrin.h"
 #include "Tessils.h"
 #include "Vanquor.h"
 #include "Zintar.h"
@@ -88,6 +89,7 @@ const Kind kinds[] = {
     kind<Zintar> ("Zintar"),
     kind<Vanquor> ("Vanquor"),
     kind<OmbrettStereo> ("OmbrettStereo", 2, true),
+    kind<Sefrin> ("Sefrin"),
 };
 
 constexpr double sampleRate = 48000.0;
@@ -197,9 +199,10 @@ TEST (EveryEffect, AnEngineWhoseMemoryCannotBeHadLeavesASilentEffect)
         {
             // Every buffer of a quarter of a megabyte or more fails: the
             // delay lines, loops and captures of the engines. The comb
-            // bank's spectrum feed is as large; its lines fail alone.
+            // bank's lines are shorter at this rate: its buffers fail from
+            // their length up, its spectrum feed among them.
             const auto zintar = std::string (k.name) == "Zintar";
-            ScopedAllocationFailure failure (zintar ? sizeof (float) * (unsigned long) ZintarEngine::lineLengthFor (sampleRate) : 256 * 1024, ! zintar);
+            ScopedAllocationFailure failure (zintar ? sizeof (float) * (unsigned long) ZintarEngine::lineLengthFor (sampleRate) : 256 * 1024, true);
             ASSERT_NO_THROW (effect = make (k, memory));
             ASSERT_NO_THROW (prepare (*effect, k.channels, k.offline));
             failures = failure.getFailures();

@@ -77,13 +77,7 @@ StateChunkFacts ombrettStateFacts()
         { "TrOb", 101, false, false, false },
         { "TrVq", 103, false, false, false },
     };
-    f.giveHostileSource = [] (MyEffect& effect)
-    {
-        effect.setParameterValue (O::bandsIndex, 0.3f);
-        effect.setParameterSyncOn (O::interSpeedIndex, true);
-        effect.setParameterValue (O::agitationIndex, 1.0f);
-        effect.savePreset (3, 1);
-    };
+    f.hostileSource = { { { O::bandsIndex, 0.3f }, { O::agitationIndex, 1.0f } }, O::interSpeedIndex };
     f.checkPlayable = [] (MyEffect& effect)
     {
         auto& e = static_cast<OmbrettStereo&> (effect);

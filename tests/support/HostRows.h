@@ -8,11 +8,13 @@
 
 /*  An effect's parameter table as a host sees it, for the table tests of
     every effect: each row of a new instance through its TrevantParameter,
-    and the answers for indices outside the table.
+    the answers for indices outside the table, and tables of the texts of
+    values and the values of texts.
 */
 
 /** A row of a new instance: its name, steps, flags, default and the text of
-    its current value (null: not checked). */
+    its current value (null: not checked), and its value where a new
+    instance reads back another than its default (below 0: the default). */
 struct HostRow
 {
     const char* name;
@@ -20,10 +22,11 @@ struct HostRow
     bool discrete, meta;
     float defaultValue;
     const char* text;
+    float value = -1.0f;
 };
 
 /** Every row as the host sees it (none automatable, each holding its
-    default), and outside the table an empty name, 1024 steps, the value and
+    default or the value given), and outside the table an empty name, 1024 steps, the value and
     default 0, the texts " " and the value 0 of any text. */
 inline void expectRowsAsTheHostSeesThem (MyEffect& effect, const std::vector<HostRow>& rows)
 {
@@ -42,7 +45,7 @@ inline void expectRowsAsTheHostSeesThem (MyEffect& effect, const std::vector<Hos
         EXPECT_EQ (p->isMetaParameter(), row.meta);
         EXPECT_FALSE (p->isAutomatable());
         EXPECT_NEAR (p->getDefaultValue(), row.defaultValue, 1.0e-6f);
-        EXPECT_NEAR (p->getValue(), row.defaultValue, 1.0e-6f) << "a new instance holds it";
+        EXPECT_NEAR (p->getValue(), row.value < 0.0f ? row.defaultValue : row.value, 1.0e-6f) << "a new instance holds it";
 
         if (row.text != nullptr)
         {
@@ -61,4 +64,33 @@ inline void expectRowsAsTheHostSeesThem (MyEffect& effect, const std::vector<Hos
         EXPECT_EQ (effect.getTextForParameterValue (index, 0.5f, 64), " ");
         EXPECT_EQ (effect.getParameterValueFromText (index, "12"), 0.0f);
     }
+}
+
+/** The text a row gives for a value, at the host's length. */
+struct ValueText
+{
+    int index;
+    float value;
+    const char* text;
+    int maxLength = 64;
+};
+
+inline void expectTextsOfValues (MyEffect& effect, const std::vector<ValueText>& cases)
+{
+    for (const auto& c : cases)
+        EXPECT_EQ (effect.getTextForParameterValue (c.index, c.value, c.maxLength), c.text) << "row " << c.index << " at " << c.value;
+}
+
+/** The value a row reads from a text. */
+struct TextValue
+{
+    int index;
+    const char* text;
+    float value;
+};
+
+inline void expectValuesOfTexts (MyEffect& effect, const std::vector<TextValue>& cases, float tolerance = 1.0e-6f)
+{
+    for (const auto& c : cases)
+        EXPECT_NEAR (effect.getParameterValueFromText (c.index, c.text), c.value, tolerance) << "row " << c.index << " from \"" << c.text << "\"";
 }
