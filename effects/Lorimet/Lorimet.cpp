@@ -7,6 +7,7 @@
 #include "LorimetEditor.h"
 #include "LorimetParams.h"
 #include "LorimetRows.h"
+#include "effect/AaxPluginIds.h"
 #include "effect/MainBusLayouts.h"
 #include "values/ValueHelpers.h"
 
@@ -52,15 +53,7 @@ bool Lorimet::isBusesLayoutSupported (const BusesLayout& layouts) const
 
 juce::int32 Lorimet::aaxPluginIdFor (const juce::AudioChannelSet& input, bool audioSuite) noexcept
 {
-    switch (input.size())
-    {
-        case 1:
-            return audioSuite ? fourCharCode ("lmAM") : fourCharCode ("lm M");
-        case 2:
-            return audioSuite ? fourCharCode ("lmAS") : fourCharCode ("lm S");
-        default:
-            return fourCharCode ("unkw");
-    }
+    return aaxPluginIdForInput (input, audioSuite, { fourCharCode ("lm M"), fourCharCode ("lmAM"), fourCharCode ("lm S"), fourCharCode ("lmAS") });
 }
 
 juce::int32 Lorimet::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& input,

@@ -113,11 +113,13 @@ StateChunkFacts marvoshStateFacts()
 
     f.oldBankSize = sizeof (MarvoshOldBank);
     f.checkPlayable = playersInsideTheBuffers;
-    f.hostileSource = { { { M::feedbackIndex, 0.7f }, { M::densityIndex, 0.4f } }, M::agitation2SpeedIndex, [] (MyEffect& effect)
+    f.hostileSource = { { { M::feedbackIndex, 0.7f }, { M::densityIndex, 0.4f } },
+                        M::agitation2SpeedIndex,
+                        [] (MyEffect& e)
                         {
-                            auto& marvosh = static_cast<Marvosh&> (effect);
-                            marvosh.presetBanks[1].restartDelays[0] = 777.0f;
-                            marvosh.presetBanks[1].restartDelays[1] = 1234.0f;
+                            auto& effect = static_cast<Marvosh&> (e);
+                            effect.presetBanks[1].restartDelays[0] = 777.0f;
+                            effect.presetBanks[1].restartDelays[1] = 1234.0f;
                         } };
     f.hostile = { 2024, 90, 45, 77, 10 };
     f.scenario = { 0xb164e711f96760ddull, 0xb164e711f96760ddull, 0x74a33fd421fa8652ull, 0x5f570b528773e7ccull };
