@@ -286,7 +286,6 @@ TEST_P (StateChunkSuite, ChunksFromOutsideAreRefusedOrLeaveAPlayableEffect)
     for (const auto& [row, value] : facts().hostileSource.values)
         source->setParameterValue (row, value);
 
-
     source->setParameterSyncOn (facts().hostileSource.syncedRow, true);
     source->savePreset (3, 1);
 
