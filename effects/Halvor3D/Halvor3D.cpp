@@ -280,7 +280,7 @@ void Halvor3D::processEffectBlock (juce::AudioBuffer<float>& buffer)
     if (position != values[positionIndex].load())
     {
         values[positionIndex] = position;
-        std::memcpy (reinterpret_cast<uint8_t*> (&currentBankRecord()) + halvor3DHeaderOffset (positionIndex), &position, sizeof (float));
+        std::memcpy (reinterpret_cast<uint8_t*> (&currentBankOf (presetBanks)) + halvor3DHeaderOffset (positionIndex), &position, sizeof (float));
         setParameterChanged (positionIndex, true);
     }
 
@@ -345,11 +345,6 @@ void Halvor3D::processEffectBlock (juce::AudioBuffer<float>& buffer)
 }
 
 //==============================================================================
-Halvor3DPresetBank& Halvor3D::currentBankRecord() noexcept
-{
-    return presetBanks[(size_t) juce::jlimit (0, numBanks - 1, (int) currentBank)];
-}
-
 uint8_t* Halvor3D::getLivePresetData (int preset)
 {
     return reinterpret_cast<uint8_t*> (&livePresets[(size_t) juce::jlimit (0, 15, preset)]);
@@ -436,7 +431,7 @@ void Halvor3D::applyPlayerSpeed()
 
 void Halvor3D::setOwnParameterValue (int index, float v)
 {
-    auto& bank = currentBankRecord();
+    auto& bank = currentBankOf (presetBanks);
 
     auto store = [this, &bank, index] (float x)
     {

@@ -163,7 +163,6 @@ private:
     void run() override; // the amplitude thread
     static PresetLayout makePresetLayout();
     void initialiseBank (Halvor3DPresetBank& bank);
-    Halvor3DPresetBank& currentBankRecord() noexcept;
     float* headerField (int index) noexcept;
     void applyPlayerSpeed();
     void publishCurrentLayout();
