@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "FrameSizeSteps.h"
 #include "VanquorEditor.h"
 #include "VanquorParams.h"
 #include "values/ValueHelpers.h"
@@ -265,8 +266,8 @@ void Vanquor::setParameterValue (int index, float x)
             // The audio thread takes the new frame size at its next block.
             store (x);
 
-            if (const auto k = VanquorParams::bandsStep (x); k >= 0)
-                engine.requestFrameOrder (VanquorEngine::smallestOrder + k);
+            if (const auto order = FrameSizeSteps::order (x); order >= 0)
+                engine.requestFrameOrder (order);
             break;
 
         case freqShiftIndex:

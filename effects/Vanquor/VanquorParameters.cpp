@@ -1,6 +1,7 @@
 // The parameter table of the spectral transposer: names, steps, flags,
 // defaults and value texts, row by row.
 
+#include "FrameSizeSteps.h"
 #include "Vanquor.h"
 #include "VanquorParams.h"
 #include "values/ValueHelpers.h"
@@ -78,9 +79,9 @@ float wordFromText (int index, const juce::String& text, float current)
 
     if (index == V::bandsIndex)
     {
-        for (int k = 0; k < VanquorParams::numFrameSizes; ++k)
-            if (word == juce::String (1 << (VanquorParams::smallestOrder - 1 + k)))
-                return stepIndexToValue (k, VanquorParams::numFrameSizes);
+        for (int k = 0; k < FrameSizeSteps::count; ++k)
+            if (word == juce::String (1 << (FrameSizeSteps::smallestOrder - 1 + k)))
+                return FrameSizeSteps::valueOfStep (k);
 
         return current;
     }
@@ -186,7 +187,7 @@ juce::String Vanquor::getTextForParameterValue (int index, float x, int)
         case loadSpeedIndex:
             return onOff (x >= 0.5f);
         case bandsIndex:
-            return valueTextOf (VanquorParams::bandsToText, x);
+            return valueTextOf (FrameSizeSteps::toText, x);
         case freqShiftIndex:
             return valueTextOf (VanquorParams::shiftToText, x);
         case freqScaleIndex:
