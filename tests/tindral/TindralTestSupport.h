@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "TindralCurve.h"
+#include "TindralEngine.h"
 #include "dsp/SignalHelpers.h"
 #include "platform/Random15.h"
 
@@ -67,4 +67,45 @@ inline TindralCurve curveOf (std::initializer_list<std::pair<float, float>> poin
     return curve;
 }
 
+/** An engine at a frame order and overlap with a curve, prepared the way the
+    effect does it: the tables rebuilt for the frame size, then prepare. */
+struct Rig
+{
+    Rig (int order, int overlap, double rate, int block, const TindralCurve& curve = {}, int channels = 2)
+        : blockSize (block), sampleRate (rate)
+    {
+        engine.requestFrameOrder (order);
+        engine.requestOverlap (overlap);
+        engine.rebuildTables (curve);
+        engine.prepare (rate, channels, block);
+    }
+
+    /** The signal on every channel (× secondGain on the second), in blocks
+        of the prepared size; the output of channel 0, and of channel 1 into
+        second when asked. */
+    Signal render (const Signal& input, Signal* second = nullptr, bool bypassed = false, float secondGain = -0.5f)
+    {
+        Signal out (input.size()), in1 (input.size()), out1 (input.size());
+
+        for (size_t i = 0; i < input.size(); ++i)
+            in1[i] = secondGain * input[i];
+
+        for (size_t at = 0; at < input.size(); at += (size_t) blockSize)
+        {
+            const auto n = std::min ((size_t) blockSize, input.size() - at);
+            const float* ins[] = { input.data() + at, in1.data() + at };
+            float* outs[] = { out.data() + at, out1.data() + at };
+            engine.process (ins, outs, engine.getNumChannels(), (int) n, bypassed);
+        }
+
+        if (second != nullptr)
+            *second = out1;
+
+        return out;
+    }
+
+    TindralEngine engine;
+    int blockSize;
+    double sampleRate;
+};
 } // namespace TindralTest
