@@ -9,20 +9,6 @@
 #include "LorimetRows.h"
 #include "values/ValueHelpers.h"
 
-namespace
-{
-// The parameter that each agitation selector (24 to 30) agitates.
-constexpr int selectorTargets[Lorimet::numSelectors] = {
-    Lorimet::lCenterIndex,
-    Lorimet::lBandWidthIndex,
-    Lorimet::rCenterIndex,
-    Lorimet::rBandWidthIndex,
-    Lorimet::mixIndex,
-    Lorimet::lGainIndex,
-    Lorimet::rGainIndex
-};
-} // namespace
-
 //==============================================================================
 Lorimet::Lorimet (bool allowMono)
     : MyEffect (BusesProperties()
@@ -33,28 +19,15 @@ Lorimet::Lorimet (bool allowMono)
     constructing = true;
     numPresetBanks = numBanks;
     presetBanks.resize ((size_t) numBanks);
-    createParameterTable (numParameters);
+    createParameterTable (makeParameterRows());
     setPresetLayout (makePresetLayout());
 
     for (auto& bank : presetBanks)
         initialiseBank (bank);
 
-    presetValue = 0.0f;
-    initialiseAllPresets();
-    interpolationRate = 1.0f;
-
-    for (int k = 0; k < 8; ++k)
-        superPresetPositions[k] = (float) k / 7.0f;
-
-    superSliderActive = true;
     maxIndex = 511;
     resetLiveValues();
-    resetMidiBindings();
-
-    // The live sync table starts as bank 0's, so that the switch to bank 0
-    // stores nothing foreign into it.
-    setSyncRecords (presetBanks[0].syncRecords);
-    setCurrentProgram (0);
+    startWithFirstBank();
 
     // The super-slider at 0 applies preset 0, the preset of slot 0.
     setParameterValue (superSliderIndex, 0.0f);
@@ -151,38 +124,12 @@ LorimetPresetBank& Lorimet::getCurrentBankRecord() noexcept
     return presetBanks[(size_t) juce::jlimit (0, numBanks - 1, (int) currentBank)];
 }
 
-void Lorimet::setParameterValue (int index, float x)
+void Lorimet::setOwnParameterValue (int index, float x)
 {
-    if (index < 0 || index >= numParameters)
-    {
-        requestChangeNotification();
-        return;
-    }
-
-    markParameterEdited (index, true);
     auto& bank = getCurrentBankRecord();
 
     switch (index)
     {
-        case presetIndex:
-            presetValue = x;
-            selectPresetFromParameter (x);
-            break;
-
-        case superSliderIndex:
-            superSlider = x;
-            bank.superSlider = x;
-            moveSuperSlider (x);
-            break;
-
-        case interSpeedIndex:
-        {
-            const auto v = setInterSpeed (x);
-            interSpeed = v;
-            bank.interSpeed = v;
-            break;
-        }
-
         case mixIndex:
             mix = x;
             bank.mix = x;
@@ -218,55 +165,10 @@ void Lorimet::setParameterValue (int index, float x)
             break;
         }
 
-        case loadSpeedIndex:
-            loadSpeed = x >= 0.5f;
-            bank.loadSpeed = loadSpeed ? 1 : 0;
-            break;
-
-        case agitation1AmplIndex:
-        case agitation2AmplIndex:
-        case agitation3AmplIndex:
-        case agitation4AmplIndex:
-        {
-            const auto g = agitationRows.amplitudeGenerator (index);
-            setAgitationAmount (g, x);
-            (g == 0 ? bank.amplitude1 : bank.amplitudes[g - 1]) = agitationAmounts[g];
-            break;
-        }
-
-        case agitation1SpeedIndex:
-        case agitation2SpeedIndex:
-        case agitation3SpeedIndex:
-        case agitation4SpeedIndex:
-        {
-            const auto g = agitationRows.speedGenerator (index);
-            const auto v = setAgitationSpeed (g, index, x);
-            (g == 0 ? bank.speed1 : bank.speeds[g - 1]) = v;
-            break;
-        }
-
-        case agitationIndex:
-            setAgitationSwitch (x > 0.5f ? 1.0f : 0.0f);
-            bank.agitationSwitch = agitationSwitch;
-            break;
-
         default:
-            if (index >= leftCenterAgitIndex && index <= rightGainAgitIndex)
-            {
-                const auto selector = index - leftCenterAgitIndex;
-                const auto v = setAgitationSelector (selectorTargets[selector], index, x);
-                agitationSelectors[(size_t) selector] = v;
-                bank.selectors[selector] = v;
-            }
-            else
-            {
-                setChannelParameter (index, x);
-            }
-
+            setChannelParameter (index, x);
             break;
     }
-
-    requestChangeNotification();
 }
 
 void Lorimet::setChannelParameter (int index, float x)
@@ -323,33 +225,4 @@ void Lorimet::flipChannels()
 
     for (const auto& [row, v] : right)
         setParameterValue (row + channelStride, v);
-}
-
-//==============================================================================
-// The synchronisable rows are the glide time and the agitation speeds.
-bool Lorimet::valueToSyncNumber (int index, float value, float& number)
-{
-    return agitationRows.valueToSyncNumber (index, value, number);
-}
-
-bool Lorimet::syncNumberToValue (int index, float number, float& value)
-{
-    return agitationRows.syncNumberToValue (index, number, value);
-}
-
-float Lorimet::midiValueToParameter (int index, int value, int baseNote)
-{
-    // The edges and centres take a note number as its frequency.
-    switch (index)
-    {
-        case lHighIndex:
-        case lLowIndex:
-        case lCenterIndex:
-        case rHighIndex:
-        case rLowIndex:
-        case rCenterIndex:
-            return LorimetParams::noteToFrequencyValue (value);
-        default:
-            return MyEffect::midiValueToParameter (index, value, baseNote);
-    }
 }

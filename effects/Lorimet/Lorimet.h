@@ -7,8 +7,8 @@
 #include "LorimetChannel.h"
 #include "LorimetFilterPath.h"
 #include "LorimetPresetBank.h"
-#include "agitation/AgitationRows.h"
 #include "effect/MyEffect.h"
+#include "parameters/ParameterRows.h"
 #include "state/FourCharCode.h"
 
 /** The two-channel band-pass and band-reject filter: per channel an
@@ -64,7 +64,6 @@ public:
     static constexpr int channelStride = rGainIndex - lGainIndex;
 
     static constexpr int numBanks = 5;
-    static constexpr AgitationRows agitationRows { agitation1AmplIndex, agitation1SpeedIndex, agitation2AmplIndex, agitation2SpeedIndex };
     static constexpr int numSelectors = rightGainAgitIndex - leftCenterAgitIndex + 1;
 
     /** With monoLayoutAllowed, mono in and out is accepted beside stereo. */
@@ -91,21 +90,10 @@ public:
     // MyEffect: the signal path.
     void processEffectBlock (juce::AudioBuffer<float>& buffer) override;
 
-    // MyEffect: the parameter table.
-    bool isDiscreteParameter (int index) override;
-    int getNumStepsOfParameter (int index) override;
-    juce::String getTextForParameterValue (int index, float value, int maxLength) override;
-    float getParameterValueFromText (int index, const juce::String& text) override;
-    juce::String getParameterValueText (int index) override;
-    void setParameterValue (int index, float value) override;
-    float getParameterValue (int index) override;
-    juce::String getParameterDisplayName (int index) override;
-    float getParameterDefault (int index) override;
-    bool isParameterMeta (int index) override;
-    bool isPresetParameter (int index) override { return index == presetIndex; }
-    bool isSuperSliderParameter (int index) override { return index == superSliderIndex; }
-    bool isFirstAgitationControl (int index) override { return index == agitation1AmplIndex || index == agitation1SpeedIndex; }
-    float midiValueToParameter (int index, int value, int baseNote) override;
+    // MyEffect: the parameter table, as rows; the rows of its own.
+    static ParameterRows makeParameterRows();
+    void setOwnParameterValue (int index, float value) override;
+    float getOwnParameterValue (int index) override;
 
     // MyEffect: presets and banks.
     uint8_t* getLivePresetData (int preset) override;
@@ -132,17 +120,12 @@ public:
     int32_t getPluginCode() override;
     bool acceptsPluginCode (int32_t code) override;
     void bankFromChunkOrder (uint8_t* bank, const ChunkCursor& cursor) override;
-    void upgradeBank (uint8_t* bank, int version) override;
     int getOldFormatBankSize() override { return (int) sizeof (LorimetOldBank); }
     bool convertOldFormatBank (const uint8_t* oldBank, uint8_t* bank) override;
 
     /** Reads one program chunk (or one old bank) and answers whether its
         bands, gains and mix are those of the current bank. Changes nothing. */
     bool readBankChunk (const void* data, int size) override;
-
-    // MyEffect: tempo sync.
-    bool valueToSyncNumber (int index, float value, float& number) override;
-    bool syncNumberToValue (int index, float number, float& value) override;
 
     // MyEffect: host and product.
     int getMaxInputChannels() override { return 2; }
@@ -185,10 +168,9 @@ private:
     std::array<LorimetChannel, 2> channels { LorimetChannel (path, 0), LorimetChannel (path, 1) };
     std::atomic<int> maxIndex { 511 };
 
-    // The current values, normalised.
-    std::atomic<float> presetValue { 0.0f }, superSlider { 0.0f }, interSpeed { 0.0f }, mix { 1.0f };
-    std::atomic<bool> link { false }, copyLToR { false }, copyRToL { false }, flip { false }, loadSpeed { false };
-    std::array<std::atomic<float>, numSelectors> agitationSelectors {};
+    // The current values of its own rows, normalised.
+    std::atomic<float> mix { 1.0f };
+    std::atomic<bool> link { false }, copyLToR { false }, copyRToL { false }, flip { false };
 
     // Cleared while a linked change crosses to the other channel.
     std::atomic<bool> linkPropagation { true };

@@ -15,23 +15,11 @@ constexpr auto clear = WidgetStyles::clearEditorBackground;
 constexpr auto bottom = juce::Justification::centredBottom;
 constexpr auto centred = juce::Justification::centred;
 
-MyMainComponent::SharedRows lorimetRows()
-{
-    MyMainComponent::SharedRows shared;
-    shared.loadSpeed = L::loadSpeedIndex;
-    shared.agitation = L::agitationIndex;
-    shared.firstSelector = L::leftCenterAgitIndex;
-    shared.numSelectors = L::numSelectors;
-    shared.amplitudes = { L::agitation1AmplIndex, L::agitation2AmplIndex, L::agitation3AmplIndex, L::agitation4AmplIndex };
-    shared.speeds = { L::agitation1SpeedIndex, L::agitation2SpeedIndex, L::agitation3SpeedIndex, L::agitation4SpeedIndex };
-    return shared;
-}
-
 constexpr juce::uint32 panelColour = 0xffededed;
 } // namespace
 
 LorimetComponent::LorimetComponent (LorimetEditor* ownerEditor)
-    : MyMainComponent (*ownerEditor, ownerEditor->getLorimet(), lorimetRows(), ".lorimet"),
+    : MyMainComponent (*ownerEditor, ownerEditor->getLorimet(), ".lorimet"),
       lorimet (ownerEditor->getLorimet())
 {
     setName ("LorimetComponent");
@@ -136,6 +124,37 @@ LorimetComponent::LorimetComponent (LorimetEditor* ownerEditor)
 
     mixAgitButton = getSelector (L::mixAgitIndex);
 
+    for (int c = 0; c < 2; ++c)
+    {
+        auto& ch = channels[(size_t) c];
+        const auto p = c * L::channelStride;
+        bindLabel (ch.lowLabel, L::lLowIndex + p);
+        bindSlider (ch.lowSlider, L::lLowIndex + p);
+        bindLabel (ch.highLabel, L::lHighIndex + p);
+        bindSlider (ch.highSlider, L::lHighIndex + p);
+        bindLabel (ch.gainLabel, L::lGainIndex + p);
+        bindSlider (ch.gainSlider, L::lGainIndex + p);
+        bindLabel (ch.centerLabel, L::lCenterIndex + p);
+        bindLabel (ch.bandwidthLabel, L::lBandWidthIndex + p);
+        bindSwitch (ch.passRejectButton, L::lPassRejectIndex + p);
+        bindPad (ch.pad, L::lCenterIndex + p, L::lBandWidthIndex + p, PadOrder::yFirst);
+    }
+
+    bindSlider (mixSlider, L::mixIndex);
+    bindLabel (mixLabel, L::mixIndex);
+    bindSwitch (linkButton, L::linkIndex);
+
+    // Pressed, the switch goes on, released, off again.
+    bindMomentarySwitch (copyLRButton, L::copyLToRIndex);
+    bindMomentarySwitch (copyRLButton, L::copyRToLIndex);
+    bindMomentarySwitch (flipButton, L::flipIndex);
+
+    // The glide time's label stands for it, takes its sync and only steps;
+    // the MIDI button opens the binding panel learning.
+    interSpeedLabelStandsForItsRow = true;
+    interSpeedLabelStepsWithoutGestures = true;
+    midiButtonLearns = true;
+
     // The pictures come before the first layout, which rescales them.
     titleImage = LorimetPictures::title();
     logoImage = SuitePictures::makerLogo();
@@ -154,21 +173,7 @@ LorimetComponent::LorimetComponent (LorimetEditor* ownerEditor)
     l.centerLabel->setBounds (88, 6, 51, 14);
     setSize (naturalWidth, naturalHeight);
 
-    // The reset values of the sliders and pads.
-    setSharedSliderDefaults();
-
-    for (int c = 0; c < 2; ++c)
-    {
-        auto& ch = channels[(size_t) c];
-        const auto p = c * L::channelStride;
-        ch.highSlider->defaultValue = lorimet.getParameterDefault (L::lHighIndex + p);
-        ch.lowSlider->defaultValue = lorimet.getParameterDefault (L::lLowIndex + p);
-        ch.gainSlider->defaultValue = lorimet.getParameterDefault (L::lGainIndex + p);
-        ch.pad->defaultX = lorimet.getParameterDefault (L::lCenterIndex + p);
-        ch.pad->defaultY = lorimet.getParameterDefault (L::lBandWidthIndex + p);
-    }
-
-    mixSlider->defaultValue = lorimet.getParameterDefault (L::mixIndex);
+    setSliderDefaults();
     refreshControls();
 
     // Whatever the effect could undo, a new editor starts with both disabled.
@@ -279,142 +284,4 @@ void LorimetComponent::paint (juce::Graphics& g)
         g.fillRect (c.frame->getBounds());
         g.fillRect (c.pad->getBounds());
     }
-}
-
-void LorimetComponent::paintOverChildren (juce::Graphics& g)
-{
-    for (auto* slider : { channels[0].highSlider, channels[0].lowSlider, channels[1].highSlider, channels[1].lowSlider, superSlider, interSpeedSlider, mixSlider, channels[0].gainSlider, channels[1].gainSlider })
-        slider->paintFineDragLine (g);
-
-    for (const auto& c : channels)
-        c.pad->paintFineDragLine (g, 0.0f, 0.0f);
-}
-
-//==============================================================================
-int LorimetComponent::channelOf (const juce::Component* widget) const
-{
-    for (int c = 0; c < 2; ++c)
-    {
-        const auto& ch = channels[(size_t) c];
-
-        for (const juce::Component* w : { (juce::Component*) ch.lowLabel, (juce::Component*) ch.highLabel, (juce::Component*) ch.gainLabel, (juce::Component*) ch.centerLabel, (juce::Component*) ch.bandwidthLabel, (juce::Component*) ch.highSlider, (juce::Component*) ch.lowSlider, (juce::Component*) ch.gainSlider, (juce::Component*) ch.pad, (juce::Component*) ch.passRejectButton })
-            if (w == widget)
-                return c;
-    }
-
-    return -1;
-}
-
-int LorimetComponent::parameterOf (const juce::Component* widget) const
-{
-    if (widget == nullptr)
-        return -1;
-
-    if (const auto c = channelOf (widget); c >= 0)
-    {
-        const auto& ch = channels[(size_t) c];
-        const auto p = c * L::channelStride;
-
-        if (widget == ch.lowLabel || widget == ch.lowSlider)
-            return L::lLowIndex + p;
-
-        if (widget == ch.highLabel || widget == ch.highSlider)
-            return L::lHighIndex + p;
-
-        if (widget == ch.gainLabel || widget == ch.gainSlider)
-            return L::lGainIndex + p;
-
-        if (widget == ch.centerLabel || widget == ch.pad)
-            return L::lCenterIndex + p;
-
-        if (widget == ch.bandwidthLabel)
-            return L::lBandWidthIndex + p;
-
-        return L::lPassRejectIndex + p;
-    }
-
-    if (widget == mixSlider || widget == mixLabel)
-        return L::mixIndex;
-
-    return getSharedWidgetParameter (widget);
-}
-
-int LorimetComponent::getControlParameterIndex (const juce::Component& widget) const
-{
-    // The glide time's label stands for it too.
-    if (&widget == interSpeedLabel)
-        return L::interSpeedIndex;
-
-    if (int index = -1; findSharedParameter (widget, index))
-        return index;
-
-    const std::pair<const juce::Component*, int> buttons[] = {
-        { linkButton, L::linkIndex },
-        { copyLRButton, L::copyLToRIndex },
-        { copyRLButton, L::copyRToLIndex },
-        { flipButton, L::flipIndex },
-    };
-
-    for (const auto& [button, index] : buttons)
-        if (&widget == button)
-            return index;
-
-    return parameterOf (&widget);
-}
-
-int LorimetComponent::highlightParameter (int index, bool on, int colourIndex)
-{
-    if (highlightShared (index, on, colourIndex))
-    {
-        repaint();
-        return 0;
-    }
-
-    auto mark = [on, colourIndex] (auto*... widgets)
-    { (widgets->setHighlight (on, colourIndex), ...); };
-
-    const auto right = index >= L::rGainIndex && index <= L::rPassRejectIndex;
-    const auto& ch = channels[right ? 1 : 0];
-
-    switch (right ? index - L::channelStride : index)
-    {
-        case L::mixIndex:
-            mark (mixSlider, mixLabel);
-            break;
-        case L::lGainIndex:
-            mark (ch.gainSlider, ch.gainLabel);
-            break;
-        case L::lHighIndex:
-            mark (ch.highSlider, ch.highLabel);
-            break;
-        case L::lLowIndex:
-            mark (ch.lowSlider, ch.lowLabel);
-            break;
-        case L::lCenterIndex:
-            mark (ch.centerLabel);
-            break;
-        case L::lBandWidthIndex:
-            mark (ch.bandwidthLabel);
-            break;
-        case L::lPassRejectIndex:
-            mark (ch.passRejectButton);
-            break;
-        case L::linkIndex:
-            mark (linkButton);
-            break;
-        case L::copyLToRIndex:
-            mark (copyLRButton);
-            break;
-        case L::copyRToLIndex:
-            mark (copyRLButton);
-            break;
-        case L::flipIndex:
-            mark (flipButton);
-            break;
-        default:
-            return 0; // the pads and the knobs are never marked
-    }
-
-    repaint();
-    return 0;
 }

@@ -21,11 +21,13 @@ class LorimetEditor;
     and bandwidth, its band view, cutoff sliders, gain and mode, and a
     column of the global controls on the right.
 
-    Widgets report to this component, which turns what the user does into
-    parameter changes of the effect (bracketed by gestures); refreshControls
-    after each change message brings the controls whose parameters changed
-    back to the effect's values. The controls that every effect has, and
-    what they do, come from MyMainComponent. Message thread only.
+    Its widgets are bound to their parameters, so MyMainComponent turns what
+    the user does into parameter changes of the effect (bracketed by
+    gestures) and follows the effect: refreshControls after each change
+    message brings the controls whose parameters changed back to the
+    effect's values. Of its own it keeps each channel's cutoff sliders in
+    order and shows a channel's band whole when any of its rows changed.
+    Message thread only.
 */
 class LorimetComponent : public MyMainComponent
 {
@@ -34,17 +36,6 @@ public:
 
     explicit LorimetComponent (LorimetEditor* editor);
     ~LorimetComponent() override;
-
-    /** Brings every control whose parameter is marked changed to the
-        effect's value, without notifications, and shows the effect's preset
-        states, glide, super-preset slots, undo state and identify request. */
-    void refreshControls();
-
-    /** Marks or unmarks the widgets of a parameter in highlight colour 0 … 3; answers 0. */
-    int highlightParameter (int index, bool on, int colourIndex);
-
-    /** The parameter the host is told a widget stands for; -1 for any other component. */
-    int getControlParameterIndex (const juce::Component& widget) const;
 
     /** The widgets of one channel, left (0) or right (1). */
     struct Channel
@@ -83,25 +74,14 @@ public:
 
     //==============================================================================
     void paint (juce::Graphics& g) override;
-    void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
 
+    /** A high cutoff never goes below its channel's low one, nor a low above the high. */
     void sliderValueChanged (juce::Slider* slider) override;
-    void sliderDragStarted (juce::Slider* slider) override;
-    void sliderDragEnded (juce::Slider* slider) override;
-    void labelTextChanged (juce::Label* label) override;
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-    void buttonClicked (juce::Button* button) override;
-    bool keyPressed (const juce::KeyPress&) override { return false; }
 
 private:
-    /** The parameter a slider, knob or value label edits (a pad: its x
-        parameter), or -1. */
-    int parameterOf (const juce::Component* widget) const;
-
-    /** The channel a widget belongs to, or -1. */
-    int channelOf (const juce::Component* widget) const;
-
+    /** Each channel's band, whole, when any of its five rows changed. */
+    void refreshOwnControls() override;
     void refreshChannel (int channel);
 
     Lorimet& lorimet;

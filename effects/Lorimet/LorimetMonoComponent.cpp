@@ -3,7 +3,6 @@
 #include "LorimetMono.h"
 #include "LorimetMonoEditor.h"
 #include "LorimetPictures.h"
-#include "LorimetWidgets.h"
 #include "dialogs/MidiBindComponent.h"
 #include "dialogs/OSCConfigComponent.h"
 #include "gui/MyJucePresets.h"
@@ -17,23 +16,11 @@ using M = LorimetMono;
 constexpr auto clear = WidgetStyles::clearEditorBackground;
 constexpr auto bottom = juce::Justification::centredBottom;
 
-MyMainComponent::SharedRows monoRows()
-{
-    MyMainComponent::SharedRows shared;
-    shared.loadSpeed = M::loadSpeedIndex;
-    shared.agitation = M::agitationIndex;
-    shared.firstSelector = M::centerAgitIndex;
-    shared.numSelectors = M::numSelectors;
-    shared.amplitudes = { M::agitation1AmplIndex, M::agitation2AmplIndex, M::agitation3AmplIndex, M::agitation4AmplIndex };
-    shared.speeds = { M::agitation1SpeedIndex, M::agitation2SpeedIndex, M::agitation3SpeedIndex, M::agitation4SpeedIndex };
-    return shared;
-}
-
 constexpr juce::uint32 panelColour = 0xffededed;
 } // namespace
 
 LorimetMonoComponent::LorimetMonoComponent (LorimetMonoEditor* ownerEditor)
-    : MyMainComponent (*ownerEditor, ownerEditor->getLorimetMono(), monoRows(), ".lorimet"),
+    : MyMainComponent (*ownerEditor, ownerEditor->getLorimetMono(), ".lorimet"),
       lorimetMono (ownerEditor->getLorimetMono())
 {
     setName ("LorimetMonoComponent");
@@ -102,7 +89,25 @@ LorimetMonoComponent::LorimetMonoComponent (LorimetMonoEditor* ownerEditor)
     gainAgitButton = getSelector (M::gainAgitIndex);
     mixAgitButton = getSelector (M::mixAgitIndex);
 
-    // The glide time's label only steps by dragging: no typing, no text listener.
+    // Slider moves go to the effect as they are: the effect keeps the
+    // cutoffs in order. The pad sets x before y.
+    const std::pair<MyJuceSlider*, int> sliders[] = { { highSlider, M::highIndex }, { lowSlider, M::lowIndex }, { gainSlider, M::gainIndex }, { mixSlider, M::mixIndex } };
+    const std::pair<MyJuceLabel*, int> labels[] = { { centerLabel, M::centerIndex }, { bandwidthLabel, M::bandWidthIndex }, { gainLabel, M::gainIndex }, { highLabel, M::highIndex }, { lowLabel, M::lowIndex }, { mixLabel, M::mixIndex } };
+
+    for (const auto& [slider, index] : sliders)
+        bindSlider (slider, index);
+
+    for (const auto& [label, index] : labels)
+        bindLabel (label, index);
+
+    bindPad (pad, M::centerIndex, M::bandWidthIndex);
+    bindSwitch (passRejectButton, M::passRejectIndex);
+
+    // The glide time's label stands for it and only steps by dragging: no
+    // typing, no text listener. The MIDI button opens the panel learning.
+    interSpeedLabelStandsForItsRow = true;
+    interSpeedLabelStepsWithoutGestures = true;
+    midiButtonLearns = true;
     interSpeedLabel->setEditable (false, false, false);
     interSpeedLabel->removeListener (this);
 
@@ -118,24 +123,13 @@ LorimetMonoComponent::LorimetMonoComponent (LorimetMonoEditor* ownerEditor)
     pad->setBackgroundImage (padBackground);
     bandView->setImage (bandImage);
 
-    updateSliderDefaults();
+    setSliderDefaults();
 
     // The undo and redo buttons keep the state this refresh gives them.
     refreshControls();
 }
 
 LorimetMonoComponent::~LorimetMonoComponent() = default;
-
-void LorimetMonoComponent::updateSliderDefaults()
-{
-    setSharedSliderDefaults();
-    highSlider->defaultValue = lorimetMono.getParameterDefault (M::highIndex);
-    lowSlider->defaultValue = lorimetMono.getParameterDefault (M::lowIndex);
-    mixSlider->defaultValue = lorimetMono.getParameterDefault (M::mixIndex);
-    gainSlider->defaultValue = lorimetMono.getParameterDefault (M::gainIndex);
-    pad->defaultX = lorimetMono.getParameterDefault (M::centerIndex);
-    pad->defaultY = lorimetMono.getParameterDefault (M::bandWidthIndex);
-}
 
 //==============================================================================
 void LorimetMonoComponent::resized()
@@ -202,223 +196,19 @@ void LorimetMonoComponent::paint (juce::Graphics& g)
     g.fillRect (pad->getBounds());
 }
 
-void LorimetMonoComponent::paintOverChildren (juce::Graphics& g)
-{
-    for (auto* slider : { highSlider, lowSlider, superSlider, interSpeedSlider, mixSlider, gainSlider })
-        slider->paintFineDragLine (g);
-
-    pad->paintFineDragLine (g, 0.0f, 0.0f);
-}
-
-//==============================================================================
-int LorimetMonoComponent::channelParameterOf (const juce::Component* widget) const
-{
-    const std::pair<const juce::Component*, int> rows[] = {
-        { highSlider, M::highIndex },
-        { highLabel, M::highIndex },
-        { lowSlider, M::lowIndex },
-        { lowLabel, M::lowIndex },
-        { gainSlider, M::gainIndex },
-        { gainLabel, M::gainIndex },
-        { mixSlider, M::mixIndex },
-        { mixLabel, M::mixIndex },
-        { pad, M::centerIndex },
-        { centerLabel, M::centerIndex },
-        { bandwidthLabel, M::bandWidthIndex },
-        { passRejectButton, M::passRejectIndex },
-    };
-
-    for (const auto& [w, index] : rows)
-        if (w == widget)
-            return index;
-
-    return -1;
-}
-
-int LorimetMonoComponent::parameterIndexOf (const juce::Component& widget) const
-{
-    // The glide time's label stands for it too.
-    if (&widget == interSpeedLabel)
-        return M::interSpeedIndex;
-
-    if (int index = -1; findSharedParameter (widget, index))
-        return index;
-
-    return channelParameterOf (&widget);
-}
-
-int LorimetMonoComponent::highlightParameter (int index, bool on, int colourIndex)
-{
-    if (index < 0 || index >= M::numParameters)
-        return 0;
-
-    if (! highlightShared (index, on, colourIndex))
-    {
-        auto mark = [on, colourIndex] (auto*... widgets)
-        { (widgets->setHighlight (on, colourIndex), ...); };
-
-        switch (index)
-        {
-            case M::mixIndex:
-                mark (mixSlider, mixLabel);
-                break;
-            case M::gainIndex:
-                mark (gainSlider, gainLabel);
-                break;
-            case M::highIndex:
-                mark (highSlider, highLabel);
-                break;
-            case M::lowIndex:
-                mark (lowSlider, lowLabel);
-                break;
-            case M::centerIndex:
-                mark (centerLabel);
-                break;
-            case M::bandWidthIndex:
-                mark (bandwidthLabel);
-                break;
-            case M::passRejectIndex:
-                mark (passRejectButton);
-                break;
-            default:
-                break;
-        }
-    }
-
-    repaint();
-    return 0;
-}
-
-//==============================================================================
-void LorimetMonoComponent::sliderValueChanged (juce::Slider* slider)
-{
-    if (handleSharedSlider (slider, SliderEvent::valueChanged))
-        return;
-
-    if (slider == pad)
-    {
-        // x, then y.
-        lorimetMono.setParameterFromEditor (M::centerIndex, (float) pad->xValue);
-        lorimetMono.setParameterFromEditor (M::bandWidthIndex, (float) pad->yValue);
-    }
-    else if (const auto index = channelParameterOf (slider); index >= 0)
-    {
-        // As it is: the effect keeps the cutoffs in order.
-        lorimetMono.setParameterFromEditor (index, (float) slider->getValue());
-    }
-}
-
-void LorimetMonoComponent::sliderDragStarted (juce::Slider* slider)
-{
-    if (handleSharedSlider (slider, SliderEvent::dragStarted))
-        return;
-
-    if (slider == pad)
-    {
-        lorimetMono.beginParameterGesture (M::centerIndex);
-        lorimetMono.beginParameterGesture (M::bandWidthIndex);
-    }
-    else if (const auto index = channelParameterOf (slider); index >= 0)
-    {
-        lorimetMono.beginParameterGesture (index);
-    }
-}
-
-void LorimetMonoComponent::sliderDragEnded (juce::Slider* slider)
-{
-    if (handleSharedSlider (slider, SliderEvent::dragEnded))
-        return;
-
-    if (slider == pad)
-    {
-        lorimetMono.endParameterGesture (M::centerIndex);
-        lorimetMono.endParameterGesture (M::bandWidthIndex);
-    }
-    else if (const auto index = channelParameterOf (slider); index >= 0)
-    {
-        lorimetMono.endParameterGesture (index);
-    }
-}
-
-void LorimetMonoComponent::labelTextChanged (juce::Label* label)
-{
-    auto index = channelParameterOf (label);
-
-    if (index < 0)
-        index = getSharedWidgetParameter (label);
-
-    if (index >= 0 && label != interSpeedLabel)
-        editor.setParameterFromText (index, label->getText());
-}
-
-void LorimetMonoComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
-{
-    if (handleSharedChange (source))
-        return;
-
-    auto* label = dynamic_cast<MyJuceLabel*> (source);
-
-    if (label == nullptr)
-        return;
-
-    if (label == interSpeedLabel)
-    {
-        LorimetWidgets::interSpeedLabelChanged (lorimetMono, editor, *label);
-        return;
-    }
-
-    auto index = channelParameterOf (label);
-
-    if (index < 0)
-        index = getSharedWidgetParameter (label);
-
-    handleLabelGesture (*label, index, label == speedLabel);
-}
-
-void LorimetMonoComponent::buttonClicked (juce::Button* button)
-{
-    if (handleSharedButton (button))
-        return;
-
-    if (button == midiButton)
-    {
-        openMidiPanelOnPress (button);
-    }
-    else if (button == passRejectButton)
-    {
-        setSwitch (M::passRejectIndex, button->getToggleState() ? 1.0f : 0.0f);
-    }
-}
-
 //==============================================================================
 void LorimetMonoComponent::refreshControls()
 {
+    // Every control, each time: the flags of the channel's own rows are not read.
+    lorimetMono.setAllParametersChanged (true);
+    MyMainComponent::refreshControls();
+    lorimetMono.setAllParametersChanged (false);
+}
+
+void LorimetMonoComponent::refreshOwnControls()
+{
     const auto value = [this] (int i)
     { return lorimetMono.getParameterValue (i); };
-    const auto text = [this] (int i)
-    { return lorimetMono.getParameterValueText (i); };
 
-    // Every control, each time: the shared refresh writes those marked changed.
-    lorimetMono.setAllParametersChanged (true);
-
-    const std::pair<MyJuceSlider*, int> sliders[] = { { highSlider, M::highIndex }, { lowSlider, M::lowIndex }, { mixSlider, M::mixIndex }, { gainSlider, M::gainIndex } };
-
-    for (const auto& [slider, index] : sliders)
-        slider->setSliderValue (value (index), false, false);
-
-    pad->setXValue (value (M::centerIndex));
-    pad->setYValue (value (M::bandWidthIndex));
-
-    const std::pair<MyJuceLabel*, int> labels[] = { { centerLabel, M::centerIndex }, { bandwidthLabel, M::bandWidthIndex }, { gainLabel, M::gainIndex }, { highLabel, M::highIndex }, { lowLabel, M::lowIndex }, { mixLabel, M::mixIndex } };
-
-    for (const auto& [label, index] : labels)
-        label->setTextIfChanged (text (index), juce::dontSendNotification);
-
-    passRejectButton->setToggleState (value (M::passRejectIndex) != 0.0f, juce::dontSendNotification);
     bandView->setBand (value (M::lowIndex), value (M::highIndex), value (M::passRejectIndex) != 0.0f);
-
-    refreshSharedControls();
-
-    // The flags of the channel's own rows are not read.
-    lorimetMono.setAllParametersChanged (false);
 }

@@ -29,17 +29,9 @@ public:
     explicit LorimetMonoComponent (LorimetMonoEditor* editor);
     ~LorimetMonoComponent() override;
 
-    /** Rewrites every control from the effect, without notifications. */
+    /** Rewrites every control from the effect, without notifications: every
+        flag is set before MyMainComponent's refresh and cleared after it. */
     void refreshControls();
-
-    /** Marks or unmarks the widgets of a parameter in highlight colour 0 … 3; answers 0. */
-    int highlightParameter (int index, bool on, int colourIndex);
-
-    /** The parameter a control edits (the pad: Center), or -1. */
-    int parameterIndexOf (const juce::Component& widget) const;
-
-    /** The reset values of the sliders and the pad: the parameters' defaults. */
-    void updateSliderDefaults();
 
     juce::Component* panel = nullptr;
     juce::Label *lpCaption = nullptr, *hpCaption = nullptr;
@@ -66,19 +58,11 @@ public:
 
     //==============================================================================
     void paint (juce::Graphics& g) override;
-    void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
 
-    void sliderValueChanged (juce::Slider* slider) override;
-    void sliderDragStarted (juce::Slider* slider) override;
-    void sliderDragEnded (juce::Slider* slider) override;
-    void labelTextChanged (juce::Label* label) override;
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-    void buttonClicked (juce::Button* button) override;
-
 private:
-    /** The parameter a slider or value label of the channel sets, or -1. */
-    int channelParameterOf (const juce::Component* widget) const;
+    /** The band view, from the band's rows. */
+    void refreshOwnControls() override;
 
     LorimetMono& lorimetMono;
 

@@ -18,8 +18,6 @@ public:
 
     void resized() override;
     int getControlParameterIndex (juce::Component& component) override;
-    void stepParameterUp (int index) override;
-    void stepParameterDown (int index) override;
     void highlightParameter (int index, bool on, int colourIndex) override;
     int getContentWidth() override { return mainComponent.getWidth(); }
     int getContentHeight() override { return mainComponent.getHeight(); }
@@ -29,8 +27,6 @@ public:
     LorimetMonoComponent& getMainComponent() noexcept { return mainComponent; }
 
 private:
-    void stepParameter (int index, bool up);
-
     LorimetMono& lorimetMono;
     LorimetMonoComponent mainComponent;
 

@@ -63,20 +63,20 @@ void LorimetMono::initialiseFactoryPreset (int preset, uint8_t* record)
 
 void LorimetMono::resetLiveValues()
 {
-    for (auto& s : agitationSelectors)
-        s = 0.0f;
+    for (int s = 0; s < numSelectors; ++s)
+        setFrameworkRowValue (centerAgitIndex + s, 0.0f);
 
     mix = 1.0f;
-    superSlider = 0.0f;
-    loadSpeed = false;
+    setFrameworkRowValue (superSliderIndex, 0.0f);
+    setFrameworkRowValue (loadSpeedIndex, 0.0f);
     setAgitationSwitch (0.0f);
 
     const auto band = LorimetFactoryPresets::band (0, 0);
     channel.reset (band.high, band.low, band.gain, band.reject);
 
-    interSpeed = getParameterDefault (interSpeedIndex);
+    setFrameworkRowValue (interSpeedIndex, getParameterDefault (interSpeedIndex));
     float rate = 1.0f;
-    valueToInterpolationRate (interSpeed, rate);
+    valueToInterpolationRate (getParameterDefault (interSpeedIndex), rate);
     interpolationRate = rate;
     path.reset (100.0f);
 }
@@ -97,7 +97,7 @@ void LorimetMono::capturePresetValues (uint8_t* record)
     // Runs with the glide records locked: members only, no setter.
     auto p = readRecord<LorimetMonoPreset> (record);
     setBand (p.band, channel);
-    captureGlobals (p, mix, agitationAmounts, agitationSpeeds, agitationSwitch, agitationSelectors);
+    captureGlobals (p, mix, agitationAmounts, agitationSpeeds, agitationSwitch, liveSelectors<M> (*this));
 
     std::memcpy (p.syncRecords, syncRecords.data(), sizeof (p.syncRecords));
     writeRecord (record, p);

@@ -29,12 +29,6 @@ bool LorimetMono::acceptsPluginCode (int32_t code)
     return code == fourCharCode ("TrLo") || code == fourCharCode ("LoRM") || code == fourCharCode ("LoRa");
 }
 
-void LorimetMono::upgradeBank (uint8_t* bytes, int version)
-{
-    if (version <= 102)
-        LorimetRows::upgradeFrom102<LorimetMono, LorimetMonoPresetBank> (bytes);
-}
-
 bool LorimetMono::convertOldFormatBank (const uint8_t* oldBytes, uint8_t* bytes)
 {
     LorimetMonoOldBank old;

@@ -73,11 +73,12 @@ void Lorimet::initialiseFactoryPreset (int preset, uint8_t* record)
 
 void Lorimet::resetLiveValues()
 {
-    for (auto& s : agitationSelectors)
-        s = 0.0f;
+    for (int s = 0; s < numSelectors; ++s)
+        setFrameworkRowValue (leftCenterAgitIndex + s, 0.0f);
 
-    link = copyLToR = copyRToL = flip = loadSpeed = false;
-    presetValue = 0.0f;
+    link = copyLToR = copyRToL = flip = false;
+    setFrameworkRowValue (loadSpeedIndex, 0.0f);
+    setFrameworkRowValue (presetIndex, 0.0f);
 
     for (int c = 0; c < 2; ++c)
     {
@@ -85,9 +86,9 @@ void Lorimet::resetLiveValues()
         channels[(size_t) c].reset (band.high, band.low, band.gain, band.reject);
     }
 
-    interSpeed = getParameterDefault (interSpeedIndex);
+    setFrameworkRowValue (interSpeedIndex, getParameterDefault (interSpeedIndex));
     float rate = 1.0f;
-    valueToInterpolationRate (interSpeed, rate);
+    valueToInterpolationRate (getParameterDefault (interSpeedIndex), rate);
     interpolationRate = rate;
     path.reset (400.0f);
 }
@@ -112,7 +113,7 @@ void Lorimet::capturePresetValues (uint8_t* record)
         setBand (p.channels[c], channels[(size_t) c]);
 
     p.link = link ? 1 : 0;
-    captureGlobals (p, mix, agitationAmounts, agitationSpeeds, agitationSwitch, agitationSelectors);
+    captureGlobals (p, mix, agitationAmounts, agitationSpeeds, agitationSwitch, liveSelectors<L> (*this));
 
     std::memcpy (p.syncRecords, syncRecords.data(), sizeof (p.syncRecords));
     writeRecord (record, p);
@@ -206,7 +207,7 @@ void Lorimet::savePreset (int preset, int mode)
 {
     if (preset >= 0 && preset < 16)
     {
-        presetValue = (float) preset / 15.0f;
+        setFrameworkRowValue (presetIndex, (float) preset / 15.0f);
         presetLoaded = true;
         setParameterChanged (presetIndex, true);
     }

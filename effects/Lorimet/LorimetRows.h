@@ -11,9 +11,12 @@
 
 #include "LorimetChannel.h"
 #include "LorimetFactoryPresets.h"
+#include "LorimetParams.h"
 #include "LorimetPresetBank.h"
+#include "parameters/ParameterRows.h"
 #include "presets/PresetLayout.h"
 #include "sync/SyncRecord.h"
+#include "values/ValueHelpers.h"
 
 /*  What both forms of the band-pass filter do alike with their tables and
     records, written once. E is the effect class, whose rows of the global
@@ -26,6 +29,54 @@
 */
 namespace LorimetRows
 {
+//==============================================================================
+// The parameter rows.
+
+/** "Preset", "SuperSlider", "InterSpeed" and "Mix", the first rows of both
+    tables; the super-slider's text reads as a number, or not at all. */
+template <typename Bank>
+void addFirstRows (ParameterRows& rows, RowReader superSliderReader)
+{
+    rows.add (ParameterRow::preset().meta());
+    rows.add (ParameterRow::superSlider().meta().readBy (superSliderReader).storedInBankAt (offsetof (Bank, superSlider)));
+    rows.add (ParameterRow::interSpeed (0.06666667f).storedInBankAt (offsetof (Bank, interSpeed)));
+    rows.add (ParameterRow::continuous ("Mix", percentToText, textToPercent).defaultsTo (1.0f).steppedBy (stepPercentUp, stepPercentDown));
+}
+
+/** The six rows of a band, in the order of LorimetChannel::Row: gain, the
+    two edges, the centre, the bandwidth (all four meta) and the mode, each
+    named with the prefix ("L ", "R " or none). The edges and the centre
+    take a MIDI note as its frequency. */
+inline void addBandRows (ParameterRows& rows, const juce::String& prefix, bool gainIsMeta)
+{
+    using P = LorimetParams;
+    using Row = LorimetChannel::Row;
+    using R = ParameterRow;
+    const auto frequency = [] (const juce::String& name)
+    { return R::continuous (name, P::frequencyToText, P::frequencyFromText).meta().steppedBy (P::stepFrequencyUp, P::stepFrequencyDown).midiBy (P::noteToFrequencyValue); };
+
+    rows.add (R::continuous (prefix + "Gain", P::gainToText, P::gainFromText).meta (gainIsMeta).steppedBy (P::stepGainUp, P::stepGainDown).defaultsTo ([]
+                                                                                                                                                       { return LorimetChannel::defaultOf (Row::gain); }));
+    rows.add (frequency (prefix + "High").defaultsTo ([]
+                                                      { return LorimetChannel::defaultOf (Row::high); }));
+    rows.add (frequency (prefix + "Low").defaultsTo ([]
+                                                     { return LorimetChannel::defaultOf (Row::low); }));
+    rows.add (frequency (prefix + "Center").defaultsTo ([]
+                                                        { return LorimetChannel::defaultOf (Row::center); }));
+    rows.add (R::continuous (prefix + "BandWidth", P::bandwidthToText, P::bandwidthFromText).meta().steppedBy (P::stepBandwidthUp, P::stepBandwidthDown).defaultsTo ([]
+                                                                                                                                                                     { return LorimetChannel::defaultOf (Row::bandWidth); }));
+    rows.add (R::switchOf (prefix + "Pass/Reject", "pass", "reject"));
+}
+
+/** "LoadSpeed" and the first agitation generator, stored where both
+    banks keep them. */
+template <typename Bank>
+void addFirstGeneratorRows (ParameterRows& rows)
+{
+    rows.add (ParameterRow::loadSpeed().storedInBankAt (offsetof (Bank, loadSpeed)));
+    rows.addFirstGenerator (offsetof (Bank, amplitude1), offsetof (Bank, speed1));
+}
+
 //==============================================================================
 // The agitation rows.
 
@@ -94,6 +145,18 @@ inline std::array<std::pair<int, float>, 5> bandValues (const LorimetPresetChann
 
 //==============================================================================
 // The values after the bands.
+
+/** The live values of the selectors, which follow the agitation switch in both tables. */
+template <typename E>
+std::array<float, E::numSelectors> liveSelectors (const E& effect) noexcept
+{
+    std::array<float, E::numSelectors> values {};
+
+    for (int s = 0; s < E::numSelectors; ++s)
+        values[(size_t) s] = effect.getFrameworkRowValue (E::agitationIndex + 1 + s);
+
+    return values;
+}
 
 /** The fields of a preset after its bands, from the live values. */
 template <typename Preset, typename Selectors>
@@ -186,6 +249,7 @@ void addPresetGlobals (PresetLayout& layout, int firstSelector, bool selectorsSw
     layout.presetSyncOffset = (int) offsetof (Preset, syncRecords);
     layout.presetInterSpeedOffset = (int) offsetof (Preset, interSpeed);
     layout.factoryPresetsHoldInterSpeed = true; // the factory rows' own glide times
+    layout.factoryStateWord = 0; // as stored chunks hold them
 }
 
 /** Every float of a bank's band at byte offset band, for the framework's
@@ -216,6 +280,7 @@ void addBankGlobals (PresetLayout& layout)
         word (offsetof (Bank, selectors) + 4 * (size_t) s);
 
     layout.bankSlotsOffset = (int) offsetof (Bank, superPresetSlots);
+    layout.bankSuperSliderOffset = (int) offsetof (Bank, superSlider);
     layout.bankSyncOffset = (int) offsetof (Bank, syncRecords);
     layout.syncableParameters.assign (std::begin (syncableRows<E>), std::end (syncableRows<E>));
     layout.superSliderSyncParameters.assign (std::begin (superSliderSyncRows<E>), std::end (superSliderSyncRows<E>));
@@ -224,21 +289,4 @@ void addBankGlobals (PresetLayout& layout)
     layout.randomPresets = true;
 }
 
-//==============================================================================
-// The state chunk.
-
-/** Version 102 knew one agitation generator: a bank and each of its
-    presets lose generators 2 to 4. */
-template <typename E, typename Bank>
-void upgradeFrom102 (uint8_t* bytes) noexcept
-{
-    Bank bank;
-    std::memcpy (static_cast<void*> (&bank), bytes, sizeof (bank));
-    E::agitationRows.removeLaterGenerators (bank.syncRecords, bank.amplitudes, bank.speeds);
-
-    for (auto& preset : bank.presets)
-        E::agitationRows.removeLaterGenerators (preset.syncRecords, preset.amplitudes, preset.speeds);
-
-    std::memcpy (bytes, &bank, sizeof (bank));
-}
 } // namespace LorimetRows

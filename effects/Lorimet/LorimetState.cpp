@@ -50,12 +50,6 @@ bool Lorimet::acceptsPluginCode (int32_t code)
     return code == fourCharCode ("TrLm") || code == fourCharCode ("LoRS") || code == fourCharCode ("LoRa");
 }
 
-void Lorimet::upgradeBank (uint8_t* bytes, int version)
-{
-    if (version <= 102)
-        LorimetRows::upgradeFrom102<Lorimet, LorimetPresetBank> (bytes);
-}
-
 bool Lorimet::convertOldFormatBank (const uint8_t* oldBytes, uint8_t* bytes)
 {
     LorimetOldBank old;

@@ -39,23 +39,8 @@ constexpr juce::uint32 transparentEditorBackground = WidgetStyles::clearEditorBa
 } // namespace
 
 //==============================================================================
-namespace
-{
-MyMainComponent::SharedRows tessilsRows()
-{
-    MyMainComponent::SharedRows shared;
-    shared.loadSpeed = Tessils::loadSpeedIndex;
-    shared.agitation = Tessils::agitationIndex;
-    shared.firstSelector = Tessils::firstAgitIndex;
-    shared.numSelectors = TessilComponent::numSelectors;
-    shared.amplitudes = { Tessils::agitation1AmplIndex, Tessils::agitation2AmplIndex, Tessils::agitation3AmplIndex, Tessils::agitation4AmplIndex };
-    shared.speeds = { Tessils::agitation1SpeedIndex, Tessils::agitation2SpeedIndex, Tessils::agitation3SpeedIndex, Tessils::agitation4SpeedIndex };
-    return shared;
-}
-} // namespace
-
 TessilComponent::TessilComponent (TessilsEditor* ownerEditor)
-    : MyMainComponent (*ownerEditor, ownerEditor->getTessils(), tessilsRows(), ".tessils"),
+    : MyMainComponent (*ownerEditor, ownerEditor->getTessils(), ".tessils"),
       tessils (ownerEditor->getTessils())
 {
     setName ("TessilComponent");
@@ -82,6 +67,17 @@ TessilComponent::TessilComponent (TessilsEditor* ownerEditor)
     pad = add (std::make_unique<MyJuceSlider2D> ("Slider2DLeft"));
     pad->setName ("new component");
     pad->addListener (this);
+
+    bindLabel (firstLabel, Tessils::firstIndex);
+    bindLabel (rangeLabel, Tessils::rangeIndex);
+
+    for (size_t k = 0; k < (size_t) numRows; ++k)
+    {
+        bindSlider (rowSliders[k], rowParameters[k]);
+        bindLabel (rowLabels[k], rowParameters[k]);
+    }
+
+    bindPad (pad, Tessils::centerIndex, Tessils::widthIndex);
 
     tapView = add (std::make_unique<MyTessilView> ("vumeter"));
     tapView->setName ("tessilView");
@@ -127,14 +123,7 @@ TessilComponent::TessilComponent (TessilsEditor* ownerEditor)
     setSize (naturalWidth, naturalHeight);
     setAboutImage (aboutImage);
 
-    setSharedSliderDefaults();
-
-    for (int k = 0; k < numRows; ++k)
-        rowSliders[(size_t) k]->defaultValue = effect.getParameterDefault (rowParameters[(size_t) k]);
-
-    pad->defaultX = effect.getParameterDefault (Tessils::centerIndex);
-    pad->defaultY = effect.getParameterDefault (Tessils::widthIndex);
-
+    setSliderDefaults();
     refreshControls();
 }
 
@@ -204,77 +193,4 @@ void TessilComponent::paint (juce::Graphics& g)
     g.setColour (juce::Colours::black);
     g.fillRect (labelFrame->getBounds());
     g.fillRect (pad->getBounds());
-}
-
-void TessilComponent::paintOverChildren (juce::Graphics& g)
-{
-    superSlider->paintFineDragLine (g);
-    interSpeedSlider->paintFineDragLine (g);
-
-    // Mix, Gain, then the rest of the rows from the top.
-    rowSliders[1]->paintFineDragLine (g);
-    rowSliders[0]->paintFineDragLine (g);
-
-    for (size_t k = 2; k < (size_t) numRows; ++k)
-        rowSliders[k]->paintFineDragLine (g);
-
-    pad->paintFineDragLine (g, 0.0f, 0.0f);
-}
-
-//==============================================================================
-int TessilComponent::getWidgetParameter (const juce::Component* widget) const
-{
-    if (widget == nullptr)
-        return -1;
-
-    if (const auto shared = getSharedWidgetParameter (widget); shared >= 0)
-        return shared;
-
-    if (widget == firstLabel)
-        return Tessils::firstIndex;
-
-    if (widget == rangeLabel)
-        return Tessils::rangeIndex;
-
-    if (widget == pad)
-        return Tessils::centerIndex;
-
-    for (size_t k = 0; k < (size_t) numRows; ++k)
-        if (widget == rowSliders[k] || widget == rowLabels[k])
-            return rowParameters[k];
-
-    return -1;
-}
-
-int TessilComponent::getControlParameterIndex (const juce::Component& widget) const
-{
-    int index = -1;
-    return findSharedParameter (widget, index) ? index : getWidgetParameter (&widget);
-}
-
-void TessilComponent::highlightParameter (int index, bool on, int colourIndex)
-{
-    if (highlightShared (index, on, colourIndex))
-    {
-        repaint();
-        return;
-    }
-
-    if (index == Tessils::firstIndex || index == Tessils::rangeIndex)
-    {
-        (index == Tessils::firstIndex ? firstLabel : rangeLabel)->setHighlight (on, colourIndex);
-    }
-    else
-    {
-        const auto row = std::find (rowParameters.begin(), rowParameters.end(), index);
-
-        if (row == rowParameters.end())
-            return; // Center, Width and indices outside the table mark nothing
-
-        const auto k = (size_t) std::distance (rowParameters.begin(), row);
-        rowSliders[k]->setHighlight (on, colourIndex);
-        rowLabels[k]->setHighlight (on, colourIndex);
-    }
-
-    repaint();
 }

@@ -8,24 +8,6 @@
 #include "effect/AaxPluginIds.h"
 #include "values/ValueHelpers.h"
 
-namespace
-{
-// The row that each agitation selector (rows 20 to 30) agitates.
-constexpr int selectorTargets[Tessils::numSelectors] = {
-    Tessils::firstIndex,
-    Tessils::rangeIndex,
-    Tessils::tapCountIndex,
-    Tessils::ampDistributionIndex,
-    Tessils::delDistributionIndex,
-    Tessils::randomDelaysIndex,
-    Tessils::variationRateIndex,
-    Tessils::feedbackIndex,
-    Tessils::stereoIndex,
-    Tessils::gainIndex,
-    Tessils::mixIndex
-};
-} // namespace
-
 //==============================================================================
 Tessils::Tessils()
     : MyEffect (BusesProperties()
@@ -43,27 +25,13 @@ Tessils::Tessils()
 
     numPresetBanks = numBanks;
     presetBanks.resize ((size_t) numBanks);
-    createParameterTable (numParameters);
-    setPresetLayout (makePresetLayout());
+    createParameterTable (makeParameterRows());
+    setPresetLayout (makePresetLayout (*getParameterRows()));
 
     for (auto& bank : presetBanks)
         initialiseBank (bank);
 
-    presetValue = 0.0f;
-    initialiseAllPresets();
-    interpolationRate = 1.0f;
-
-    for (int k = 0; k < 8; ++k)
-        superPresetPositions[k] = (float) k / 7.0f;
-
-    superSliderActive = true;
-
-    resetMidiBindings();
-
-    // The live sync table starts as bank 0's, so that the switch to bank 0
-    // stores nothing foreign into it.
-    setSyncRecords (presetBanks[0].syncRecords);
-    setCurrentProgram (0);
+    startWithFirstBank();
 
     // The preset of the slot at position 0 applies.
     setParameterValue (superSliderIndex, 0.0f);
@@ -180,15 +148,8 @@ TessilsPresetBank& Tessils::getCurrentBankRecord() noexcept
     return presetBanks[(size_t) juce::jlimit (0, numBanks - 1, (int) currentBank)];
 }
 
-void Tessils::setParameterValue (int index, float x)
+void Tessils::setOwnParameterValue (int index, float x)
 {
-    if (index < 0 || index >= numParameters)
-    {
-        requestChangeNotification();
-        return;
-    }
-
-    markParameterEdited (index, true);
     auto& bank = getCurrentBankRecord();
 
     // Most rows keep the value, copy it into the current bank and restart its agitation.
@@ -201,25 +162,6 @@ void Tessils::setParameterValue (int index, float x)
 
     switch (index)
     {
-        case presetIndex:
-            presetValue = x;
-            selectPresetFromParameter (x);
-            break;
-
-        case superSliderIndex:
-            superSlider = x;
-            bank.superSlider = x;
-            moveSuperSlider (x);
-            break;
-
-        case interSpeedIndex:
-        {
-            const auto v = setInterSpeed (x);
-            interSpeed = v;
-            bank.interSpeed = v;
-            break;
-        }
-
         case mixIndex:
             keep (mix, bank.mix, x);
             break;
@@ -285,49 +227,9 @@ void Tessils::setParameterValue (int index, float x)
             redrawTapPans();
             break;
 
-        case loadSpeedIndex:
-            loadSpeed = x >= 0.5f;
-            bank.loadSpeed = loadSpeed ? 1 : 0;
+        default:
             break;
-
-        case agitation1AmplIndex:
-        case agitation2AmplIndex:
-        case agitation3AmplIndex:
-        case agitation4AmplIndex:
-        {
-            const auto g = agitationRows.amplitudeGenerator (index);
-            setAgitationAmount (g, x);
-            (g == 0 ? bank.agitation.amplitude1 : bank.agitation.amplitudes[g - 1]) = agitationAmounts[g];
-            break;
-        }
-
-        case agitation1SpeedIndex:
-        case agitation2SpeedIndex:
-        case agitation3SpeedIndex:
-        case agitation4SpeedIndex:
-        {
-            const auto g = agitationRows.speedGenerator (index);
-            const auto v = setAgitationSpeed (g, index, x);
-            (g == 0 ? bank.agitation.speed1 : bank.agitation.speeds[g - 1]) = v;
-            break;
-        }
-
-        case agitationIndex:
-            setAgitationSwitch (x);
-            bank.agitation.switchValue = x;
-            break;
-
-        default: // the agitation selectors
-        {
-            const auto selector = index - firstAgitIndex;
-            const auto v = setAgitationSelector (selectorTargets[selector], index, x);
-            agitationSelectors[(size_t) selector] = v;
-            bank.agitation.selectors[selector] = v;
-            break;
-        }
     }
-
-    requestChangeNotification();
 }
 
 void Tessils::setFirst (float x)
@@ -416,7 +318,7 @@ bool Tessils::valueToSyncNumber (int index, float value, float& number)
         return true;
     }
 
-    return agitationRows.valueToSyncNumber (index, value, number);
+    return MyEffect::valueToSyncNumber (index, value, number);
 }
 
 bool Tessils::syncNumberToValue (int index, float number, float& value)
@@ -429,7 +331,7 @@ bool Tessils::syncNumberToValue (int index, float number, float& value)
         return true;
     }
 
-    return agitationRows.syncNumberToValue (index, number, value);
+    return MyEffect::syncNumberToValue (index, number, value);
 }
 
 //==============================================================================

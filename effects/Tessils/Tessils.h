@@ -6,8 +6,8 @@
 
 #include "TessilsEngine.h"
 #include "TessilsPresetBank.h"
-#include "agitation/AgitationRows.h"
 #include "effect/MyEffect.h"
+#include "parameters/ParameterRows.h"
 #include "state/FourCharCode.h"
 
 /** The multi-tap delay: 2 to 128 taps with geometric distributions of time
@@ -58,9 +58,6 @@ public:
         numParameters
     };
 
-    /** The rows of the four agitation generators. */
-    static constexpr AgitationRows agitationRows { agitation1AmplIndex, agitation1SpeedIndex, agitation2AmplIndex, agitation2SpeedIndex };
-
     static constexpr int numBanks = 5;
     static constexpr int numSelectors = mixAgitIndex - firstAgitIndex + 1;
 
@@ -82,21 +79,10 @@ public:
     // MyEffect: the signal path.
     void processEffectBlock (juce::AudioBuffer<float>& buffer) override;
 
-    // MyEffect: the parameter table.
-    bool isDiscreteParameter (int index) override;
-    int getNumStepsOfParameter (int index) override;
-    juce::String getTextForParameterValue (int index, float value, int maxLength) override;
-    float getParameterValueFromText (int index, const juce::String& text) override;
-    juce::String getParameterValueText (int index) override;
-    void setParameterValue (int index, float value) override;
-    float getParameterValue (int index) override;
-    juce::String getParameterDisplayName (int index) override;
-    bool isStatisticsParameter (int index) override { return index >= firstIndex && index <= stereoIndex; }
-    float getParameterDefault (int index) override;
-    bool isParameterMeta (int index) override;
-    bool isPresetParameter (int index) override { return index == presetIndex; }
-    bool isSuperSliderParameter (int index) override { return index == superSliderIndex; }
-    bool isFirstAgitationControl (int index) override { return index == agitation1AmplIndex || index == agitation1SpeedIndex; }
+    // MyEffect: the parameter table, as rows; the rows of its own.
+    static ParameterRows makeParameterRows();
+    void setOwnParameterValue (int index, float value) override;
+    float getOwnParameterValue (int index) override;
 
     // MyEffect: presets and banks.
     uint8_t* getLivePresetData (int preset) override;
@@ -115,7 +101,6 @@ public:
     int getProgramChunkSize() override { return 12 + (int) sizeof (TessilsPresetBank); }
     int getProgramFileTag() override { return fourCharCode ("TrTs"); }
     bool acceptsPluginCode (int32_t code) override;
-    void upgradeBank (uint8_t* bank, int version) override;
     int getOldFormatBankSize() override { return (int) sizeof (TessilsOldBank); }
     bool convertOldFormatBank (const uint8_t* oldBank, uint8_t* bank) override;
 
@@ -159,7 +144,7 @@ public:
 private:
     bool takesEightOutputs() const noexcept;
     bool usesStereoInput() const noexcept { return numInputs >= 2; }
-    static PresetLayout makePresetLayout();
+    static PresetLayout makePresetLayout (const ParameterRows& rows);
 
     // A bank as the bank constructor leaves it: the default values, slots 0
     // to 7, the sync records and the name; its presets are empty.
@@ -175,14 +160,11 @@ private:
     std::atomic<bool> constructing { true };
     TessilsEngine engine;
 
-    // The current values, normalised.
-    std::atomic<float> presetValue { 0.0f }, superSlider { 0.0f }, interSpeed { 0.0f };
+    // The current values of its own rows, normalised.
     std::atomic<float> mix { 1.0f }, gain { 0.8f };
     std::atomic<float> first { 0.0f }, last { 0.0f }, center { 0.0f }, width { 0.0f };
     std::atomic<float> tapCountValue { 0.0f }, ampDistribution { 0.5f }, delDistribution { 0.5f };
     std::atomic<float> randomDelays { 0.0f }, variationRate { 0.0f }, feedback { 0.0f }, stereo { 1.0f };
-    std::atomic<bool> loadSpeed { false };
-    std::array<std::atomic<float>, numSelectors> agitationSelectors {};
 
     // The channel layout that the pan targets were drawn for.
     std::atomic<bool> pansStereo { true };

@@ -17,8 +17,6 @@ public:
 
     void resized() override;
     int getControlParameterIndex (juce::Component& component) override;
-    void stepParameterUp (int index) override;
-    void stepParameterDown (int index) override;
     void highlightParameter (int index, bool on, int colourIndex) override;
     void timerUpdate() override;
     juce::ComponentBoundsConstrainer* getResizeConstrainer() override { return &constrainer; }
@@ -31,8 +29,6 @@ public:
     int minimumContentWidth = 0, minimumContentHeight = 0;
 
 private:
-    void stepParameter (int index, bool up);
-
     Tessils& tessils;
     TessilComponent mainComponent;
 

@@ -16,9 +16,6 @@
 
 namespace
 {
-// Rows whose values can follow the host tempo, in every bank and preset.
-constexpr int syncableRows[] = { Tessils::interSpeedIndex, Tessils::firstIndex, Tessils::rangeIndex, Tessils::agitation1SpeedIndex, Tessils::agitation2SpeedIndex, Tessils::agitation3SpeedIndex, Tessils::agitation4SpeedIndex };
-
 // The rows whose sync records the super-slider takes from the nearer preset.
 constexpr int superSliderSyncRows[] = { Tessils::agitation1SpeedIndex, Tessils::agitation2SpeedIndex, Tessils::agitation3SpeedIndex, Tessils::agitation4SpeedIndex, Tessils::firstIndex, Tessils::rangeIndex };
 
@@ -112,7 +109,7 @@ void orderSpan (TessilsSoundFields& sound)
 } // namespace
 
 //==============================================================================
-PresetLayout Tessils::makePresetLayout()
+PresetLayout Tessils::makePresetLayout (const ParameterRows& rows)
 {
     PresetLayout layout;
 
@@ -192,9 +189,10 @@ PresetLayout Tessils::makePresetLayout()
         layout.bankFields.push_back (bankWord (bankAgitation (offsetof (TessilsAgitationFields, selectors) + 4 * (size_t) s)));
 
     layout.bankSlotsOffset = (int) offsetof (TessilsPresetBank, superPresetSlots);
+    layout.bankSuperSliderOffset = (int) offsetof (TessilsPresetBank, superSlider);
     layout.bankSyncOffset = (int) offsetof (TessilsPresetBank, syncRecords);
     layout.bankLoadSpeedOffset = (int) offsetof (TessilsPresetBank, loadSpeed);
-    layout.syncableParameters.assign (std::begin (syncableRows), std::end (syncableRows));
+    layout.syncableParameters = rows.syncableRows();
     layout.superSliderSyncParameters.assign (std::begin (superSliderSyncRows), std::end (superSliderSyncRows));
     layout.loadSpeedParameter = loadSpeedIndex;
     layout.randomPresets = true;
@@ -264,7 +262,7 @@ void Tessils::capturePresetValues (uint8_t* record)
     }
 
     for (int k = 0; k < numSelectors; ++k)
-        a.selectors[k] = agitationSelectors[(size_t) k];
+        a.selectors[k] = getFrameworkRowValue (firstAgitIndex + k);
 
     std::memcpy (p.syncRecords, syncRecords.data(), sizeof (p.syncRecords));
     writeRecord (record, p);
@@ -317,24 +315,18 @@ void Tessils::applyBankValues (const uint8_t* bytes)
     { std::memcpy (&value, bytes + offset, sizeof (value)); };
 
     TessilsPreset values;
-    float interSpeedValue, sliderValue;
+    float interSpeedValue;
     uint8_t loadSpeedByte;
     field (values.sound, offsetof (TessilsPresetBank, sound));
     field (values.mix, offsetof (TessilsPresetBank, mix));
     field (values.agitation, offsetof (TessilsPresetBank, agitation));
     field (interSpeedValue, offsetof (TessilsPresetBank, interSpeed));
-    field (sliderValue, offsetof (TessilsPresetBank, superSlider));
     field (loadSpeedByte, offsetof (TessilsPresetBank, loadSpeed));
 
     applyPresetRecord (reinterpret_cast<const uint8_t*> (&values));
     setParameterValue (interSpeedIndex, finite (interSpeedValue));
     setParameterValue (loadSpeedIndex, loadSpeedByte != 0 ? 1.0f : 0.0f);
     setParameterValue (agitationIndex, finite (values.agitation.switchValue));
-
-    // The slider shows where it stood in this bank; the values it mixed are
-    // already the bank's, so it moves there without mixing.
-    superSliderActive = false;
-    setParameterValue (superSliderIndex, clamp01 (finite (sliderValue)));
 }
 
 bool Tessils::checkPresetRecord (uint8_t* record)

@@ -25,21 +25,6 @@ bool Tessils::acceptsPluginCode (int32_t code)
     return code == fourCharCode ("TrTs") || code == fourCharCode ("Tsil") || code == fourCharCode ("TrTe");
 }
 
-void Tessils::upgradeBank (uint8_t* bytes, int version)
-{
-    if (version > 102)
-        return;
-
-    TessilsPresetBank bank;
-    std::memcpy (&bank, bytes, sizeof (bank));
-    agitationRows.removeLaterGenerators (bank.syncRecords, bank.agitation.amplitudes, bank.agitation.speeds);
-
-    for (auto& preset : bank.presets)
-        agitationRows.removeLaterGenerators (preset.syncRecords, preset.agitation.amplitudes, preset.agitation.speeds);
-
-    std::memcpy (bytes, &bank, sizeof (bank));
-}
-
 bool Tessils::convertOldFormatBank (const uint8_t* oldBytes, uint8_t* bytes)
 {
     TessilsOldBank old;

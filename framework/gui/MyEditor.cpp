@@ -1,6 +1,7 @@
 #include "MyEditor.h"
 
 #include "../effect/MyEffect.h"
+#include "../parameters/ParameterRows.h"
 #include "../platform/KeyState.h"
 #include "../values/ValueHelpers.h"
 #include "WidgetColours.h"
@@ -119,6 +120,30 @@ void MyEditor::layOutMainComponent (juce::Component& mainComponent)
 
     effect.editorWidth = juce::roundToInt ((float) getWidth() / uiScale);
     effect.editorHeight = juce::roundToInt ((float) getHeight() / uiScale);
+}
+
+void MyEditor::stepParameterUp (int index)
+{
+    stepParameterByRow (index, true);
+}
+
+void MyEditor::stepParameterDown (int index)
+{
+    stepParameterByRow (index, false);
+}
+
+void MyEditor::stepParameterByRow (int index, bool up)
+{
+    const auto* rows = effect.getParameterRows();
+    const auto* row = rows != nullptr ? rows->find (index) : nullptr;
+
+    if (row == nullptr || row->stepUp == nullptr || row->stepDown == nullptr)
+        return;
+
+    const auto reader = row->stepReader != nullptr ? row->stepReader : row->reader;
+
+    if (reader != nullptr)
+        stepParameterText (index, up, up ? row->stepUp : row->stepDown, reader);
 }
 
 void MyEditor::stepParameterText (int index, bool up, const TextStepper& stepper, const TextReader& reader)

@@ -26,9 +26,11 @@ public:
     explicit MyEditor (MyEffect& effect);
     ~MyEditor() override;
 
-    /** One step up or down of a parameter through its value text. */
-    virtual void stepParameterUp (int index) {}
-    virtual void stepParameterDown (int index) {}
+    /** One step up or down of a parameter through its value text. Base:
+        with the row's steppers where the effect's rows give them
+        (stepParameterText); nothing for other rows. */
+    virtual void stepParameterUp (int index);
+    virtual void stepParameterDown (int index);
 
     /** Marks or unmarks the widget of a parameter in host colour 0 … 3. */
     virtual void highlightParameter (int index, bool on, int colourIndex) {}
@@ -112,6 +114,8 @@ protected:
     MyEffect& effect;
 
 private:
+    void stepParameterByRow (int index, bool up);
+
     class SharedLookAndFeel;
     class SharedTooltipWindow;
     juce::SharedResourcePointer<SharedLookAndFeel> lookAndFeel;

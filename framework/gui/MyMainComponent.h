@@ -16,6 +16,7 @@ class MyJucePopup;
 class MyJucePresets;
 class MyJuceSimpleTextButton;
 class MyJuceSlider;
+class MyJuceSlider2D;
 class MyJuceSuperPreset;
 class MySelectAgitButton;
 class OSCConfigComponent;
@@ -32,6 +33,15 @@ class OSCConfigComponent;
     (handleSharedSlider, handleSharedChange, handleSharedButton), its refresh
     ends with refreshSharedControls, and its host queries ask
     findSharedParameter and highlightShared before its own rows.
+
+    A component of an effect with rows (MyEffect::createParameterTable
+    (ParameterRows)) does less: it takes the shared rows from the effect's
+    table (the constructor without SharedRows), binds each widget of its own
+    to its parameter (bindSlider, bindLabel, bindSwitch, bindPad), and
+    leaves the listener callbacks, the refresh, the host's queries, the
+    highlight, the sliders' reset values and the fine-drag lines to this
+    class; it writes code only for what its widgets do besides (refreshOwn
+    Controls and its own overrides, which call the base for the rest).
 
     Message thread only.
 */
@@ -56,7 +66,13 @@ public:
     };
 
     MyMainComponent (MyEditor& editor, MyEffect& effect, const SharedRows& rows, const juce::String& configurationExtension);
+
+    /** The shared rows taken from the effect's table of rows. */
+    MyMainComponent (MyEditor& editor, MyEffect& effect, const juce::String& configurationExtension);
     ~MyMainComponent() override;
+
+    /** The shared rows of a table of rows. */
+    static SharedRows sharedRowsOf (const MyEffect& effect);
 
     /** The amplitude and speed rows of the agitation generator the knobs show. */
     int getDepthParameter() const;
@@ -70,6 +86,42 @@ public:
 
     // Selector menus: "ChangeAgitation <index> <value>" sets the value, without gestures.
     void actionListenerCallback (const juce::String& message) override;
+
+    //==============================================================================
+    // What a component of bound widgets gets (see bindSlider).
+
+    /** Brings every control whose parameter is marked changed to the
+        effect's value, without notifications: the effect's own first
+        (refreshOwnControls), then the bound widgets, then the shared ones. */
+    void refreshControls();
+
+    /** The parameter the host is told a widget stands for; -1 for any other component. */
+    int getControlParameterIndex (const juce::Component& widget) const;
+
+    /** Marks or unmarks the widgets of a parameter in highlight colour 0 … 3
+        (pads and knobs are never marked). */
+    void highlightParameter (int index, bool on, int colourIndex);
+
+    /** The reset values of the shared sliders and the bound ones: the parameters' defaults. */
+    void setSliderDefaults();
+
+    /** The parameter a slider, knob, pad (its x parameter) or value label
+        sets, shared or bound; -1 for none. */
+    int getWidgetParameter (const juce::Component* widget) const;
+
+    void sliderValueChanged (juce::Slider* slider) override;
+    void sliderDragStarted (juce::Slider* slider) override;
+    void sliderDragEnded (juce::Slider* slider) override;
+    void labelTextChanged (juce::Label* label) override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void buttonClicked (juce::Button* button) override;
+
+    /** The fine-drag lines of every slider and pad the component holds. */
+    void paintOverChildren (juce::Graphics& g) override;
+
+    /** The widgets bound to parameters, each with the parameter it stands
+        for (a pad: its x parameter), in the order they were bound. */
+    std::vector<std::pair<juce::Component*, int>> getBoundWidgets() const;
 
     //==============================================================================
     // The shared widgets; null until the effect's component makes them.
@@ -233,14 +285,82 @@ protected:
     /** Shows a label's tempo-sync state (its on state), repainting on a change. */
     static void showSyncState (MyJuceLabel& label, bool on);
 
+    //==============================================================================
+    // Widgets bound to their parameters. A bound slider sets its parameter
+    // with a gesture around each drag; a bound value label takes typed text
+    // (through the editor), steps by drags and switches tempo sync when its
+    // row is synchronisable; a bound switch sets 1 or 0 by its toggle state,
+    // a momentary one while it is held down; a pad sets both its
+    // parameters (x first, or y first). The refresh brings each to its
+    // parameter's value when the parameter is marked changed (a pad when
+    // either of its two is), a highlight marks them all but the pads, and
+    // the host is told each stands for its parameter (a pad for x). A
+    // widget is bound once.
+    void bindSlider (MyJuceSlider* slider, int parameter);
+    void bindLabel (MyJuceLabel* label, int parameter);
+    void bindSwitch (MyJuceSimpleTextButton* button, int parameter);
+    void bindMomentarySwitch (MyJuceSimpleTextButton* button, int parameter);
+
+    enum class PadOrder
+    {
+        xFirst,
+        yFirst
+    };
+
+    void bindPad (MyJuceSlider2D* pad, int xParameter, int yParameter, PadOrder order = PadOrder::xFirst);
+
+    /** The effect's own part of refreshControls, before the bound widgets:
+        widgets that show several parameters take those parameters' flags
+        here. Base: nothing. */
+    virtual void refreshOwnControls() {}
+
+    /** How the shared controls of the component behave where effects differ:
+        the glide time's value label reported to the host as InterSpeed (base:
+        it stands for none) and, at its change messages, taking its tempo
+        sync from its on state and stepping by drags without gestures (base:
+        a value label like the others); the MIDI button showing the
+        binding panel with learning on at a press (base: a press shows or
+        hides the panel). */
+    bool interSpeedLabelStandsForItsRow = false;
+    bool interSpeedLabelStepsWithoutGestures = false;
+    bool midiButtonLearns = false;
+
     MyEditor& editor;
     MyEffect& effect;
     const SharedRows sharedRows;
 
 private:
+    enum class BindingKind
+    {
+        slider,
+        label,
+        toggle,
+        momentary,
+        pad
+    };
+
+    struct Binding
+    {
+        juce::Component* widget = nullptr;
+        BindingKind kind = BindingKind::slider;
+        int parameter = -1, yParameter = -1;
+        bool yFirst = false;
+    };
+
     void showIdentifyRequest();
+    void bind (Binding binding);
+    const Binding* bindingOf (const juce::Component* widget) const;
+    bool handleBoundSlider (juce::Slider* slider, SliderEvent event);
+    bool handleBoundButton (juce::Button* button);
+    void refreshBoundControls();
+    bool highlightBound (int index, bool on, int colourIndex);
+    void interSpeedLabelChanged (MyJuceLabel& label);
+    bool isSynchronisableRow (int index) const;
 
     std::vector<std::unique_ptr<juce::Component>> widgets;
+    std::vector<Binding> bindings;
+    std::vector<int> boundParameters; // each parameter of the bindings once
+    std::vector<uint8_t> changedNow; // the flags a refresh took, by boundParameters
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MyMainComponent)
 };

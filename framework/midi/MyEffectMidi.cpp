@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "../effect/MyEffect.h"
+#include "../parameters/ParameterRows.h"
 
 namespace
 {
@@ -248,7 +249,10 @@ void MyEffect::applyMidiMessage (const uint8_t* data, int size)
     }
 }
 
-float MyEffect::midiValueToParameter (int, int value, int)
+float MyEffect::midiValueToParameter (int index, int value, int)
 {
+    if (const auto* row = parameterRows != nullptr ? parameterRows->find (index) : nullptr; row != nullptr && row->midiMapping != nullptr)
+        return row->midiMapping (value);
+
     return (float) value / 127.0f;
 }

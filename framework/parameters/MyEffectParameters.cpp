@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "../effect/MyEffect.h"
 #include "../effect/HeldEdits.h"
+#include "../effect/MyEffect.h"
 #include "TrevantParameter.h"
 
 //==============================================================================
@@ -30,6 +30,7 @@ void MyEffect::createParameterTable (int count)
         list.reserve ((size_t) count);
 
     agitationWrites.reserve ((size_t) count);
+    audioRequests.setNumParameters (count);
 
     heldEdits = std::make_unique<HeldEdits> (*this);
 }
@@ -46,9 +47,6 @@ int MyEffect::getParameterCount()
 {
     return getParameters().size();
 }
-
-bool MyEffect::isDiscreteParameter (int) { return false; }
-int MyEffect::getNumStepsOfParameter (int) { return 1024; }
 
 //==============================================================================
 void MyEffect::setParameterChanged (int index, bool changed)
@@ -224,8 +222,7 @@ bool MyEffect::undo()
     {
         applyUndoEntry (undoHistory[(size_t) position]);
         --position;
-    }
-    while (position >= 0 && undoHistory[(size_t) position].gestureStart);
+    } while (position >= 0 && undoHistory[(size_t) position].gestureStart);
 
     undoPosition = position;
     return true;
@@ -252,8 +249,7 @@ bool MyEffect::redo()
         applyUndoEntry (undoHistory[(size_t) position]);
         lastApplied = position;
         ++position;
-    }
-    while (position < size && ! undoHistory[(size_t) position].gestureStart);
+    } while (position < size && ! undoHistory[(size_t) position].gestureStart);
 
     undoPosition = lastApplied;
     return true;

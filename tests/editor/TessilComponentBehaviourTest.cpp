@@ -285,7 +285,7 @@ TEST (TessilComponent, PresetsSelectorsAndButtonsCallTheEffect)
     EXPECT_GT (f.effect.getSuperPresetSlot (3), 3);
 }
 
-TEST (TessilComponent, UndoRedoMidiAndIdentify)
+TEST (TessilComponent, UndoRedoAndMidi)
 {
     auto f = std::make_unique<TessilsEditorFixture>();
     auto& c = f->main();
@@ -312,32 +312,6 @@ TEST (TessilComponent, UndoRedoMidiAndIdentify)
     f->click (*c.midiButton);
     EXPECT_FALSE (c.midiPanel->isVisible());
     EXPECT_FALSE (f->effect.isMidiLearnOn());
-
-    // An OSC identify request marks the OSC button for two seconds.
-    const auto oscMarked = [&c]
-    {
-        bool on = false;
-        int index = 0;
-        c.oscButton->getHighlight (on, index);
-        return on;
-    };
-
-    f->effect.setIdentifyRequested (true);
-    f->effect.requestChangeNotification();
-    f->refresh();
-    EXPECT_TRUE (oscMarked());
-    EXPECT_FALSE (f->effect.identifyRequested.load()) << "the request is taken";
-    EXPECT_TRUE (pumpMessagesUntil ([&]
-                                    { return ! oscMarked(); },
-                                    3000));
-
-    // A pending un-highlight outlives the editor harmlessly.
-    f->effect.setIdentifyRequested (true);
-    f->effect.requestChangeNotification();
-    f->refresh();
-    EXPECT_TRUE (oscMarked());
-    f.reset();
-    pumpMessages (2100);
 }
 
 TEST (TessilComponent, TheOscButtonOpensThePanelWhoseOkBindsThePortOnLoopback)

@@ -194,7 +194,7 @@ TEST (LorimetComponent, ValueLabelsStepThroughTheEditorAndTheInterSpeedLabelBegi
     EXPECT_EQ (f.effect.getParameterValue (L::lHighIndex), f.effect.getParameterValueFromText (L::lHighIndex, "5000"));
 }
 
-TEST (LorimetComponent, PresetsActionMessagesUndoAndIdentify)
+TEST (LorimetComponent, PresetsActionMessagesAndUndo)
 {
     auto f = std::make_unique<LorimetEditorFixture>();
     auto& c = f->main();
@@ -226,14 +226,6 @@ TEST (LorimetComponent, PresetsActionMessagesUndoAndIdentify)
     const auto mix = f->effect.getParameterValue (L::mixIndex);
     f->click (*c.undoButton);
     EXPECT_NE (f->effect.getParameterValue (L::mixIndex), mix);
-
-    // An identify request is taken by the next refresh; the component may
-    // go before the flash is over.
-    f->effect.setIdentifyRequested (true);
-    f->refresh();
-    EXPECT_FALSE (f->effect.identifyRequested.load());
-    f.reset();
-    pumpMessages (2100);
 }
 
 TEST (LorimetComponent, AHostChangeReachesTheWidgetsAtTheNextRefresh)

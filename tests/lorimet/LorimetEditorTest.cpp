@@ -3,8 +3,8 @@
 #include <string>
 
 #include "EditorFixture.h"
+#include "EditorSuite.h"
 #include "EffectTestSupport.h"
-#include "HighlightProbe.h"
 #include "Lorimet.h"
 #include "LorimetEditor.h"
 #include "Snapshots.h"
@@ -17,33 +17,26 @@ namespace
 using L = Lorimet;
 using Bounds = juce::Rectangle<int>;
 
-/** Every widget that can carry a highlight mark: the shared ones, then the filter's. */
-HighlightProbe highlightables (LorimetComponent& c)
+EditorFacts lorimetEditorFacts()
 {
-    HighlightProbe probe (c);
-    probe.add ("mixSlider", c.mixSlider);
-    probe.add ("mixLabel", c.mixLabel);
-
-    for (int k = 0; k < 2; ++k)
+    EditorFacts f;
+    f.name = "Lorimet";
+    f.make = []
+    { return std::make_unique<QuietEffect<Lorimet>>(); };
+    f.design = { 497, 454 };
+    f.interSpeedLabelReported = true;
+    f.prepareSnapshot = [] (MyEffect& effect, MyEditor&)
     {
-        const auto& ch = c.channels[(size_t) k];
-        const std::string side = k == 0 ? "L" : "R";
-        probe.add ("gainSlider" + side, ch.gainSlider);
-        probe.add ("gainLabel" + side, ch.gainLabel);
-        probe.add ("highSlider" + side, ch.highSlider);
-        probe.add ("highLabel" + side, ch.highLabel);
-        probe.add ("lowSlider" + side, ch.lowSlider);
-        probe.add ("lowLabel" + side, ch.lowLabel);
-        probe.add ("centerLabel" + side, ch.centerLabel);
-        probe.add ("bandwidthLabel" + side, ch.bandwidthLabel);
-        probe.add ("passRejectButton" + side, ch.passRejectButton);
-    }
-
-    probe.add ("linkButton", c.linkButton);
-    probe.add ("copyLRButton", c.copyLRButton);
-    probe.add ("copyRLButton", c.copyRLButton);
-    probe.add ("flipButton", c.flipButton);
-    return probe;
+        effect.setParameterValue (L::rPassRejectIndex, 1.0f);
+        effect.setParameterValue (L::lCenterIndex, 0.3f);
+    };
+    f.snapshotSizes = { { 497, 454 }, { 800, 640 } };
+    f.snapshotName = "lorimet-editor";
+    f.snapshotPixels = { { [] (int, int)
+                           { return juce::Point<int> (3, 3); },
+                           0xffededed,
+                           "the left panel" } };
+    return f;
 }
 
 class LorimetEditorTest : public testing::Test
@@ -54,118 +47,18 @@ protected:
 };
 } // namespace
 
-TEST_F (LorimetEditorTest, TellsTheHostWhichParameterEachWidgetStandsFor)
+INSTANTIATE_TEST_SUITE_P (Lorimet, EditorSuite, testing::Values (lorimetEditorFacts()), EditorFacts::nameOf);
+
+TEST_F (LorimetEditorTest, TheBandViewsAndCaptionsStandForNoParameter)
 {
     auto editor = openEditor<LorimetEditor> (effect);
     ASSERT_NE (editor, nullptr);
     auto& c = editor->getMainComponent();
-    const auto& l = c.channels[0];
-    const auto& r = c.channels[1];
 
-    struct Case
-    {
-        const char* name;
-        juce::Component* widget;
-        int withGenerator1, withGenerator3;
-    };
+    for (auto* widget : { (juce::Component*) c.channels[0].bandView, (juce::Component*) c.channels[1].bandView, (juce::Component*) c.channels[0].hpCaption, (juce::Component*) c.mixCaption })
+        EXPECT_EQ (editor->getControlParameterIndex (*widget), -1) << widget->getName();
 
-    const std::vector<Case> cases {
-        { "presets", c.presetGrid, 0, 0 },
-        { "superSlider", c.superSlider, 1, 1 },
-        { "interSpeedLabel", c.interSpeedLabel, 2, 2 },
-        { "mixSlider", c.mixSlider, 3, 3 },
-        { "gainLabelL", l.gainLabel, 4, 4 },
-        { "highSliderL", l.highSlider, 5, 5 },
-        { "lowLabelL", l.lowLabel, 6, 6 },
-        { "padL", l.pad, 7, 7 },
-        { "centerLabelL", l.centerLabel, 7, 7 },
-        { "bandwidthLabelL", l.bandwidthLabel, 8, 8 },
-        { "passRejectButtonL", l.passRejectButton, 9, 9 },
-        { "gainSliderR", r.gainSlider, 10, 10 },
-        { "highLabelR", r.highLabel, 11, 11 },
-        { "lowSliderR", r.lowSlider, 12, 12 },
-        { "padR", r.pad, 13, 13 },
-        { "bandwidthLabelR", r.bandwidthLabel, 14, 14 },
-        { "passRejectButtonR", r.passRejectButton, 15, 15 },
-        { "linkButton", c.linkButton, 16, 16 },
-        { "copyLRButton", c.copyLRButton, 17, 17 },
-        { "copyRLButton", c.copyRLButton, 18, 18 },
-        { "flipButton", c.flipButton, 19, 19 },
-        { "loadSpeedButton", c.loadSpeedButton, 20, 20 },
-        { "agitationDepthKnob", c.depthKnob, 21, 32 },
-        { "agitationSpeedLabel", c.speedLabel, 22, 35 },
-        { "agitationButton", c.agitationButton, 23, 23 },
-        { "centerAgitButtonL", l.centerAgitButton, 24, 24 },
-        { "gainAgitButtonR", r.gainAgitButton, 30, 30 },
-        { "bandViewL", l.bandView, -1, -1 },
-        { "superPreset", c.superPreset, -1, -1 },
-        { "a caption", l.hpCaption, -1, -1 },
-        { "agitationSelector", c.generatorSelector, -1, -1 },
-        { "saveButton", c.saveButton, -1, -1 },
-    };
-
-    for (const auto generator : { 0, 2 })
-    {
-        effect.selectedAgitation = generator;
-
-        for (const auto& cs : cases)
-            EXPECT_EQ (editor->getControlParameterIndex (*cs.widget), generator == 0 ? cs.withGenerator1 : cs.withGenerator3)
-                << cs.name << ", generator " << generator + 1;
-    }
-}
-
-TEST_F (LorimetEditorTest, MarksTheWidgetsOfAHighlightedParameter)
-{
-    auto editor = openEditor<LorimetEditor> (effect);
-    auto& c = editor->getMainComponent();
-
-    struct Case
-    {
-        int parameter;
-        std::vector<std::string> marked;
-    };
-
-    const std::vector<Case> cases {
-        { 0, { "preset grid" } },
-        { 2, { "InterSpeed slider", "InterSpeed label" } },
-        { 5, { "highSliderL", "highLabelL" } },
-        { 7, { "centerLabelL" } }, // not the pad
-        { 14, { "bandwidthLabelR" } },
-        { 15, { "passRejectButtonR" } },
-        { 19, { "flipButton" } },
-        { 32, { "depth label" } },
-        { 36, { "speed label" } },
-        { 28, { "selector 28" } },
-        { 29, { "selector 29" } },
-        { 30, { "selector 30" } },
-        { 37, {} },
-    };
-
-    for (const auto& cs : cases)
-    {
-        editor->setControlHighlight ({ cs.parameter, true, juce::Colours::green });
-        EXPECT_EQ (highlightables (c).marked(), cs.marked) << "parameter " << cs.parameter;
-
-        editor->setControlHighlight ({ cs.parameter, false, juce::Colours::green });
-        EXPECT_TRUE (highlightables (c).marked().empty()) << "parameter " << cs.parameter << " unmarked";
-    }
-
-    // Exactly red, blue, green and yellow are colours 0 to 3; magenta is 0.
-    struct Colour
-    {
-        juce::Colour host;
-        int index;
-    };
-
-    for (const auto colour : { Colour { juce::Colours::red, 0 }, Colour { juce::Colours::blue, 1 }, Colour { juce::Colours::green, 2 }, Colour { juce::Colours::yellow, 3 }, Colour { juce::Colours::magenta, 0 } })
-    {
-        editor->setControlHighlight ({ 4, true, colour.host });
-        bool on = false;
-        int index = -1;
-        c.channels[0].gainLabel->getHighlight (on, index);
-        EXPECT_TRUE (on);
-        EXPECT_EQ (index, colour.index) << colour.host.toDisplayString (true);
-    }
+    EXPECT_EQ (editor->getControlParameterIndex (*c.channels[1].pad), L::rCenterIndex);
 }
 
 TEST_F (LorimetEditorTest, LaysOutTwoChannelPanelsAtTheDesignSizeAndWhenResized)
@@ -217,42 +110,6 @@ TEST_F (LorimetEditorTest, LaysOutTwoChannelPanelsAtTheDesignSizeAndWhenResized)
     EXPECT_FALSE (c.keyPressed (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0)));
     EXPECT_FALSE (c.undoButton->isEnabled());
     EXPECT_FALSE (c.redoButton->isEnabled());
-}
-
-TEST_F (LorimetEditorTest, RestoresAndStoresTheEditorSize)
-{
-    struct Case
-    {
-        int storedWidth, storedHeight;
-        int width, height;
-    };
-
-    const Case cases[] = {
-        { 0, 0, 497, 454 },
-        { 4000, 300, 4000, 454 }, // a width of 4000 is kept, a low height raised
-        { 4001, 600, 497, 454 },
-        { -3, 600, 497, 454 },
-        { 640, 500, 640, 500 },
-        { 300, 200, 497, 454 },
-    };
-
-    for (const auto& cs : cases)
-    {
-        effect.editorWidth = cs.storedWidth;
-        effect.editorHeight = cs.storedHeight;
-        auto editor = openEditor<LorimetEditor> (effect);
-        EXPECT_EQ (editor->getWidth(), cs.width) << cs.storedWidth << " x " << cs.storedHeight;
-        EXPECT_EQ (editor->getHeight(), cs.height) << cs.storedWidth << " x " << cs.storedHeight;
-        EXPECT_EQ (effect.editorWidth, cs.width);
-        EXPECT_EQ (effect.editorHeight, cs.height);
-    }
-
-    auto editor = openEditor<LorimetEditor> (effect);
-    editor->setSize (745, 680);
-    EXPECT_EQ (effect.editorWidth, 745);
-    EXPECT_EQ (effect.editorHeight, 680);
-    EXPECT_EQ (editor->getContentWidth(), 745);
-    EXPECT_NE (editor->getResizeConstrainer(), nullptr);
 }
 
 TEST_F (LorimetEditorTest, StepsParametersThroughTheirTexts)
@@ -325,7 +182,7 @@ TEST_F (LorimetEditorTest, TheBandViewsCoverWhatTheFilterRemoves)
     }
 }
 
-TEST_F (LorimetEditorTest, TheEditorFollowsTheEffectAndIsSnapshotAtTwoSizes)
+TEST_F (LorimetEditorTest, TheEditorFollowsTheEffect)
 {
     effect.setParameterValue (L::rPassRejectIndex, 1.0f);
     effect.setParameterValue (L::lCenterIndex, 0.3f);
@@ -338,7 +195,8 @@ TEST_F (LorimetEditorTest, TheEditorFollowsTheEffectAndIsSnapshotAtTwoSizes)
     EXPECT_EQ (c.channels[0].bandView->getLow(), effect.getParameterValue (L::lLowIndex));
     EXPECT_EQ (c.generatorSelector->getText(), "Agitation 1");
 
-    const auto image = snapshotComponent (*editor, 497, 454, "lorimet-editor-497x454.png");
-    EXPECT_EQ (image.getPixelAt (3, 3), juce::Colour (0xffededed)) << "the left panel";
-    snapshotComponent (*editor, 800, 640, "lorimet-editor-800x640.png");
+    // The editor tells the size of its main component.
+    editor->setSize (745, 680);
+    EXPECT_EQ (editor->getContentWidth(), 745);
+    EXPECT_EQ (editor->getContentHeight(), 680);
 }

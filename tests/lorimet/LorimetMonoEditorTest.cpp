@@ -1,12 +1,12 @@
 // The one-channel editor and its main component in real windows: its
-// layout and sizes, what it tells the host, what its widgets send, its full
-// refresh and its snapshots.
+// layout, what its widgets send and its full refresh; its sizes, what it
+// tells the host, its identify flash and snapshots are the editor suite's.
 
 #include <gtest/gtest.h>
 
 #include "EditorFixture.h"
+#include "EditorSuite.h"
 #include "EffectTestSupport.h"
-#include "HighlightProbe.h"
 #include "LorimetMono.h"
 #include "LorimetMonoEditor.h"
 #include "Snapshots.h"
@@ -27,22 +27,26 @@ struct MonoEditorFixture : EditorFixture<RecordingEffect<LorimetMono>, LorimetMo
     LorimetMonoComponent& main() { return editor->getMainComponent(); }
 };
 
-/** Every widget that can carry a highlight mark: the shared ones, then the channel's. */
-HighlightProbe highlightables (LorimetMonoComponent& c)
+EditorFacts lorimetMonoEditorFacts()
 {
-    HighlightProbe probe (c);
-    probe.add ("mixSlider", c.mixSlider);
-    probe.add ("mixLabel", c.mixLabel);
-    probe.add ("gainSlider", c.gainSlider);
-    probe.add ("gainLabel", c.gainLabel);
-    probe.add ("highSlider", c.highSlider);
-    probe.add ("highLabel", c.highLabel);
-    probe.add ("lowSlider", c.lowSlider);
-    probe.add ("lowLabel", c.lowLabel);
-    probe.add ("centerLabel", c.centerLabel);
-    probe.add ("bandwidthLabel", c.bandwidthLabel);
-    probe.add ("passRejectButton", c.passRejectButton);
-    return probe;
+    EditorFacts f;
+    f.name = "LorimetMono";
+    f.make = []
+    { return std::make_unique<QuietEffect<LorimetMono>>(); };
+    f.design = { 480, 380 };
+    f.interSpeedLabelReported = true;
+    f.prepareSnapshot = [] (MyEffect& effect, MyEditor&)
+    {
+        effect.setParameterValue (M::passRejectIndex, 1.0f);
+        effect.setParameterValue (M::centerIndex, 0.3f);
+    };
+    f.snapshotSizes = { { 480, 380 }, { 800, 600 } };
+    f.snapshotName = "lorimet-mono-editor";
+    f.snapshotPixels = { { [] (int, int)
+                           { return juce::Point<int> (3, 3); },
+                           0xffededed,
+                           "the channel's panel" } };
+    return f;
 }
 
 class LorimetMonoEditorTest : public testing::Test
@@ -100,110 +104,18 @@ TEST_F (LorimetMonoEditorTest, LaysOutTheChannelAndTheColumnAtTheDesignSize)
     EXPECT_FALSE (c.undoButton->isEnabled());
 }
 
-TEST_F (LorimetMonoEditorTest, RestoresTheStoredSizeWithinItsBoundsAndStoresWhatItIsGiven)
-{
-    struct Case
-    {
-        int storedWidth, storedHeight;
-        int width, height;
-    };
+INSTANTIATE_TEST_SUITE_P (LorimetMono, EditorSuite, testing::Values (lorimetMonoEditorFacts()), EditorFacts::nameOf);
 
-    const Case cases[] = {
-        { 0, 0, 480, 380 },
-        { 4000, 300, 4000, 380 },
-        { 4001, 500, 480, 380 },
-        { 300, 200, 480, 380 },
-    };
-
-    for (const auto& cs : cases)
-    {
-        effect.editorWidth = cs.storedWidth;
-        effect.editorHeight = cs.storedHeight;
-        auto editor = openEditor<LorimetMonoEditor> (effect);
-        EXPECT_EQ (editor->getWidth(), cs.width) << cs.storedWidth << " x " << cs.storedHeight;
-        EXPECT_EQ (editor->getHeight(), cs.height) << cs.storedWidth << " x " << cs.storedHeight;
-    }
-
-    // Enlarged by the user: stored exactly, and no proportions kept.
-    auto editor = openEditor<LorimetMonoEditor> (effect);
-    editor->setSize (600, 500);
-    EXPECT_EQ (effect.editorWidth, 600);
-    EXPECT_EQ (effect.editorHeight, 500);
-    EXPECT_EQ (editor->getContentWidth(), 600);
-
-    auto* constrainer = editor->getConstrainer();
-    ASSERT_NE (constrainer, nullptr);
-    EXPECT_EQ (constrainer->getFixedAspectRatio(), 0.0);
-    EXPECT_EQ (constrainer->getMinimumWidth(), 480);
-    EXPECT_EQ (constrainer->getMinimumHeight(), 380);
-}
-
-TEST_F (LorimetMonoEditorTest, TellsTheHostWhichParameterEachWidgetStandsForAndMarksIt)
+TEST_F (LorimetMonoEditorTest, TheBandViewCaptionsAndPanelStandForNoParameter)
 {
     auto editor = openEditor<LorimetMonoEditor> (effect);
+    ASSERT_NE (editor, nullptr);
     auto& c = editor->getMainComponent();
-    effect.selectedAgitation = 2;
 
-    struct Case
-    {
-        const char* name;
-        juce::Component* widget;
-        int index;
-    };
+    for (auto* widget : { (juce::Component*) c.bandView, (juce::Component*) c.hpCaption, (juce::Component*) c.panel })
+        EXPECT_EQ (editor->getControlParameterIndex (*widget), -1) << widget->getName();
 
-    const Case cases[] = {
-        { "presets", c.presetGrid, 0 },
-        { "interSpeedLabel", c.interSpeedLabel, 2 },
-        { "mixLabel", c.mixLabel, 3 },
-        { "gainSlider", c.gainSlider, 4 },
-        { "highSlider", c.highSlider, 5 },
-        { "lowLabel", c.lowLabel, 6 },
-        { "pad", c.pad, 7 },
-        { "bandwidthLabel", c.bandwidthLabel, 8 },
-        { "passRejectButton", c.passRejectButton, 9 },
-        { "loadSpeedButton", c.loadSpeedButton, 10 },
-        { "agitationButton", c.agitationButton, 13 },
-        { "mixAgitButton", c.mixAgitButton, 16 },
-        { "gainAgitButton", c.gainAgitButton, 17 },
-        { "agitationDepthKnob", c.depthKnob, 19 },
-        { "agitationSpeedLabel", c.speedLabel, 22 },
-        { "bandView", c.bandView, -1 },
-        { "superPreset", c.superPreset, -1 },
-        { "a caption", c.hpCaption, -1 },
-        { "panel", c.panel, -1 },
-    };
-
-    for (const auto& cs : cases)
-        EXPECT_EQ (editor->getControlParameterIndex (*cs.widget), cs.index) << cs.name;
-
-    // A host highlight marks only the parameter's own widgets, never the pad or the knobs.
-    struct Marks
-    {
-        int parameter;
-        std::vector<std::string> marked;
-    };
-
-    const Marks marks[] = {
-        { 2, { "InterSpeed slider", "InterSpeed label" } },
-        { 5, { "highSlider", "highLabel" } },
-        { 7, { "centerLabel" } },
-        { 9, { "passRejectButton" } },
-        { 17, { "selector 17" } },
-        { 19, { "depth label" } },
-        { 24, {} },
-        { -1, {} },
-    };
-
-    for (const auto& m : marks)
-    {
-        editor->setControlHighlight ({ m.parameter, true, juce::Colours::magenta });
-        EXPECT_EQ (highlightables (c).marked(), m.marked) << "parameter " << m.parameter;
-        editor->setControlHighlight ({ m.parameter, false, juce::Colours::magenta });
-        EXPECT_TRUE (highlightables (c).marked().empty()) << "parameter " << m.parameter << " unmarked";
-    }
-
-    editor->setControlHighlight ({ 7, true, juce::Colours::magenta });
-    EXPECT_EQ (HighlightProbe::colourOf (*c.centerLabel), 0) << "magenta is colour 0";
+    EXPECT_EQ (editor->getControlParameterIndex (*c.pad), M::centerIndex);
 }
 
 TEST (LorimetMonoComponent, SlidersGoAsTheyAreAndThePadSetsTheCentreFirst)
@@ -286,15 +198,4 @@ TEST (LorimetMonoComponent, EveryRefreshRewritesEveryControl)
     EXPECT_EQ (c.gainAgitButton->getValue(), 3.0f / 7.0f);
     EXPECT_EQ (c.mixSlider->getValue(), 0.25f);
     EXPECT_EQ (c.mixLabel->getText(), " 25 %");
-}
-
-TEST_F (LorimetMonoEditorTest, TheEditorIsSnapshotAtTwoSizes)
-{
-    effect.setParameterValue (M::passRejectIndex, 1.0f);
-    effect.setParameterValue (M::centerIndex, 0.3f);
-    auto editor = openEditor<LorimetMonoEditor> (effect);
-
-    const auto image = snapshotComponent (*editor, 480, 380, "lorimet-mono-editor-480x380.png");
-    EXPECT_EQ (image.getPixelAt (3, 3), juce::Colour (0xffededed)) << "the channel's panel";
-    snapshotComponent (*editor, 800, 600, "lorimet-mono-editor-800x600.png");
 }

@@ -1,14 +1,14 @@
-// The one-channel band-pass filter's state chunk: its sizes and codes, the
-// other byte order, version 102, the headerless format of the first
-// releases, and chunks from outside, the two-channel effect's among them.
-// The suite's sanitised twin runs these under AddressSanitizer and UBSan.
+// The one-channel band-pass filter's state chunk: what every effect's chunk
+// does (the state chunk suite), the headerless format of the first
+// releases, and the two-channel effect's chunk, which shares its code. The
+// suite's sanitised twin runs these under AddressSanitizer and UBSan.
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 
 #include "LorimetTestSupport.h"
-#include "PlayableAfterRead.h"
+#include "StateChunkSuite.h"
 
 namespace
 {
@@ -47,16 +47,8 @@ void reverseBank (Bytes& bytes, size_t bank)
     reverseWords (bytes, bank + offsetof (Bank, editorWidth), 2);
 }
 
-Bytes withHeader (Bytes chunk, const char (&code)[5], int version)
+void giveDistinctState (MyEffect& effect)
 {
-    setWordAt (chunk, 8, fourCharCode (code));
-    setWordAt (chunk, 12, version);
-    return chunk;
-}
-
-void giveDistinctState (LorimetMono& effect)
-{
-    effect.setCurrentProgram (2);
     effect.setParameterValue (M::highIndex, 0.6f);
     effect.setParameterValue (M::lowIndex, 0.2f);
     effect.setParameterValue (M::passRejectIndex, 1.0f);
@@ -65,11 +57,49 @@ void giveDistinctState (LorimetMono& effect)
     effect.setParameterValue (M::gainAgitIndex, 5.0f / 7.0f);
     effect.setParameterSyncOn (M::agitation1SpeedIndex, true);
     effect.savePreset (9, 1);
-    effect.setSuperPresetSlot (5, 12);
-    effect.changeProgramName (3, "Third");
-    effect.editorWidth = 640;
-    effect.editorHeight = 480;
-    *effect.getMidiBinding (M::mixIndex) = { MidiBinding::controlChange, 3, 74, 60, 0 };
+}
+
+void indicesInTables (MyEffect& effect)
+{
+    auto& path = static_cast<LorimetMono&> (effect).getFilterPath();
+
+    for (const auto index : { path.getHighIndexTarget (0), path.getLowIndexTarget (0) })
+        ASSERT_TRUE (index >= 3.0f && index <= 511.0f);
+}
+
+StateChunkFacts lorimetMonoStateFacts()
+{
+    StateChunkFacts f;
+    f.name = "LorimetMono";
+    f.make = []
+    { return std::make_unique<QuietLorimetMono>(); };
+    f.bankSize = bankSize;
+    f.code = fourCharCode ("LoRa"); // the AAX plug-in's, which the two-channel effect writes there too
+    f.stateSize = 52556;
+    f.programSize = 10912;
+    f.reverseBank = reverseBank;
+    f.giveDistinctState = giveDistinctState;
+    f.syncedRow = M::agitation1SpeedIndex;
+    f.headers = {
+        { "LoRa", 102, true, true, true },
+        { "TrLo", 103, true, true, false },
+        { "LoRM", 103, true, true, false },
+        { "TrLm", 103, false, false, false }, // the two-channel VST3's
+        { "LoRa", 101, false, false, false },
+    };
+
+    f.oldBankSize = sizeof (LorimetMonoOldBank);
+    f.checkPlayable = indicesInTables;
+    f.giveHostileSource = [] (MyEffect& effect)
+    {
+        effect.setCurrentProgram (1);
+        effect.setParameterValue (M::passRejectIndex, 1.0f);
+        effect.setParameterSyncOn (M::interSpeedIndex, true);
+        effect.savePreset (3, 1);
+    };
+    f.hostile = { 2025, 120, 60, 0, 8 };
+    f.scenario = { 0x7cb50e3f2f030029ull, 0xd073491630ba8a7dull, 0xe61b04053f37b125ull, 0xf017a5b02d15e6ebull };
+    return f;
 }
 
 class LorimetMonoStateTest : public testing::Test
@@ -79,101 +109,7 @@ protected:
 };
 } // namespace
 
-TEST_F (LorimetMonoStateTest, TheStateRoundTripsInEitherByteOrderUnderEveryCodeOfTheEffect)
-{
-    QuietLorimetMono source;
-    giveDistinctState (source);
-    const auto chunk = stateOf (source);
-
-    // Header, five banks, the bindings (52544 bytes), then the current bank.
-    ASSERT_EQ (chunk.size(), 52556u);
-    EXPECT_EQ (wordAt (chunk, 4), fourCharCode ("Trv "));
-    EXPECT_EQ (wordAt (chunk, 8), fourCharCode ("LoRa"));
-    EXPECT_EQ (wordAt (chunk, 12), 103);
-    EXPECT_EQ (wordAt (chunk, 16), (int32_t) (5 * bankSize));
-    EXPECT_EQ (wordAt (chunk, banksAt + 5 * bankSize), 480);
-    EXPECT_EQ (source.getProgramFileTag(), fourCharCode ("TrLo"));
-
-    struct Case
-    {
-        const char* name;
-        Bytes chunk;
-        bool read;
-    };
-
-    const Case cases[] = {
-        { "native", chunk, true },
-        { "reversed", reverseChunkBlocks (chunk, bankSize, reverseBank), true },
-        { "TrLo", withHeader (chunk, "TrLo", 103), true },
-        { "LoRM", withHeader (chunk, "LoRM", 103), true },
-        { "TrLm", withHeader (chunk, "TrLm", 103), false }, // the two-channel VST3's
-        { "version 101", withHeader (chunk, "LoRa", 101), false },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        QuietLorimetMono restored;
-        const auto before = stateOf (restored);
-        ASSERT_EQ (readState (restored, c.chunk), c.read);
-
-        if (! c.read)
-        {
-            EXPECT_EQ (stateOf (restored), before) << "nothing changed";
-            continue;
-        }
-
-        EXPECT_EQ (stateOf (restored), chunk);
-        EXPECT_EQ (restored.getCurrentProgram(), 2);
-        EXPECT_EQ (restored.editorWidth, 640);
-        EXPECT_EQ (restored.getSuperPresetSlot (5), 12);
-        EXPECT_EQ (restored.getProgramName (3), "Third");
-        EXPECT_EQ (restored.getMidiBinding (M::mixIndex)->number, 74);
-        EXPECT_EQ (restored.getParameterValue (M::passRejectIndex), 1.0f);
-        EXPECT_EQ (restored.presetBanks[2].presets[9].band.reject, 1);
-        EXPECT_EQ (restored.presetBanks[2].presets[9].selectors[3], 5.0f / 7.0f);
-    }
-
-    // The current program alone: 10912 bytes, into the current bank.
-    const auto program = programOf (source);
-    ASSERT_EQ (program.size(), 10912u);
-
-    for (const auto& stored : { program, reverseChunkBlocks (program, bankSize, reverseBank) })
-    {
-        QuietLorimetMono restored;
-        restored.setCurrentProgram (3);
-        ASSERT_TRUE (readProgram (restored, stored));
-        EXPECT_EQ (std::memcmp (&restored.presetBanks[3], &source.presetBanks[2], bankSize), 0);
-    }
-}
-
-TEST_F (LorimetMonoStateTest, AVersion102ChunkGetsTheLaterGeneratorsOff)
-{
-    QuietLorimetMono source;
-
-    for (auto row : { M::agitation2AmplIndex, M::agitation4AmplIndex, M::agitation3SpeedIndex })
-        source.setParameterValue (row, 0.5f);
-
-    source.setParameterSyncOn (M::agitation3SpeedIndex, true);
-    source.savePreset (2, 1);
-
-    QuietLorimetMono restored;
-    ASSERT_TRUE (readState (restored, withHeader (stateOf (source), "LoRa", 102)));
-
-    for (auto row : { M::agitation2AmplIndex, M::agitation4AmplIndex, M::agitation3SpeedIndex })
-        EXPECT_EQ (restored.getParameterValue (row), 0.0f) << "row " << row;
-
-    const auto& bank = restored.presetBanks[0];
-
-    for (const auto* records : { bank.syncRecords, bank.presets[2].syncRecords })
-    {
-        EXPECT_EQ (records[M::agitation3SpeedIndex].syncOn, 0);
-        EXPECT_EQ (records[M::agitation3SpeedIndex].syncable, 1);
-        EXPECT_EQ (records[M::agitation2AmplIndex].syncable, 0);
-    }
-
-    EXPECT_EQ (bank.presets[2].amplitudes[0], 0.0f);
-}
+INSTANTIATE_TEST_SUITE_P (LorimetMono, StateChunkSuite, testing::Values (lorimetMonoStateFacts()), StateChunkFacts::nameOf);
 
 TEST_F (LorimetMonoStateTest, TheOldFormatConvertsIntoFreshBanks)
 {
@@ -262,32 +198,4 @@ TEST_F (LorimetMonoStateTest, TheTwoChannelEffectsChunkIsRefusedThoughItsCodeIsT
     EXPECT_FALSE (target.readBankChunk (programOf (stereo).data(), (int) programOf (stereo).size()));
     EXPECT_EQ (stateOf (target), before);
     EXPECT_EQ (target.getParameterValue (M::mixIndex), 0.4f);
-}
-
-TEST_F (LorimetMonoStateTest, MutatedAndOldFormatChunksAreRefusedOrLeaveAPlayableEffect)
-{
-    const auto indicesInTables = [] (QuietLorimetMono& effect)
-    {
-        for (const auto index : { effect.getFilterPath().getHighIndexTarget (0), effect.getFilterPath().getLowIndexTarget (0) })
-            ASSERT_TRUE (index >= 3.0f && index <= 511.0f);
-    };
-
-    QuietLorimetMono source;
-    source.setCurrentProgram (1);
-    source.setParameterValue (M::passRejectIndex, 1.0f);
-    source.setParameterSyncOn (M::interSpeedIndex, true);
-    source.savePreset (3, 1);
-
-    Random15 random (2025);
-    const auto taken = readMutatedChunks<QuietLorimetMono> (stateOf (source), programOf (source), 120, random, indicesInTables);
-    EXPECT_GT (taken, 60) << "values are repaired rather than refused";
-
-    for (int round = 0; round < 8; ++round)
-    {
-        QuietLorimetMono target;
-        const auto wholeState = round % 2 == 0;
-        const auto state = randomBytes (random, wholeState ? 5 * sizeof (LorimetMonoOldBank) : sizeof (LorimetMonoOldBank));
-        ASSERT_TRUE (wholeState ? readState (target, state) : readProgram (target, state));
-        expectPlayable<QuietLorimetMono> (target, random, wholeState ? "old state" : "old program", indicesInTables);
-    }
 }

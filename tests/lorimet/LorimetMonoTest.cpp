@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "HostRows.h"
 #include "LorimetParams.h"
 #include "LorimetTestSupport.h"
 #include "dsp/SignalHelpers.h"
@@ -45,16 +46,7 @@ protected:
 
 TEST_F (LorimetMonoTest, RowsAsTheHostSeesThem)
 {
-    struct Row
-    {
-        const char* name;
-        int steps;
-        bool discrete, meta;
-        float defaultValue;
-        const char* text; // of the current value of a new instance
-    };
-
-    const Row rows[] = {
+    const std::vector<HostRow> rows {
         { "Preset", 16, true, true, 0.0f, " 1" },
         { "SuperSlider", 1024, false, true, 0.0f, " 1.00" },
         { "InterSpeed", 1024, false, false, 1.0f / 15.0f, "1.3 s" },
@@ -81,34 +73,10 @@ TEST_F (LorimetMonoTest, RowsAsTheHostSeesThem)
         { "Agitation 4 Speed", 1024, false, false, 0.0f, "0.00 s" },
     };
 
-    const auto& parameters = effect.getParameters();
-    ASSERT_EQ (parameters.size(), (int) std::size (rows));
+    expectRowsAsTheHostSeesThem (effect, rows);
 
-    for (int i = 0; i < parameters.size(); ++i)
-    {
-        const auto& row = rows[i];
-        const auto* p = parameters[i];
-        SCOPED_TRACE (testing::Message() << "row " << i << " \"" << row.name << "\"");
-
-        EXPECT_EQ (p->getName (64), row.name);
-        EXPECT_EQ (p->getNumSteps(), row.steps);
-        EXPECT_EQ (p->isDiscrete(), row.discrete);
-        EXPECT_EQ (p->isMetaParameter(), row.meta);
-        EXPECT_NEAR (p->getDefaultValue(), row.defaultValue, 1.0e-6f);
-        EXPECT_NEAR (p->getValue(), row.defaultValue, 1.0e-6f);
-        EXPECT_EQ (p->getCurrentValueAsText(), row.text);
-        EXPECT_EQ (effect.isSoundParameter (i), i >= M::mixIndex && i <= M::passRejectIndex);
-    }
-
-    for (const auto index : { 24, -1 })
-    {
-        EXPECT_EQ (effect.getParameterDisplayName (index), "");
-        EXPECT_EQ (effect.getNumStepsOfParameter (index), 1024);
-        EXPECT_EQ (effect.getParameterValue (index), 0.0f);
-        EXPECT_EQ (effect.getParameterValueText (index), " ");
-        EXPECT_EQ (effect.getTextForParameterValue (index, 0.5f, 64), " ");
-        EXPECT_EQ (effect.getParameterValueFromText (index, "12"), 0.0f);
-    }
+    for (int i = 0; i < M::numParameters; ++i)
+        EXPECT_EQ (effect.isSoundParameter (i), i >= M::mixIndex && i <= M::passRejectIndex) << "row " << i;
 
     EXPECT_EQ (effect.getProgramName (0), "Init Lorimet Mono");
     EXPECT_TRUE (effect.isFirstAgitationControl (11) && effect.isFirstAgitationControl (12));
@@ -316,4 +284,19 @@ TEST (LorimetMono, TheRateSetsTheTopIndexAndTheMixZeroReturnsTheInput)
 
         setGlobalSampleRate (44100);
     }
+}
+
+TEST_F (LorimetMonoTest, FactoryPresetsCarryStateWordZeroAsStoredChunksDo)
+{
+    for (const auto& bank : effect.presetBanks)
+        for (const auto& preset : bank.presets)
+            EXPECT_EQ (preset.state, 0);
+
+    effect.savePreset (4, 1);
+    ASSERT_EQ (effect.livePresets[4].state, 1);
+
+    // The reset command gives the factory values back, with their state word.
+    effect.savePreset (4, 2);
+    EXPECT_EQ (effect.livePresets[4].state, 0);
+    EXPECT_EQ (effect.presetBanks[0].presets[4].state, 0);
 }

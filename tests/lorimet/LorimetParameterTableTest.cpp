@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "HostRows.h"
 #include "LorimetParams.h"
 #include "LorimetTestSupport.h"
 
@@ -19,16 +20,8 @@ protected:
 
 TEST_F (LorimetParameterTableTest, RowsAsTheHostSeesThem)
 {
-    struct Row
-    {
-        const char* name;
-        int steps;
-        bool discrete, meta;
-        float defaultValue;
-        const char* text; // of the current value of a new instance
-    };
-
-    const Row rows[] = {
+    // The texts of the current values of a new instance.
+    const std::vector<HostRow> rows {
         { "Preset", 16, true, true, 0.0f, " 1" },
         { "SuperSlider", 1024, false, true, 0.0f, " 1.00" },
         { "InterSpeed", 1024, false, false, 1.0f / 15.0f, "1.3 s" },
@@ -68,37 +61,10 @@ TEST_F (LorimetParameterTableTest, RowsAsTheHostSeesThem)
         { "Agitation 4 Speed", 1024, false, false, 0.0f, "0.00 s" },
     };
 
-    const auto& parameters = effect.getParameters();
-    ASSERT_EQ (parameters.size(), (int) std::size (rows));
+    expectRowsAsTheHostSeesThem (effect, rows);
 
-    for (int i = 0; i < parameters.size(); ++i)
-    {
-        const auto& row = rows[i];
-        const auto* p = parameters[i];
-        SCOPED_TRACE (testing::Message() << "row " << i << " \"" << row.name << "\"");
-
-        EXPECT_EQ (p->getName (64), row.name);
-        EXPECT_EQ (p->getNumSteps(), row.steps);
-        EXPECT_EQ (p->isDiscrete(), row.discrete);
-        EXPECT_EQ (p->isMetaParameter(), row.meta);
-        EXPECT_FALSE (p->isAutomatable());
-        EXPECT_NEAR (p->getDefaultValue(), row.defaultValue, 1.0e-6f);
-        EXPECT_NEAR (p->getValue(), row.defaultValue, 1.0e-6f); // a new instance holds them
-        EXPECT_EQ (p->getCurrentValueAsText(), row.text);
-        EXPECT_EQ (effect.isSoundParameter (i), i >= L::mixIndex && i <= L::flipIndex);
-    }
-
-    // Outside the table.
-    for (const auto index : { 37, -1 })
-    {
-        EXPECT_EQ (effect.getParameterDisplayName (index), "");
-        EXPECT_EQ (effect.getNumStepsOfParameter (index), 1024);
-        EXPECT_EQ (effect.getParameterValue (index), 0.0f);
-        EXPECT_EQ (effect.getParameterDefault (index), 0.0f);
-        EXPECT_EQ (effect.getParameterValueText (index), " ");
-        EXPECT_EQ (effect.getTextForParameterValue (index, 0.5f, 64), " ");
-        EXPECT_EQ (effect.getParameterValueFromText (index, "12"), 0.0f);
-    }
+    for (int i = 0; i < L::numParameters; ++i)
+        EXPECT_EQ (effect.isSoundParameter (i), i >= L::mixIndex && i <= L::flipIndex) << "row " << i;
 
     EXPECT_EQ (effect.getProgramName (0), "Init Lorimet Stereo");
     EXPECT_EQ (effect.getName(), "Trevant Lorimet");
@@ -159,8 +125,14 @@ TEST_F (LorimetParameterTableTest, TextsOfGivenValuesAndBack)
         { L::rGainIndex, "-96.5", 0.0f },
         { L::lGainIndex, "0", 96.0f / 108.0f },
         { L::mixIndex, "50", 0.5f },
-        { L::lPassRejectIndex, "reject", 0.0f },
-        { L::agitationIndex, "on", 0.0f },
+        // Switches read their own words, and "on" and "off", in any case.
+        { L::lPassRejectIndex, "reject", 1.0f },
+        { L::rPassRejectIndex, " PASS ", 0.0f },
+        { L::linkIndex, "on", 1.0f },
+        { L::agitationIndex, "on", 1.0f },
+        { L::agitationIndex, "Off", 0.0f },
+        { L::loadSpeedIndex, "ON", 1.0f },
+        { L::flipIndex, "maybe", 0.0f },
         { L::mixAgitIndex, "1 on", 0.0f },
     };
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "LorimetTestSupport.h"
+#include "StateChunkSuite.h"
 
 namespace
 {
@@ -51,17 +52,9 @@ void reverseBank (Bytes& bytes, size_t bank)
     reverseWords (bytes, bank + offsetof (Bank, editorWidth), 2);
 }
 
-/** The chunk as a writer of the other byte order would have written it,
-    except for one bank that may stay as it is. */
-Bytes reversedChunk (Bytes chunk, int nativeBank = -1)
-{
-    return reverseChunkBlocks (std::move (chunk), bankSize, reverseBank, nativeBank);
-}
-
 /** A state of its own in every part of the chunk, on bank 2. */
-void giveDistinctState (Lorimet& effect)
+void giveDistinctState (MyEffect& effect)
 {
-    effect.setCurrentProgram (2);
     effect.setParameterValue (L::superSliderIndex, 0.3f);
     effect.setParameterValue (L::lHighIndex, 0.6f);
     effect.setParameterValue (L::lLowIndex, 0.2f);
@@ -74,14 +67,56 @@ void giveDistinctState (Lorimet& effect)
     effect.setParameterValue (L::rightGainAgitIndex, 5.0f / 7.0f);
     effect.setParameterValue (L::loadSpeedIndex, 1.0f);
     effect.savePreset (9, 1);
-    effect.setSuperPresetSlot (4, -1);
-    effect.setSuperPresetSlot (5, 12);
-    effect.changeProgramName (3, "Third");
-    effect.editorWidth = 640;
-    effect.editorHeight = 480;
-    effect.presetBanks[4].editorWidth = 500; // reads as native in either order
-    effect.presetBanks[4].editorHeight = 300;
-    *effect.getMidiBinding (L::mixIndex) = { MidiBinding::controlChange, 3, 74, 60, 0 };
+}
+
+// Beyond the framework's checks: the filter indices stay inside the tables.
+void indicesInTables (MyEffect& effect)
+{
+    auto& path = static_cast<Lorimet&> (effect).getFilterPath();
+
+    for (int c = 0; c < 2; ++c)
+        for (const auto index : { path.getHighIndexTarget (c), path.getLowIndexTarget (c) })
+            ASSERT_TRUE (index >= 3.0f && index <= 511.0f);
+}
+
+StateChunkFacts lorimetStateFacts()
+{
+    StateChunkFacts f;
+    f.name = "Lorimet";
+    f.make = []
+    { return std::make_unique<QuietLorimet>(); };
+    f.bankSize = bankSize;
+    f.code = fourCharCode ("TrLm");
+    f.stateSize = 86136;
+    f.programSize = 17836;
+    f.reverseBank = reverseBank;
+    f.giveDistinctState = giveDistinctState;
+    f.syncedRow = L::agitation1SpeedIndex;
+
+    // Every code of the effect is read, the AAX plug-in's among them, but
+    // not the one-channel effect's program files.
+    f.headers = {
+        { "TrLm", 102, true, true, true },
+        { "LoRS", 103, true, true, false },
+        { "LoRa", 103, true, true, false },
+        { "TrLm", 104, true, true, false }, // read like 103
+        { "TrLo", 103, false, false, false },
+        { "TrTs", 103, false, false, false },
+        { "TrLm", 101, false, false, false },
+    };
+
+    f.oldBankSize = sizeof (LorimetOldBank);
+    f.checkPlayable = indicesInTables;
+    f.giveHostileSource = [] (MyEffect& effect)
+    {
+        effect.setCurrentProgram (1);
+        effect.setParameterValue (L::rPassRejectIndex, 1.0f);
+        effect.setParameterSyncOn (L::interSpeedIndex, true);
+        effect.savePreset (3, 1);
+    };
+    f.hostile = { 2024, 120, 60, 77, 12 };
+    f.scenario = { 0x50f133fc6dbb4e61ull, 0x50f133fc6dbb4e61ull, 0x7a177f3c79d81041ull, 0xd8dc0f21cb0408f2ull };
+    return f;
 }
 
 Bytes withHeader (Bytes chunk, const char (&code)[5], int version)
@@ -99,70 +134,9 @@ protected:
 } // namespace
 
 //==============================================================================
-TEST_F (LorimetStateTest, TheWholeStateRoundTripsByteForByteInEitherByteOrder)
-{
-    QuietLorimet source;
-    giveDistinctState (source);
-    const auto chunk = stateOf (source);
+INSTANTIATE_TEST_SUITE_P (Lorimet, StateChunkSuite, testing::Values (lorimetStateFacts()), StateChunkFacts::nameOf);
 
-    // Header, five banks, the bindings (86124 bytes), then the current bank.
-    const auto bindingsAt = banksAt + 5 * bankSize;
-    ASSERT_EQ (chunk.size(), 86136u);
-    EXPECT_EQ (wordAt (chunk, 0), 12);
-    EXPECT_EQ (wordAt (chunk, 4), fourCharCode ("Trv "));
-    EXPECT_EQ (wordAt (chunk, 8), fourCharCode ("TrLm"));
-    EXPECT_EQ (wordAt (chunk, 12), 103);
-    EXPECT_EQ (wordAt (chunk, 16), 85360);
-    EXPECT_EQ (wordAt (chunk, bindingsAt), 740);
-    EXPECT_EQ (wordAt (chunk, chunk.size() - 4), 2);
-
-    struct Case
-    {
-        const char* name;
-        Bytes chunk;
-    };
-
-    const Case cases[] = {
-        { "native", chunk },
-        { "reversed", reversedChunk (chunk) },
-        { "reversed but one bank", reversedChunk (chunk, 4) },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        QuietLorimet restored;
-        ASSERT_TRUE (readState (restored, c.chunk));
-        EXPECT_EQ (stateOf (restored), chunk);
-        EXPECT_EQ (restored.getCurrentProgram(), 2);
-        EXPECT_EQ (restored.editorWidth, 640);
-        EXPECT_EQ (restored.getSuperPresetSlot (5), 12);
-        EXPECT_EQ (restored.getProgramName (3), "Third");
-        EXPECT_EQ (restored.getMidiBinding (L::mixIndex)->number, 74);
-        EXPECT_TRUE (restored.isSyncOn (L::agitation1SpeedIndex));
-        EXPECT_EQ (restored.getParameterValue (L::rPassRejectIndex), 1.0f);
-        EXPECT_EQ (restored.getParameterValue (L::linkIndex), 1.0f);
-        EXPECT_EQ (restored.presetBanks[2].presets[9].channels[1].reject, 1);
-        EXPECT_EQ (restored.presetBanks[2].presets[9].link, 1);
-    }
-
-    // The current program alone goes into the current bank: 17836 bytes.
-    const auto program = programOf (source);
-    ASSERT_EQ (program.size(), 17836u);
-
-    for (const auto& stored : { program, reversedChunk (program) })
-    {
-        QuietLorimet restored;
-        restored.setCurrentProgram (3);
-        const auto untouched = restored.presetBanks[0];
-        ASSERT_TRUE (readProgram (restored, stored));
-        EXPECT_EQ (restored.getCurrentProgram(), 3);
-        EXPECT_EQ (std::memcmp (&restored.presetBanks[3], &source.presetBanks[2], bankSize), 0);
-        EXPECT_EQ (std::memcmp (&restored.presetBanks[0], &untouched, bankSize), 0);
-    }
-}
-
-TEST_F (LorimetStateTest, TheAAXPluginWritesItsOwnCodeAndEveryCodeOfTheEffectIsRead)
+TEST_F (LorimetStateTest, TheAAXPluginWritesItsOwnCodeWhichTheVST3Reads)
 {
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_AAX);
     QuietLorimet aax (true);
@@ -174,77 +148,10 @@ TEST_F (LorimetStateTest, TheAAXPluginWritesItsOwnCodeAndEveryCodeOfTheEffectIsR
     EXPECT_EQ (wordAt (programOf (aax), 8), fourCharCode ("LoRa"));
     EXPECT_EQ (aax.getProgramFileTag(), fourCharCode ("TrLm"));
 
-    struct Case
-    {
-        const char* code;
-        int version;
-        bool read;
-    };
-
-    const Case cases[] = {
-        { "TrLm", 103, true },
-        { "LoRS", 103, true },
-        { "LoRa", 103, true },
-        { "TrLm", 104, true }, // read like 103
-        { "TrLo", 103, false }, // the one-channel effect's program files
-        { "TrTs", 103, false },
-        { "TrLm", 101, false },
-    };
-
-    for (const auto& c : cases)
-    {
-        const char code[5] = { c.code[0], c.code[1], c.code[2], c.code[3], 0 };
-        QuietLorimet target;
-        const auto before = stateOf (target);
-        ASSERT_EQ (readState (target, withHeader (chunk, code, c.version)), c.read) << c.code << " " << c.version;
-        EXPECT_EQ (target.getParameterValue (L::mixIndex), c.read ? 0.25f : 1.0f);
-
-        if (! c.read)
-        {
-            EXPECT_EQ (stateOf (target), before) << "nothing changed";
-        }
-    }
-}
-
-TEST_F (LorimetStateTest, AVersion102ChunkGetsTheLaterGeneratorsOff)
-{
-    QuietLorimet source;
-    const int laterRows[] = { L::agitation2AmplIndex, L::agitation3AmplIndex, L::agitation4AmplIndex, L::agitation2SpeedIndex, L::agitation3SpeedIndex, L::agitation4SpeedIndex };
-
-    for (auto row : laterRows)
-        source.setParameterValue (row, 0.5f);
-
-    source.setParameterSyncOn (L::agitation3SpeedIndex, true);
-    source.savePreset (2, 1);
-    const auto chunk = stateOf (source);
-
-    for (const auto version : { 102, 103 })
-    {
-        SCOPED_TRACE (version);
-        QuietLorimet restored;
-        ASSERT_TRUE (readState (restored, withHeader (chunk, "TrLm", version)));
-        const auto upgraded = version == 102;
-
-        for (auto row : laterRows)
-            EXPECT_EQ (restored.getParameterValue (row), upgraded ? 0.0f : source.getParameterValue (row)) << "row " << row;
-
-        const auto& bank = restored.presetBanks[0];
-        const auto& preset = bank.presets[2];
-
-        for (int g = 0; g < 3; ++g)
-        {
-            EXPECT_EQ (bank.amplitudes[g], upgraded ? 0.0f : 0.5f);
-            EXPECT_EQ (preset.speeds[g], upgraded ? 0.0f : source.livePresets[2].speeds[g]);
-        }
-
-        for (const auto* records : { bank.syncRecords, preset.syncRecords })
-        {
-            const auto& r = records[L::agitation3SpeedIndex];
-            EXPECT_EQ (r.syncOn, upgraded ? 0 : 1);
-            EXPECT_EQ (r.syncable, 1);
-            EXPECT_EQ (records[L::agitation2AmplIndex].syncable, 0);
-        }
-    }
+    QuietLorimet vst3;
+    ASSERT_TRUE (readState (vst3, chunk));
+    EXPECT_EQ (vst3.getParameterValue (L::mixIndex), 0.25f);
+    EXPECT_EQ (wordAt (stateOf (vst3), 8), fourCharCode ("TrLm"));
 }
 
 TEST_F (LorimetStateTest, TheOldFormatConvertsIntoFreshBanks)

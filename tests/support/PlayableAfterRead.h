@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -11,14 +13,31 @@
 
 /*  What every effect's state from outside must leave behind, for the tests
     of hostile chunks (run under the sanitizers by the suites' twins).
+    Fresh instances come from the factory where one is given (an effect
+    known as MyEffect), else from Fresh's constructor.
 */
+
+template <typename Fresh>
+using FreshMaker = std::function<std::unique_ptr<Fresh>()>;
+
+template <typename Fresh>
+std::unique_ptr<Fresh> makeFresh (const FreshMaker<Fresh>& maker)
+{
+    if (maker)
+        return maker();
+
+    if constexpr (std::is_default_constructible_v<Fresh>)
+        return std::make_unique<Fresh>();
+    else
+        return nullptr;
+}
 
 /** A state taken from outside must leave a playable effect: values finite and
     in range, what the effect checks of its own (check), working presets,
     finite output, and a state that reads back as it was written. Fresh is
     the effect with a quiet constructor. */
 template <typename Fresh>
-void expectPlayable (Fresh& effect, Random15& random, const char* what, const std::function<void (Fresh&)>& check = {})
+void expectPlayable (Fresh& effect, Random15& random, const char* what, const std::function<void (Fresh&)>& check = {}, const FreshMaker<Fresh>& maker = {})
 {
     for (int i = 0; i < effect.getParameterCount(); ++i)
     {
@@ -51,16 +70,16 @@ void expectPlayable (Fresh& effect, Random15& random, const char* what, const st
 
     effect.finishInterpolation();
     const auto written = stateOf (effect);
-    Fresh again;
-    ASSERT_TRUE (readState (again, written)) << what;
-    ASSERT_EQ (stateOf (again), written) << what << ": a repaired state is stable";
+    auto again = makeFresh (maker);
+    ASSERT_TRUE (readState (*again, written)) << what;
+    ASSERT_EQ (stateOf (*again), written) << what << ": a repaired state is stable";
 }
 
 /** Mutated copies (mutateChunk) of a whole state and, every third round, of
     a program chunk, each read into a fresh effect: refused, or leaving it
     playable. Returns how many were taken. */
 template <typename Fresh>
-int readMutatedChunks (const Bytes& state, const Bytes& program, int rounds, Random15& random, const std::function<void (Fresh&)>& check = {})
+int readMutatedChunks (const Bytes& state, const Bytes& program, int rounds, Random15& random, const std::function<void (Fresh&)>& check = {}, const FreshMaker<Fresh>& maker = {})
 {
     int taken = 0;
 
@@ -70,12 +89,12 @@ int readMutatedChunks (const Bytes& state, const Bytes& program, int rounds, Ran
         auto c = programRound ? program : state;
         mutateChunk (c, random);
 
-        Fresh target;
+        auto target = makeFresh (maker);
 
-        if (programRound ? readProgram (target, c) : readState (target, c))
+        if (programRound ? readProgram (*target, c) : readState (*target, c))
         {
             ++taken;
-            expectPlayable (target, random, "mutated chunk", check);
+            expectPlayable (*target, random, "mutated chunk", check, maker);
         }
     }
 
@@ -86,15 +105,15 @@ int readMutatedChunks (const Bytes& state, const Bytes& program, int rounds, Ran
     banks as a state, one as a program) are always taken and leave a
     playable effect. */
 template <typename Fresh>
-void readRandomOldFormats (size_t oldBankSize, int numBanks, int rounds, Random15& random, const std::function<void (Fresh&)>& check = {})
+void readRandomOldFormats (size_t oldBankSize, int numBanks, int rounds, Random15& random, const std::function<void (Fresh&)>& check = {}, const FreshMaker<Fresh>& maker = {})
 {
     for (int round = 0; round < rounds && ! testing::Test::HasFatalFailure(); ++round)
     {
-        Fresh target;
+        auto target = makeFresh (maker);
         const auto wholeState = round % 2 == 0;
         const auto state = randomBytes (random, wholeState ? (size_t) numBanks * oldBankSize : oldBankSize);
 
-        ASSERT_TRUE (wholeState ? readState (target, state) : readProgram (target, state));
-        expectPlayable (target, random, wholeState ? "old state" : "old program", check);
+        ASSERT_TRUE (wholeState ? readState (*target, state) : readProgram (*target, state));
+        expectPlayable (*target, random, wholeState ? "old state" : "old program", check, maker);
     }
 }

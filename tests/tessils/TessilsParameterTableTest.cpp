@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "HostRows.h"
 #include "Tessils.h"
 #include "values/ValueHelpers.h"
 
@@ -20,84 +21,52 @@ protected:
 
 TEST_F (TessilsParameterTableTest, RowsAsTheHostSeesThem)
 {
-    struct Row
-    {
-        const char* name;
-        int steps;
-        bool discrete, meta, statistics;
-        float defaultValue;
-        const char* text; // the text of the default, nullptr where the framework writes it
+    // The texts of the defaults; none where the framework writes them.
+    const std::vector<HostRow> rows {
+        { "Preset", 16, true, true, 0.0f, " 1" },
+        { "SuperSlider", 1024, false, true, 0.0f, nullptr },
+        { "InterSpeed", 1024, false, false, 0.0666667f, "1.3 s" },
+        { "Mix", 1024, false, false, 1.0f, "100 %" },
+        { "Gain", 1024, false, false, 0.8f, "   0 dB" },
+        { "First", 1024, false, true, 0.0f, "   0 ms" },
+        { "Range", 1024, false, true, 0.0336457f, " 200 ms" },
+        { "Center", 1024, false, false, 0.0168229f, " " },
+        { "Width", 1024, false, false, 0.0336457f, " " },
+        { "Nr of Delays", 1024, false, false, 12.0f / 126.0f, " 14" },
+        { "Amp Distribution", 1024, false, false, 0.5f, "1.000 " },
+        { "Del Distribution", 1024, false, false, 0.5f, "1.000 " },
+        { "Random Delays", 1024, false, false, 0.0f, "  0.0 ms" },
+        { "Variation Rate", 1024, false, false, 0.0f, "  0.0 ms" },
+        { "Feedback", 1024, false, false, 0.0f, "  0 %" },
+        { "Stereo", 1024, false, false, 1.0f, "100 %" },
+        { "LoadSpeed", 2, true, false, 0.0f, "off" },
+        { "Agitation 1 Ampl", 1024, false, false, 0.0f, "0.0 %" },
+        { "Agitation 1 Speed", 1024, false, false, 0.0f, "0.00 s" },
+        { "Agitation", 2, true, false, 0.0f, "off" },
+        { "First Agit", 8, true, false, 0.0f, "1 off" },
+        { "Range Agit", 8, true, false, 0.0f, "1 off" },
+        { "Nr Agit", 8, true, false, 0.0f, "1 off" },
+        { "Amp Agit", 8, true, false, 0.0f, "1 off" },
+        { "Del Agit", 8, true, false, 0.0f, "1 off" },
+        { "Random Agit", 8, true, false, 0.0f, "1 off" },
+        { "Rate Agit", 8, true, false, 0.0f, "1 off" },
+        { "Feedback Agit", 8, true, false, 0.0f, "1 off" },
+        { "Sterero Agit", 8, true, false, 0.0f, "1 off" },
+        { "Gain Agit", 8, true, false, 0.0f, "1 off" },
+        { "Mix Agit", 8, true, false, 0.0f, "1 off" },
+        { "Agitation 2 Ampl", 1024, false, false, 0.0f, "0.0 %" },
+        { "Agitation 3 Ampl", 1024, false, false, 0.0f, "0.0 %" },
+        { "Agitation 4 Ampl", 1024, false, false, 0.0f, "0.0 %" },
+        { "Agitation 2 Speed", 1024, false, false, 0.0f, "0.00 s" },
+        { "Agitation 3 Speed", 1024, false, false, 0.0f, "0.00 s" },
+        { "Agitation 4 Speed", 1024, false, false, 0.0f, "0.00 s" },
     };
 
-    const Row rows[] = {
-        { "Preset", 16, true, true, false, 0.0f, " 1" },
-        { "SuperSlider", 1024, false, true, false, 0.0f, nullptr },
-        { "InterSpeed", 1024, false, false, false, 0.0666667f, "1.3 s" },
-        { "Mix", 1024, false, false, false, 1.0f, "100 %" },
-        { "Gain", 1024, false, false, false, 0.8f, "   0 dB" },
-        { "First", 1024, false, true, true, 0.0f, "   0 ms" },
-        { "Range", 1024, false, true, true, 0.0336457f, " 200 ms" },
-        { "Center", 1024, false, false, true, 0.0168229f, " " },
-        { "Width", 1024, false, false, true, 0.0336457f, " " },
-        { "Nr of Delays", 1024, false, false, true, 12.0f / 126.0f, " 14" },
-        { "Amp Distribution", 1024, false, false, true, 0.5f, "1.000 " },
-        { "Del Distribution", 1024, false, false, true, 0.5f, "1.000 " },
-        { "Random Delays", 1024, false, false, true, 0.0f, "  0.0 ms" },
-        { "Variation Rate", 1024, false, false, true, 0.0f, "  0.0 ms" },
-        { "Feedback", 1024, false, false, true, 0.0f, "  0 %" },
-        { "Stereo", 1024, false, false, true, 1.0f, "100 %" },
-        { "LoadSpeed", 2, true, false, false, 0.0f, "off" },
-        { "Agitation 1 Ampl", 1024, false, false, false, 0.0f, "0.0 %" },
-        { "Agitation 1 Speed", 1024, false, false, false, 0.0f, "0.00 s" },
-        { "Agitation", 2, true, false, false, 0.0f, "off" },
-        { "First Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Range Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Nr Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Amp Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Del Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Random Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Rate Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Feedback Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Sterero Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Gain Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Mix Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Agitation 2 Ampl", 1024, false, false, false, 0.0f, "0.0 %" },
-        { "Agitation 3 Ampl", 1024, false, false, false, 0.0f, "0.0 %" },
-        { "Agitation 4 Ampl", 1024, false, false, false, 0.0f, "0.0 %" },
-        { "Agitation 2 Speed", 1024, false, false, false, 0.0f, "0.00 s" },
-        { "Agitation 3 Speed", 1024, false, false, false, 0.0f, "0.00 s" },
-        { "Agitation 4 Speed", 1024, false, false, false, 0.0f, "0.00 s" },
-    };
+    expectRowsAsTheHostSeesThem (*effect, rows);
 
-    const auto& parameters = effect->getParameters();
-    ASSERT_EQ (parameters.size(), (int) std::size (rows));
+    for (int i = 0; i < Tessils::numParameters; ++i)
+        EXPECT_EQ (effect->isStatisticsParameter (i), i >= Tessils::firstIndex && i <= Tessils::stereoIndex) << "row " << i;
 
-    for (int i = 0; i < parameters.size(); ++i)
-    {
-        const auto& row = rows[i];
-        const auto* p = parameters[i];
-        SCOPED_TRACE (testing::Message() << "row " << i << " \"" << row.name << "\"");
-
-        EXPECT_EQ (p->getName (4), row.name);
-        EXPECT_EQ (p->getNumSteps(), row.steps);
-        EXPECT_EQ (p->isDiscrete(), row.discrete);
-        EXPECT_EQ (p->isMetaParameter(), row.meta);
-        EXPECT_EQ (effect->isStatisticsParameter (i), row.statistics);
-        EXPECT_FALSE (p->isAutomatable());
-        EXPECT_NEAR (p->getDefaultValue(), row.defaultValue, 1.0e-6f);
-
-        // A new instance holds the defaults.
-        EXPECT_NEAR (p->getValue(), row.defaultValue, 1.0e-6f);
-
-        if (row.text != nullptr)
-        {
-            EXPECT_EQ (p->getCurrentValueAsText(), row.text);
-        }
-    }
-
-    EXPECT_EQ (effect->getParameterDisplayName (37), "");
-    EXPECT_EQ (effect->getParameterValueText (37), " ");
-    EXPECT_EQ (effect->getParameterValue (-1), 0.0f);
     EXPECT_TRUE (effect->isPresetParameter (0) && effect->isSuperSliderParameter (1));
     EXPECT_TRUE (effect->isFirstAgitationControl (17) && effect->isFirstAgitationControl (18));
     EXPECT_FALSE (effect->isFirstAgitationControl (31));

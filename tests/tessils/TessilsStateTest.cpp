@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "StateChunkSuite.h"
 #include "TessilsParams.h"
 #include "TessilsTestSupport.h"
 #include "values/ValueHelpers.h"
@@ -42,17 +43,9 @@ void reverseBank (Bytes& bytes, size_t bank)
     reverseWords (bytes, bank + offsetof (Bank, editorWidth), 2);
 }
 
-/** The chunk as a writer of the other byte order would have written it,
-    except for one bank that may stay as it is. */
-Bytes reversedChunk (Bytes chunk, int nativeBank = -1)
-{
-    return reverseChunkBlocks (std::move (chunk), bankSize, reverseBank, nativeBank);
-}
-
 /** A state of its own in every part of the chunk, on bank 2. */
-void giveDistinctState (Tessils& effect)
+void giveDistinctState (MyEffect& effect)
 {
-    effect.setCurrentProgram (2);
     effect.setParameterValue (T::superSliderIndex, 0.3f);
     effect.setParameterSyncOn (T::firstIndex, true);
     effect.setParameterValue (T::firstIndex, 0.07f);
@@ -64,14 +57,51 @@ void giveDistinctState (Tessils& effect)
     effect.setParameterValue (T::gainAgitIndex, 5.0f / 7.0f);
     effect.setParameterValue (T::loadSpeedIndex, 1.0f);
     effect.savePreset (9, 1);
-    effect.setSuperPresetSlot (4, -1);
-    effect.setSuperPresetSlot (5, 12);
-    effect.changeProgramName (3, "Third");
-    effect.editorWidth = 640;
-    effect.editorHeight = 480;
-    effect.presetBanks[4].editorWidth = 500; // reads as native in either order
-    effect.presetBanks[4].editorHeight = 300;
-    *effect.getMidiBinding (T::gainIndex) = { MidiBinding::controlChange, 3, 74, 60, 0 };
+}
+
+// The tap count an effect from outside ends up with is a legal one.
+void checkTapCount (MyEffect& effect)
+{
+    const auto taps = static_cast<Tessils&> (effect).getTapCount();
+    ASSERT_TRUE (taps >= 2 && taps <= 128 && taps % 2 == 0);
+}
+
+StateChunkFacts tessilsStateFacts()
+{
+    StateChunkFacts f;
+    f.name = "Tessils";
+    f.make = []
+    { return std::make_unique<QuietTessils>(); };
+    f.bankSize = bankSize;
+    f.code = fourCharCode ("TrTs");
+    f.stateSize = 86516;
+    f.programSize = 17912;
+    f.reverseBank = reverseBank;
+    f.giveDistinctState = giveDistinctState;
+    f.syncedRow = T::firstIndex;
+
+    // Its older codes are read in either chunk; version 102 is upgraded.
+    f.headers = {
+        { "Tsil", 102, true, true, true },
+        { "TrTs", 102, true, true, true },
+        { "TrTe", 103, true, true, false },
+        { "TrTs", 104, true, true, false },
+        { "TrTx", 103, false, false, false },
+        { "TrTs", 101, false, false, false },
+    };
+
+    f.oldBankSize = sizeof (TessilsOldBank);
+    f.checkPlayable = checkTapCount;
+    f.giveHostileSource = [] (MyEffect& effect)
+    {
+        effect.setCurrentProgram (1);
+        effect.setParameterValue (T::tapCountIndex, 0.7f);
+        effect.setParameterSyncOn (T::rangeIndex, true);
+        effect.savePreset (3, 1);
+    };
+    f.hostile = { 2024, 120, 60, 77, 12 };
+    f.scenario = { 0xda9166f7cfeea224ull, 0xda9166f7cfeea224ull, 0xeefe9db9eded86bbull, 0x28785902c01279d9ull };
+    return f;
 }
 
 std::vector<int32_t> slotsOf (const Bank& bank)
@@ -87,66 +117,7 @@ protected:
 } // namespace
 
 //==============================================================================
-TEST_F (TessilsStateTest, TheWholeStateRoundTripsByteForByteInEitherByteOrder)
-{
-    QuietTessils source;
-    giveDistinctState (source);
-    const auto chunk = stateOf (source);
-
-    // Header, five banks, the bindings, the current bank.
-    const auto bindingsAt = banksAt + 5 * bankSize;
-    ASSERT_EQ (chunk.size(), bindingsAt + 4 + 37 * 20 + 4 + 8);
-    EXPECT_EQ (wordAt (chunk, 0), 12);
-    EXPECT_EQ (wordAt (chunk, 4), fourCharCode ("Trv "));
-    EXPECT_EQ (wordAt (chunk, 8), fourCharCode ("TrTs"));
-    EXPECT_EQ (wordAt (chunk, 12), 103);
-    EXPECT_EQ (wordAt (chunk, 16), 5 * (int) bankSize);
-    EXPECT_EQ (wordAt (chunk, bindingsAt), 37 * 20);
-    EXPECT_EQ (wordAt (chunk, chunk.size() - 4), 2);
-
-    struct Case
-    {
-        const char* name;
-        Bytes chunk;
-    };
-
-    const Case cases[] = {
-        { "native", chunk },
-        { "reversed", reversedChunk (chunk) },
-        { "reversed but one bank", reversedChunk (chunk, 4) },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        QuietTessils restored;
-        ASSERT_TRUE (readState (restored, c.chunk));
-        EXPECT_EQ (stateOf (restored), chunk);
-        EXPECT_EQ (restored.getCurrentProgram(), 2);
-        EXPECT_EQ (restored.editorWidth, 640);
-        EXPECT_EQ (restored.editorHeight, 480);
-        EXPECT_EQ (restored.getSuperPresetSlot (5), 12);
-        EXPECT_EQ (restored.getProgramName (3), "Third");
-        EXPECT_EQ (restored.getMidiBinding (T::gainIndex)->number, 74);
-        EXPECT_TRUE (restored.isSyncOn (T::firstIndex));
-    }
-
-    // The current program alone goes into the current bank.
-    const auto program = programOf (source);
-    ASSERT_EQ (program.size(), 4 + 12 + 4 + bankSize + 4 + 37 * 20);
-
-    for (const auto& stored : { program, reversedChunk (program) })
-    {
-        QuietTessils restored;
-        restored.setCurrentProgram (3);
-        const auto untouched = restored.presetBanks[0];
-        ASSERT_TRUE (readProgram (restored, stored));
-        EXPECT_EQ (restored.getCurrentProgram(), 3);
-        EXPECT_EQ (std::memcmp (&restored.presetBanks[3], &source.presetBanks[2], bankSize), 0);
-        EXPECT_EQ (std::memcmp (&restored.presetBanks[0], &untouched, bankSize), 0);
-        EXPECT_EQ (programOf (restored), program);
-    }
-}
+INSTANTIATE_TEST_SUITE_P (Tessils, StateChunkSuite, testing::Values (tessilsStateFacts()), StateChunkFacts::nameOf);
 
 TEST_F (TessilsStateTest, AReadStateSoundsAsSavedWithoutAGlide)
 {
@@ -198,81 +169,6 @@ TEST_F (TessilsStateTest, AReadStateSoundsAsSavedWithoutAGlide)
             restored.step();
 
         EXPECT_EQ (currentValues (restored), values) << "and nothing glides later";
-    }
-}
-
-TEST_F (TessilsStateTest, AVersion102ChunkGetsTheLaterGeneratorsOff)
-{
-    // Generators 2 to 4 in use in bank 0 and its preset 2, generator 3's
-    // speed synchronised.
-    QuietTessils source;
-    const int laterRows[] = { T::agitation2AmplIndex, T::agitation3AmplIndex, T::agitation4AmplIndex, T::agitation2SpeedIndex, T::agitation3SpeedIndex, T::agitation4SpeedIndex };
-
-    for (auto row : laterRows)
-        source.setParameterValue (row, 0.5f);
-
-    source.setParameterSyncOn (T::agitation3SpeedIndex, true);
-    source.savePreset (2, 1);
-    auto chunk = stateOf (source);
-
-    struct Case
-    {
-        const char* code;
-        int version;
-        bool read, upgraded;
-    };
-
-    const Case cases[] = {
-        { "Tsil", 102, true, true },
-        { "TrTs", 102, true, true },
-        { "TrTe", 103, true, false },
-        { "TrTs", 104, true, false },
-        { "TrTx", 103, false, false },
-        { "TrTs", 101, false, false },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (testing::Message() << c.code << " " << c.version);
-        const char code[5] = { c.code[0], c.code[1], c.code[2], c.code[3], 0 };
-        setWordAt (chunk, 8, fourCharCode (code));
-        setWordAt (chunk, 12, c.version);
-
-        QuietTessils restored;
-        ASSERT_EQ (readState (restored, chunk), c.read);
-
-        if (! c.read)
-        {
-            EXPECT_EQ (restored.getParameterValue (T::agitation2AmplIndex), 0.0f) << "nothing taken";
-            continue;
-        }
-
-        for (auto row : laterRows)
-            EXPECT_EQ (restored.getParameterValue (row), c.upgraded ? 0.0f : source.getParameterValue (row)) << "row " << row;
-
-        const auto& bank = restored.presetBanks[0];
-        const auto& preset = bank.presets[2];
-
-        for (int g = 0; g < 3; ++g)
-        {
-            EXPECT_EQ (bank.agitation.amplitudes[g], c.upgraded ? 0.0f : 0.5f);
-            EXPECT_EQ (preset.agitation.amplitudes[g], c.upgraded ? 0.0f : 0.5f);
-            EXPECT_EQ (preset.agitation.speeds[g], c.upgraded ? 0.0f : source.livePresets[2].agitation.speeds[g]);
-        }
-
-        for (const auto* records : { bank.syncRecords, preset.syncRecords })
-        {
-            const auto& r = records[T::agitation3SpeedIndex];
-            EXPECT_EQ (r.syncOn, c.upgraded ? 0 : 1);
-            EXPECT_EQ (r.syncable, 1);
-
-            if (c.upgraded)
-            {
-                EXPECT_TRUE (r.bars == 1 && r.division == 4);
-            }
-
-            EXPECT_EQ (records[T::agitation2AmplIndex].syncable, 0);
-        }
     }
 }
 
@@ -374,8 +270,8 @@ TEST_F (TessilsStateTest, TheOldFormatConvertsIntoFreshBanks)
         }
     }
 
-    EXPECT_EQ (target.getCurrentProgram(), 0);
-    EXPECT_EQ (target.getParameterValue (T::mixIndex), old[0].mix);
+    EXPECT_EQ (target.getCurrentProgram(), 4) << "the instance keeps its program";
+    EXPECT_EQ (target.getParameterValue (T::mixIndex), old[4].mix);
     EXPECT_EQ (target.getParameterValue (T::agitation2AmplIndex), 0.0f);
 
     // One old bank is a program: it goes into the current bank alone.

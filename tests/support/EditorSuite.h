@@ -1,0 +1,78 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "EditorFixture.h"
+#include "EffectTestSupport.h"
+#include "effect/MyEffect.h"
+#include "gui/MyEditor.h"
+#include "gui/MyMainComponent.h"
+
+/*  The editor suite every effect with a table of rows joins: the editor's
+    sizes (the design size, the stored size within its bounds, the resize
+    corner and the host's resizing), what the shared widgets and the bound
+    ones are reported and marked as, the OSC button's identify flash, and
+    the snapshots at the effect's sizes. GUI tests: the effect's editor test
+    binary (a GUI one) compiles EditorSuite.cpp among its sources, and one
+    of its files says
+
+        INSTANTIATE_TEST_SUITE_P (Tessils, EditorSuite, testing::Values (tessilsEditorFacts()), EditorFacts::nameOf);
+*/
+
+/** A pixel that every snapshot shows, at a place that follows the size. */
+struct SnapshotPixel
+{
+    std::function<juce::Point<int> (int width, int height)> at;
+    juce::uint32 colour;
+    const char* what;
+};
+
+/** An effect's own facts for the editor suite. */
+struct EditorFacts
+{
+    std::string name;
+
+    /** A new instance whose timer is stopped (QuietEffect). */
+    std::function<std::unique_ptr<MyEffect>()> make;
+
+    juce::Point<int> design;
+
+    /** The tallest stored height taken back (MyEditor::initialiseEditorSize). */
+    int maxStoredHeight = 10000;
+
+    /** Whether the glide time's value label is reported as InterSpeed. */
+    bool interSpeedLabelReported = false;
+
+    /** The snapshots: the effect prepared for them, their sizes, the name
+        of their files (<snapshotName>-<w>x<h>.png) and the pixels that
+        every one of them shows. */
+    std::function<void (MyEffect& effect, MyEditor& editor)> prepareSnapshot;
+    std::vector<juce::Point<int>> snapshotSizes;
+    std::string snapshotName;
+    std::vector<SnapshotPixel> snapshotPixels;
+
+    static std::string nameOf (const testing::TestParamInfo<EditorFacts>& info) { return info.param.name; }
+};
+
+inline void PrintTo (const EditorFacts& facts, std::ostream* out) { *out << facts.name; }
+
+class EditorSuite : public testing::TestWithParam<EditorFacts>
+{
+protected:
+    const EditorFacts& facts() const { return GetParam(); }
+
+    static MyMainComponent& mainComponentOf (MyEditor& editor)
+    {
+        for (auto* child : editor.getChildren())
+            if (auto* main = dynamic_cast<MyMainComponent*> (child))
+                return *main;
+
+        throw std::runtime_error ("an editor without a main component");
+    }
+};
