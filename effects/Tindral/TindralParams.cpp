@@ -105,13 +105,6 @@ void TindralParams::interpolationToText (float v, char* text, size_t textSize) n
     writeChoice (text, textSize, roundedStep (v), names, 2);
 }
 
-float TindralParams::valueToGainFactor (float v) noexcept
-{
-    // Values from outside the table (OSC, chunks) may be anything.
-    const auto x = ! (v > 0.0f) ? 0.0 : std::min ((double) v, 1.0);
-    return (float) std::pow (10.0, 5.4 * x - 4.8);
-}
-
 //==============================================================================
 void TindralParams::mapSpectrumToAxis (const float* power, int bins, int scale, float* out) noexcept
 {

@@ -4,9 +4,9 @@
 
 /*  The value laws of the frequency remapper that its signal path rests on:
     the frequency axes of the curve, "Quality" as the frames' overlap,
-    "Scale" and "Interpolation" as the curve's axis and form, "Gain" as a
-    factor, and the frequency texts of curve positions. "Bands" is the
-    spectral toolkit's FrameSizeSteps.
+    "Scale" and "Interpolation" as the curve's axis and form, and the
+    frequency texts of curve positions. "Bands" is the
+    spectral toolkit's FrameSizeSteps, "Gain" the framework's straight gain.
 
     An axis position u in [0, 1] stands for the frequency f, a fraction of
     the Nyquist frequency: f = u on the linear axis; on the logarithmic ones
@@ -60,10 +60,6 @@ struct TindralParams
     // "Interpolation": straight segments ("linear") or the spline ("curve").
     static bool valueToSpline (float v) noexcept { return v >= 0.5f; }
     static void interpolationToText (float v, char* text, size_t textSize) noexcept;
-
-    // "Gain": 108 v − 96 dB.
-    /** 10^(5.4 v − 4.8) of v limited to [0, 1] (NaN as 0): 1 at 96/108. */
-    static float valueToGainFactor (float v) noexcept;
 
     /** The display copy of a power spectrum of bins bins on the axis of the
         scale: out[i] = power[max (1, int (bins · f(i / bins)))], or the

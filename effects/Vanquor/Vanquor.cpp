@@ -2,25 +2,15 @@
 
 #include <cmath>
 
+#include "FrameEffect.h"
 #include "FrameSizeSteps.h"
 #include "VanquorEditor.h"
 #include "VanquorParams.h"
+#include "effect/AaxPluginIds.h"
 #include "values/ValueHelpers.h"
 
 namespace
 {
-// The AAX plug-in identifiers of each main-bus channel count.
-struct AAXIdentity
-{
-    int channels;
-    int32_t realTime, offline;
-};
-
-constexpr AAXIdentity aaxIdentities[] = {
-    { 1, fourCharCode ("vq M"), fourCharCode ("vqAm") },
-    { 2, fourCharCode ("vq S"), fourCharCode ("vqAs") },
-};
-
 // The row that each agitation selector (rows 13 to 15) agitates.
 constexpr int selectorTarget (int selector) noexcept
 {
@@ -91,43 +81,22 @@ Vanquor::~Vanquor()
 //==============================================================================
 bool Vanquor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
-    const auto& input = layouts.getMainInputChannelSet();
-    const auto& output = layouts.getMainOutputChannelSet();
-
-    if (input.isDisabled() || output.isDisabled())
-        return false;
-
-    return (output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo()) && input == output;
+    return isMatchingMonoOrStereoLayout (layouts.getMainInputChannelSet(), layouts.getMainOutputChannelSet());
 }
 
 juce::int32 Vanquor::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& input,
                                                      const juce::AudioChannelSet&,
                                                      bool idForAudioSuite) const
 {
-    for (const auto& identity : aaxIdentities)
-        if (identity.channels == input.size())
-            return idForAudioSuite ? identity.offline : identity.realTime;
-
-    return fourCharCode ("unkw");
+    return aaxPluginIdForInputChannels (input, idForAudioSuite, { fourCharCode ("vq M"), fourCharCode ("vq S"), fourCharCode ("vqAm"), fourCharCode ("vqAs") });
 }
 
 //==============================================================================
 void Vanquor::prepareToPlay (double newSampleRate, int maximumBlockSize)
 {
     MyEffect::prepareToPlay (newSampleRate, maximumBlockSize);
-
-    numInputs = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
-    numOutputs = getBusCount (false) > 0 ? getChannelCountOfBus (false, 0) : 0;
-
-    // The engine's latency follows the block size; without one, Reaper's
-    // largest block (at most 1024) stands for it.
-    if (getHostType().isReaper())
-        minimumLatency = juce::jmin (maximumBlockSize, 1024);
-
-    if (getBlockSize() > 1)
-        setMinimumLatency (getBlockSize());
-
-    engine.prepare (getEffectSampleRate(), juce::jlimit (1, 2, (int) numOutputs), getBlockSize() > 1 ? getBlockSize() : minimumLatency);
+    const auto blockSize = FrameEffect::prepareChannelsAndLatency (*this, maximumBlockSize);
+    engine.prepare (getEffectSampleRate(), juce::jlimit (1, 2, (int) numOutputs), blockSize);
     reportPendingLatency();
 }
 
@@ -139,35 +108,12 @@ void Vanquor::timerCallback()
 
 void Vanquor::reportPendingLatency()
 {
-    if (! engine.takeLatencyChange())
-        return;
-
-    // Reporting 0 first makes every host see a change.
-    setLatencySamples (0);
-    setLatencySamples (engine.getLatency());
+    FrameEffect::reportPendingLatency (*this, engine);
 }
 
 void Vanquor::processEffectBlock (juce::AudioBuffer<float>& buffer)
 {
-    const auto numSamples = buffer.getNumSamples();
-    const auto numChannels = buffer.getNumChannels();
-
-    if (numSamples <= 0)
-        return;
-
-    const auto channels = isStereoToStereo() ? 2 : (isMonoToMono() ? 1 : 0);
-
-    if (constructing || channels == 0 || numChannels < channels)
-    {
-        buffer.clear();
-        return;
-    }
-
-    engine.process (buffer.getArrayOfReadPointers(), buffer.getArrayOfWritePointers(), channels, numSamples, bypassed);
-
-    // Channels beyond the layout's outputs would keep what the host left there.
-    for (int c = channels; c < numChannels; ++c)
-        buffer.clear (c, 0, numSamples);
+    FrameEffect::processMatchingChannels (*this, engine, buffer, constructing);
 }
 
 //==============================================================================

@@ -5,6 +5,7 @@
 
 #include "ZintarEditor.h"
 #include "ZintarParams.h"
+#include "effect/AaxPluginIds.h"
 #include "values/ValueHelpers.h"
 
 //==============================================================================
@@ -53,26 +54,14 @@ Zintar::~Zintar()
 //==============================================================================
 bool Zintar::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
-    const auto& input = layouts.getMainInputChannelSet();
-    const auto& output = layouts.getMainOutputChannelSet();
-
-    return ! input.isDisabled() && ! output.isDisabled() && input == output
-           && (output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo());
+    return isMatchingMonoOrStereoLayout (layouts.getMainInputChannelSet(), layouts.getMainOutputChannelSet());
 }
 
 juce::int32 Zintar::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& input,
                                                     const juce::AudioChannelSet&,
                                                     bool idForAudioSuite) const
 {
-    switch (input.size())
-    {
-        case 1:
-            return fourCharCode (idForAudioSuite ? "ziAm" : "zinM");
-        case 2:
-            return fourCharCode (idForAudioSuite ? "ziAs" : "zinS");
-        default:
-            return fourCharCode ("unkw");
-    }
+    return aaxPluginIdForInputChannels (input, idForAudioSuite, { fourCharCode ("zinM"), fourCharCode ("zinS"), fourCharCode ("ziAm"), fourCharCode ("ziAs") });
 }
 
 juce::AudioProcessorEditor* Zintar::createEditor()

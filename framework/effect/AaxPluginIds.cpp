@@ -29,3 +29,22 @@ juce::int32 aaxPluginIdForMainBuses (const juce::AudioChannelSet& input,
     const char code[5] = { audioSuite ? 'A' : 'T', productLetter, inputCode, outputCodes[found - std::begin (outputs)], 0 };
     return fourCharCode (code);
 }
+
+juce::int32 aaxPluginIdForInputChannels (const juce::AudioChannelSet& input, bool audioSuite, const AaxChannelIds& ids)
+{
+    switch (input.size())
+    {
+        case 1:
+            return audioSuite ? ids.monoAudioSuite : ids.monoRealTime;
+        case 2:
+            return audioSuite ? ids.stereoAudioSuite : ids.stereoRealTime;
+        default:
+            return fourCharCode ("unkw");
+    }
+}
+
+bool isMatchingMonoOrStereoLayout (const juce::AudioChannelSet& input, const juce::AudioChannelSet& output)
+{
+    return ! input.isDisabled() && ! output.isDisabled() && input == output
+           && (output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo());
+}

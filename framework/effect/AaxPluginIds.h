@@ -14,3 +14,20 @@ juce::int32 aaxPluginIdForMainBuses (const juce::AudioChannelSet& input,
                                      bool audioSuite,
                                      char productLetter,
                                      juce::int32 unrecognised);
+
+/** The identifiers of an effect that has one per input channel count: mono
+    and stereo, each for real-time use and for AudioSuite. */
+struct AaxChannelIds
+{
+    juce::int32 monoRealTime, stereoRealTime;
+    juce::int32 monoAudioSuite, stereoAudioSuite;
+};
+
+/** The identifier of the input's channel count (1 or 2) for real-time use
+    or AudioSuite; "unkw" for any other count. Any thread. */
+juce::int32 aaxPluginIdForInputChannels (const juce::AudioChannelSet& input, bool audioSuite, const AaxChannelIds& ids);
+
+/** The main-bus rule of effects that run mono or stereo with as many
+    outputs as inputs: both buses enabled, the output mono or stereo and the
+    input the same set. Any thread. */
+bool isMatchingMonoOrStereoLayout (const juce::AudioChannelSet& input, const juce::AudioChannelSet& output);

@@ -17,6 +17,9 @@ constexpr size_t textSize = 72;
 
 int stepsOf (const ParameterRow& row)
 {
+    if (row.stepCount > 0)
+        return row.stepCount;
+
     switch (row.kind)
     {
         case RowKind::presetIndex:
@@ -228,7 +231,7 @@ juce::String MyEffect::getParameterDisplayName (int index)
 bool MyEffect::isDiscreteParameter (int index)
 {
     const auto* row = parameterRows != nullptr ? parameterRows->find (index) : nullptr;
-    return row != nullptr && row->kind != RowKind::continuous;
+    return row != nullptr && stepsOf (*row) < 1024;
 }
 
 int MyEffect::getNumStepsOfParameter (int index)

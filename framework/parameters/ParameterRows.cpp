@@ -160,6 +160,13 @@ ParameterRow& ParameterRow::zeroText (const char* text)
     return *this;
 }
 
+ParameterRow& ParameterRow::withSteps (int count)
+{
+    jassert (count > 1 && count < 1024);
+    stepCount = count;
+    return *this;
+}
+
 ParameterRow& ParameterRow::shortenedToHostLength (bool shortened)
 {
     textShortened = shortened;

@@ -112,6 +112,10 @@ struct ParameterRow
         any case, reads as 0. */
     ParameterRow& zeroText (const char* text);
 
+    /** A row of its own with count steps (a multi-way choice, 3 to 1023):
+        discrete, and counted so to hosts. */
+    ParameterRow& withSteps (int count);
+
     /** The text of a given value is cut to the host's length (selectors). */
     ParameterRow& shortenedToHostLength (bool shortened = true);
 
@@ -145,6 +149,7 @@ struct ParameterRow
     const char* zeroValueText = nullptr;
     float (*midiMapping) (int value) = nullptr;
     int bankOffset = -1;
+    int stepCount = 0; // withSteps; 0: as the kind says
 };
 
 /** An effect's parameter table as data: one row per index, in index order.

@@ -22,6 +22,7 @@ public:
         fruityLoops,
         izotopeRX7,
         juceHost,
+        magixSamplitude,
         max,
         pluginval,
         proTools,
@@ -50,6 +51,7 @@ public:
     bool isAdobeAudition() const noexcept { return host == Host::adobeAudition; }
     bool isFruityLoops() const noexcept { return host == Host::fruityLoops; }
     bool isIzotopeRX7() const noexcept { return host == Host::izotopeRX7; }
+    bool isMagixSamplitude() const noexcept { return host == Host::magixSamplitude; }
     bool isMax() const noexcept { return host == Host::max; }
     bool isProTools() const noexcept { return host == Host::proTools; }
     bool isReaper() const noexcept { return host == Host::reaper; }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TindralParams.h"
+#include "values/ValueHelpers.h"
 
 namespace
 {
@@ -115,11 +116,9 @@ TEST (TindralParams, SelectorsAndTheirTexts)
 
 TEST (TindralParams, GainIsAFactorFromMinus96To12Decibels)
 {
-    EXPECT_NEAR (P::valueToGainFactor (96.0f / 108.0f), 1.0f, 2.0e-6f);
-    EXPECT_NEAR (P::valueToGainFactor (0.0f), std::pow (10.0f, -4.8f), 1.0e-10f);
-    EXPECT_NEAR (P::valueToGainFactor (1.0f), std::pow (10.0f, 0.6f), 1.0e-5f);
-    EXPECT_EQ (P::valueToGainFactor (7.0f), P::valueToGainFactor (1.0f));
-    EXPECT_EQ (P::valueToGainFactor (std::nanf ("")), P::valueToGainFactor (0.0f));
+    EXPECT_NEAR (straightGainToFactor (96.0f / 108.0f), 1.0f, 2.0e-6f);
+    EXPECT_NEAR (straightGainToFactor (0.0f), std::pow (10.0f, -4.8f), 1.0e-10f);
+    EXPECT_NEAR (straightGainToFactor (1.0f), std::pow (10.0f, 0.6f), 1.0e-5f);
 }
 
 TEST (TindralParams, DisplaySpectraFollowTheAxis)
