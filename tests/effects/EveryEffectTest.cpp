@@ -17,6 +17,7 @@
 #include "Marvosh.h"
 #include "Pelmora.h"
 #include "Tessils.h"
+#include "Tindral.h"
 #include "Vanquor.h"
 #include "Zintar.h"
 #include "ZintarEngine.h"
@@ -81,6 +82,7 @@ const Kind kinds[] = {
     kind<Glaskor> ("Glaskor"),
     kind<Zintar> ("Zintar"),
     kind<Vanquor> ("Vanquor"),
+    kind<Tindral> ("Tindral"),
 };
 
 constexpr double sampleRate = 48000.0;
