@@ -5,32 +5,12 @@
 #include "effect/MyEffect.h"
 
 /*  What the effects whose signal path runs on the frame pipeline do alike
-    around their engine: an engine that is prepared for a rate, a channel
-    count and the host's block size, processes mono to mono or stereo to
-    stereo, and tells when its latency changed (process, prepare,
-    takeLatencyChange and getLatency, as TindralEngine and VanquorEngine
-    have them).
+    around their engine: an engine that processes mono to mono or stereo to
+    stereo (process, as TindralEngine and VanquorEngine have it). Their
+    latency reaches the host through MyEffect::takeLatencyChange.
 */
 namespace FrameEffect
 {
-/** prepareToPlay's part before the engine is prepared (message thread):
-    the main buses' channel counts, the minimum latency (the block size, or
-    in Reaper its largest block, at most 1024), and the block size the
-    engine's streams are to be prepared for. */
-int prepareChannelsAndLatency (MyEffect& effect, int maximumBlockSize);
-
-/** Reports the engine's latency when it changed, 0 first so that every
-    host sees the change. Message thread. */
-template <typename Engine>
-void reportPendingLatency (MyEffect& effect, Engine& engine)
-{
-    if (! engine.takeLatencyChange())
-        return;
-
-    effect.setLatencySamples (0);
-    effect.setLatencySamples (engine.getLatency());
-}
-
 /** processEffectBlock: mono to mono or stereo to stereo through the
     engine, bypassed as the effect is; other layouts, and a block while
     silent (the effect is being built), give silence, and channels beyond

@@ -7,6 +7,8 @@
 #include "LorimetEditor.h"
 #include "LorimetParams.h"
 #include "LorimetRows.h"
+#include "effect/AaxPluginIds.h"
+#include "effect/MainBusLayouts.h"
 #include "values/ValueHelpers.h"
 
 //==============================================================================
@@ -46,29 +48,12 @@ Lorimet::~Lorimet()
 //==============================================================================
 bool Lorimet::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
-    const auto& input = layouts.getMainInputChannelSet();
-    const auto& output = layouts.getMainOutputChannelSet();
-
-    if (input.isDisabled() || output.isDisabled())
-        return false;
-
-    if (input == juce::AudioChannelSet::stereo() && output == juce::AudioChannelSet::stereo())
-        return true;
-
-    return monoLayoutAllowed && input == juce::AudioChannelSet::mono() && output == juce::AudioChannelSet::mono();
+    return isMatchedMonoOrStereoLayout (layouts, monoLayoutAllowed);
 }
 
 juce::int32 Lorimet::aaxPluginIdFor (const juce::AudioChannelSet& input, bool audioSuite) noexcept
 {
-    switch (input.size())
-    {
-        case 1:
-            return audioSuite ? fourCharCode ("lmAM") : fourCharCode ("lm M");
-        case 2:
-            return audioSuite ? fourCharCode ("lmAS") : fourCharCode ("lm S");
-        default:
-            return fourCharCode ("unkw");
-    }
+    return aaxPluginIdForInput (input, audioSuite, { fourCharCode ("lm M"), fourCharCode ("lmAM"), fourCharCode ("lm S"), fourCharCode ("lmAS") });
 }
 
 juce::int32 Lorimet::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& input,
@@ -100,8 +85,7 @@ void Lorimet::prepareToPlay (double newSampleRate, int maximumBlockSize)
     for (auto& c : channels)
         c.setMaxIndex (maxIndex);
 
-    numInputs = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
-    numOutputs = getBusCount (false) > 0 ? getChannelCountOfBus (false, 0) : 0;
+    takeMainBusChannelCounts();
     path.clearStates();
 }
 
@@ -121,7 +105,7 @@ void Lorimet::processEffectBlock (juce::AudioBuffer<float>& buffer)
 //==============================================================================
 LorimetPresetBank& Lorimet::getCurrentBankRecord() noexcept
 {
-    return presetBanks[(size_t) juce::jlimit (0, numBanks - 1, (int) currentBank)];
+    return currentBankOf (presetBanks);
 }
 
 void Lorimet::setOwnParameterValue (int index, float x)
@@ -143,27 +127,14 @@ void Lorimet::setOwnParameterValue (int index, float x)
 
         case copyLToRIndex:
         case copyRToLIndex:
-        {
-            auto& flag = index == copyLToRIndex ? copyLToR : copyRToL;
-            flag = x >= 0.5f;
-
-            // Every "on" copies, also when the switch was on already.
-            if (flag)
-                copyChannel (index == copyLToRIndex ? 0 : 1, index == copyLToRIndex ? 1 : 0);
-
-            break;
-        }
-
         case flipIndex:
-        {
-            const auto wasOn = flip.load();
-            flip = x >= 0.5f;
-
-            if (! wasOn && x > 0.5f)
-                flipChannels();
+            sideSwitches.apply (
+                (SideSwitches::Row) (index - copyLToRIndex), x, [this] (int from, int to)
+                { copyChannel (from, to); },
+                [this]
+                { flipChannels(); });
 
             break;
-        }
 
         default:
             setChannelParameter (index, x);

@@ -180,7 +180,7 @@ void LorimetChannel::setReject (bool on, LorimetBankChannel& bank) noexcept
 void LorimetChannel::setGain (float v, LorimetBankChannel& bank) noexcept
 {
     gain = bank.gain = v;
-    path.setGainTarget (channel, straightGainToFactor (v));
+    path.setGainTarget (channel, unitToStraightGain (v));
 }
 
 void LorimetChannel::reset (float h, float l, float g, bool r) noexcept

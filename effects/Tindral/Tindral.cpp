@@ -2,6 +2,7 @@
 
 #include "FrameEffect.h"
 #include "effect/AaxPluginIds.h"
+#include "effect/MainBusLayouts.h"
 
 //==============================================================================
 Tindral::Tindral()
@@ -42,14 +43,14 @@ Tindral::~Tindral()
 //==============================================================================
 bool Tindral::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
-    return isMatchingMonoOrStereoLayout (layouts.getMainInputChannelSet(), layouts.getMainOutputChannelSet());
+    return isMatchedMonoOrStereoLayout (layouts, true);
 }
 
 juce::int32 Tindral::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& input,
                                                      const juce::AudioChannelSet&,
                                                      bool idForAudioSuite) const
 {
-    return aaxPluginIdForInputChannels (input, idForAudioSuite, { fourCharCode ("tdsM"), fourCharCode ("tdsS"), fourCharCode ("tdAm"), fourCharCode ("tdAs") });
+    return aaxPluginIdForInput (input, idForAudioSuite, { fourCharCode ("tdsM"), fourCharCode ("tdAm"), fourCharCode ("tdsS"), fourCharCode ("tdAs") });
 }
 
 juce::AudioProcessorEditor* Tindral::createEditor()
@@ -67,23 +68,22 @@ bool Tindral::acceptsPluginCode (int32_t code)
 void Tindral::prepareToPlay (double newSampleRate, int maximumBlockSize)
 {
     MyEffect::prepareToPlay (newSampleRate, maximumBlockSize);
-    const auto blockSize = FrameEffect::prepareChannelsAndLatency (*this, maximumBlockSize);
+    numInputs = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
+    numOutputs = getBusCount (false) > 0 ? getChannelCountOfBus (false, 0) : 0;
 
     // No block runs now: the tables of an edit not yet ticked are built here.
     rebuildTablesIfDue();
-    engine.prepare (getEffectSampleRate(), juce::jlimit (1, 2, (int) numOutputs), blockSize);
+    engine.prepare (getEffectSampleRate(), juce::jlimit (1, 2, (int) numOutputs), prepareLatencyBlockSize (maximumBlockSize));
     reportPendingLatency();
 }
 
-void Tindral::timerCallback()
+bool Tindral::takeLatencyChange (int& samples)
 {
-    reportPendingLatency();
-    MyEffect::timerCallback();
-}
+    if (! engine.takeLatencyChange())
+        return false;
 
-void Tindral::reportPendingLatency()
-{
-    FrameEffect::reportPendingLatency (*this, engine);
+    samples = engine.getLatency();
+    return true;
 }
 
 void Tindral::processEffectBlock (juce::AudioBuffer<float>& buffer)

@@ -93,10 +93,6 @@ public:
                                                 bool idForAudioSuite) const override;
     juce::AudioProcessorEditor* createEditor() override;
 
-    // juce::Timer: the framework's tick, and a latency that the audio
-    // thread changed is reported from here.
-    void timerCallback() override;
-
     //==============================================================================
     // MyEffect: the signal path, and the tick that rebuilds its tables.
     void processEffectBlock (juce::AudioBuffer<float>& buffer) override;
@@ -150,8 +146,8 @@ public:
         another rebuild was under way (it is then due again). */
     bool rebuildTablesIfDue();
 
-    /** Reports the latency of the geometry in use when it changed. */
-    void reportPendingLatency();
+    /** The latency of the geometry in use when it changed. */
+    bool takeLatencyChange (int& samples) override;
 
     /** The signal path, for tests and the benchmark. */
     TindralEngine& getEngine() noexcept { return engine; }

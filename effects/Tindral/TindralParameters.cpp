@@ -37,13 +37,13 @@ ParameterRows Tindral::makeParameterRows()
     rows.add (R::superSlider().meta().readBy (ParameterRows::numberFromText).storedInBankAt (offsetof (Bank, superSlider)));
     rows.add (R::interSpeed (1.0f / 15.0f).syncTextForEveryValue().storedInBankAt (offsetof (Bank, interSpeed)));
     rows.add (R::loadSpeed().storedInBankAt (offsetof (Bank, loadSpeed)));
-    rows.add (R::continuous ("Bands", FrameSizeSteps::toText, nullptr).withSteps (FrameSizeSteps::count).defaultsTo (0.1f));
+    rows.add (R::multiway ("Bands", FrameSizeSteps::count, FrameSizeSteps::toText).defaultsTo (0.1f));
     rows.add (R::continuous ("Mix", percentToText, textToPercent).steppedBy (stepPercentUp, stepPercentDown).defaultsTo (1.0f));
     rows.add (R::continuous ("Gain", straightGainToText, textToStraightGain).steppedBy (stepStraightGainUp, stepStraightGainDown).defaultsTo (gainDefault));
     rows.add (R::continuous ("Smooth", percentToText, textToPercent).steppedBy (stepPercentUp, stepPercentDown).defaultsTo (0.0f));
-    rows.add (R::continuous ("Scale", P::scaleToText, nullptr).withSteps (3).defaultsTo (0.0f));
-    rows.add (R::continuous ("Quality", P::qualityToText, nullptr).withSteps (2).defaultsTo (1.0f));
-    rows.add (R::continuous ("Interpolation", P::interpolationToText, nullptr).withSteps (2).defaultsTo (0.0f));
+    rows.add (R::multiway ("Scale", 3, P::scaleToText).defaultsTo (0.0f));
+    rows.add (R::multiway ("Quality", 2, P::qualityToText).defaultsTo (1.0f));
+    rows.add (R::multiway ("Interpolation", 2, P::interpolationToText).defaultsTo (0.0f));
 
     // Their texts are the effect's (getTextForParameterValue).
     rows.add (R::continuous ("Input Frequency", nullptr, nullptr));
@@ -115,7 +115,7 @@ void Tindral::setOwnParameterValue (int index, float x)
 
         case gainIndex:
             keep (gain, bank.gain, x);
-            engine.setGainFactor (straightGainToFactor (x));
+            engine.setGainFactor (unitToStraightGain (x));
             break;
 
         case smoothIndex:

@@ -1,12 +1,10 @@
 // The spectral transposer's part of the state chunk: the plug-in codes it
-// reads, the upgrade of version-102 banks and the headerless format of the
-// first releases.
+// reads and the headerless format of the first releases.
 
 #include <cstring>
 #include <memory>
 
 #include "Vanquor.h"
-#include "gui/MyEditor.h"
 
 namespace
 {
@@ -27,22 +25,6 @@ bool Vanquor::acceptsPluginCode (int32_t code)
     return code == fourCharCode ("TrVq") || code == fourCharCode ("TrVm") || code == fourCharCode ("TrVs");
 }
 
-void Vanquor::upgradeBank (uint8_t* bytes, int version)
-{
-    if (version > 102)
-        return;
-
-    auto bank = std::make_unique<VanquorPresetBank>();
-    std::memcpy (bank.get(), bytes, sizeof (*bank));
-    // Agitation generators 2 to 4 came with version 103.
-    agitationRows.removeLaterGenerators (bank->syncRecords, bank->agitationAmplitudes, bank->agitationSpeeds);
-
-    for (auto& preset : bank->presets)
-        agitationRows.removeLaterGenerators (preset.syncRecords, preset.agitationAmplitudes, preset.agitationSpeeds);
-
-    std::memcpy (bytes, bank.get(), sizeof (*bank));
-}
-
 bool Vanquor::convertOldFormatBank (const uint8_t* oldBytes, uint8_t* bytes)
 {
     // First-format banks carry no byte-order mark; they are read as this
@@ -53,13 +35,7 @@ bool Vanquor::convertOldFormatBank (const uint8_t* oldBytes, uint8_t* bytes)
 
     auto bank = std::make_unique<VanquorPresetBank>();
 
-    for (int k = 0; k < 16; ++k)
-    {
-        auto* record = reinterpret_cast<uint8_t*> (&bank->presets[k]);
-        std::memset (record, 0, sizeof (VanquorPreset));
-        initialiseFactoryPreset (k, record);
-        bank->presets[k].state = 2;
-    }
+    initialiseFactoryPresetsOf (reinterpret_cast<uint8_t*> (bank.get()));
 
     initialiseBank (*bank);
 
@@ -88,12 +64,6 @@ bool Vanquor::convertOldFormatBank (const uint8_t* oldBytes, uint8_t* bytes)
         to.lockShift = from.lockShift;
         to.interSpeed = from.interSpeed;
         takeOldSyncRecords (to.syncRecords, from.syncRecords);
-    }
-
-    if (auto* editor = dynamic_cast<MyEditor*> (getActiveEditor()))
-    {
-        bank->editorWidth = editor->getContentWidth();
-        bank->editorHeight = editor->getContentHeight();
     }
 
     std::memcpy (bytes, bank.get(), sizeof (*bank));

@@ -30,7 +30,7 @@ juce::int32 aaxPluginIdForMainBuses (const juce::AudioChannelSet& input,
     return fourCharCode (code);
 }
 
-juce::int32 aaxPluginIdForInputChannels (const juce::AudioChannelSet& input, bool audioSuite, const AaxChannelIds& ids)
+juce::int32 aaxPluginIdForInput (const juce::AudioChannelSet& input, bool audioSuite, const AaxInputIdentifiers& ids)
 {
     switch (input.size())
     {
@@ -41,10 +41,4 @@ juce::int32 aaxPluginIdForInputChannels (const juce::AudioChannelSet& input, boo
         default:
             return fourCharCode ("unkw");
     }
-}
-
-bool isMatchingMonoOrStereoLayout (const juce::AudioChannelSet& input, const juce::AudioChannelSet& output)
-{
-    return ! input.isDisabled() && ! output.isDisabled() && input == output
-           && (output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo());
 }

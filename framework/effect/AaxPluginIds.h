@@ -15,19 +15,13 @@ juce::int32 aaxPluginIdForMainBuses (const juce::AudioChannelSet& input,
                                      char productLetter,
                                      juce::int32 unrecognised);
 
-/** The identifiers of an effect that has one per input channel count: mono
-    and stereo, each for real-time use and for AudioSuite. */
-struct AaxChannelIds
+/** The identifiers of an effect whose AAX identity follows its main input
+    alone: one for real-time use and one for AudioSuite, for a mono and for
+    a stereo input. */
+struct AaxInputIdentifiers
 {
-    juce::int32 monoRealTime, stereoRealTime;
-    juce::int32 monoAudioSuite, stereoAudioSuite;
+    juce::int32 monoRealTime, monoAudioSuite, stereoRealTime, stereoAudioSuite;
 };
 
-/** The identifier of the input's channel count (1 or 2) for real-time use
-    or AudioSuite; "unkw" for any other count. Any thread. */
-juce::int32 aaxPluginIdForInputChannels (const juce::AudioChannelSet& input, bool audioSuite, const AaxChannelIds& ids);
-
-/** The main-bus rule of effects that run mono or stereo with as many
-    outputs as inputs: both buses enabled, the output mono or stereo and the
-    input the same set. Any thread. */
-bool isMatchingMonoOrStereoLayout (const juce::AudioChannelSet& input, const juce::AudioChannelSet& output);
+/** The identifier of the input's channel count (1 or 2); "unkw" for any other. */
+juce::int32 aaxPluginIdForInput (const juce::AudioChannelSet& input, bool audioSuite, const AaxInputIdentifiers& identifiers);

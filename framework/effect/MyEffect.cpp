@@ -104,6 +104,26 @@ void MyEffect::prepareToPlay (double newSampleRate, int maximumBlockSize)
     setGlobalSampleRate ((int) sampleRate);
 }
 
+void MyEffect::startWithEightOutputsWhereRouted()
+{
+    if (hostType.routesEightOutputs())
+        if (auto* output = getBus (false, 0))
+            output->setCurrentLayout (juce::AudioChannelSet::create7point1());
+}
+
+void MyEffect::takeMainBusChannelCounts() noexcept
+{
+    numInputs = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
+    numOutputs = getBusCount (false) > 0 ? getChannelCountOfBus (false, 0) : 0;
+}
+
+void MyEffect::keepOwnValue (int index, std::atomic<float>& member, float& bankField, float value)
+{
+    member = value;
+    bankField = value;
+    restartAgitationOf (index);
+}
+
 void MyEffect::updateTrackProperties (const juce::AudioProcessor::TrackProperties& properties)
 {
     trackName = properties.name;
@@ -123,6 +143,8 @@ void MyEffect::timerCallback()
     // Blocks mix a deferred super-slider move themselves while they arrive.
     if (isBlockFinished())
         applyDeferredSuperSliderMove();
+
+    reportPendingLatency();
 
     if (changePending.exchange (false))
         sendChangeMessage();
@@ -290,6 +312,21 @@ void MyEffect::assignOutputChannels (juce::AudioBuffer<float>& buffer)
         assign ({ 0 });
 }
 
+void MyEffect::clearChannelsWithoutRole (juce::AudioBuffer<float>& buffer, int usedRoles) noexcept
+{
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+    {
+        const auto* channel = buffer.getReadPointer (c);
+        auto written = false;
+
+        for (int role = 0; role < 8; ++role)
+            written = written || (((usedRoles >> role) & 1) != 0 && outputChannels[role] == channel);
+
+        if (! written)
+            buffer.clear (c, 0, buffer.getNumSamples());
+    }
+}
+
 void MyEffect::reportLatency (int frameSize, float mix, int extra)
 {
     const auto m = minimumLatency;
@@ -305,6 +342,28 @@ void MyEffect::reportLatency (int frameSize, float mix, int extra)
     // Reporting 0 first makes every host see a change.
     setLatencySamples (0);
     setLatencySamples (latency + extra);
+}
+
+void MyEffect::reportPendingLatency()
+{
+    if (int latency = 0; takeLatencyChange (latency))
+    {
+        setLatencySamples (0);
+        setLatencySamples (latency);
+    }
+}
+
+int MyEffect::prepareLatencyBlockSize (int maximumBlockSize)
+{
+    // Reaper gives no block size before it plays: its largest block stands
+    // for it.
+    if (hostType.isReaper())
+        minimumLatency = juce::jmin (maximumBlockSize, 1024);
+
+    if (getBlockSize() > 1)
+        setMinimumLatency (getBlockSize());
+
+    return getBlockSize() > 1 ? getBlockSize() : minimumLatency;
 }
 
 void MyEffect::setMinimumLatency (int samples)

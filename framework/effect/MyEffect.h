@@ -24,6 +24,7 @@
 #include "MyThreads.h"
 
 class ChunkCursor;
+struct ChunkHeader;
 class MyEditor;
 class ParameterRows;
 class PluginManager;
@@ -174,6 +175,11 @@ public:
         are left alone. */
     virtual void initialiseAllPresets();
 
+    /** The 16 presets of a bank record (getPresetBankSize() bytes) at their
+        factory values and the state word given: for a bank made anew, from
+        an older format, whose presets carry state word 2. Message thread. */
+    void initialiseFactoryPresetsOf (uint8_t* bank, int32_t stateWord = 2);
+
     /** A preset command; presets outside 0..15 and unknown modes are ignored.
         Base: 0 recall with a glide, 1 store the current values, 2 reset to
         the factory values, 3 recall and mark (state word 3), 5 pasted (the
@@ -290,6 +296,11 @@ public:
     /** Points the eight output roles at the block's channels by the output
         count. Roles that the layout leaves unassigned write into a scratch sink. */
     virtual void assignOutputChannels (juce::AudioBuffer<float>& buffer);
+
+    /** Silences every channel of the buffer that none of the used roles (one
+        bit per role) points at since assignOutputChannels: a channel that the
+        layout's output table leaves out would keep its input. Audio thread. */
+    void clearChannelsWithoutRole (juce::AudioBuffer<float>& buffer, int usedRoles) noexcept;
     virtual bool reserved152() { return true; }
     virtual bool followsInputChannelCount() { return false; }
     virtual void channelConfigurationChanged() {}
@@ -379,6 +390,23 @@ public:
     virtual float midiValueToParameter (int index, int value, int baseNote);
     virtual void reportLatency (int frameSize, float mix, int extra);
 
+    /** A latency that the effect's frames took since the last call (a
+        frame pipeline's takeLatencyChange); false when it did not change.
+        Base: never. Message thread. */
+    virtual bool takeLatencyChange (int& samples) { return false; }
+
+    /** Reports the latency that takeLatencyChange gives, 0 first so that
+        every host sees the change. The timer calls it on every tick, so a
+        latency that the audio thread changed reaches the host; effects call
+        it after preparing their frames. Message thread. */
+    void reportPendingLatency();
+
+    /** For an effect whose latency follows the host's block size: sets
+        minimumLatency (under Reaper from its largest block, at most 1024)
+        and answers the block size to count the latency from, the host's
+        when it gave one. From prepareToPlay. */
+    int prepareLatencyBlockSize (int maximumBlockSize);
+
     //==============================================================================
     // Framework operations that are not overridden.
 
@@ -440,6 +468,30 @@ public:
 
     /** The host the instance runs in, as detected when it was constructed. */
     const HostType& getHostType() const noexcept { return hostType; }
+
+    /** Gives the main output bus the 7.1 set in a host that routes eight
+        outputs (HostType::routesEightOutputs), before anything else asks
+        for the layout. Constructor only. */
+    void startWithEightOutputsWhereRouted();
+
+    /** numInputs and numOutputs from the channel counts of the main input
+        and output buses, 0 for a bus that is missing. Message thread, in
+        prepareToPlay. */
+    void takeMainBusChannelCounts() noexcept;
+
+    /** The current bank's record among the effect's banks (the nearest one
+        while currentBank lies outside them). Any thread. */
+    template <typename Bank>
+    Bank& currentBankOf (std::vector<Bank>& banks) noexcept
+    {
+        jassert (! banks.empty());
+        return banks[(size_t) juce::jlimit (0, (int) banks.size() - 1, (int) currentBank)];
+    }
+
+    /** The setter's work for most rows of an effect's own: the value kept
+        in its member and in its field of the current bank, and the row's
+        agitation restarted from it. Any thread. */
+    void keepOwnValue (int index, std::atomic<float>& member, float& bankField, float value);
 
     /** The instance's own random generator. */
     Random15& getRandom() noexcept { return random; }
@@ -630,6 +682,10 @@ public:
         counting as edits. */
     virtual void applyPresetValues (const uint8_t* record);
 
+    /** The value of a preset field for the setter: a switch byte as 0 or 1,
+        a float made finite and kept in 0..1. */
+    static float presetFieldValue (const uint8_t* record, const PresetField& field) noexcept;
+
     /** Applies a bank's current values on a program change. Base: every bank
         field with a parameter, in layout order. */
     virtual void applyBankValues (const uint8_t* bank);
@@ -692,6 +748,10 @@ public:
         add `using MyEffect::acceptsPluginCode;`. */
     virtual bool acceptsPluginCode (int32_t code, bool wholeState) { return acceptsPluginCode (code); }
 
+    /** Whether a chunk of this maker's code is read. Base: "Trv " alone;
+        effects whose earlier releases wrote "aTRV" take that one too. */
+    virtual bool acceptsManufacturerCode (int32_t code);
+
     /** The format version written (102 or 103). */
     virtual int32_t getChunkVersion() { return 103; }
 
@@ -730,7 +790,8 @@ public:
     virtual bool isOldFormatChunk (int sizeInBytes, int count) { return (int64_t) count * getOldFormatBankSize() == sizeInBytes; }
 
     /** Converts one old bank into a whole bank (the destination starts
-        zeroed). False refuses the state. */
+        zeroed). False refuses the state. In a state read the bank then
+        takes the open editor's content size as its editor size. */
     virtual bool convertOldFormatBank (const uint8_t* oldBank, uint8_t* bank) { return false; }
 
     /** Reads and checks what an old headerless chunk holds after its banks
@@ -871,6 +932,7 @@ private:
     };
 
     // Presets and glides.
+    void initialiseFactoryRecord (int preset, uint8_t* record, int32_t stateWord);
     void copyPresetRecord (uint8_t* destination, const uint8_t* source);
     void writeCurrentInterSpeed (uint8_t* record);
     void storeLiveStateInBank (int bank);
@@ -894,6 +956,7 @@ private:
     void checkSyncTable (uint8_t* records);
 
     // State chunk.
+    bool acceptsChunkHeader (const ChunkHeader& header, bool wholeState);
     void writeChunk (juce::MemoryBlock& destination, bool wholeState);
     bool readChunk (const void* data, int sizeInBytes, bool wholeState);
     void applyRestoredBank();

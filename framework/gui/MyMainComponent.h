@@ -37,8 +37,8 @@ class OSCConfigComponent;
     A component of an effect with rows (MyEffect::createParameterTable
     (ParameterRows)) does less: it takes the shared rows from the effect's
     table (the constructor without SharedRows), binds each widget of its own
-    to its parameter (bindSlider, bindLabel, bindSwitch, bindPad), and
-    leaves the listener callbacks, the refresh, the host's queries, the
+    to its parameter (bindSlider, bindLabel, bindSwitch, bindPad, bindPopup),
+    and leaves the listener callbacks, the refresh, the host's queries, the
     highlight, the sliders' reset values and the fine-drag lines to this
     class; it writes code only for what its widgets do besides (refreshOwn
     Controls and its own overrides, which call the base for the rest).
@@ -203,6 +203,27 @@ protected:
     void makeDocumentationButton();
     void makeOscPanel();
 
+    /** The preset grid, the glide time's slider and value label, the
+        LoadSpeed switch and the super-preset row, in this order. */
+    void makePresetControls();
+
+    /** The depth knob, the agitation switch, the depth label, the speed
+        knob and the speed label, in this order. */
+    void makeAgitationControls();
+
+    /** Where the OSC panel lies among the bottom row's widgets. */
+    enum class OscPanelPlace
+    {
+        last,
+        beforeUndo
+    };
+
+    /** The shared widgets of the bottom row, in this order: About, the link
+        to a newer version (when the panel has one), the MIDI binding panel,
+        the generator chooser, the MIDI and OSC buttons, undo, redo and the
+        manual's button, with the OSC panel last or before undo. */
+    void makeBottomRow (bool withNewVersionLink, OscPanelPlace oscPanelPlace);
+
     // The MIDI binding and OSC panels share their place: showing one hides the other.
     void componentVisibilityChanged (juce::Component& component) override;
 
@@ -291,15 +312,18 @@ protected:
     // (through the editor), steps by drags and switches tempo sync when its
     // row is synchronisable; a bound switch sets 1 or 0 by its toggle state,
     // a momentary one while it is held down; a pad sets both its
-    // parameters (x first, or y first). The refresh brings each to its
-    // parameter's value when the parameter is marked changed (a pad when
-    // either of its two is), a highlight marks them all but the pads, and
-    // the host is told each stands for its parameter (a pad for x). A
-    // widget is bound once.
+    // parameters (x first, or y first), inside a gesture on each (opened x
+    // first, or y first); a popup, which the component then listens to,
+    // sets the chosen entry's fraction with a gesture. The refresh brings
+    // each to its parameter's value when the parameter is marked changed (a
+    // pad when either of its two is), a highlight marks them all but the
+    // pads, and the host is told each stands for its parameter (a pad for
+    // x). A widget is bound once.
     void bindSlider (MyJuceSlider* slider, int parameter);
     void bindLabel (MyJuceLabel* label, int parameter);
     void bindSwitch (MyJuceSimpleTextButton* button, int parameter);
     void bindMomentarySwitch (MyJuceSimpleTextButton* button, int parameter);
+    void bindPopup (MyJucePopup* popup, int parameter);
 
     enum class PadOrder
     {
@@ -307,7 +331,9 @@ protected:
         yFirst
     };
 
-    void bindPad (MyJuceSlider2D* pad, int xParameter, int yParameter, PadOrder order = PadOrder::xFirst);
+    /** A pad sets its values in valueOrder and begins and ends its two
+        gestures in gestureOrder. */
+    void bindPad (MyJuceSlider2D* pad, int xParameter, int yParameter, PadOrder valueOrder = PadOrder::xFirst, PadOrder gestureOrder = PadOrder::xFirst);
 
     /** The effect's own part of refreshControls, before the bound widgets:
         widgets that show several parameters take those parameters' flags
@@ -336,7 +362,8 @@ private:
         label,
         toggle,
         momentary,
-        pad
+        pad,
+        popup
     };
 
     struct Binding
@@ -344,7 +371,7 @@ private:
         juce::Component* widget = nullptr;
         BindingKind kind = BindingKind::slider;
         int parameter = -1, yParameter = -1;
-        bool yFirst = false;
+        bool yFirst = false, gesturesYFirst = false;
     };
 
     void showIdentifyRequest();
@@ -352,6 +379,7 @@ private:
     const Binding* bindingOf (const juce::Component* widget) const;
     bool handleBoundSlider (juce::Slider* slider, SliderEvent event);
     bool handleBoundButton (juce::Button* button);
+    bool handleBoundPopup (juce::ChangeBroadcaster* source);
     void refreshBoundControls();
     bool highlightBound (int index, bool on, int colourIndex);
     void interSpeedLabelChanged (MyJuceLabel& label);

@@ -9,6 +9,7 @@
 #include "../parameters/ParameterRows.h"
 #include "MyEditor.h"
 #include "MyJuceLabel.h"
+#include "MyJucePopup.h"
 #include "MyJuceSimpleTextButton.h"
 #include "MyJuceSlider.h"
 #include "MyJuceSlider2D.h"
@@ -60,9 +61,15 @@ void MyMainComponent::bindLabel (MyJuceLabel* label, int parameter) { bind ({ la
 void MyMainComponent::bindSwitch (MyJuceSimpleTextButton* button, int parameter) { bind ({ button, BindingKind::toggle, parameter }); }
 void MyMainComponent::bindMomentarySwitch (MyJuceSimpleTextButton* button, int parameter) { bind ({ button, BindingKind::momentary, parameter }); }
 
-void MyMainComponent::bindPad (MyJuceSlider2D* pad, int xParameter, int yParameter, PadOrder order)
+void MyMainComponent::bindPopup (MyJucePopup* popup, int parameter)
 {
-    bind ({ pad, BindingKind::pad, xParameter, yParameter, order == PadOrder::yFirst });
+    bind ({ popup, BindingKind::popup, parameter });
+    popup->addChangeListener (this);
+}
+
+void MyMainComponent::bindPad (MyJuceSlider2D* pad, int xParameter, int yParameter, PadOrder valueOrder, PadOrder gestureOrder)
+{
+    bind ({ pad, BindingKind::pad, xParameter, yParameter, valueOrder == PadOrder::yFirst, gestureOrder == PadOrder::yFirst });
 }
 
 const MyMainComponent::Binding* MyMainComponent::bindingOf (const juce::Component* widget) const
@@ -128,6 +135,8 @@ bool MyMainComponent::highlightBound (int index, bool on, int colourIndex)
             label->setHighlight (on, colourIndex);
         else if (auto* button = dynamic_cast<MyJuceSimpleTextButton*> (b.widget))
             button->setHighlight (on, colourIndex);
+        else if (auto* popup = dynamic_cast<MyJucePopup*> (b.widget))
+            popup->setHighlight (on, colourIndex);
 
         marked = true;
     }
@@ -186,8 +195,10 @@ bool MyMainComponent::handleBoundSlider (juce::Slider* slider, SliderEvent event
         return true;
     }
 
-    // A pad stands for both its parameters; its gestures go x first.
+    // A pad stands for both its parameters.
     auto* pad = static_cast<MyJuceSlider2D*> (slider);
+    const auto first = b->gesturesYFirst ? b->yParameter : b->parameter;
+    const auto second = b->gesturesYFirst ? b->parameter : b->yParameter;
 
     switch (event)
     {
@@ -202,12 +213,12 @@ bool MyMainComponent::handleBoundSlider (juce::Slider* slider, SliderEvent event
 
             break;
         case SliderEvent::dragStarted:
-            effect.beginParameterGesture (b->parameter);
-            effect.beginParameterGesture (b->yParameter);
+            effect.beginParameterGesture (first);
+            effect.beginParameterGesture (second);
             break;
         case SliderEvent::dragEnded:
-            effect.endParameterGesture (b->parameter);
-            effect.endParameterGesture (b->yParameter);
+            effect.endParameterGesture (first);
+            effect.endParameterGesture (second);
             break;
     }
 
@@ -225,6 +236,23 @@ bool MyMainComponent::handleBoundButton (juce::Button* button)
     const auto on = b->kind == BindingKind::toggle ? button->getToggleState() : button->isDown();
     setSwitch (b->parameter, on ? 1.0f : 0.0f);
     return true;
+}
+
+bool MyMainComponent::handleBoundPopup (juce::ChangeBroadcaster* source)
+{
+    for (const auto& b : bindings)
+    {
+        if (b.kind != BindingKind::popup)
+            continue;
+
+        if (auto* popup = static_cast<MyJucePopup*> (b.widget); static_cast<juce::ChangeBroadcaster*> (popup) == source)
+        {
+            setSwitch (b.parameter, popup->getValue (false));
+            return true;
+        }
+    }
+
+    return false;
 }
 
 void MyMainComponent::sliderValueChanged (juce::Slider* slider)
@@ -264,7 +292,7 @@ void MyMainComponent::interSpeedLabelChanged (MyJuceLabel& label)
 
 void MyMainComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (handleSharedChange (source))
+    if (handleSharedChange (source) || handleBoundPopup (source))
         return;
 
     auto* label = dynamic_cast<MyJuceLabel*> (source);
@@ -346,6 +374,9 @@ void MyMainComponent::refreshBoundControls()
                 pad->setYValue (effect.getParameterValue (b.yParameter));
                 break;
             }
+            case BindingKind::popup:
+                static_cast<MyJucePopup*> (b.widget)->setValue (effect.getParameterValue (p), false);
+                break;
         }
     }
 }

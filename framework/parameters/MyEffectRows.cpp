@@ -17,9 +17,6 @@ constexpr size_t textSize = 72;
 
 int stepsOf (const ParameterRow& row)
 {
-    if (row.stepCount > 0)
-        return row.stepCount;
-
     switch (row.kind)
     {
         case RowKind::presetIndex:
@@ -28,6 +25,8 @@ int stepsOf (const ParameterRow& row)
             return 2;
         case RowKind::selector:
             return 8;
+        case RowKind::multiway:
+            return row.numSteps;
         case RowKind::continuous:
             break;
     }
@@ -163,6 +162,12 @@ bool MyEffect::setFrameworkRow (int index, float x)
         case RowRole::agitationSelector:
         {
             const auto v = setAgitationSelector (row->agitated, index, x);
+
+            // The rest of a run follows the same generator; the selector's
+            // value changes once they all have it.
+            for (int k = 1; k < row->agitatedCount; ++k)
+                setAgitationSelector (row->agitated + k, index, x);
+
             stored = v;
             storeRowInBank (*row, v);
             break;
@@ -231,7 +236,7 @@ juce::String MyEffect::getParameterDisplayName (int index)
 bool MyEffect::isDiscreteParameter (int index)
 {
     const auto* row = parameterRows != nullptr ? parameterRows->find (index) : nullptr;
-    return row != nullptr && stepsOf (*row) < 1024;
+    return row != nullptr && row->kind != RowKind::continuous;
 }
 
 int MyEffect::getNumStepsOfParameter (int index)
@@ -304,7 +309,7 @@ juce::String MyEffect::getParameterValueText (int index)
         case RowRole::loadSpeed:
             return switchText (*row, value != 0.0f);
         case RowRole::agitationSelector:
-            if (row->writer == nullptr)
+            if (row->writer == nullptr && row->onWord == nullptr)
             {
                 agitationSelectorToText (value, text, 64);
                 return text;
@@ -354,8 +359,12 @@ juce::String MyEffect::getTextForParameterValue (int index, float x, int maxLeng
         case RowKind::switchRow:
             return switchText (*row, isOnText (*row, x));
         case RowKind::selector:
+            if (row->onWord != nullptr)
+                return switchText (*row, isOnText (*row, x));
+
             agitationSelectorToText (x, text, row->textShortened ? juce::jlimit (0, 64, maxLength) : 64);
             return text;
+        case RowKind::multiway:
         case RowKind::continuous:
             break;
     }
@@ -380,7 +389,7 @@ float MyEffect::getParameterValueFromText (int index, const juce::String& text)
     if (row->zeroValueText != nullptr && text.trimStart().startsWithIgnoreCase (row->zeroValueText))
         return 0.0f;
 
-    if (row->kind == RowKind::switchRow)
+    if (row->kind == RowKind::switchRow || (row->kind == RowKind::selector && row->onWord != nullptr))
         if (const auto v = switchValueOfText (*row, text); v >= 0.0f)
             return v;
 

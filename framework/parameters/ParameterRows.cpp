@@ -95,6 +95,14 @@ ParameterRow ParameterRow::switchOf (const juce::String& name, const char* off, 
     return row;
 }
 
+ParameterRow ParameterRow::multiway (const juce::String& name, int steps, RowWriter writer)
+{
+    auto row = frameworkRow (name, RowRole::own, RowKind::multiway);
+    row.numSteps = juce::jmax (2, steps);
+    row.writer = writer;
+    return row;
+}
+
 //==============================================================================
 ParameterRow& ParameterRow::defaultsTo (float value)
 {
@@ -148,6 +156,12 @@ ParameterRow& ParameterRow::currentTextBy (RowWriter currentValueWriter)
     return *this;
 }
 
+ParameterRow& ParameterRow::writtenBy (RowWriter valueWriter)
+{
+    writer = valueWriter;
+    return *this;
+}
+
 ParameterRow& ParameterRow::readBy (RowReader textReader)
 {
     reader = textReader;
@@ -157,13 +171,6 @@ ParameterRow& ParameterRow::readBy (RowReader textReader)
 ParameterRow& ParameterRow::zeroText (const char* text)
 {
     zeroValueText = text;
-    return *this;
-}
-
-ParameterRow& ParameterRow::withSteps (int count)
-{
-    jassert (count > 1 && count < 1024);
-    stepCount = count;
     return *this;
 }
 
@@ -179,6 +186,15 @@ ParameterRow& ParameterRow::midiBy (float (*mapping) (int value))
     return *this;
 }
 
+ParameterRow& ParameterRow::shownAsSwitch (const char* off, const char* on, SwitchTextRule rule)
+{
+    jassert (kind == RowKind::selector);
+    offWord = off;
+    onWord = on;
+    switchRule = rule;
+    return *this;
+}
+
 ParameterRow& ParameterRow::storedInBankAt (size_t offset)
 {
     bankOffset = (int) offset;
@@ -188,6 +204,12 @@ ParameterRow& ParameterRow::storedInBankAt (size_t offset)
 ParameterRow& ParameterRow::switchStoredAsOnOrOff()
 {
     storesOnOrOff = true;
+    return *this;
+}
+
+ParameterRow& ParameterRow::agitatesRun (int count)
+{
+    agitatedCount = juce::jmax (1, count);
     return *this;
 }
 

@@ -32,13 +32,15 @@ enum class RowRole : uint8_t
 };
 
 /** How a row counts its steps: 1024 continuous, 2 a switch, 8 a selector,
-    16 the preset index. All but the continuous ones are discrete. */
+    16 the preset index, a count of its own for a multi-way row. All but the
+    continuous ones are discrete. */
 enum class RowKind : uint8_t
 {
     continuous,
     switchRow,
     selector,
-    presetIndex
+    presetIndex,
+    multiway
 };
 
 /** Where a switch's text of a value turns from its off word to its on word. */
@@ -86,6 +88,10 @@ struct ParameterRow
     /** A switch, with the words of its off and on states. */
     static ParameterRow switchOf (const juce::String& name, const char* offWord, const char* onWord, SwitchTextRule rule = SwitchTextRule::offBelowHalf);
 
+    /** A discrete row of steps (2 or more) positions, value k ÷ (steps − 1)
+        for position k, whose writer gives each value's text. */
+    static ParameterRow multiway (const juce::String& name, int steps, RowWriter writer);
+
     //==============================================================================
     // Modifiers.
     ParameterRow& defaultsTo (float value);
@@ -106,21 +112,25 @@ struct ParameterRow
 
     /** The current value's text has a writer of its own (a null writer: " "). */
     ParameterRow& currentTextBy (RowWriter writer);
+
+    /** The text of any value has a writer of its own (a framework row's,
+        such as a selector that shows only "on" or "off"). */
+    ParameterRow& writtenBy (RowWriter writer);
     ParameterRow& readBy (RowReader reader);
 
     /** The host's text of exactly 0 ("-INF"); a text starting with it, in
         any case, reads as 0. */
     ParameterRow& zeroText (const char* text);
 
-    /** A row of its own with count steps (a multi-way choice, 3 to 1023):
-        discrete, and counted so to hosts. */
-    ParameterRow& withSteps (int count);
-
     /** The text of a given value is cut to the host's length (selectors). */
     ParameterRow& shortenedToHostLength (bool shortened = true);
 
     /** A MIDI value 0 … 127 as the row's value (base: value ÷ 127). */
     ParameterRow& midiBy (float (*mapping) (int value));
+
+    /** A selector shown and read as a switch: its two words by the rule,
+        without the generator. */
+    ParameterRow& shownAsSwitch (const char* offWord, const char* onWord, SwitchTextRule rule);
 
     /** Where the current bank keeps a framework row's value: a float, or
         for "LoadSpeed" a byte of 0 or 1. */
@@ -129,13 +139,19 @@ struct ParameterRow
     /** The agitation switch stores 1 above 0.5 and 0 otherwise. */
     ParameterRow& switchStoredAsOnOrOff();
 
+    /** A selector agitates count rows from its agitated row on (every band
+        of a side) with one generator. */
+    ParameterRow& agitatesRun (int count);
+
     //==============================================================================
     // The data.
     juce::String name;
     RowRole role = RowRole::own;
     RowKind kind = RowKind::continuous;
+    int numSteps = 0; // multi-way rows
     int generator = -1; // agitation amplitudes and speeds: 0 … 3
-    int agitated = -1; // selectors: the row agitated
+    int agitated = -1; // selectors: the (first) row agitated
+    int agitatedCount = 1; // selectors: the rows agitated from it on
     float defaultValue = 0.0f;
     float (*computedDefault)() = nullptr;
     bool isMeta = false, isInStatistics = false, isSyncable = false, syncTextForAnyValue = false;
@@ -149,7 +165,6 @@ struct ParameterRow
     const char* zeroValueText = nullptr;
     float (*midiMapping) (int value) = nullptr;
     int bankOffset = -1;
-    int stepCount = 0; // withSteps; 0: as the kind says
 };
 
 /** An effect's parameter table as data: one row per index, in index order.

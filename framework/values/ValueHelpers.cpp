@@ -42,11 +42,6 @@ float unitFromLogarithm (double argument, double k) noexcept
     return argument > 0.0 ? clampUnit (std::log (argument) / k) : 0.0f;
 }
 
-float gainDecibels (float x) noexcept
-{
-    return (float) ((double) Kg * std::exp (-2.2 * x) + (-96.0 - Kg));
-}
-
 // The level texts' own floor: a leading "-∞" (in UTF-8) stands for −96 dB.
 float readLevel (const char* text) noexcept
 {
@@ -289,12 +284,21 @@ void stepStraightGainUp (char* text, size_t textSize, bool coarse) noexcept { st
 
 void stepStraightGainDown (char* text, size_t textSize, bool coarse) noexcept { stepStraightGain (text, textSize, coarse, false); }
 
-float straightGainToFactor (float x) noexcept { return (float) std::pow (10.0, (double) mapFromUnit (x, -4.8f, 0.6f)); }
+float unitToStraightGain (float x) noexcept
+{
+    const auto unit = ! (x > 0.0f) ? 0.0 : std::min ((double) x, 1.0);
+    return (float) std::pow (10.0, 5.4 * unit - 4.8);
+}
 
 //==============================================================================
-float valueToGain (float x) noexcept { return (float) std::pow (10.0, gainDecibels (x) / 20.0); }
+float valueToGainDecibels (float x) noexcept
+{
+    return (float) ((double) Kg * std::exp (-2.2 * x) + (-96.0 - Kg));
+}
 
-void gainToText (float x, char* text, size_t textSize) noexcept { printFloat (text, textSize, "%5.0f dB", gainDecibels (x)); }
+float valueToGain (float x) noexcept { return (float) std::pow (10.0, valueToGainDecibels (x) / 20.0); }
+
+void gainToText (float x, char* text, size_t textSize) noexcept { printFloat (text, textSize, "%5.0f dB", valueToGainDecibels (x)); }
 
 float textToGain (const char* text) noexcept
 {

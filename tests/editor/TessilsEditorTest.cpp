@@ -11,11 +11,8 @@ using Bounds = juce::Rectangle<int>;
 
 EditorFacts tessilsEditorFacts()
 {
-    EditorFacts f;
-    f.name = "Tessils";
-    f.make = []
-    { return std::make_unique<QuietEffect<Tessils>>(); };
-    f.design = { 550, 380 };
+    auto f = editorFactsOf<QuietEffect<Tessils>> ("Tessils", { 550, 380 });
+    f.hasNewVersionLink = true;
 
     // Taps spread over most of the display, moved to their places by audio.
     f.prepareSnapshot = [] (MyEffect& effect, MyEditor&)
@@ -37,28 +34,9 @@ EditorFacts tessilsEditorFacts()
 
     f.snapshotSizes = { { 550, 380 }, { 700, 500 } };
     f.snapshotName = "tessils-editor";
-    f.snapshotPixels = {
-        { [] (int, int)
-          { return juce::Point<int> (2, 2); },
-          0xffededed,
-          "the display frame" },
-        { [] (int, int h)
-          { return juce::Point<int> (30, h - 51); },
-          0xff8996a0,
-          "the stripe above the bottom row" },
-        { [] (int w, int h)
-          { return juce::Point<int> (w / 2, h - 48); },
-          0xff4e4e56,
-          "the gap in the stripe" },
-        { [] (int w, int)
-          { return juce::Point<int> (w - 95, 10); },
-          0xff000000,
-          "the value-label frame" },
-        { [] (int w, int)
-          { return juce::Point<int> (w - 84, 100); },
-          0xffbcbcc2,
-          "the preset panel" },
-    };
+    f.snapshotPixels = sharedPanelPixels();
+    f.snapshotPixels.push_back (SnapshotPixel::placed (2, 2, 0xffededed, "the display frame"));
+    f.snapshotPixels.push_back (SnapshotPixel::placed (-95, 10, 0xff000000, "the value-label frame"));
     return f;
 }
 } // namespace

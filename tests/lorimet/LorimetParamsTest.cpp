@@ -168,9 +168,9 @@ TEST_F (LorimetParamsTest, TheFrequencyScaleFollowsTheProcessRateAbove44100Only)
 
 TEST_F (LorimetParamsTest, GainFactorsAndTheMidiNoteScale)
 {
-    EXPECT_FLOAT_EQ (straightGainToFactor (0.0f), (float) std::pow (10.0, -4.8));
-    EXPECT_FLOAT_EQ (straightGainToFactor (1.0f), (float) std::pow (10.0, 0.6));
-    EXPECT_NEAR (straightGainToFactor (96.0f / 108.0f), 1.0f, 1e-6f);
+    EXPECT_FLOAT_EQ (unitToStraightGain (0.0f), (float) std::pow (10.0, -4.8));
+    EXPECT_FLOAT_EQ (unitToStraightGain (1.0f), (float) std::pow (10.0, 0.6));
+    EXPECT_NEAR (unitToStraightGain (96.0f / 108.0f), 1.0f, 1e-6f);
 
     EXPECT_EQ (LorimetParams::liftZero (0.0f), 1e-15f);
     EXPECT_EQ (LorimetParams::liftZero (0.25f), 0.25f);

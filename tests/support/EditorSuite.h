@@ -4,6 +4,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,9 +17,10 @@
 
 /*  The editor suite every effect with a table of rows joins: the editor's
     sizes (the design size, the stored size within its bounds, the resize
-    corner and the host's resizing), what the shared widgets and the bound
-    ones are reported and marked as, the OSC button's identify flash, and
-    the snapshots at the effect's sizes. GUI tests: the effect's editor test
+    corner, none for a fixed size, and the host's resizing), what the shared
+    widgets and the bound ones are reported and marked as, the OSC button's
+    identify flash, the hidden link to a newer version, and the snapshots at
+    the effect's sizes. GUI tests: the effect's editor test
     binary (a GUI one) compiles EditorSuite.cpp among its sources, and one
     of its files says
 
@@ -31,7 +33,38 @@ struct SnapshotPixel
     std::function<juce::Point<int> (int width, int height)> at;
     juce::uint32 colour;
     const char* what;
+
+    /** A pixel at x from the left edge (or x from the right edge, for a
+        negative x) and y from the top. */
+    static SnapshotPixel placed (int x, int y, juce::uint32 colour, const char* what)
+    {
+        return { [x, y] (int w, int)
+                 { return juce::Point<int> (x >= 0 ? x : w + x, y); },
+                 colour,
+                 what };
+    }
 };
+
+/** The pixels of the panel that MyMainComponent::paintSharedPanel paints
+    with filled frames, at every size: the stripe above the bottom row, the
+    gap in it and the preset panel. */
+inline std::vector<SnapshotPixel> sharedPanelPixels()
+{
+    return {
+        { [] (int, int h)
+          { return juce::Point<int> (30, h - 51); },
+          0xff8996a0,
+          "the stripe above the bottom row" },
+        { [] (int w, int h)
+          { return juce::Point<int> (w / 2, h - 48); },
+          0xff4e4e56,
+          "the gap in the stripe" },
+        { [] (int w, int)
+          { return juce::Point<int> (w - 84, 100); },
+          0xffbcbcc2,
+          "the preset panel" },
+    };
+}
 
 /** An effect's own facts for the editor suite. */
 struct EditorFacts
@@ -49,9 +82,16 @@ struct EditorFacts
     /** Whether the glide time's value label is reported as InterSpeed. */
     bool interSpeedLabelReported = false;
 
+    /** Whether the main component holds the hidden link to a newer version. */
+    bool hasNewVersionLink = false;
+
+    /** Selectors and bound widgets that the host is told stand for no
+        parameter although they set one (none unless given). */
+    std::function<std::vector<const juce::Component*> (MyMainComponent& component)> unreportedWidgets;
+
     /** The snapshots: the effect prepared for them, their sizes, the name
         of their files (<snapshotName>-<w>x<h>.png) and the pixels that
-        every one of them shows. */
+        every one of them shows besides the shared panel's stripe and its gap. */
     std::function<void (MyEffect& effect, MyEditor& editor)> prepareSnapshot;
     std::vector<juce::Point<int>> snapshotSizes;
     std::string snapshotName;
@@ -61,6 +101,19 @@ struct EditorFacts
 };
 
 inline void PrintTo (const EditorFacts& facts, std::ostream* out) { *out << facts.name; }
+
+/** The facts that every effect gives alike: its name, a new instance of its
+    quiet form Quiet and the editor's design size. */
+template <typename Quiet>
+EditorFacts editorFactsOf (std::string name, juce::Point<int> design)
+{
+    EditorFacts f;
+    f.name = std::move (name);
+    f.make = []
+    { return std::make_unique<Quiet>(); };
+    f.design = design;
+    return f;
+}
 
 class EditorSuite : public testing::TestWithParam<EditorFacts>
 {

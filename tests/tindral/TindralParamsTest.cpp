@@ -116,9 +116,9 @@ TEST (TindralParams, SelectorsAndTheirTexts)
 
 TEST (TindralParams, GainIsAFactorFromMinus96To12Decibels)
 {
-    EXPECT_NEAR (straightGainToFactor (96.0f / 108.0f), 1.0f, 2.0e-6f);
-    EXPECT_NEAR (straightGainToFactor (0.0f), std::pow (10.0f, -4.8f), 1.0e-10f);
-    EXPECT_NEAR (straightGainToFactor (1.0f), std::pow (10.0f, 0.6f), 1.0e-5f);
+    EXPECT_NEAR (unitToStraightGain (96.0f / 108.0f), 1.0f, 2.0e-6f);
+    EXPECT_NEAR (unitToStraightGain (0.0f), std::pow (10.0f, -4.8f), 1.0e-10f);
+    EXPECT_NEAR (unitToStraightGain (1.0f), std::pow (10.0f, 0.6f), 1.0e-5f);
 }
 
 TEST (TindralParams, DisplaySpectraFollowTheAxis)
