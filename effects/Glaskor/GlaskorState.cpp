@@ -1,8 +1,7 @@
 // The sound-holding effect's part of the state chunk: the captured sound
 // with its write position, hold flag and voice positions after the MIDI
-// bindings, the plug-in codes it reads, the upgrade of version-102 banks,
-// the headerless format of the first releases and the comparison of a
-// program chunk with the current bank.
+// bindings, the plug-in codes it reads, the headerless format of the first
+// releases and the comparison of a program chunk with the current bank.
 //
 // A chunk comes from outside: every sound block is taken by its size (hold
 // flag 1 byte, write index 4, samples 4 × a capture length, voice positions
@@ -21,16 +20,7 @@
 
 namespace
 {
-constexpr int laterAmplitudeRows[] = { Glaskor::agitation2AmplIndex, Glaskor::agitation3AmplIndex, Glaskor::agitation4AmplIndex };
-constexpr int laterSpeedRows[] = { Glaskor::agitation2SpeedIndex, Glaskor::agitation3SpeedIndex, Glaskor::agitation4SpeedIndex };
 constexpr int positionsBlockSize = 8 * GlaskorCapture::numVoices;
-
-SyncRecord syncableRecord()
-{
-    auto r = SyncRecord::reset();
-    r.syncable = 1;
-    return r;
-}
 
 // Takes the records of rows 0 to 14; the later rows start reset.
 void takeLegacySyncRecords (SyncRecord* records, const SyncRecord* legacy)
@@ -179,41 +169,6 @@ void Glaskor::bankFromChunkOrder (uint8_t* bank, const ChunkCursor& cursor)
             std::memcpy (bank + offset, &v, sizeof (v));
         }
     }
-}
-
-void Glaskor::upgradeBank (uint8_t* bytes, int version)
-{
-    if (version > 102)
-        return;
-
-    // Agitation generators 2 to 4 came with version 103.
-    GlaskorPresetBank bank;
-    std::memcpy (&bank, bytes, sizeof (bank));
-
-    for (int g = 0; g < 3; ++g)
-    {
-        bank.syncRecords[laterAmplitudeRows[g]] = SyncRecord::reset();
-        bank.syncRecords[laterSpeedRows[g]] = syncableRecord();
-        bank.agitationAmpl[g] = 0.0f;
-        bank.agitationSpeed[g] = 0.0f;
-    }
-
-    bank.syncRecords[agitation1SpeedIndex].syncable = 1;
-
-    for (auto& preset : bank.presets)
-    {
-        for (int g = 0; g < 3; ++g)
-        {
-            preset.syncRecords[laterAmplitudeRows[g]] = SyncRecord::reset();
-            preset.syncRecords[laterSpeedRows[g]] = syncableRecord();
-            preset.agitationAmpl[g] = 0.0f;
-            preset.agitationSpeed[g] = 0.0f;
-        }
-
-        preset.syncRecords[agitation1SpeedIndex].syncable = 1;
-    }
-
-    std::memcpy (bytes, &bank, sizeof (bank));
 }
 
 bool Glaskor::convertOldFormatBank (const uint8_t* oldBytes, uint8_t* bytes)

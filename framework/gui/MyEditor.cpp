@@ -140,10 +140,13 @@ void MyEditor::stepParameterByRow (int index, bool up)
     if (row == nullptr || row->stepUp == nullptr || row->stepDown == nullptr)
         return;
 
-    const auto reader = row->stepReader != nullptr ? row->stepReader : row->reader;
-
-    if (reader != nullptr)
+    // A row without a reader of its own reads the stepped text as the
+    // effect reads any typed text.
+    if (const auto reader = row->stepReader != nullptr ? row->stepReader : row->reader; reader != nullptr)
         stepParameterText (index, up, up ? row->stepUp : row->stepDown, reader);
+    else
+        stepParameterText (index, up, up ? row->stepUp : row->stepDown, [this, index] (const char* text)
+                           { return effect.getParameterValueFromText (index, text); });
 }
 
 void MyEditor::stepParameterText (int index, bool up, const TextStepper& stepper, const TextReader& reader)

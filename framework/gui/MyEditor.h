@@ -28,7 +28,9 @@ public:
 
     /** One step up or down of a parameter through its value text. Base:
         with the row's steppers where the effect's rows give them
-        (stepParameterText); nothing for other rows. */
+        (stepParameterText), the stepped text read by the row's reader, or
+        by the effect's getParameterValueFromText for a row without one;
+        nothing for other rows. */
     virtual void stepParameterUp (int index);
     virtual void stepParameterDown (int index);
 

@@ -154,6 +154,12 @@ ParameterRow& ParameterRow::readBy (RowReader textReader)
     return *this;
 }
 
+ParameterRow& ParameterRow::writtenBy (RowWriter textWriter)
+{
+    writer = textWriter;
+    return *this;
+}
+
 ParameterRow& ParameterRow::zeroText (const char* text)
 {
     zeroValueText = text;
@@ -265,6 +271,15 @@ AgitationRows ParameterRows::agitationRows() const noexcept
 int ParameterRows::firstSelectorRow() const noexcept
 {
     return rowOf (RowRole::agitationSelector);
+}
+
+int ParameterRows::lastSelectorRow() const noexcept
+{
+    for (auto i = (int) rows.size() - 1; i >= 0; --i)
+        if (rows[(size_t) i].role == RowRole::agitationSelector)
+            return i;
+
+    return -1;
 }
 
 int ParameterRows::numSelectors() const noexcept

@@ -108,6 +108,10 @@ struct ParameterRow
     ParameterRow& currentTextBy (RowWriter writer);
     ParameterRow& readBy (RowReader reader);
 
+    /** The text of a given value has a writer of its own (selectors whose
+        texts are the effect's words). */
+    ParameterRow& writtenBy (RowWriter writer);
+
     /** The host's text of exactly 0 ("-INF"); a text starting with it, in
         any case, reads as 0. */
     ParameterRow& zeroText (const char* text);
@@ -204,9 +208,11 @@ public:
     /** The rows of the four agitation generators. */
     AgitationRows agitationRows() const noexcept;
 
-    /** The selectors: the first one's row and how many there are (they stand together). */
+    /** The selectors: the first one's row, how many there are, and the last
+        one's row. Rows that are not selectors may stand between them. */
     int firstSelectorRow() const noexcept;
     int numSelectors() const noexcept;
+    int lastSelectorRow() const noexcept;
 
     /** The synchronisable rows, in index order. */
     std::vector<int> syncableRows() const;

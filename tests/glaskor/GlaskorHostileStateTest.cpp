@@ -1,7 +1,8 @@
 //==============================================================================
-// State chunks of the sound-holding effect from outside, built to break it.
-// The suite's sanitised twin runs them under AddressSanitizer and UBSan:
-// every chunk lies in a heap block of exactly its size.
+// The sound blocks of state chunks from outside, built to break the
+// sound-holding effect (the state chunk suite mutates the rest). The
+// sanitised twin runs them under AddressSanitizer and UBSan: every chunk
+// lies in a heap block of exactly its size.
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -36,38 +37,6 @@ void checkPositions (QuietGlaskor& effect)
     }
 }
 } // namespace
-
-// Values in the header, the banks and the bindings: repaired or refused.
-TEST (GlaskorHostileState, MutatedBanksAreRefusedOrLeaveAPlayableEffect)
-{
-    const auto chunk = heldState();
-    Random15 random (2024);
-    int taken = 0;
-
-    for (int round = 0; round < 40; ++round)
-    {
-        auto c = chunk;
-        const auto words = 1 + random.next() % 40;
-
-        // Most rounds hit the values of the banks and bindings; some the
-        // header and the block counts.
-        for (int w = 0; w < words; ++w)
-            setWordAt (c, 20 + 4 * (size_t) (random.next() % 21465), (int32_t) hostileWord (random));
-
-        if (random.next() % 8 == 0)
-            setWordAt (c, 4 * (size_t) (random.next() % 5), (int32_t) hostileWord (random));
-
-        QuietGlaskor target;
-
-        if (readState (target, c))
-        {
-            ++taken;
-            expectPlayable<QuietGlaskor> (target, random, "mutated banks", checkPositions);
-        }
-    }
-
-    EXPECT_GT (taken, 25) << "values are repaired rather than refused";
-}
 
 // The sound blocks taken by their sizes: every other size refuses the
 // chunk; values that a voice could never reach are repaired.

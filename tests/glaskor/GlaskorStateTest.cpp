@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GlaskorChunkSupport.h"
+#include "StateChunkSuite.h"
 #include "state/ChunkHeader.h"
 
 namespace
@@ -14,28 +15,90 @@ constexpr int length = Glaskor::baseCaptureLength;
 // framework's current-bank block.
 const std::vector<size_t> stereoBlockSizes = { 12, 5 * sizeof (GlaskorPresetBank), 40 * 20, 1, 4, 4 * length, 1, 4, 4 * length, 1024, 8 };
 
-/** A prepared effect with a state of its own in every part of the chunk: a
-    held sound with moving voices, bank 2 edited, a binding. */
-void giveDistinctState (QuietGlaskor& effect, int inputs = 2)
+// Per capture channel a hold flag, a write index and the samples, then the
+// voice positions; each block with its count.
+constexpr size_t stereoSoundBytes = 2 * (5 + 8 + 4 + 4 * (size_t) length) + 4 + 1024;
+
+/** A state of its own in every part of the chunk: a held sound with moving
+    voices, values and a synchronised speed on the current bank, a stored
+    preset. */
+void giveDistinctState (MyEffect& effect, int inputs = 2)
 {
     effect.setPlayConfigDetails (inputs, 2, 44100.0, 512);
     effect.prepareToPlay (44100.0, 512);
-    effect.setCurrentProgram (2);
     effect.setParameterValue (G::pitchIndex, 0.5f);
     effect.setParameterValue (G::loopsIndex, 0.2f);
     effect.setParameterValue (G::agitation3SpeedIndex, 0.6f);
+    effect.setParameterSyncOn (G::agitation3SpeedIndex, true);
     effect.setParameterValue (G::centerAgitIndex, 5.0f / 7.0f);
     effect.savePreset (9, 1);
-    effect.setSuperPresetSlot (5, 12);
-    effect.changeProgramName (3, "Third");
-    effect.editorWidth = 640;
-    effect.editorHeight = 480;
     *effect.getMidiBinding (G::gainIndex) = { MidiBinding::controlChange, 3, 74, 60, 0 };
 
     SignalFeed feed;
     feed.run (effect, 1030, inputs);
     effect.setParameterValue (G::freezeIndex, 1.0f);
     feed.run (effect, 30, inputs);
+}
+
+/** What the sound-holding effect checks besides the shared rules: every
+    voice position a voice can reach. */
+void checkPositions (MyEffect& effect)
+{
+    auto& engine = static_cast<Glaskor&> (effect).getEngine();
+
+    for (int v = 0; v < 128; ++v)
+    {
+        const auto p = engine.getVoicePosition (v);
+        ASSERT_TRUE (std::isfinite (p) && p >= 0.0 && p < 3.0 * length) << "voice " << v;
+    }
+}
+
+StateChunkFacts glaskorStateFacts()
+{
+    StateChunkFacts f;
+    f.name = "Glaskor";
+    f.make = []
+    { return std::make_unique<QuietGlaskor>(); };
+    f.bankSize = sizeof (GlaskorPresetBank);
+    f.code = fourCharCode ("TGls");
+    f.extraBytes = stereoSoundBytes;
+    f.stateSize = 20 + 5 * sizeof (GlaskorPresetBank) + 4 + 40 * 20 + stereoSoundBytes + 12;
+    f.programSize = 20 + sizeof (GlaskorPresetBank) + 4 + 40 * 20 + stereoSoundBytes;
+    f.reportedProgramSize = f.programSize;
+    f.reverseBank = reverseBank;
+
+    f.reverseExtraBlocks = reversePositionDoubles;
+    f.giveDistinctState = [] (MyEffect& effect)
+    { giveDistinctState (effect); };
+    f.syncedRow = G::agitation3SpeedIndex;
+
+    // Its older codes are read in either chunk; version 102 is upgraded.
+    f.headers = {
+        { "TGls", 102, true, true, true },
+        { "TrGl", 103, true, true, false },
+        { "Gkor", 103, true, true, false },
+        { "TrTs", 103, false, false, false },
+        { "TGlx", 103, false, false, false },
+        { "TGls", 101, false, false, false },
+    };
+
+    // The first format: its legacy banks, then per capture channel a hold
+    // flag, a write index and the samples, without block counts.
+    f.oldBankSize = sizeof (GlaskorLegacyBank);
+    f.oldFormatRestSize = 2 * (5 + 4 * (size_t) length);
+    f.checkPlayable = checkPositions;
+    f.giveHostileSource = [] (MyEffect& effect)
+    {
+        effect.setParameterValue (G::loopsIndex, 0.1f);
+        SignalFeed feed;
+        holdAWholeCapture (effect, feed);
+    };
+
+    // Mutations keep to the header, the banks and the bindings: the sound
+    // blocks have tests of their own.
+    f.hostile = { 2024, 40, 25, 77, 4, 20 + 4 * 21465 };
+    f.scenario = { 0xa48b222e9dd82afeull, 0x5f10859ef4463552ull, 0x7ea0563109966dcaull, 0x8b89e5c0e120a1baull };
+    return f;
 }
 
 /** Where two chunks first differ, for the messages. */
@@ -74,13 +137,15 @@ float heardAfterSilence (Glaskor& effect)
 }
 } // namespace
 
-TEST (GlaskorState, TheWholeStateRoundTripsWithItsSoundInEitherByteOrder)
+INSTANTIATE_TEST_SUITE_P (Glaskor, StateChunkSuite, testing::Values (glaskorStateFacts()), StateChunkFacts::nameOf);
+
+// A read state holds its sound at once, in either byte order: no fade-in,
+// the write position as saved.
+TEST (GlaskorState, AReadStateHoldsItsSoundAtOnce)
 {
     QuietGlaskor source;
     giveDistinctState (source);
     const auto chunk = stateOf (source);
-
-    ASSERT_EQ (chunk.size(), 4281250u + 12u);
     EXPECT_EQ (blockSizesOf (chunk), stereoBlockSizes);
 
     const auto blocks = blocksOf (chunk);
@@ -91,15 +156,8 @@ TEST (GlaskorState, TheWholeStateRoundTripsWithItsSoundInEitherByteOrder)
     {
         QuietGlaskor target;
         ASSERT_TRUE (readState (target, stored)) << what;
-        const auto again = stateOf (target);
-        EXPECT_TRUE (again == chunk) << what << ": first difference at " << firstDifference (again, chunk);
-        EXPECT_EQ (target.getCurrentProgram(), 2) << what;
-        EXPECT_EQ (target.getProgramName (3), "Third") << what;
-        EXPECT_EQ (target.getMidiBinding (G::gainIndex)->number, 74) << what;
-        EXPECT_NEAR (target.getParameterValue (G::pitchIndex), 0.5f, 1.0e-6f) << what;
         EXPECT_TRUE (target.isFrozen()) << what;
 
-        // The held sound is heard in the first block.
         target.setPlayConfigDetails (2, 2, 44100.0, 512);
         target.prepareToPlay (44100.0, 512);
         juce::AudioBuffer<float> first (2, 16);
@@ -141,59 +199,6 @@ TEST (GlaskorState, AProgramChunkHoldsOneBankAndTheSound)
     ASSERT_TRUE (readProgram (monoTarget, program)); // a stereo sound, left channel taken
     EXPECT_EQ (programOf (monoTarget).size(), monoProgram.size());
     EXPECT_GT (heardAfterSilence (monoTarget), 0.01f);
-}
-
-TEST (GlaskorState, PluginCodesAndVersions)
-{
-    QuietGlaskor source;
-    source.setParameterValue (G::pitchIndex, 0.25f);
-    const auto chunk = stateOf (source);
-
-    const struct
-    {
-        const char code[5];
-        int32_t version;
-        bool read;
-    } cases[] = {
-        { "TGls", 103, true },
-        { "TrGl", 103, true },
-        { "Gkor", 103, true },
-        { "TGls", 102, true },
-        { "TrTs", 103, false },
-        { "TGlx", 103, false },
-        { "TGls", 101, false },
-    };
-
-    for (const auto& c : cases)
-    {
-        auto stored = chunk;
-        setWordAt (stored, 8, fourCharCode (c.code));
-        setWordAt (stored, 12, c.version);
-
-        QuietGlaskor target;
-        EXPECT_EQ (readState (target, stored), c.read) << c.code << " " << c.version;
-        EXPECT_NEAR (target.getParameterValue (G::pitchIndex), c.read ? 0.25f : 0.6666667f, 1.0e-6f) << c.code;
-    }
-}
-
-// Version 102 came before agitation generators 2 to 4.
-TEST (GlaskorState, AVersion102ChunkGetsTheLaterGeneratorsOff)
-{
-    QuietGlaskor source;
-    source.setParameterValue (G::agitation2AmplIndex, 0.5f);
-    source.setParameterValue (G::agitation4SpeedIndex, 0.5f);
-    source.savePreset (3, 1);
-    auto chunk = stateOf (source);
-    setWordAt (chunk, 12, 102);
-
-    QuietGlaskor target;
-    ASSERT_TRUE (readState (target, chunk));
-    EXPECT_EQ (target.getParameterValue (G::agitation2AmplIndex), 0.0f);
-    EXPECT_EQ (target.getParameterValue (G::agitation4SpeedIndex), 0.0f);
-    EXPECT_EQ (target.livePresets[3].agitationAmpl[0], 0.0f);
-    EXPECT_TRUE (target.isSyncable (G::agitation1SpeedIndex));
-    EXPECT_TRUE (target.isSyncable (G::agitation2SpeedIndex));
-    EXPECT_FALSE (target.isSyncable (G::agitation2AmplIndex));
 }
 
 // A sound read before the first preparation survives a preparation at a

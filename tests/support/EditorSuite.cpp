@@ -8,6 +8,7 @@
 #include "Snapshots.h"
 #include "gui/MyJuceSlider2D.h"
 #include "gui/MyJuceSuperPreset.h"
+#include "parameters/ParameterRows.h"
 
 namespace
 {
@@ -164,8 +165,17 @@ TEST_P (EditorSuite, EachWidgetIsReportedAsItsParameterAndMarkedWithIt)
             EXPECT_EQ (editor->getControlParameterIndex (*widget), index) << widget->getName();
     }
 
+    // Every selector row has its widget; rows between them that are none have none.
+    for (int index = 0; index < count; ++index)
+        EXPECT_EQ (c.getSelector (index) != nullptr, effect->getParameterRows()->roleOf (index) == RowRole::agitationSelector) << "parameter " << index;
+
     for (int k = 0; k < shared.numSelectors; ++k)
-        EXPECT_EQ (editor->getControlParameterIndex (*c.selectors[(size_t) k]), shared.firstSelector + k);
+    {
+        if (auto* selector = c.selectors[(size_t) k])
+        {
+            EXPECT_EQ (editor->getControlParameterIndex (*selector), shared.firstSelector + k);
+        }
+    }
 
     for (const auto& [widget, index] : bound)
         EXPECT_EQ (editor->getControlParameterIndex (*widget), index) << "a bound widget, " << effect->getParameterDisplayName (index);
@@ -193,7 +203,7 @@ TEST_P (EditorSuite, EachWidgetIsReportedAsItsParameterAndMarkedWithIt)
             expected = { "speed label" };
         else if (index == shared.agitation)
             expected = { "Agitation button" };
-        else if (index >= shared.firstSelector && index < shared.firstSelector + shared.numSelectors)
+        else if (c.getSelector (index) != nullptr)
             expected = { "selector " + std::to_string (index) };
 
         for (size_t k = 0; k < bound.size(); ++k)
