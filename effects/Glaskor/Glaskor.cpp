@@ -163,6 +163,7 @@ void Glaskor::prepareToPlay (double newSampleRate, int maximumBlockSize)
     }
 
     applyCaptureLength (captureLengthFor (captureBase, rate));
+    prepared = true;
 
     // Pans drawn for another layout would leave outputs of this one silent.
     if (pansStereo != usesStereoInput() || pansOutputs != numOutputs)
@@ -171,23 +172,36 @@ void Glaskor::prepareToPlay (double newSampleRate, int maximumBlockSize)
 
 void Glaskor::applyCaptureLength (int length)
 {
+    auto released = false;
+
     {
         const juce::ScopedLock sl (engine.captureLock);
 
-        // A restored sound of the new length is the one to hold; any other
-        // parked one waited in vain.
+        // A sound read before the first preparation is held when it fits the
+        // capture of this rate. Any other, and a sound held at a capture of
+        // another length, does not outlive the change.
         auto parked = std::move (parkedSound);
 
-        if (length == engine.getCaptureLength() && engine.hasCapture())
+        if (parked != nullptr && parked->getLength() == length)
+        {
+            engine.installCapture (std::move (parked));
+        }
+        else if (parked != nullptr || length != engine.getCaptureLength() || ! engine.hasCapture())
+        {
+            engine.setCaptureLength (length);
+            released = true;
+        }
+        else
+        {
             return;
+        }
 
         scaleLength = (float) length;
-
-        if (parked != nullptr && parked->getLength() == length)
-            engine.installCapture (std::move (parked));
-        else
-            engine.setCaptureLength (length);
     }
+
+    // Freeze off: the input is heard again over the new, empty capture.
+    if (released && freeze > 0.5f)
+        setParameterValue (freezeIndex, 0.0f);
 
     // Positions and Random Dur are fractions of the capture: the voices'
     // segments are laid out again in samples of the new length.

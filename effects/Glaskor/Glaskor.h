@@ -198,6 +198,15 @@ private:
     /** The sound data after the banks of the first format. */
     int64_t oldFormatSoundSize() const;
 
+    /** Whether a restored sound of this length comes back: of the capture
+        length in use, or before the first preparation of one this instance
+        captures at some rate. */
+    bool soundFits (int length) const;
+
+    /** A silent capture of the length in use, for a state whose sound does not
+        come back; null without the memory. */
+    std::unique_ptr<GlaskorCapture> makeEmptySound() const;
+
     bool takesEightOutputs() const noexcept;
     bool usesStereoInput() const noexcept { return numInputs >= 2; }
     void initialiseBank (GlaskorPresetBank& bank);
@@ -235,9 +244,13 @@ private:
     std::atomic<int> pansOutputs { 2 };
 
     // A sound read from a state: built by readExtraBlocks, taken by
-    // commitExtraBlocks. One of another length than the capture in use waits
-    // (parked) for the rate it was captured at; engine.captureLock guards it.
+    // commitExtraBlocks. Before the first preparation, one of a length this
+    // instance captures at waits (parked) for the rate; engine.captureLock
+    // guards it. A sound that does not fit is not kept: the capture starts
+    // empty and Freeze goes off (releaseRestoredHold).
     std::unique_ptr<GlaskorCapture> restoredSound, parkedSound;
+    bool releaseRestoredHold = false;
+    std::atomic<bool> prepared { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Glaskor)
 };

@@ -130,9 +130,10 @@ int Glaskor::getProgramChunkSize()
 
 int64_t Glaskor::getMaxProgramChunkSize()
 {
-    // A two-channel sound of the longest capture (above 96 kHz); a mono
-    // instance reads it too, keeping the left channel.
-    return programChunkSize (4 * captureBase, 2);
+    // A two-channel sound of the longest capture any instance writes (above
+    // 96 kHz, with the marker file): a mono instance reads it too, keeping
+    // the left channel, and one of another length reads its banks.
+    return programChunkSize (4 * bigCaptureLength, 2);
 }
 
 int64_t Glaskor::oldFormatSoundSize() const
@@ -264,9 +265,33 @@ void Glaskor::writeExtraBlocks (ChunkCursor& cursor)
         engine.readLatestCapture (write);
 }
 
+bool Glaskor::soundFits (int length) const
+{
+    if (prepared)
+        return length == engine.getCaptureLength();
+
+    return length == captureBase || length == 2 * captureBase || length == 4 * captureBase;
+}
+
+std::unique_ptr<GlaskorCapture> Glaskor::makeEmptySound() const
+{
+    if (! engine.hasCapture())
+        return nullptr;
+
+    try
+    {
+        return std::make_unique<GlaskorCapture> (engine.getCaptureLength());
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
+}
+
 bool Glaskor::readExtraBlocks (ChunkCursor& cursor)
 {
     restoredSound.reset();
+    releaseRestoredHold = false;
 
     // A chunk may end after the bindings: it holds no sound.
     if (cursor.getBytesLeft() < 4)
@@ -290,13 +315,30 @@ bool Glaskor::readExtraBlocks (ChunkCursor& cursor)
         return look.nextBlock() != nullptr;
     }
 
-    // A sound of one of the lengths this instance captures at, the same for
-    // both channels.
-    const auto length = blocks[0].length;
-    const auto validLength = length == captureBase || length == 2 * captureBase || length == 4 * captureBase;
+    // The voice positions, when their block follows.
+    const auto* positions = takeBlockOfSize (cursor, positionsBlockSize);
 
-    if (! validLength || (channels == 2 && blocks[1].length != length))
-        return false;
+    if (positions == nullptr && cursor.getBytesLeft() >= 4)
+    {
+        auto look = cursor;
+
+        if (look.nextBlock() == nullptr)
+            return false;
+    }
+
+    // A sound of another length than this instance captures (written with
+    // the marker file where it is absent, or the other way round, or at a
+    // rate of another capture length) does not come back, nor do the voice
+    // positions in it; the banks and bindings do. The capture starts empty
+    // and Freeze goes off.
+    const auto length = blocks[0].length;
+
+    if (! soundFits (length) || (channels == 2 && blocks[1].length != length))
+    {
+        restoredSound = makeEmptySound();
+        releaseRestoredHold = true;
+        return true;
+    }
 
     std::unique_ptr<GlaskorCapture> sound;
 
@@ -326,7 +368,7 @@ bool Glaskor::readExtraBlocks (ChunkCursor& cursor)
     sound->holding = blocks[0].flag[0] != 0;
 
     // Positions outside the range a voice can reach restart at the newest sample.
-    if (const auto* positions = takeBlockOfSize (cursor, positionsBlockSize))
+    if (positions != nullptr)
     {
         sound->hasPositions = true;
 
@@ -336,13 +378,6 @@ bool Glaskor::readExtraBlocks (ChunkCursor& cursor)
             sound->positions[(size_t) v] = std::isfinite (p) && p >= 0.0 && p <= 2.0 * length ? p : 0.0;
         }
     }
-    else if (cursor.getBytesLeft() >= 4)
-    {
-        auto look = cursor;
-
-        if (look.nextBlock() == nullptr)
-            return false;
-    }
 
     sound->computePeaks (stereoInstance);
     restoredSound = std::move (sound);
@@ -351,25 +386,25 @@ bool Glaskor::readExtraBlocks (ChunkCursor& cursor)
 
 void Glaskor::commitExtraBlocks()
 {
-    if (restoredSound == nullptr)
+    if (restoredSound == nullptr && ! releaseRestoredHold)
         return;
 
     auto sound = std::move (restoredSound);
+    releaseRestoredHold = false;
 
-    // Freeze first: the audio thread takes the sound's hold state with it,
-    // and must not start releasing it meanwhile.
-    setParameterValue (freezeIndex, sound->holding ? 1.0f : 0.0f);
+    // Freeze first: the audio thread takes the sound's hold state with it.
+    // A sound that did not come back leaves Freeze off.
+    setParameterValue (freezeIndex, sound != nullptr && sound->holding ? 1.0f : 0.0f);
 
-    const juce::ScopedLock sl (engine.captureLock);
-
-    if (sound->getLength() == engine.getCaptureLength())
+    if (sound != nullptr)
     {
+        const juce::ScopedLock sl (engine.captureLock);
         parkedSound.reset();
-        engine.offerCapture (std::move (sound));
-    }
-    else
-    {
-        parkedSound = std::move (sound);
+
+        if (sound->getLength() != engine.getCaptureLength())
+            parkedSound = std::move (sound);
+        else if (! engine.offerCapture (std::move (sound)))
+            setParameterValue (freezeIndex, 0.0f);
     }
 
     requestChangeNotification();

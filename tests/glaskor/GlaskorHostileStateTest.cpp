@@ -38,8 +38,9 @@ void checkPositions (QuietGlaskor& effect)
 }
 } // namespace
 
-// The sound blocks taken by their sizes: every other size refuses the
-// chunk; values that a voice could never reach are repaired.
+// The sound blocks taken by their sizes: a sound of another length does not
+// come back, every other size refuses the chunk; values that a voice could
+// never reach are repaired.
 TEST (GlaskorHostileState, SoundBlocksAreTakenBySizeAndRepaired)
 {
     const auto chunk = heldState();
@@ -91,7 +92,7 @@ TEST (GlaskorHostileState, SoundBlocksAreTakenBySizeAndRepaired)
         { "a huge position", withDouble (positions.dataAt + 8, 1.0e300), true, -1 },
         { "a position that is not a number", withDouble (positions.dataAt + 16, std::numeric_limits<double>::quiet_NaN()), true, -1 },
         { "a negative position", withDouble (positions.dataAt, -3.0), true, -1 },
-        { "a sample block of another length", withoutBytes (leftSamples.dataAt, 4, leftSamples.countAt, 4 * (length - 1)), false, -1 },
+        { "a sample block of another length: the sound does not come back", withoutBytes (leftSamples.dataAt, 4, leftSamples.countAt, 4 * (length - 1)), true, -1 },
         { "a write index of two bytes", withoutBytes (leftIndex.dataAt, 2, leftIndex.countAt, 2), false, -1 },
         { "a sample block running past the end", withWord (blocks[8].countAt, 0x7fffffffu), false, -1 },
         { "a huge count on the positions", withWord (positions.countAt, 0x80000000u), false, -1 },
