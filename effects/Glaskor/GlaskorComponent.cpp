@@ -206,7 +206,7 @@ void GlaskorComponent::resized()
     randomPhasesButton->setBounds (w - 259, h - 198, 80, 14);
     saveButton->setBounds (w - 120, h - 48, 64, 14);
     loadButton->setBounds (w - 120, h - 32, 64, 14);
-    midiButton->setBounds (w - 120, h - 16, 64, 14);
+    midiButton->setBounds (w - 120, h - 16, 31, 14); // beside the OSC button
     oscButton->setBounds (w - 87, h - 16, 31, 14);
     undoButton->setBounds (w - 80, h - 113, 36, 14);
     redoButton->setBounds (w - 42, h - 113, 36, 14);

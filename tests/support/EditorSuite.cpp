@@ -230,6 +230,32 @@ TEST_P (EditorSuite, EachWidgetIsReportedAsItsParameterAndMarkedWithIt)
     }
 }
 
+TEST_P (EditorSuite, TheButtonsOfTheBottomRowEachHaveTheirPlace)
+{
+    auto effect = facts().make();
+    auto editor = openEditor<MyEditor> (*effect);
+    ASSERT_NE (editor, nullptr);
+    auto& c = mainComponentOf (*editor);
+
+    for (const auto size : { facts().design, facts().design + juce::Point<int> (150, 120) })
+    {
+        SCOPED_TRACE (testing::Message() << size.x << " x " << size.y);
+        editor->setSize (size.x, size.y);
+        const std::vector<juce::Button*> buttons { c.saveButton, c.loadButton, c.midiButton, c.oscButton };
+
+        for (size_t i = 0; i < buttons.size(); ++i)
+        {
+            for (size_t j = i + 1; j < buttons.size(); ++j)
+            {
+                if (buttons[i]->isVisible() && buttons[j]->isVisible())
+                {
+                    EXPECT_FALSE (buttons[i]->getBounds().intersects (buttons[j]->getBounds())) << buttons[i]->getButtonText() << " and " << buttons[j]->getButtonText();
+                }
+            }
+        }
+    }
+}
+
 TEST_P (EditorSuite, AnIdentifyRequestMarksTheOscButtonForTwoSeconds)
 {
     auto effect = facts().make();
