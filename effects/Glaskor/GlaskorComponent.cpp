@@ -42,6 +42,24 @@ const std::array<Row, 4> regionRows { {
 } };
 
 constexpr juce::uint32 innerFrameColour = 0xffededed;
+constexpr juce::uint32 panelColour = 0xff4e4e56;
+
+// The panel is dark, where the other effects' are light: a slider's value
+// side is light (the sliders' own colour) and the rest darker than the
+// panel, and a switch that is on is darker than one that is off, as there,
+// but far enough from the panel to be seen. Disabled, both come nearer the panel.
+constexpr juce::uint32 sliderValueColour = 0xffdcfdfd;
+constexpr juce::uint32 sliderTrackColour = 0xff2c2c32;
+constexpr juce::uint32 switchOnColour = 0xff1e1e22;
+
+void styleForTheDarkPanel (MyJuceSlider& slider)
+{
+    auto& look = slider.getSliderLookAndFeel();
+    look.valueColour = juce::Colour (sliderValueColour);
+    look.trackColour = juce::Colour (sliderTrackColour);
+    look.valueColourDisabled = look.valueColour.interpolatedWith (juce::Colour (panelColour), 0.6f);
+    look.trackColourDisabled = look.trackColour.interpolatedWith (juce::Colour (panelColour), 0.6f);
+}
 
 } // namespace
 
@@ -154,6 +172,15 @@ GlaskorComponent::GlaskorComponent (GlaskorEditor* ownerEditor)
     bindSwitch (freezeButton, G::freezeIndex);
     bindMomentarySwitch (resetPhasesButton, G::resetPhasesIndex, PressGesture::pressToRelease);
     bindMomentarySwitch (randomPhasesButton, G::randomPhasesIndex, PressGesture::pressToRelease);
+
+    for (auto* slider : rowSliders)
+        styleForTheDarkPanel (*slider);
+
+    styleForTheDarkPanel (*superSlider);
+    styleForTheDarkPanel (*interSpeedSlider);
+
+    for (auto* button : { freezeButton, resetPhasesButton, randomPhasesButton, loadSpeedButton, agitationButton, saveButton, loadButton, midiButton, oscButton })
+        button->onColour = juce::Colour (switchOnColour);
 
     setSliderDefaults();
     refreshControls();

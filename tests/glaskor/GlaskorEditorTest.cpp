@@ -139,3 +139,62 @@ TEST (GlaskorEditor, TheRegionLooksHeldOnlyWhileTheSoundIsHeld)
         }
     }
 }
+
+// On the dark panel the filled part of a slider shows its value: bright up to
+// the value, darker than the panel beyond it; a switch that is on stands
+// out from the panel as one that is off does.
+TEST (GlaskorEditor, SlidersAndSwitchesShowTheirValuesOnTheDarkPanel)
+{
+    QuietGlaskor effect;
+    effect.setParameterValue (G::mixIndex, 1.0f);
+    effect.setParameterValue (G::randomPitchIndex, 0.0f);
+    effect.setParameterValue (G::pitchIndex, 0.5f);
+    effect.setParameterValue (G::superSliderIndex, 0.0f);
+    effect.setParameterValue (G::agitationIndex, 1.0f);
+    auto editor = openEditor<GlaskorEditor> (effect);
+    editor->processorChanged (nullptr);
+    auto& c = editor->getMainComponent();
+
+    const auto image = snapshotComponent (*editor, 570, 383, "glaskor-editor-colours.png");
+    const auto brightness = [&image] (juce::Point<int> p)
+    { return image.getPixelAt (p.x, p.y).getPerceivedBrightness(); };
+
+    const auto panel = brightness ({ 570 - 20, 383 - 60 });
+    const auto start = [] (juce::Component* s)
+    { return juce::Point<int> (s->getX() + 3, s->getY() + s->getHeight() / 2); };
+    const auto end = [] (juce::Component* s)
+    { return juce::Point<int> (s->getRight() - 3, s->getY() + s->getHeight() / 2); };
+
+    const struct
+    {
+        const char* what;
+        juce::Point<int> at;
+        bool filled;
+    } cases[] = {
+        { "Mix at 100 %, its start", start (c.rowSliders[7]), true },
+        { "Mix at 100 %, its end", end (c.rowSliders[7]), true },
+        { "Random Pitch at 0 %, its start", start (c.rowSliders[2]), false },
+        { "Random Pitch at 0 %, its end", end (c.rowSliders[2]), false },
+        { "Pitch half-way, its start", start (c.rowSliders[0]), true },
+        { "Pitch half-way, its end", end (c.rowSliders[0]), false },
+        { "the super-slider at 0, its end", end (c.superSlider), false },
+        { "the glide time, its foot", { c.interSpeedSlider->getX() + c.interSpeedSlider->getWidth() / 2, c.interSpeedSlider->getBottom() - 3 }, true },
+    };
+
+    for (const auto& cs : cases)
+    {
+        if (cs.filled)
+            EXPECT_GT (brightness (cs.at), panel + 0.3f) << cs.what;
+        else
+            EXPECT_LT (brightness (cs.at), panel) << cs.what;
+    }
+
+    // Agitation on, Freeze off: both fills stand out from the panel, and the
+    // white text of the one on reads on its fill.
+    const auto fillOf = [&] (juce::Component* b)
+    { return brightness ({ b->getX() + 3, b->getY() + b->getHeight() / 2 }); };
+
+    EXPECT_GT (std::abs (fillOf (c.agitationButton) - panel), 0.1f) << "on";
+    EXPECT_GT (std::abs (fillOf (c.freezeButton) - panel), 0.1f) << "off";
+    EXPECT_LT (fillOf (c.agitationButton), 0.4f) << "white text on it";
+}
