@@ -14,6 +14,7 @@
 #include <new>
 
 #include "Glaskor.h"
+#include "dsp/InputBound.h"
 #include "gui/MyEditor.h"
 #include "state/ChunkCursor.h"
 #include "state/ChunkHeader.h"
@@ -99,7 +100,7 @@ void readSamples (GlaskorCapture& sound, int channel, const uint8_t* bytes, cons
         float v;
         std::memcpy (&v, bytes + 4 * (size_t) i, sizeof (v));
         v = cursor.floatFromChunkOrder (v);
-        sound.setSample (i, channel, std::isfinite (v) ? v : 0.0f);
+        sound.setSample (i, channel, boundedInputSample (v)); // as a captured input would be
     }
 }
 } // namespace

@@ -85,10 +85,13 @@ TEST (GlaskorHostileState, SoundBlocksAreTakenBySizeAndRepaired)
         Bytes stored;
         bool read;
         int writeIndex; // expected, -1 for any
+        size_t silencedAt = 0; // a sample that must come back as silence
     } cases[] = {
         { "a negative write index", withWord (leftIndex.dataAt, (uint32_t) -5), true, 0 },
         { "a write index past the end", withWord (leftIndex.dataAt, (uint32_t) length + 3), true, 0 },
-        { "samples that are not numbers", withWord (leftSamples.dataAt + 400, 0x7fc00000u), true, -1 },
+        { "a sample that is not a number", withWord (leftSamples.dataAt + 400, 0x7fc00000u), true, -1, leftSamples.dataAt + 400 },
+        { "an infinite sample", withWord (leftSamples.dataAt + 400, 0xff800000u), true, -1, leftSamples.dataAt + 400 },
+        { "a sample of 1e30", withWord (leftSamples.dataAt + 400, 0x7149f2cau), true, -1, leftSamples.dataAt + 400 },
         { "a huge position", withDouble (positions.dataAt + 8, 1.0e300), true, -1 },
         { "a position that is not a number", withDouble (positions.dataAt + 16, std::numeric_limits<double>::quiet_NaN()), true, -1 },
         { "a negative position", withDouble (positions.dataAt, -3.0), true, -1 },
@@ -112,6 +115,12 @@ TEST (GlaskorHostileState, SoundBlocksAreTakenBySizeAndRepaired)
         {
             EXPECT_TRUE (stateOf (target) == before) << c.what << ": a refused chunk changes nothing";
             continue;
+        }
+
+        if (c.silencedAt > 0)
+        {
+            // Held sounds follow the input's rule: beyond it is silence.
+            EXPECT_EQ (wordAt (stateOf (target), c.silencedAt), 0) << c.what;
         }
 
         expectPlayable<QuietGlaskor> (target, random, c.what, checkPositions);
