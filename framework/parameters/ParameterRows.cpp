@@ -148,15 +148,15 @@ ParameterRow& ParameterRow::currentTextBy (RowWriter currentValueWriter)
     return *this;
 }
 
-ParameterRow& ParameterRow::readBy (RowReader textReader)
+ParameterRow& ParameterRow::writtenBy (RowWriter valueWriter)
 {
-    reader = textReader;
+    writer = valueWriter;
     return *this;
 }
 
-ParameterRow& ParameterRow::writtenBy (RowWriter textWriter)
+ParameterRow& ParameterRow::readBy (RowReader textReader)
 {
-    writer = textWriter;
+    reader = textReader;
     return *this;
 }
 
@@ -187,6 +187,12 @@ ParameterRow& ParameterRow::storedInBankAt (size_t offset)
 ParameterRow& ParameterRow::switchStoredAsOnOrOff()
 {
     storesOnOrOff = true;
+    return *this;
+}
+
+ParameterRow& ParameterRow::agitatesRun (int count)
+{
+    agitatedCount = juce::jmax (1, count);
     return *this;
 }
 
