@@ -16,16 +16,27 @@ target_compile_options(trevant_warnings INTERFACE -Wall -Wextra -Wno-unused-para
 # sanitizers their options.
 set(TREVANT_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -O1)
 
-# The twins of the listed targets where the suite has one, else the targets.
-function(trevant_sanitized_links out)
+# With TREVANT_BUILD_FUZZERS (clang only) every library also has a twin
+# <library>_fuzz, instrumented for libFuzzer's coverage as well, which the
+# targets in fuzz/ link.
+set(TREVANT_FUZZER_FLAGS -fsanitize=fuzzer-no-link ${TREVANT_SANITIZER_FLAGS} -gline-tables-only)
+
+# The twins (<target><suffix>) of the listed targets where the suite has
+# one, else the targets.
+function(trevant_twin_links out suffix)
     set(links "")
     foreach(item IN LISTS ARGN)
-        if(TARGET ${item}_asan)
-            list(APPEND links ${item}_asan)
+        if(TARGET ${item}${suffix})
+            list(APPEND links ${item}${suffix})
         else()
             list(APPEND links ${item})
         endif()
     endforeach()
+    set(${out} ${links} PARENT_SCOPE)
+endfunction()
+
+function(trevant_sanitized_links out)
+    trevant_twin_links(links _asan ${ARGN})
     set(${out} ${links} PARENT_SCOPE)
 endfunction()
 
@@ -35,10 +46,22 @@ function(trevant_reject_old_sanitizer_keywords name)
     endif()
 endfunction()
 
+# One instrumented twin of a library, built only when something links it.
+function(trevant_add_library_twin name suffix sources includes links flags)
+    trevant_twin_links(twin_links ${suffix} ${links})
+    add_library(${name}${suffix} STATIC EXCLUDE_FROM_ALL ${sources})
+    target_include_directories(${name}${suffix} PUBLIC ${includes})
+    target_compile_options(${name}${suffix} PUBLIC ${flags})
+    target_compile_definitions(${name}${suffix} PUBLIC TREVANT_SANITIZED=1)
+    target_link_options(${name}${suffix} PUBLIC ${flags})
+    target_link_libraries(${name}${suffix} PUBLIC ${twin_links} PRIVATE trevant_warnings)
+endfunction()
+
 # trevant_add_library(<name> SOURCES ... [INCLUDE <dirs>] LINK ...)
 # A static library of the suite's own code. INCLUDE names its public include
 # directories (by default the folder of the calling CMakeLists.txt). With the
-# tests, its sanitised twin <name>_asan is declared too.
+# tests, its sanitised twin <name>_asan is declared too; with the fuzzers,
+# <name>_fuzz.
 function(trevant_add_library name)
     trevant_reject_old_sanitizer_keywords(${name} ${ARGN})
     cmake_parse_arguments(ARG "" "" "SOURCES;INCLUDE;LINK" ${ARGN})
@@ -52,13 +75,11 @@ function(trevant_add_library name)
     target_link_libraries(${name} PUBLIC ${ARG_LINK} PRIVATE trevant_warnings)
 
     if(TREVANT_BUILD_TESTS)
-        trevant_sanitized_links(links ${ARG_LINK})
-        add_library(${name}_asan STATIC EXCLUDE_FROM_ALL ${ARG_SOURCES})
-        target_include_directories(${name}_asan PUBLIC ${ARG_INCLUDE})
-        target_compile_options(${name}_asan PUBLIC ${TREVANT_SANITIZER_FLAGS})
-        target_compile_definitions(${name}_asan PUBLIC TREVANT_SANITIZED=1)
-        target_link_options(${name}_asan PUBLIC ${TREVANT_SANITIZER_FLAGS})
-        target_link_libraries(${name}_asan PUBLIC ${links} PRIVATE trevant_warnings)
+        trevant_add_library_twin(${name} _asan "${ARG_SOURCES}" "${ARG_INCLUDE}" "${ARG_LINK}" "${TREVANT_SANITIZER_FLAGS}")
+    endif()
+
+    if(TREVANT_BUILD_FUZZERS)
+        trevant_add_library_twin(${name} _fuzz "${ARG_SOURCES}" "${ARG_INCLUDE}" "${ARG_LINK}" "${TREVANT_FUZZER_FLAGS}")
     endif()
 endfunction()
 

@@ -10,3 +10,6 @@ ctest --test-dir build --output-on-failure --timeout 600 -j "$(nproc)"
 # What g++ accepts and clang rejects (or compiles and fails to link) is caught
 # by building the effect libraries with clang too.
 ./scripts/clang-build.sh
+
+# Every parser of outside input under the fuzzer, for a few seconds each.
+./scripts/fuzz.sh

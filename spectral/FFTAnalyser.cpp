@@ -1,18 +1,31 @@
 #include "FFTAnalyser.h"
 
 #include <cmath>
+#include <new>
+
+#include "dsp/BufferAllocation.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
 FFTAnalyser::FFTAnalyser (int size)
     : fftSize (juce::jlimit (32, 32768, size)),
-      fftOrder ((int) std::lround (std::log2 ((double) fftSize))),
-      window ((size_t) fftSize),
-      work ((size_t) fftSize),
-      power ((size_t) fftSize, 0.0f),
-      ring (new std::atomic<float>[ringLength])
+      fftOrder ((int) std::lround (std::log2 ((double) fftSize)))
 {
     jassert (fftSize == size && (1 << fftOrder) == size);
+
+    // Without its memory the analyser stays empty (pushes are dropped and
+    // there is no spectrum): an exception would go through the host's
+    // plug-in factory.
+    ring.reset (new (std::nothrow) std::atomic<float>[ringLength]);
+
+    if (ring == nullptr || ! allocateOrEmpty (window, (size_t) fftSize) || ! allocateOrEmpty (work, (size_t) fftSize)
+        || ! allocateOrEmpty (power, (size_t) fftSize, 0.0f))
+    {
+        ring.reset();
+        std::vector<float>().swap (window);
+        std::vector<float>().swap (work);
+        return;
+    }
 
     for (int i = 0; i < ringLength; ++i)
         ring[i].store (0.0f, std::memory_order_relaxed);
@@ -29,7 +42,7 @@ FFTAnalyser::FFTAnalyser (int size)
 template <typename Sample>
 void FFTAnalyser::push (int n, Sample sample) noexcept
 {
-    if (n <= 0)
+    if (n <= 0 || ring == nullptr)
         return;
 
     constexpr uint32_t mask = ringLength - 1;
@@ -55,6 +68,9 @@ void FFTAnalyser::pushMono (const float* channel, int n) noexcept
 
 const float* FFTAnalyser::computeSpectrum() noexcept
 {
+    if (ring == nullptr)
+        return nullptr;
+
     const juce::ScopedNoDenormals noDenormals;
     constexpr uint32_t mask = ringLength - 1;
     const auto end = writePosition.load (std::memory_order_acquire);

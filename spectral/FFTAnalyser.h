@@ -26,7 +26,8 @@ public:
     static constexpr int ringLength = 65536;
 
     /** N, a power of two from 32 to 32768; the FFT tables of N are prepared
-        here (not real-time safe). */
+        here (not real-time safe). When its buffers cannot be had the
+        analyser is empty: it drops pushes and has no spectrum. */
     explicit FFTAnalyser (int fftSize);
 
     int getFftSize() const noexcept { return fftSize; }
@@ -46,7 +47,7 @@ public:
     /** The power of each bin of the newest N samples: entry 0 is
         X[0]² + X[N/2]², entry k is |X[k]|² for k = 1 … N/2 − 1, unscaled;
         entries N/2 … N − 1 stay 0. Before N samples were pushed, the missing
-        ones count as silence. */
+        ones count as silence. nullptr from an empty analyser. */
     const float* computeSpectrum() noexcept;
 
 private:

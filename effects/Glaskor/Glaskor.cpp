@@ -250,20 +250,7 @@ void Glaskor::processEffectBlock (juce::AudioBuffer<float>& buffer)
         return;
     }
 
-    // Channels that no slot of the layout writes would keep the input.
-    const auto used = GlaskorEngine::usedSlots (numOutputs, stereoInput);
-
-    for (int c = 0; c < numChannels; ++c)
-    {
-        const auto* channel = buffer.getReadPointer (c);
-        auto written = false;
-
-        for (int slot = 0; slot < 8; ++slot)
-            written = written || (((used >> slot) & 1) != 0 && outputChannels[slot] == channel);
-
-        if (! written)
-            buffer.clear (c, 0, numSamples);
-    }
+    clearChannelsWithoutRole (buffer, GlaskorEngine::usedSlots (numOutputs, stereoInput));
 }
 
 //==============================================================================

@@ -19,7 +19,7 @@ using Bank = GlaskorPresetBank;
 
 constexpr size_t textSize = 32;
 
-// The switches and selectors whose current value reads "on" only above 0.5.
+// Freeze's current value reads "on" only above 0.5.
 void onAboveHalfText (float x, char* text, size_t size) noexcept
 {
     std::strncpy (text, x > 0.5f ? "on" : "off", size);
@@ -43,10 +43,11 @@ bool isPositionRow (int index)
     return index >= G::beginIndex && index <= G::durationIndex;
 }
 
-void useOnAboveHalfTexts (ParameterRows& rows, int first, int count)
+// The selectors show only whether they agitate, not with which generator.
+void showAsSwitches (ParameterRows& rows, int first, int count)
 {
     for (int i = first; i < first + count; ++i)
-        rows.at (i).writtenBy (onAboveHalfText);
+        rows.at (i).shownAsSwitch ("off", "on", SwitchTextRule::onAboveHalf);
 }
 } // namespace
 
@@ -100,13 +101,13 @@ ParameterRows Glaskor::makeParameterRows()
                                                 { "Loops Agit", loopsIndex },
                                                 { "Stereo Agit", stereoIndex } },
                                               offsetof (Bank, selectors));
-    useOnAboveHalfTexts (rows, selectors, centerSelector);
+    showAsSwitches (rows, selectors, centerSelector);
 
     rows.addLaterGenerators (offsetof (Bank, agitationAmpl), offsetof (Bank, agitationSpeed));
 
     const auto laterSelectors = rows.addSelectors ({ { "Center Agit", centerIndex }, { "Width Agit", durationIndex } },
                                                    offsetof (Bank, selectors) + sizeof (float) * centerSelector);
-    useOnAboveHalfTexts (rows, laterSelectors, numGlaskorSelectors - centerSelector);
+    showAsSwitches (rows, laterSelectors, numGlaskorSelectors - centerSelector);
 
     jassert (rows.size() == numParameters);
     return rows;

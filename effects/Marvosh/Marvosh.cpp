@@ -7,15 +7,6 @@
 #include "MarvoshParams.h"
 #include "values/ValueHelpers.h"
 
-namespace
-{
-// Sound values from outside the table (OSC, a chunk, agitation) may be anything.
-float finiteOrZero (float v) noexcept
-{
-    return std::isfinite (v) ? v : 0.0f;
-}
-} // namespace
-
 //==============================================================================
 Marvosh::Marvosh()
     : MyEffect (BusesProperties()
@@ -30,29 +21,16 @@ Marvosh::Marvosh()
 
     numPresetBanks = numBanks;
     presetBanks.resize ((size_t) numBanks);
-    createParameterTable (numParameters);
-    setPresetLayout (makePresetLayout());
+    createParameterTable (makeParameterRows());
+    setPresetLayout (makePresetLayout (*getParameterRows()));
 
     for (auto& bank : presetBanks)
         initialiseBank (bank);
 
-    initialiseAllPresets();
-    interpolationRate = 1.0f;
-
-    for (int k = 0; k < 8; ++k)
-        superPresetPositions[k] = (float) k / 7.0f;
-
-    superSliderActive = true;
-
     for (int i = 0; i < numParameters; ++i)
         values[(size_t) i] = getParameterDefault (i);
 
-    resetMidiBindings();
-
-    // The live sync table starts as bank 0's, so that the switch to bank 0
-    // stores nothing foreign into it.
-    setSyncRecords (presetBanks[0].syncRecords);
-    setCurrentProgram (0);
+    startWithFirstBank();
 
     // The preset of the slot at position 0 applies.
     setParameterValue (superSliderIndex, 0.0f);
@@ -101,11 +79,13 @@ void Marvosh::prepareToPlay (double newSampleRate, int maximumBlockSize)
     engine->setChannels (numInputs, numOutputs);
     engine->clearBuffers();
 
-    // The targets in samples follow the new rate.
+    // The targets in samples follow the new rate, and so does Delay's text.
     updateFragmentTargets();
     updatePitchTargets();
     engine->takeTargets();
     engine->drawStartPans();
+    setParameterChanged (delayIndex, true);
+    requestChangeNotification();
 }
 
 void Marvosh::processEffectBlock (juce::AudioBuffer<float>& buffer)
@@ -131,7 +111,7 @@ void Marvosh::processEffectBlock (juce::AudioBuffer<float>& buffer)
     auto main = getBusBuffer (buffer, true, 0);
     auto output = getBusBuffer (buffer, false, 0);
 
-    if (main.getNumChannels() < 1 || output.getNumChannels() < 2)
+    if (main.getNumChannels() < 1 || output.getNumChannels() < 1)
     {
         buffer.clear();
         return;
@@ -154,7 +134,10 @@ void Marvosh::processEffectBlock (juce::AudioBuffer<float>& buffer)
     }
 
     const auto* mainRight = main.getNumChannels() >= 2 ? main.getReadPointer (1) : nullptr;
-    engine->process (main.getReadPointer (0), mainRight, sideLeft, sideRight, output.getWritePointer (0), output.getWritePointer (1), numSamples, bypassed);
+    assignOutputChannels (output);
+    engine->process (main.getReadPointer (0), mainRight, sideLeft, sideRight, outputChannels, numSamples, bypassed);
+
+    clearChannelsWithoutRole (output, MarvoshEngine::usedSlots (numOutputs));
 }
 
 //==============================================================================
@@ -163,187 +146,94 @@ MarvoshPresetBank& Marvosh::getCurrentBankRecord() noexcept
     return presetBanks[(size_t) juce::jlimit (0, numBanks - 1, (int) currentBank)];
 }
 
-float* Marvosh::bankFieldOf (MarvoshPresetBank& bank, int index) noexcept
+void Marvosh::setOwnParameterValue (int index, float x)
 {
-    static constexpr float MarvoshSoundFields::*soundFields[] = {
-        &MarvoshSoundFields::fragment, &MarvoshSoundFields::envelope, &MarvoshSoundFields::delay, &MarvoshSoundFields::initialPitch, &MarvoshSoundFields::finalPitch, &MarvoshSoundFields::randomPitch, &MarvoshSoundFields::feedback, &MarvoshSoundFields::density, &MarvoshSoundFields::stereo
-    };
-
-    if (index >= fragmentIndex && index <= stereoIndex)
-        return &(bank.sound.*soundFields[index - fragmentIndex]);
-
-    if (index >= gainAgitIndex && index <= stereoAgitIndex)
-        return &bank.selectors[index - gainAgitIndex];
-
-    switch (index)
-    {
-        case superSliderIndex:
-            return &bank.superSlider;
-        case interSpeedIndex:
-            return &bank.interSpeed;
-        case mixIndex:
-            return &bank.mix;
-        case gainIndex:
-            return &bank.sound.gain;
-        case pauseIndex:
-            return &bank.pause;
-        case agitation1AmplIndex:
-            return &bank.agitationAmplitude1;
-        case agitation1SpeedIndex:
-            return &bank.agitationSpeed1;
-        case agitationIndex:
-            return &bank.agitationSwitch;
-        case agitation2AmplIndex:
-        case agitation3AmplIndex:
-        case agitation4AmplIndex:
-            return &bank.agitationAmplitudes[agitationRows.amplitudeGenerator (index) - 1];
-        case agitation2SpeedIndex:
-        case agitation3SpeedIndex:
-        case agitation4SpeedIndex:
-            return &bank.agitationSpeeds[agitationRows.speedGenerator (index) - 1];
-        default:
-            return nullptr;
-    }
-}
-
-void Marvosh::setParameterValue (int index, float x)
-{
-    markParameterEdited (index, true);
-
-    if (index < 0 || index >= numParameters)
-    {
-        requestChangeNotification();
-        return;
-    }
-
     auto& bank = getCurrentBankRecord();
+    auto& sound = bank.sound;
 
-    // Most rows keep the value, copy it into the current bank and restart
-    // their agitation from it.
-    auto store = [this, &bank, index] (float v)
+    // Each sound row keeps its value, copies it into the current bank and
+    // restarts its agitation from it.
+    auto keep = [this, index] (float& field, float v)
     {
         values[(size_t) index] = v;
-
-        if (auto* field = bankFieldOf (bank, index))
-            *field = v;
-    };
-
-    auto storeAndRestart = [&] (float v)
-    {
-        store (v);
+        field = v;
         restartAgitationOf (index);
     };
 
-    // Hosts, widgets, chunks and OSC keep values in 0 … 1; a call from
-    // elsewhere must not drive the targets past their bounds.
-    x = juce::jlimit (0.0f, 1.0f, finiteOrZero (x));
-
     switch (index)
     {
-        case presetIndex:
-            values[(size_t) index] = x;
-            selectPresetFromParameter (x);
-            break;
-
-        case superSliderIndex:
-            store (x);
-            moveSuperSlider (x);
-            break;
-
-        case interSpeedIndex:
-            store (setInterSpeed (x));
-            break;
-
         case mixIndex:
-            storeAndRestart (x);
+            keep (bank.mix, x);
             engine->setMixTarget (x);
             break;
 
         case gainIndex:
-            storeAndRestart (x);
+            keep (sound.gain, x);
             engine->setGainTarget (MarvoshParams::level96ToGain (x));
             break;
 
         case fragmentIndex:
-            storeAndRestart (x);
+            keep (sound.fragment, x);
             updateFragmentTargets();
             updatePitchTargets();
             break;
 
         case envelopeIndex:
-            storeAndRestart (x);
+            keep (sound.envelope, x);
             updateFragmentTargets();
             break;
 
         case delayIndex:
-            storeAndRestart (x);
+            keep (sound.delay, x);
             engine->setDelayRange (MarvoshParams::unitToDelayRange (x));
             break;
 
         case initialPitchIndex:
+            keep (sound.initialPitch, x);
+            updatePitchTargets();
+            break;
+
         case finalPitchIndex:
-            storeAndRestart (x);
+            keep (sound.finalPitch, x);
             updatePitchTargets();
             break;
 
         case randomPitchIndex:
-            storeAndRestart (x);
+            keep (sound.randomPitch, x);
             engine->setRandomPitchAmount (x);
             updatePitchTargets();
             break;
 
         case feedbackIndex:
-            storeAndRestart (x);
+            keep (sound.feedback, x);
             engine->setFeedbackTarget (x);
             break;
 
         case densityIndex:
-            storeAndRestart (x);
+            keep (sound.density, x);
             engine->setMainProbability (x);
             break;
 
         case stereoIndex:
-            storeAndRestart (x);
+            keep (sound.stereo, x);
             engine->setStereo (x);
             break;
 
-        case loadSpeedIndex:
-            loadSpeed = x >= 0.5f;
-            bank.loadSpeed = loadSpeed ? 1 : 0;
-            break;
-
-        case agitation1AmplIndex:
-        case agitation2AmplIndex:
-        case agitation3AmplIndex:
-        case agitation4AmplIndex:
-            setAgitationAmount (agitationRows.amplitudeGenerator (index), x);
-            *bankFieldOf (bank, index) = agitationAmounts[agitationRows.amplitudeGenerator (index)];
-            break;
-
-        case agitation1SpeedIndex:
-        case agitation2SpeedIndex:
-        case agitation3SpeedIndex:
-        case agitation4SpeedIndex:
-            *bankFieldOf (bank, index) = setAgitationSpeed (agitationRows.speedGenerator (index), index, x);
-            break;
-
-        case agitationIndex:
-            // Kept in the bank too, so that a reloaded project agitates as it was saved.
-            setAgitationSwitch (x);
-            bank.agitationSwitch = x;
-            break;
-
         case pauseIndex:
-            store (x);
+            // Not agitated: no restart.
+            values[(size_t) index] = x;
+            bank.pause = x;
             engine->setPaused (x >= 0.5f);
             break;
 
-        default: // the agitation selectors
-            store (setAgitationSelector (selectorTarget (index), index, x));
+        default:
             break;
     }
+}
 
-    requestChangeNotification();
+float Marvosh::getOwnParameterValue (int index)
+{
+    return juce::isPositiveAndBelow (index, (int) numParameters) ? values[(size_t) index].load() : 0.0f;
 }
 
 void Marvosh::updateFragmentTargets()
@@ -400,16 +290,4 @@ void Marvosh::getCurrentProgramStateInformation (juce::MemoryBlock& destination)
 {
     storeRestartDelays();
     MyEffect::getCurrentProgramStateInformation (destination);
-}
-
-//==============================================================================
-// The synchronisable rows are the glide time and the agitation speeds.
-bool Marvosh::valueToSyncNumber (int index, float value, float& number)
-{
-    return agitationRows.valueToSyncNumber (index, value, number);
-}
-
-bool Marvosh::syncNumberToValue (int index, float number, float& value)
-{
-    return agitationRows.syncNumberToValue (index, number, value);
 }

@@ -7,8 +7,8 @@
 
 #include "MarvoshEngine.h"
 #include "MarvoshPresetBank.h"
-#include "agitation/AgitationRows.h"
 #include "effect/MyEffect.h"
+#include "parameters/ParameterRows.h"
 #include "state/FourCharCode.h"
 
 /** The fragment scrambler: four fragment players in two crossfading pairs
@@ -59,16 +59,7 @@ public:
     };
 
     static constexpr int numBanks = 5;
-    static constexpr AgitationRows agitationRows { agitation1AmplIndex, agitation1SpeedIndex, agitation2AmplIndex, agitation2SpeedIndex };
     static constexpr int numSelectors = stereoAgitIndex - gainAgitIndex + 1;
-
-    /** The parameter an agitation selector agitates: Gain, Mix, then
-        Fragment to Stereo. */
-    static constexpr int selectorTarget (int selector) noexcept
-    {
-        return selector == gainAgitIndex ? gainIndex : selector == mixAgitIndex ? mixIndex
-                                                                                : selector - fragmentAgitIndex + fragmentIndex;
-    }
 
     Marvosh();
     ~Marvosh() override;
@@ -89,21 +80,16 @@ public:
     // MyEffect: the signal path.
     void processEffectBlock (juce::AudioBuffer<float>& buffer) override;
 
-    // MyEffect: the parameter table.
-    bool isDiscreteParameter (int index) override;
-    int getNumStepsOfParameter (int index) override;
+    // MyEffect: the parameter table, as rows; the rows of its own.
+    static ParameterRows makeParameterRows();
+    void setOwnParameterValue (int index, float value) override;
+    float getOwnParameterValue (int index) override;
+
+    /** Delay's texts show the delay that plays at this instance's rate. */
     juce::String getTextForParameterValue (int index, float value, int maxLength) override;
     float getParameterValueFromText (int index, const juce::String& text) override;
-    juce::String getParameterValueText (int index) override;
-    void setParameterValue (int index, float value) override;
-    float getParameterValue (int index) override;
-    juce::String getParameterDisplayName (int index) override;
-    bool isStatisticsParameter (int index) override;
-    float getParameterDefault (int index) override;
-    bool isParameterMeta (int index) override { return index == presetIndex || index == superSliderIndex; }
-    bool isPresetParameter (int index) override { return index == presetIndex; }
-    bool isSuperSliderParameter (int index) override { return index == superSliderIndex; }
-    bool isFirstAgitationControl (int index) override { return index == agitation1AmplIndex || index == agitation1SpeedIndex; }
+
+    /** A keyboard note on a pitch row plays its interval. */
     float midiValueToParameter (int index, int value, int reference) override;
 
     // MyEffect: presets and banks.
@@ -122,13 +108,8 @@ public:
     using MyEffect::acceptsPluginCode;
     bool acceptsPluginCode (int32_t code) override;
     void bankFromChunkOrder (uint8_t* bank, const ChunkCursor& cursor) override;
-    void upgradeBank (uint8_t* bank, int version) override;
     int getOldFormatBankSize() override { return (int) sizeof (MarvoshOldBank); }
     bool convertOldFormatBank (const uint8_t* oldBank, uint8_t* bank) override;
-
-    // MyEffect: tempo sync of the glide time and the agitation speeds.
-    bool valueToSyncNumber (int index, float value, float& number) override;
-    bool syncNumberToValue (int index, float number, float& value) override;
 
     // MyEffect: host and product.
     int getMaxInputChannels() override { return 2; }
@@ -155,7 +136,7 @@ public:
     std::array<MarvoshPreset, 16> livePresets;
 
 private:
-    static PresetLayout makePresetLayout();
+    static PresetLayout makePresetLayout (const ParameterRows& rows);
 
     // A bank as a new instance holds it: the default values, slots 0 to 7,
     // the sync records, no restart delays and the name; its presets are
@@ -174,10 +155,9 @@ private:
     std::atomic<bool> constructing { true };
     std::unique_ptr<MarvoshEngine> engine;
 
-    // The current values, normalised, of every row the effect keeps itself
-    // (the agitation amplitudes, speeds and switch live in the framework).
+    // The current values, normalised, of its own rows, by index (the
+    // framework keeps those of its rows).
     std::array<std::atomic<float>, numParameters> values {};
-    std::atomic<bool> loadSpeed { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Marvosh)
 };

@@ -64,18 +64,6 @@ constexpr RowPlace rowPlaces[] = {
 
 constexpr juce::uint32 valuesColour = 0xffededed;
 
-MyMainComponent::SharedRows marvoshRows()
-{
-    MyMainComponent::SharedRows shared;
-    shared.loadSpeed = M::loadSpeedIndex;
-    shared.agitation = M::agitationIndex;
-    shared.firstSelector = M::gainAgitIndex;
-    shared.numSelectors = M::numSelectors;
-    shared.amplitudes = { M::agitation1AmplIndex, M::agitation2AmplIndex, M::agitation3AmplIndex, M::agitation4AmplIndex };
-    shared.speeds = { M::agitation1SpeedIndex, M::agitation2SpeedIndex, M::agitation3SpeedIndex, M::agitation4SpeedIndex };
-    return shared;
-}
-
 // The selector of a row's parameter: Gain's and Mix's come first.
 int selectorOf (int parameter)
 {
@@ -107,7 +95,7 @@ void MarvoshComponent::makeRowCaption (int parameter)
 }
 
 MarvoshComponent::MarvoshComponent (MarvoshEditor* ownerEditor)
-    : MyMainComponent (*ownerEditor, ownerEditor->getMarvosh(), marvoshRows(), ".marvosh"),
+    : MyMainComponent (*ownerEditor, ownerEditor->getMarvosh(), ".marvosh"),
       marvosh (ownerEditor->getMarvosh())
 {
     setName ("MarvoshComponent");
@@ -151,6 +139,15 @@ MarvoshComponent::MarvoshComponent (MarvoshEditor* ownerEditor)
     makeRowSlider (M::randomPitchIndex);
     makeRowSlider (M::stereoIndex);
 
+    for (int row = firstRow; row <= lastRow; ++row)
+    {
+        bindSlider (sliderOf (row), row);
+        bindLabel (valueLabelOf (row), row);
+    }
+
+    // The pad sets Delay from x, then Fragment from y.
+    bindPad (pad, M::delayIndex, M::fragmentIndex);
+
     for (int i = 0; i < M::numSelectors; ++i)
         makeSelector (M::gainAgitIndex + i);
 
@@ -180,22 +177,12 @@ MarvoshComponent::MarvoshComponent (MarvoshEditor* ownerEditor)
     setSize (naturalWidth, naturalHeight);
     setAboutImage (aboutImage);
 
-    setControlDefaults();
-    refresh();
+    midiButtonLearns = true;
+    setSliderDefaults();
+    refreshControls();
 }
 
 MarvoshComponent::~MarvoshComponent() = default;
-
-void MarvoshComponent::setControlDefaults()
-{
-    setSharedSliderDefaults();
-
-    for (int row = firstRow; row <= lastRow; ++row)
-        sliderOf (row)->defaultValue = effect.getParameterDefault (row);
-
-    pad->defaultX = effect.getParameterDefault (M::delayIndex);
-    pad->defaultY = effect.getParameterDefault (M::fragmentIndex);
-}
 
 MyJuceSlider* MarvoshComponent::sliderOf (int parameter) const
 {
@@ -290,62 +277,4 @@ void MarvoshComponent::paint (juce::Graphics& g)
     g.setColour (juce::Colours::black);
     g.fillRect (cadreLabel->getBounds());
     g.fillRect (pad->getBounds());
-}
-
-void MarvoshComponent::paintOverChildren (juce::Graphics& g)
-{
-    superSlider->paintFineDragLine (g);
-    interSpeedSlider->paintFineDragLine (g);
-
-    for (int row = firstRow; row <= lastRow; ++row)
-        sliderOf (row)->paintFineDragLine (g);
-
-    pad->paintFineDragLine (g, 0.0f, 0.0f);
-}
-
-//==============================================================================
-int MarvoshComponent::getWidgetParameter (const juce::Component* widget) const
-{
-    if (widget == nullptr)
-        return -1;
-
-    if (const auto shared = getSharedWidgetParameter (widget); shared >= 0)
-        return shared;
-
-    if (widget == pad)
-        return M::delayIndex;
-
-    for (int row = firstRow; row <= lastRow; ++row)
-        if (widget == sliderOf (row) || widget == valueLabelOf (row))
-            return row;
-
-    return -1;
-}
-
-int MarvoshComponent::getControlParameterIndex (const juce::Component& widget) const
-{
-    int index = -1;
-    return findSharedParameter (widget, index) ? index : getWidgetParameter (&widget);
-}
-
-void MarvoshComponent::highlightParameter (int index, bool on, int colourIndex)
-{
-    if (! highlightShared (index, on, colourIndex))
-    {
-        if (index == M::pauseIndex)
-        {
-            pauseButton->setHighlight (on, colourIndex);
-        }
-        else if (auto* slider = sliderOf (index))
-        {
-            slider->setHighlight (on, colourIndex);
-            valueLabelOf (index)->setHighlight (on, colourIndex);
-        }
-        else
-        {
-            return; // indices outside the table mark nothing
-        }
-    }
-
-    repaint();
 }

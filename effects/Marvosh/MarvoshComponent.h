@@ -22,11 +22,13 @@ class MarvoshEditor;
     of the sound parameters and the pause switch, and the controls that
     every effect has (MyMainComponent's).
 
-    Widgets report to this component, which turns what the user does into
-    parameter changes of the effect (bracketed by gestures), and follows the
-    effect: refresh after each change message brings the controls whose
-    parameters changed back to the effect's values, and updateViews feeds the
-    strips every 50 ms.
+    Its rows' sliders, value labels and the pad are bound to their
+    parameters, so MyMainComponent turns what the user does into parameter
+    changes of the effect (bracketed by gestures) and follows the effect.
+    Of its own it links the pitch sliders while Shift is held, opens the
+    pad's gestures Fragment first, keeps the pause switch (which stands for
+    no parameter towards the host) and feeds the strips every 50 ms
+    (updateViews).
 
     Message thread only.
 */
@@ -45,21 +47,12 @@ public:
     explicit MarvoshComponent (MarvoshEditor* editor);
     ~MarvoshComponent() override;
 
-    /** Brings every control whose parameter is marked changed to the
-        effect's value, without notifications, then the shared controls. */
-    void refresh();
-
     /** The players' windows into the two strips. */
     void updateViews();
 
-    /** Marks or unmarks the widgets of a parameter in highlight colour 0 … 3. */
+    /** Marks or unmarks the widgets of a parameter in highlight colour 0 … 3,
+        the pause switch among them. */
     void highlightParameter (int index, bool on, int colourIndex);
-
-    /** The parameter the host is told a widget stands for; -1 for any other component. */
-    int getControlParameterIndex (const juce::Component& widget) const;
-
-    /** The parameter a slider, knob or value label sets (the pad: Delay); -1 for any other. */
-    int getWidgetParameter (const juce::Component* widget) const;
 
     MyJuceSlider* sliderOf (int parameter) const;
     MyJuceLabel* valueLabelOf (int parameter) const;
@@ -67,15 +60,12 @@ public:
 
     //==============================================================================
     void paint (juce::Graphics& g) override;
-    void paintOverChildren (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress&) override { return false; }
     void resized() override;
 
     void sliderValueChanged (juce::Slider* slider) override;
     void sliderDragStarted (juce::Slider* slider) override;
     void sliderDragEnded (juce::Slider* slider) override;
-    void labelTextChanged (juce::Label* label) override;
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void buttonClicked (juce::Button* button) override;
 
     //==============================================================================
@@ -94,10 +84,12 @@ public:
     juce::Label* pauseCaption = nullptr;
 
 private:
+    /** The pause switch: on above 0.5. */
+    void refreshOwnControls() override;
+
     void makeRowSlider (int parameter);
     void makeRowValue (int parameter);
     void makeRowCaption (int parameter);
-    void setControlDefaults();
 
     Marvosh& marvosh;
     juce::Image logoImage, titleImage, aboutImage, badgeImage;

@@ -1,12 +1,9 @@
-// What the fragment scrambler's main component does when a widget moves,
-// and how it follows the effect.
+// What the fragment scrambler's main component does of its own when a
+// widget moves, and how it follows the effect.
 
 #include "MarvoshComponent.h"
 
 #include "Marvosh.h"
-#include "MarvoshEditor.h"
-#include "dialogs/DialogStyle.h"
-#include "dialogs/MidiBindComponent.h"
 #include "platform/KeyState.h"
 
 namespace
@@ -17,117 +14,67 @@ using M = Marvosh;
 //==============================================================================
 void MarvoshComponent::sliderValueChanged (juce::Slider* slider)
 {
-    if (handleSharedSlider (slider, SliderEvent::valueChanged))
-        return;
-
-    // The pad sets the delay range from x, then the fragment time from y.
-    if (slider == pad)
-    {
-        effect.setParameterFromEditor (M::delayIndex, (float) pad->xValue);
-        effect.setParameterFromEditor (M::fragmentIndex, (float) pad->yValue);
-        return;
-    }
-
-    const auto index = getWidgetParameter (slider);
-
-    if (index < 0)
-        return;
-
-    const auto value = (float) slider->getValue();
-    effect.setParameterFromEditor (index, value);
+    MyMainComponent::sliderValueChanged (slider);
 
     // With Shift the two pitches move together.
+    const auto index = getWidgetParameter (slider);
+
     if ((index == M::initialPitchIndex || index == M::finalPitchIndex) && KeyState::current().isShiftDown())
-        effect.setParameterFromEditor (index == M::initialPitchIndex ? M::finalPitchIndex : M::initialPitchIndex, value);
+        effect.setParameterFromEditor (index == M::initialPitchIndex ? M::finalPitchIndex : M::initialPitchIndex, (float) slider->getValue());
 }
 
 void MarvoshComponent::sliderDragStarted (juce::Slider* slider)
 {
-    if (handleSharedSlider (slider, SliderEvent::dragStarted))
-        return;
-
+    // The pad's gestures open Fragment first and close in the same order.
     if (slider == pad)
     {
         effect.beginParameterGesture (M::fragmentIndex);
         effect.beginParameterGesture (M::delayIndex);
     }
-    else if (const auto index = getWidgetParameter (slider); index >= 0)
+    else
     {
-        effect.beginParameterGesture (index);
+        MyMainComponent::sliderDragStarted (slider);
     }
 }
 
 void MarvoshComponent::sliderDragEnded (juce::Slider* slider)
 {
-    if (handleSharedSlider (slider, SliderEvent::dragEnded))
-        return;
-
     if (slider == pad)
     {
         effect.endParameterGesture (M::fragmentIndex);
         effect.endParameterGesture (M::delayIndex);
     }
-    else if (const auto index = getWidgetParameter (slider); index >= 0)
+    else
     {
-        effect.endParameterGesture (index);
+        MyMainComponent::sliderDragEnded (slider);
     }
-}
-
-void MarvoshComponent::labelTextChanged (juce::Label* label)
-{
-    if (const auto index = getWidgetParameter (label); index >= 0)
-        editor.setParameterFromText (index, label->getText());
-}
-
-void MarvoshComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
-{
-    if (handleSharedChange (source))
-        return;
-
-    // Only the glide time and the agitation speed show tempo sync.
-    if (auto* label = dynamic_cast<MyJuceLabel*> (source))
-        handleLabelGesture (*label, getWidgetParameter (label), label == interSpeedLabel || label == speedLabel);
 }
 
 void MarvoshComponent::buttonClicked (juce::Button* button)
 {
-    if (handleSharedButton (button))
-        return;
-
     if (button == pauseButton)
-    {
         setSwitch (M::pauseIndex, button->getToggleState() ? 1.0f : 0.0f);
-    }
-    else if (button == midiButton && DialogStyle::isPress (*button))
-    {
-        // The panel's own buttons hide it again and switch learning off.
-        midiPanel->setVisible (true);
-        effect.setMidiLearnOn (true);
-    }
+    else
+        MyMainComponent::buttonClicked (button);
 }
 
 //==============================================================================
-void MarvoshComponent::refresh()
+void MarvoshComponent::refreshOwnControls()
 {
-    for (int row = firstRow; row <= lastRow; ++row)
-    {
-        if (! effect.takeParameterChanged (row))
-            continue;
-
-        const auto value = effect.getParameterValue (row);
-        sliderOf (row)->setSliderValue (value, false, true);
-        valueLabelOf (row)->setTextIfChanged (effect.getParameterValueText (row), juce::dontSendNotification);
-
-        if (row == M::fragmentIndex)
-            pad->setYValue (value);
-        else if (row == M::delayIndex)
-            pad->setXValue (value);
-    }
-
     if (effect.takeParameterChanged (M::pauseIndex))
         pauseButton->setToggleState (effect.getParameterValue (M::pauseIndex) > 0.5f, juce::dontSendNotification);
+}
 
-    refreshSharedControls();
+void MarvoshComponent::highlightParameter (int index, bool on, int colourIndex)
+{
+    if (index != M::pauseIndex)
+    {
+        MyMainComponent::highlightParameter (index, on, colourIndex);
+        return;
+    }
+
+    pauseButton->setHighlight (on, colourIndex);
+    repaint();
 }
 
 void MarvoshComponent::updateViews()

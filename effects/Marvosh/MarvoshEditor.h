@@ -7,9 +7,8 @@ class Marvosh;
 
 /** The editor of the fragment scrambler: the main component, which fills
     it, and a resize corner. It restores its size from the effect, stores the
-    size it is given back into the effect, steps parameters through their
-    value texts for the value labels and feeds the delay-window strips from
-    the effect's 50 ms timer. */
+    size it is given back into the effect and feeds the delay-window strips
+    from the effect's 50 ms timer. */
 class MarvoshEditor : public MyEditor
 {
 public:
@@ -18,8 +17,6 @@ public:
 
     void resized() override;
     int getControlParameterIndex (juce::Component& component) override;
-    void stepParameterUp (int index) override;
-    void stepParameterDown (int index) override;
     void highlightParameter (int index, bool on, int colourIndex) override;
     void timerUpdate() override;
     juce::ComponentBoundsConstrainer* getResizeConstrainer() override { return &constrainer; }
@@ -29,8 +26,6 @@ public:
     MarvoshComponent& getMainComponent() noexcept { return mainComponent; }
 
 private:
-    void stepParameter (int index, bool up);
-
     Marvosh& marvosh;
     MarvoshComponent mainComponent;
 

@@ -21,6 +21,56 @@ float limitedRate (float rate) noexcept
 {
     return rate < 0.5f ? 0.5f : (rate > 2.0f ? 2.0f : rate);
 }
+
+// The envelope moves by its step up to full level, where it stays; a player
+// faded out goes idle. A step a rounding short of 1 (a one-sample fade at
+// 44.1 kHz) would otherwise carry the level to twice full for a sample.
+void advanceFade (FragmentPlayer& player) noexcept
+{
+    if (player.fade < 1.0f)
+        player.fade = std::min (player.fade + player.fadeStep, 1.0f);
+    else
+        player.fade = 1.0f;
+
+    if (player.fade <= 0.0f)
+    {
+        player.active = false;
+        player.fade = 0.0f;
+    }
+}
+
+float readAt (const float* b, float position) noexcept
+{
+    const auto i = (int) position;
+    return b[i] + (b[(i + 1) & MarvoshEngine::bufferMask] - b[i]) * (position - (float) i);
+}
+
+void advancePosition (FragmentPlayer& player) noexcept
+{
+    player.rate = limitedRate (player.rate + player.glideStep);
+    player.position += player.rate;
+
+    if (player.position >= (float) MarvoshEngine::bufferLength)
+        player.position -= (float) MarvoshEngine::bufferLength;
+}
+
+// The output tables of three outputs or more.
+enum class Layout
+{
+    three,
+    four,
+    five,
+    sixOrSeven,
+    eight
+};
+
+Layout layoutFor (int numOutputs) noexcept
+{
+    return numOutputs >= 8 ? Layout::eight : numOutputs >= 6 ? Layout::sixOrSeven
+                                         : numOutputs == 5   ? Layout::five
+                                         : numOutputs == 4   ? Layout::four
+                                                             : Layout::three;
+}
 } // namespace
 
 MarvoshEngine::MarvoshEngine (Random15& randomToUse)
@@ -163,11 +213,11 @@ void MarvoshEngine::drawPan (FragmentPlayer& player) noexcept
 
 void MarvoshEngine::startFragment (FragmentPlayer& player, FragmentPlayer& partner, float startDelay) noexcept
 {
-    // The ending player fades out from where it is. Its countdown is over:
-    // a restart at a stored delay would otherwise let it hand over again
-    // while it fades, cutting the restored fragment short.
+    // The ending player fades out from where it is, never below silence.
+    // Its countdown is over: a restart at a stored delay would otherwise let
+    // it hand over again while it fades, cutting the restored fragment short.
     player.fadeStep = -taken.fadeIncrement;
-    player.fade -= taken.fadeIncrement;
+    player.fade = std::max (player.fade - taken.fadeIncrement, 0.0f);
     player.countdown = std::min (player.countdown, 0.0f);
 
     partner.active = true;
@@ -212,16 +262,7 @@ void MarvoshEngine::startFragment (FragmentPlayer& player, FragmentPlayer& partn
 
 void MarvoshEngine::renderPlayer (FragmentPlayer& player, FragmentPlayer& partner, float& sum, const float* mainBuffer, const float* sideBuffer) noexcept
 {
-    if (player.fade < 1.0f)
-        player.fade += player.fadeStep;
-    else
-        player.fade = 1.0f;
-
-    if (player.fade <= 0.0f)
-    {
-        player.active = false;
-        player.fade = 0.0f;
-    }
+    advanceFade (player);
 
     if (! taken.paused)
     {
@@ -231,26 +272,62 @@ void MarvoshEngine::renderPlayer (FragmentPlayer& player, FragmentPlayer& partne
             startFragment (player, partner, -1.0f);
     }
 
-    const auto* b = player.fromMain ? mainBuffer : sideBuffer;
-    const auto i = (int) player.position;
-    const auto v = b[i] + (b[(i + 1) & bufferMask] - b[i]) * (player.position - (float) i);
-    sum += v * player.fade;
+    sum += readAt (player.fromMain ? mainBuffer : sideBuffer, player.position) * player.fade;
+    advancePosition (player);
+}
 
-    player.rate = limitedRate (player.rate + player.glideStep);
-    player.position += player.rate;
+void MarvoshEngine::renderPlayerMultichannel (FragmentPlayer& player, FragmentPlayer& partner, float* sums, const float* mainLeftBuffer, const float* mainRightBuffer, const float* sideLeftBuffer, const float* sideRightBuffer, bool stereoInput) noexcept
+{
+    advanceFade (player);
 
-    if (player.position >= (float) bufferLength)
-        player.position -= (float) bufferLength;
+    if (! taken.paused)
+    {
+        player.countdown -= 1.0f;
+
+        if (player.countdown == 0.0f)
+        {
+            startFragment (player, partner, -1.0f);
+            drawPan (partner);
+        }
+    }
+
+    // The pan laws' slots in the order of the sums: the stereo law's 0 and
+    // 2 come first, so that each law fills consecutive sums.
+    const auto add = [sums] (float v, const float* gains)
+    {
+        sums[0] += v * gains[0];
+        sums[1] += v * gains[2];
+        sums[2] += v * gains[1];
+
+        for (int k = 3; k < numSlots; ++k)
+            sums[k] += v * gains[k];
+    };
+
+    add (readAt (player.fromMain ? mainLeftBuffer : sideLeftBuffer, player.position) * player.fade, player.gains);
+
+    if (stereoInput)
+        add (readAt (player.fromMain ? mainRightBuffer : sideRightBuffer, player.position) * player.fade, player.gainsRight);
+
+    advancePosition (player);
 }
 
 //==============================================================================
-void MarvoshEngine::process (const float* inLeft, const float* inRight, const float* scLeft, const float* scRight, float* outLeft, float* outRight, int numSamples, bool bypassed) noexcept
+int MarvoshEngine::usedSlots (int numOutputs) noexcept
+{
+    // By the output count: 0 to 8 or more.
+    static constexpr int slots[] = { 0x01, 0x01, 0x03, 0x01, 0x1b, 0x1f, 0x9f, 0x9f, 0xff };
+    return slots[std::clamp (numOutputs, 0, 8)];
+}
+
+void MarvoshEngine::process (const float* inLeft, const float* inRight, const float* scLeft, const float* scRight, float* const* slots, int numSamples, bool bypassed) noexcept
 {
     if (! hasBuffers())
     {
-        for (auto* out : { outLeft, outRight })
-            if (out != nullptr)
-                std::fill_n (out, numSamples, 0.0f);
+        const auto used = usedSlots (numOutputs);
+
+        for (int k = 0; k < numSlots; ++k)
+            if (((used >> k) & 1) != 0)
+                std::fill_n (slots[k], numSamples, 0.0f);
 
         return;
     }
@@ -259,13 +336,55 @@ void MarvoshEngine::process (const float* inLeft, const float* inRight, const fl
     takeRestart();
 
     const auto mix = bypassed ? 0.0f : taken.mix;
+
+    if (numOutputs <= 2)
+        processTwoOutputs (inLeft, inRight, scLeft, scRight, slots, numSamples, mix);
+    else
+        processMultichannel (inLeft, inRight, scLeft, scRight, slots, numSamples, mix);
+
+    publish();
+}
+
+MarvoshEngine::Smoothed MarvoshEngine::writeSample (float dL, float dR, bool stereoInput, const float* scLeft, const float* scRight, int n, float mix, float gain, float feedback) noexcept
+{
+    const auto smoothedMix = (float) mixSmoother.next (mix);
+    const auto smoothedGain = (float) gainSmoother.next (gain);
+    const auto smoothedFeedback = (float) feedbackSmoother.next (feedback);
+
+    writeIndex = (writeIndex + 1) & bufferMask;
+    const auto f = smoothedFeedback * limiter.signal;
+    mainLeft[writeIndex] = f + dL;
+
+    if (stereoInput)
+        mainRight[writeIndex] = f + dR;
+
+    if (scLeft != nullptr)
+    {
+        const auto sl = scLeft[n];
+        sideLeft[writeIndex] = f + sl;
+        sideRight[writeIndex] = f + (scRight != nullptr ? scRight[n] : sl);
+    }
+    else
+    {
+        sideLeft[writeIndex] = 0.0f;
+        sideRight[writeIndex] = 0.0f;
+    }
+
+    return { smoothedMix, smoothedGain };
+}
+
+void MarvoshEngine::processTwoOutputs (const float* inLeft, const float* inRight, const float* scLeft, const float* scRight, float* const* slots, int numSamples, float mix) noexcept
+{
     const auto gain = taken.gain;
     const auto feedback = taken.feedback;
     const auto k = (taken.stereo + 1.0f) * 0.5f;
     const auto stereoInput = inRight != nullptr;
+    const auto oneOutput = numOutputs < 2;
 
     // With a mono input pair C/D reads the left buffer, which alone is written.
     const auto* rightBuffer = stereoInput ? mainRight : mainLeft;
+    auto* outLeft = slots[0];
+    auto* outRight = slots[1];
     auto& a = players[playerA];
     auto& b = players[playerB];
     auto& c = players[playerC];
@@ -276,29 +395,7 @@ void MarvoshEngine::process (const float* inLeft, const float* inRight, const fl
         // Both inputs are read before the outputs overwrite them in place.
         const auto dL = inLeft[n];
         const auto dR = stereoInput ? inRight[n] : dL;
-
-        const auto smoothedMix = (float) mixSmoother.next (mix);
-        const auto smoothedGain = (float) gainSmoother.next (gain);
-        const auto smoothedFeedback = (float) feedbackSmoother.next (feedback);
-
-        writeIndex = (writeIndex + 1) & bufferMask;
-        const auto f = smoothedFeedback * limiter.signal;
-        mainLeft[writeIndex] = f + dL;
-
-        if (stereoInput)
-            mainRight[writeIndex] = f + dR;
-
-        if (scLeft != nullptr)
-        {
-            const auto sl = scLeft[n];
-            sideLeft[writeIndex] = f + sl;
-            sideRight[writeIndex] = f + (scRight != nullptr ? scRight[n] : sl);
-        }
-        else
-        {
-            sideLeft[writeIndex] = 0.0f;
-            sideRight[writeIndex] = 0.0f;
-        }
+        const auto [smoothedMix, smoothedGain] = writeSample (dL, dR, stereoInput, scLeft, scRight, n, mix, gain, feedback);
 
         // A hands over to B in the same sample; B back to A sounds in the next.
         float s0 = 0.0f, s1 = 0.0f;
@@ -321,11 +418,74 @@ void MarvoshEngine::process (const float* inLeft, const float* inRight, const fl
         // The difference of the sides is fed back: a mono signal feeds nothing.
         limiter.process (left - right);
 
+        if (oneOutput)
+        {
+            // Both sides averaged, the dry input too.
+            outLeft[n] = (1.0f - smoothedMix) * 0.5f * (dL + dR) + 0.5f * smoothedMix * (left + right);
+            continue;
+        }
+
         outLeft[n] = (1.0f - smoothedMix) * dL + smoothedMix * left;
         outRight[n] = (1.0f - smoothedMix) * dR + smoothedMix * right;
     }
+}
 
-    publish();
+void MarvoshEngine::processMultichannel (const float* inLeft, const float* inRight, const float* scLeft, const float* scRight, float* const* slots, int numSamples, float mix) noexcept
+{
+    const auto gain = taken.gain;
+    const auto feedback = taken.feedback;
+    const auto stereoInput = inRight != nullptr;
+    const auto layout = layoutFor (numOutputs);
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const auto dL = inLeft[n];
+        const auto dR = stereoInput ? inRight[n] : dL;
+        const auto [m, smoothedGain] = writeSample (dL, dR, stereoInput, scLeft, scRight, n, mix, gain, feedback);
+
+        float s[numSlots] = {};
+
+        for (int p = 0; p < numPlayers; ++p)
+            if (auto& player = players[(size_t) p]; player.active)
+                renderPlayerMultichannel (player, players[(size_t) (p ^ 1)], s, mainLeft, mainRight, sideLeft, sideRight, stereoInput);
+
+        for (auto& sum : s)
+            sum *= smoothedGain;
+
+        limiter.process ((s[0] + s[2] + s[3]) - (s[1] + s[4]));
+
+        const auto dry = 1.0f - m;
+
+        if (layout == Layout::three)
+        {
+            slots[0][n] = dry * 0.5f * (dL + dR) + 0.5f * m * (s[0] + s[1]);
+            continue;
+        }
+
+        // A mono input's dry signal goes to the centre of five and six
+        // outputs, else to the first two.
+        const auto dryInCentre = ! stereoInput && (layout == Layout::five || layout == Layout::sixOrSeven);
+        slots[0][n] = (dryInCentre ? 0.0f : dry * dL) + m * s[0];
+        slots[1][n] = (dryInCentre ? 0.0f : dry * dR) + m * s[1];
+        slots[3][n] = m * s[3];
+        slots[4][n] = m * s[4];
+
+        if (layout == Layout::four)
+            continue;
+
+        slots[2][n] = (dryInCentre ? dry * dL : 0.0f) + m * s[2];
+
+        if (layout == Layout::sixOrSeven)
+        {
+            slots[7][n] = 0.0f;
+        }
+        else if (layout == Layout::eight)
+        {
+            slots[5][n] = m * s[6];
+            slots[6][n] = m * s[7];
+            slots[7][n] = m * s[5];
+        }
+    }
 }
 
 //==============================================================================

@@ -63,9 +63,12 @@ struct FeedbackLimiter
     each pair taking turns (while one player of a pair plays, its countdown
     runs; at zero it hands over to its partner, which starts a new fragment
     at a random delay, pitch variation and source and fades in while the
-    first fades out). Pair A/B makes the left sum, pair C/D the right; the
-    sums are widened, scaled by the smoothed gain and mixed with the dry
-    input, and their difference is fed back through a level limiter.
+    first fades out). On one or two outputs pair A/B makes the left sum and
+    pair C/D the right; the sums are widened, scaled by the smoothed gain and
+    mixed with the dry input, and their difference is fed back through a
+    level limiter. On three to eight outputs every fragment takes a random
+    pan over the outputs' loudspeakers (the framework's pan laws) instead,
+    and the output table of the layout places the sums and the dry input.
 
     Two sides meet here without a lock. The target side is written by the
     parameter setter on any thread, each target a single atomic word; the
@@ -82,6 +85,7 @@ public:
     static constexpr int bufferLength = 131072;
     static constexpr int bufferMask = bufferLength - 1;
     static constexpr int numPlayers = 4;
+    static constexpr int numSlots = 8;
     enum Player
     {
         playerA,
@@ -122,7 +126,8 @@ public:
     //==============================================================================
     // Preparation: processing stopped.
 
-    /** The channel counts of the main buses, which the pan draws follow. */
+    /** The channel counts of the main buses, which the pan draws and the
+        output table follow. */
     void setChannels (int numInputs, int numOutputs) noexcept;
 
     /** Silences the four buffers and takes the offset out of the feedback;
@@ -142,12 +147,24 @@ public:
 
     /** Processes one block in place: mainRight null for a mono input,
         sideLeft null without a side-chain signal, sideRight null for a mono
-        one. outputRight is the second output, which a mono input feeds with
-        its dry signal too. */
-    void process (const float* mainInLeft, const float* mainInRight, const float* sideInLeft, const float* sideInRight, float* outputLeft, float* outputRight, int numSamples, bool bypassed) noexcept;
+        one. slots are the eight output slots of the framework
+        (MyEffect::assignOutputChannels), none null; the output count writes
+        those of usedSlots, and each sample of an input is read before the
+        slots' sample is written. */
+    void process (const float* mainInLeft, const float* mainInRight, const float* sideInLeft, const float* sideInRight, float* const* slots, int numSamples, bool bypassed) noexcept;
 
-    /** One sample of one active player added into a sum. */
+    /** The slots an output count writes, one bit per slot: 1 or 3 outputs
+        slot 0 (the two sides averaged), 2 slots 0 and 1, 4 slots 0, 1, 3
+        and 4, 5 slots 0 to 4, 6 or 7 those and slot 7 (silent), 8 or more
+        all eight. */
+    static int usedSlots (int numOutputs) noexcept;
+
+    /** One sample of one active player added into a sum (one or two outputs). */
     void renderPlayer (FragmentPlayer& player, FragmentPlayer& partner, float& sum, const float* mainBuffer, const float* sideBuffer) noexcept;
+
+    /** One sample of one active player added into the eight sums by its pan
+        gains (three outputs or more); a random start draws the partner's pan. */
+    void renderPlayerMultichannel (FragmentPlayer& player, FragmentPlayer& partner, float* sums, const float* mainLeftBuffer, const float* mainRightBuffer, const float* sideLeftBuffer, const float* sideRightBuffer, bool stereoInput) noexcept;
 
     /** Hands a pair over from the player to its partner: -1 starts the
         partner at a random delay, any other value at that delay in samples
@@ -202,6 +219,18 @@ public:
 private:
     void takeRestart() noexcept;
     void drawPan (FragmentPlayer& player) noexcept;
+
+    // The part of a sample before the players: the smoothing and the
+    // buffers' write, with the previous sample's feedback. The sample's
+    // smoothed mix and gain.
+    struct Smoothed
+    {
+        float mix, gain;
+    };
+
+    Smoothed writeSample (float dL, float dR, bool stereoInput, const float* sideInLeft, const float* sideInRight, int n, float mix, float gain, float feedback) noexcept;
+    void processTwoOutputs (const float* inLeft, const float* inRight, const float* sideInLeft, const float* sideInRight, float* const* slots, int numSamples, float mix) noexcept;
+    void processMultichannel (const float* inLeft, const float* inRight, const float* sideInLeft, const float* sideInRight, float* const* slots, int numSamples, float mix) noexcept;
 
     Random15& random;
 

@@ -1,5 +1,7 @@
-// The parameter table of the fragment scrambler: names, steps, flags,
-// defaults and value texts, row by row.
+// The parameter table of the fragment scrambler: its rows as data, and the
+// Delay texts, which follow the instance's rate.
+
+#include <cstddef>
 
 #include "Marvosh.h"
 #include "MarvoshParams.h"
@@ -8,175 +10,96 @@
 
 namespace
 {
-const char* const parameterNames[Marvosh::numParameters] = {
-    "Preset",
-    "SuperSlider",
-    "InterSpeed",
-    "Mix",
-    "Gain",
-    "Fragment",
-    "Envelope",
-    "Delay",
-    "Initial Pitch",
-    "Final Pitch",
-    "Random Pitch",
-    "Feedback",
-    "Density",
-    "Stereo",
-    "LoadSpeed",
-    "Agitation 1 Ampl",
-    "Agitation 1 Speed",
-    "Agitation",
-    "Gain Agit",
-    "Mix Agit",
-    "Fragment Agit",
-    "Envelope Agit",
-    "Delay Agit",
-    "Initial Agit",
-    "Final Agit",
-    "Random Agit",
-    "Feedback Agit",
-    "Density Agit",
-    "Stereo Agit",
-    "Marvosh Pause",
-    "Agitation 2 Ampl",
-    "Agitation 3 Ampl",
-    "Agitation 4 Ampl",
-    "Agitation 2 Speed",
-    "Agitation 3 Speed",
-    "Agitation 4 Speed",
-};
-
-constexpr size_t textSize = 64;
-
 using M = Marvosh;
 using MP = MarvoshParams;
+using R = ParameterRow;
+using Bank = MarvoshPresetBank;
 
-bool isAmplitudeRow (int index)
+R percentRow (const juce::String& name)
 {
-    return M::agitationRows.isAmplitude (index);
+    return R::continuous (name, percentToText, textToPercent).steppedBy (MP::stepPercentTenUp, MP::stepPercentTenDown);
 }
 
-bool isSpeedRow (int index)
+R pitchRow (const juce::String& name)
 {
-    return M::agitationRows.isSpeed (index);
+    return R::continuous (name, MP::pitchToText, MP::pitchFromText).steppedBy (MP::stepSemitonesUp, MP::stepSemitonesDown).inStatistics().defaultsTo (0.5f);
 }
 
-bool isSelectorRow (int index)
-{
-    return index >= M::gainAgitIndex && index <= M::stereoAgitIndex;
-}
-
-bool isPercentRow (int index)
-{
-    return index == M::mixIndex || (index >= M::randomPitchIndex && index <= M::stereoIndex);
-}
-
-juce::String onOff (bool on)
-{
-    return on ? "on" : "off";
-}
-
-juce::String pauseText (float v)
-{
-    return v > 0.5f ? "paused" : "active";
-}
-
-// The table reads no text of the switches and selectors; the words they
-// show are read back, anything else leaves the value as it is.
-float wordFromText (int index, const juce::String& text, float current)
-{
-    if (index == M::pauseIndex)
-    {
-        const auto word = text.trim();
-        return word.equalsIgnoreCase ("paused") ? 1.0f : word.equalsIgnoreCase ("active") ? 0.0f
-                                                                                          : current;
-    }
-
-    return switchValueFromText (text, current);
-}
+// The defaults are row 0 of the factory presets, read as the factory
+// presets read their texts.
+float fragmentDefault() { return MP::fragmentTimeFromText (" 100"); }
 } // namespace
 
 //==============================================================================
-juce::String Marvosh::getParameterDisplayName (int index)
+ParameterRows Marvosh::makeParameterRows()
 {
-    return index >= 0 && index < numParameters ? parameterNames[index] : "";
+    // Texts that a row does not read leave its value as it is.
+    ParameterRows rows (ParameterRows::UnreadText::currentValue);
+
+    rows.add (R::preset().meta().readBy (ParameterRows::presetFromText));
+    rows.add (R::superSlider().meta().readBy (ParameterRows::numberFromText).storedInBankAt (offsetof (Bank, superSlider)));
+    rows.add (R::interSpeed (1.0f / 15.0f).syncTextForEveryValue().storedInBankAt (offsetof (Bank, interSpeed)));
+    rows.add (percentRow ("Mix").defaultsTo (1.0f));
+    rows.add (R::continuous ("Gain", MP::level96ToText, MP::level96FromText).currentTextBy (MP::level96ToText).zeroText ("-INF").steppedBy (MP::stepLevel96Up, MP::stepLevel96Down).defaultsTo (1.0f));
+    rows.add (R::continuous ("Fragment", MP::fragmentTimeToText, MP::fragmentTimeFromText).steppedBy (MP::stepFragmentTimeUp, MP::stepFragmentTimeDown).inStatistics().defaultsTo (fragmentDefault));
+    rows.add (R::continuous ("Envelope", MP::envelopeToText, textToPercent).steppedBy (MP::stepEnvelopeUp, MP::stepEnvelopeDown).inStatistics().defaultsTo (0.5f));
+
+    // Its texts at 44.1 kHz; the effect writes and reads them at its own
+    // rate (getTextForParameterValue, getParameterValueFromText), stepped
+    // texts too.
+    rows.add (R::continuous ("Delay", MP::delayTimeToText, nullptr).steppedBy (MP::stepDelayTimeUp, MP::stepDelayTimeDown).inStatistics().defaultsTo (0.0f));
+    rows.add (pitchRow ("Initial Pitch"));
+    rows.add (pitchRow ("Final Pitch"));
+    rows.add (percentRow ("Random Pitch").inStatistics().defaultsTo (0.0f));
+    rows.add (percentRow ("Feedback").inStatistics().defaultsTo (0.0f));
+    rows.add (percentRow ("Density").inStatistics().defaultsTo (1.0f));
+    rows.add (percentRow ("Stereo").inStatistics().defaultsTo (1.0f));
+    rows.add (R::loadSpeed().storedInBankAt (offsetof (Bank, loadSpeed)));
+    rows.addFirstGenerator (offsetof (Bank, agitationAmplitude1), offsetof (Bank, agitationSpeed1));
+
+    // Hosts are shown no text of an "Agitation" value; the current one reads "on" or "off".
+    rows.add (R::agitationSwitch (" ", " ", SwitchTextRule::onAboveHalf).storedInBankAt (offsetof (Bank, agitationSwitch)));
+
+    // The selectors show only whether they agitate, not with which generator.
+    const auto firstSelector = rows.addSelectors ({ { "Gain Agit", gainIndex },
+                                                    { "Mix Agit", mixIndex },
+                                                    { "Fragment Agit", fragmentIndex },
+                                                    { "Envelope Agit", envelopeIndex },
+                                                    { "Delay Agit", delayIndex },
+                                                    { "Initial Agit", initialPitchIndex },
+                                                    { "Final Agit", finalPitchIndex },
+                                                    { "Random Agit", randomPitchIndex },
+                                                    { "Feedback Agit", feedbackIndex },
+                                                    { "Density Agit", densityIndex },
+                                                    { "Stereo Agit", stereoIndex } },
+                                                  offsetof (Bank, selectors));
+
+    for (int s = 0; s < numSelectors; ++s)
+        rows.at (firstSelector + s).shownAsSwitch ("off", "on", SwitchTextRule::onAboveHalf);
+
+    rows.add (R::switchOf ("Marvosh Pause", "active", "paused", SwitchTextRule::onAboveHalf));
+    rows.addLaterGenerators (offsetof (Bank, agitationAmplitudes), offsetof (Bank, agitationSpeeds));
+    jassert (rows.size() == numParameters);
+    return rows;
 }
 
-bool Marvosh::isDiscreteParameter (int index)
+//==============================================================================
+juce::String Marvosh::getTextForParameterValue (int index, float x, int maxLength)
 {
-    return index == presetIndex || index == loadSpeedIndex || (index >= agitationIndex && index <= pauseIndex);
+    if (index != delayIndex)
+        return MyEffect::getTextForParameterValue (index, x, maxLength);
+
+    char text[64];
+    MP::delayTimeToText (x, getEffectSampleRate(), text, sizeof (text));
+    return text;
 }
 
-int Marvosh::getNumStepsOfParameter (int index)
+float Marvosh::getParameterValueFromText (int index, const juce::String& text)
 {
-    switch (index)
-    {
-        case presetIndex:
-            return 16;
-        case loadSpeedIndex:
-        case agitationIndex:
-        case pauseIndex:
-            return 2;
-        default:
-            return isSelectorRow (index) ? 8 : 1024;
-    }
-}
+    if (index != delayIndex)
+        return MyEffect::getParameterValueFromText (index, text);
 
-bool Marvosh::isStatisticsParameter (int index)
-{
-    return index >= fragmentIndex && index <= stereoIndex;
-}
-
-float Marvosh::getParameterDefault (int index)
-{
-    switch (index)
-    {
-        case interSpeedIndex:
-            return 1.0f / 15.0f;
-        case mixIndex:
-            return 1.0f;
-        case gainIndex:
-            return MP::level96FromText ("   0");
-        case fragmentIndex:
-            return MP::fragmentTimeFromText (" 100");
-        case envelopeIndex:
-            return textToPercent ("  50");
-        case delayIndex:
-            return MP::delayTimeFromText ("   0");
-        case initialPitchIndex:
-        case finalPitchIndex:
-            return MP::pitchFromText ("   0");
-        case randomPitchIndex:
-            return textToPercent ("   0");
-        case feedbackIndex:
-            return textToPercent ("  0");
-        case densityIndex:
-        case stereoIndex:
-            return textToPercent (" 100");
-        default:
-            return 0.0f;
-    }
-}
-
-float Marvosh::getParameterValue (int index)
-{
-    if (index < 0 || index >= numParameters)
-        return 0.0f;
-
-    if (isAmplitudeRow (index))
-        return agitationAmounts[agitationRows.amplitudeGenerator (index)];
-
-    if (isSpeedRow (index))
-        return agitationSpeeds[agitationRows.speedGenerator (index)];
-
-    if (index == loadSpeedIndex)
-        return loadSpeed ? 1.0f : 0.0f;
-
-    if (index == agitationIndex)
-        return agitationSwitch;
-
-    return values[(size_t) index];
+    return MP::delayTimeFromText (text.toRawUTF8(), getEffectSampleRate());
 }
 
 float Marvosh::midiValueToParameter (int index, int value, int reference)
@@ -184,128 +107,7 @@ float Marvosh::midiValueToParameter (int index, int value, int reference)
     // A note plays its semitone distance from the binding's reference note
     // (what the pitch text of that number reads; the audio thread asks).
     if (index == initialPitchIndex || index == finalPitchIndex)
-        return clampValue (0.0f, 1.0f, mapToUnit ((float) (value - reference), -12.0f, 12.0f));
+        return MP::semitonesToPitch (value - reference);
 
-    return (float) value / 127.0f;
-}
-
-//==============================================================================
-juce::String Marvosh::getTextForParameterValue (int index, float x, int maxLength)
-{
-    juce::ignoreUnused (maxLength);
-
-    if (isAmplitudeRow (index))
-        return valueTextOf (agitationAmountToText, x);
-
-    if (isSpeedRow (index))
-        return valueTextOf (agitationSpeedToText, x);
-
-    if (isSelectorRow (index))
-        return onOff (x > 0.5f);
-
-    if (isPercentRow (index))
-        return valueTextOf (percentToText, x);
-
-    switch (index)
-    {
-        case presetIndex:
-            return formattedValueText ("%2.0f", 15.0f * x + 1.0f);
-        case superSliderIndex:
-        {
-            char text[textSize];
-            getSuperSliderText (x, text, sizeof (text));
-            return text;
-        }
-        case interSpeedIndex:
-            if (isSyncOn (interSpeedIndex))
-            {
-                char text[textSize];
-                getSyncText (interSpeedIndex, text, sizeof (text));
-                return text;
-            }
-
-            return valueTextOf (interpolationTimeToText, x);
-        case gainIndex:
-            // Hosts show the floor as silence.
-            return x == 0.0f ? juce::String ("-INF") : valueTextOf (MP::level96ToText, x);
-        case fragmentIndex:
-            return valueTextOf (MP::fragmentTimeToText, x);
-        case envelopeIndex:
-            return valueTextOf (MP::envelopeToText, x);
-        case delayIndex:
-            return valueTextOf (MP::delayTimeToText, x);
-        case initialPitchIndex:
-        case finalPitchIndex:
-            return valueTextOf (MP::pitchToText, x);
-        case loadSpeedIndex:
-            return onOff (x >= 0.5f);
-        case pauseIndex:
-            return pauseText (x);
-        default:
-            return " "; // "Agitation", and rows beyond the table
-    }
-}
-
-juce::String Marvosh::getParameterValueText (int index)
-{
-    if (index < 0 || index >= numParameters)
-        return " ";
-
-    // Tempo-synchronised rows show their note length.
-    if ((index == interSpeedIndex || isSpeedRow (index)) && isSyncOn (index))
-    {
-        char text[textSize];
-        getSyncText (index, text, sizeof (text));
-        return text;
-    }
-
-    switch (index)
-    {
-        case gainIndex:
-            return valueTextOf (MP::level96ToText, values[gainIndex]);
-        case loadSpeedIndex:
-            return onOff (loadSpeed);
-        case agitationIndex:
-            return onOff (agitationOn);
-        default:
-            return getTextForParameterValue (index, getParameterValue (index), (int) textSize);
-    }
-}
-
-float Marvosh::getParameterValueFromText (int index, const juce::String& string)
-{
-    const auto* text = string.toRawUTF8();
-
-    if (isAmplitudeRow (index))
-        return textToAgitationAmount (text);
-
-    if (isSpeedRow (index))
-        return textToAgitationSpeed (text);
-
-    if (isPercentRow (index) || index == envelopeIndex)
-        return textToPercent (text);
-
-    if (isSelectorRow (index) || index == loadSpeedIndex || index == agitationIndex || index == pauseIndex)
-        return wordFromText (index, string, getParameterValue (index));
-
-    switch (index)
-    {
-        case presetIndex:
-            return (parseFloat (text) - 1.0f) / 15.0f;
-        case superSliderIndex:
-            return parseFloat (text);
-        case interSpeedIndex:
-            return textToInterpolationTime (text);
-        case gainIndex:
-            return MP::level96FromText (text);
-        case fragmentIndex:
-            return MP::fragmentTimeFromText (text);
-        case delayIndex:
-            return MP::delayTimeFromText (text);
-        case initialPitchIndex:
-        case finalPitchIndex:
-            return MP::pitchFromText (text);
-        default:
-            return 0.0f;
-    }
+    return MyEffect::midiValueToParameter (index, value, reference);
 }

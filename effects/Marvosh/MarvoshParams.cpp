@@ -58,14 +58,30 @@ void MarvoshParams::envelopeToText (float v, char* text, size_t textSize) noexce
     formatFloat (text, textSize, "%3.0f ms", 100.0f * v);
 }
 
+float MarvoshParams::delayMs (double sampleRate) noexcept
+{
+    // In single precision, as the time maps have always formed it.
+    return (float) bufferLength * 1000.0f / (float) sampleRate;
+}
+
+void MarvoshParams::delayTimeToText (float v, double sampleRate, char* text, size_t textSize) noexcept
+{
+    formatFloat (text, textSize, "%4.0f ms", delayMs (sampleRate) * v);
+}
+
+float MarvoshParams::delayTimeFromText (const char* text, double sampleRate) noexcept
+{
+    return clampUnit ((double) parseFloat (text) / (double) delayMs (sampleRate));
+}
+
 void MarvoshParams::delayTimeToText (float v, char* text, size_t textSize) noexcept
 {
-    formatFloat (text, textSize, "%4.0f ms", bufferMilliseconds * v);
+    delayTimeToText (v, 44100.0, text, textSize);
 }
 
 float MarvoshParams::delayTimeFromText (const char* text) noexcept
 {
-    return clampUnit ((double) parseFloat (text) / (double) bufferMilliseconds);
+    return delayTimeFromText (text, 44100.0);
 }
 
 float MarvoshParams::unitToDelayRange (float v) noexcept
@@ -87,6 +103,11 @@ void MarvoshParams::pitchToText (float v, char* text, size_t textSize) noexcept
 float MarvoshParams::pitchFromText (const char* text) noexcept
 {
     return clampUnit (mapToUnit (parseFloat (text), -12.0f, 12.0f));
+}
+
+float MarvoshParams::semitonesToPitch (int semitones) noexcept
+{
+    return clampUnit (mapToUnit ((float) semitones, -12.0f, 12.0f));
 }
 
 //==============================================================================
@@ -172,7 +193,9 @@ void MarvoshParams::stepDelayTimeDown (char* text, size_t textSize, bool coarse)
 
 void MarvoshParams::stepDelayTimeUp (char* text, size_t textSize, bool coarse) noexcept
 {
-    stepTextUp (text, textSize, coarse, 10.0f, 1.0f, bufferMilliseconds, "%f");
+    // Up to what the buffers hold at the lowest rate taken; the text read
+    // back stops at what they hold at the instance's rate.
+    stepTextUp (text, textSize, coarse, 10.0f, 1.0f, delayMs (22000.0), "%f");
 }
 
 void MarvoshParams::stepSemitonesDown (char* text, size_t textSize, bool coarse) noexcept

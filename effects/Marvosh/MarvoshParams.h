@@ -31,7 +31,13 @@ struct MarvoshParams
     // Envelope: the fade's share of the fragment, shown in hundredths.
     static void envelopeToText (float v, char* text, size_t textSize) noexcept;
 
-    // Delay range of the random start, 0 to the buffer's length.
+    // Delay range of the random start, 0 to the buffer's length in samples,
+    // whatever the rate: its milliseconds are those the buffers hold at the
+    // rate (2972 at 44.1 kHz, 1365 at 96 kHz). Without a rate, at 44.1 kHz,
+    // as the factory presets and the table's defaults read them.
+    static float delayMs (double sampleRate) noexcept;
+    static void delayTimeToText (float v, double sampleRate, char* text, size_t textSize) noexcept;
+    static float delayTimeFromText (const char* text, double sampleRate) noexcept;
     static void delayTimeToText (float v, char* text, size_t textSize) noexcept;
     static float delayTimeFromText (const char* text) noexcept;
     static float unitToDelayRange (float v) noexcept;
@@ -40,6 +46,9 @@ struct MarvoshParams
     static float pitchRatio (float v) noexcept;
     static void pitchToText (float v, char* text, size_t textSize) noexcept;
     static float pitchFromText (const char* text) noexcept;
+
+    /** An interval in semitones as a pitch value, within -12 … 12. */
+    static float semitonesToPitch (int semitones) noexcept;
 
     // Output level, -96 to 0 dB; the floor is written "-96 dB".
     static float level96ToGain (float v) noexcept;

@@ -17,9 +17,6 @@ namespace
 {
 using M = Marvosh;
 
-// Rows whose values can follow the host tempo, in every bank and preset.
-constexpr int syncableRows[] = { M::agitation1SpeedIndex, M::agitation2SpeedIndex, M::agitation3SpeedIndex, M::agitation4SpeedIndex, M::interSpeedIndex };
-
 // The rows whose sync records the super-slider takes from the nearer preset.
 constexpr int superSliderSyncRows[] = { M::agitation1SpeedIndex, M::agitation2SpeedIndex, M::agitation3SpeedIndex, M::agitation4SpeedIndex };
 
@@ -115,7 +112,7 @@ int soundWord (const SoundField& f)
 } // namespace
 
 //==============================================================================
-PresetLayout Marvosh::makePresetLayout()
+PresetLayout Marvosh::makePresetLayout (const ParameterRows& rows)
 {
     PresetLayout layout;
 
@@ -169,7 +166,7 @@ PresetLayout Marvosh::makePresetLayout()
     layout.bankSlotsOffset = (int) offsetof (MarvoshPresetBank, superPresetSlots);
     layout.bankSuperSliderOffset = (int) offsetof (MarvoshPresetBank, superSlider);
     layout.bankSyncOffset = (int) offsetof (MarvoshPresetBank, syncRecords);
-    layout.syncableParameters.assign (std::begin (syncableRows), std::end (syncableRows));
+    layout.syncableParameters = rows.syncableRows();
     layout.superSliderSyncParameters.assign (std::begin (superSliderSyncRows), std::end (superSliderSyncRows));
     layout.loadSpeedParameter = loadSpeedIndex;
     layout.bankLoadSpeedOffset = (int) offsetof (MarvoshPresetBank, loadSpeed);

@@ -1,6 +1,6 @@
 // The fragment scrambler's part of the state chunk: the plug-in codes it
-// reads, the players' restart delays, the upgrade of version-102 banks and
-// the headerless format of the first releases.
+// reads, the players' restart delays and the headerless format of the
+// first releases.
 
 #include <cmath>
 #include <cstddef>
@@ -64,21 +64,6 @@ bool Marvosh::checkBankRecord (uint8_t* bytes)
     }
 
     return true;
-}
-
-void Marvosh::upgradeBank (uint8_t* bytes, int version)
-{
-    if (version > 102)
-        return;
-
-    auto bank = std::make_unique<MarvoshPresetBank>();
-    std::memcpy (bank.get(), bytes, sizeof (*bank));
-    agitationRows.removeLaterGenerators (bank->syncRecords, bank->agitationAmplitudes, bank->agitationSpeeds);
-
-    for (auto& preset : bank->presets)
-        agitationRows.removeLaterGenerators (preset.syncRecords, preset.agitationAmplitudes, preset.agitationSpeeds);
-
-    std::memcpy (bytes, bank.get(), sizeof (*bank));
 }
 
 bool Marvosh::convertOldFormatBank (const uint8_t* oldBytes, uint8_t* bytes)

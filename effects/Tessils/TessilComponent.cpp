@@ -49,11 +49,7 @@ TessilComponent::TessilComponent (TessilsEditor* ownerEditor)
     labelFrame = add (std::make_unique<juce::Component> ("cadreLabel"));
     displayFrame = add (std::make_unique<juce::Component> ("cadreDisplay"));
 
-    makePresetGrid();
-    makeInterSpeedSlider();
-    makeInterSpeedLabel();
-    makeLoadSpeedButton();
-    makeSuperPreset();
+    makePresetControls();
     makeSuperSlider();
     firstLabel = addValueLabel ("value of first delay", juce::Justification::centredBottom, transparentEditorBackground, true);
     rangeLabel = addValueLabel ("delay range", juce::Justification::centredBottom, transparentEditorBackground, true);
@@ -91,25 +87,12 @@ TessilComponent::TessilComponent (TessilsEditor* ownerEditor)
     for (int k = 0; k < numRows; ++k)
         rowCaptions[(size_t) k] = addCaption (rows[(size_t) k].caption);
 
-    makeDepthKnob();
-    makeAgitationButton();
-    makeDepthLabel();
-    makeSpeedKnob();
-    makeSpeedLabel();
+    makeAgitationControls();
 
     for (int i = 0; i < numSelectors; ++i)
         makeSelector (Tessils::firstAgitIndex + i);
 
-    makeAboutButton();
-    makeNewVersionLink();
-    makeMidiPanel();
-    makeGeneratorSelector();
-    makeMidiButton();
-    makeOscButton();
-    makeUndoButton();
-    makeRedoButton();
-    makeDocumentationButton();
-    makeOscPanel();
+    makeBottomRow (true, OscPanelPlace::last);
 
     logoImage = TessilsPictures::logo();
     titleImage = TessilsPictures::title();

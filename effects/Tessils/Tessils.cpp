@@ -126,20 +126,7 @@ void Tessils::processEffectBlock (juce::AudioBuffer<float>& buffer)
 
     engine.process (workBuffer.data(), stereoInput ? workBuffer2.data() : nullptr, outputChannels, numOutputs, numSamples, mixTarget);
 
-    // Channels that no role of the layout writes would keep the input.
-    const auto used = TessilsEngine::usedRoles (numOutputs, stereoInput);
-
-    for (int c = 0; c < numChannels; ++c)
-    {
-        const auto* channel = buffer.getReadPointer (c);
-        auto written = false;
-
-        for (int role = 0; role < 8; ++role)
-            written = written || (((used >> role) & 1) != 0 && outputChannels[role] == channel);
-
-        if (! written)
-            buffer.clear (c, 0, numSamples);
-    }
+    clearChannelsWithoutRole (buffer, TessilsEngine::usedRoles (numOutputs, stereoInput));
 }
 
 //==============================================================================

@@ -21,19 +21,6 @@ constexpr AAXIdentity aaxIdentities[] = {
     { 2, fourCharCode ("vq S"), fourCharCode ("vqAs") },
 };
 
-// The row that each agitation selector (rows 13 to 15) agitates.
-constexpr int selectorTarget (int selector) noexcept
-{
-    constexpr int targets[] = { Vanquor::freqScaleIndex, Vanquor::freqShiftIndex, Vanquor::mixIndex };
-    return targets[selector - Vanquor::scaleAgitIndex];
-}
-
-// Values from outside the table (OSC, a chunk, agitation) may be anything.
-float finiteOrZero (float v) noexcept
-{
-    return std::isfinite (v) ? v : 0.0f;
-}
-
 // Freq Scale and Freq Shift at their centres: no transposition, no offset.
 bool isCentred (float v) noexcept
 {
@@ -51,29 +38,17 @@ Vanquor::Vanquor()
 
     numPresetBanks = numBanks;
     presetBanks.resize ((size_t) numBanks);
-    createParameterTable (numParameters);
-    setPresetLayout (makePresetLayout());
+    createParameterTable (makeParameterRows());
+    setPresetLayout (makePresetLayout (*getParameterRows()));
 
     for (auto& bank : presetBanks)
         initialiseBank (bank);
 
-    initialiseAllPresets();
-    interpolationRate = 1.0f;
+    for (int i = bandsIndex; i <= lockShiftIndex; ++i)
+        valueOf (i) = getParameterDefault (i);
 
-    for (int k = 0; k < 8; ++k)
-        superPresetPositions[k] = (float) k / 7.0f;
-
-    superSliderActive = true;
-
-    for (int i = 0; i < numParameters; ++i)
-        values[(size_t) i] = getParameterDefault (i);
-
-    resetMidiBindings();
-
-    // The live sync table starts as bank 0's, so that the switch to bank 0
-    // stores nothing foreign into it.
-    setSyncRecords (presetBanks[0].syncRecords);
-    setCurrentProgram (0);
+    setFrameworkRowValue (interSpeedIndex, getParameterDefault (interSpeedIndex));
+    startWithFirstBank();
 
     // The preset of the slot at position 0 applies.
     setParameterValue (superSliderIndex, 0.0f);
@@ -160,10 +135,6 @@ float* Vanquor::bankFieldOf (VanquorPresetBank& bank, int index) noexcept
 {
     switch (index)
     {
-        case superSliderIndex:
-            return &bank.superSlider;
-        case interSpeedIndex:
-            return &bank.interSpeed;
         case bandsIndex:
             return &bank.bands;
         case freqShiftIndex:
@@ -176,75 +147,27 @@ float* Vanquor::bankFieldOf (VanquorPresetBank& bank, int index) noexcept
             return &bank.lockScale;
         case lockShiftIndex:
             return &bank.lockShift;
-        case agitationIndex:
-            return &bank.agitationSwitch;
-        case scaleAgitIndex:
-        case shiftAgitIndex:
-        case mixAgitIndex:
-            return &bank.selectors[index - scaleAgitIndex];
         default:
-            break;
+            return nullptr;
     }
-
-    // Generator 1's words stand apart from those of generators 2 to 4.
-    if (const auto g = agitationRows.amplitudeGenerator (index); g >= 0)
-        return g == 0 ? &bank.agitationAmplitude1 : &bank.agitationAmplitudes[g - 1];
-
-    if (const auto g = agitationRows.speedGenerator (index); g >= 0)
-        return g == 0 ? &bank.agitationSpeed1 : &bank.agitationSpeeds[g - 1];
-
-    return nullptr;
 }
 
-void Vanquor::setParameterValue (int index, float x)
+void Vanquor::setOwnParameterValue (int index, float x)
 {
-    markParameterEdited (index, true);
-
-    if (index < 0 || index >= numParameters)
+    // The rows keep the value and copy it into the current bank.
+    const auto store = [this, index, x]
     {
-        requestChangeNotification();
-        return;
-    }
+        valueOf (index) = x;
 
-    auto& bank = getCurrentBankRecord();
-
-    // Most rows keep the value and copy it into the current bank.
-    auto store = [this, &bank, index] (float v)
-    {
-        values[(size_t) index] = v;
-
-        if (auto* field = bankFieldOf (bank, index))
-            *field = v;
+        if (auto* field = bankFieldOf (getCurrentBankRecord(), index))
+            *field = x;
     };
-
-    // Hosts, widgets, chunks and OSC keep values in 0 … 1; a call from
-    // elsewhere is taken at the nearest end.
-    x = juce::jlimit (0.0f, 1.0f, finiteOrZero (x));
 
     switch (index)
     {
-        case presetIndex:
-            values[(size_t) index] = x;
-            selectPresetFromParameter (x);
-            break;
-
-        case superSliderIndex:
-            store (x);
-            moveSuperSlider (x);
-            break;
-
-        case interSpeedIndex:
-            store (setInterSpeed (x));
-            break;
-
-        case loadSpeedIndex:
-            loadSpeed = x >= 0.5f;
-            bank.loadSpeed = loadSpeed ? 1 : 0;
-            break;
-
         case bandsIndex:
             // The audio thread takes the new frame size at its next block.
-            store (x);
+            store();
 
             if (const auto k = VanquorParams::bandsStep (x); k >= 0)
                 engine.requestFrameOrder (VanquorEngine::smallestOrder + k);
@@ -255,7 +178,7 @@ void Vanquor::setParameterValue (int index, float x)
             // phases afresh.
             if (! shiftLocked)
             {
-                store (x);
+                store();
                 updateTransposition();
                 restartAgitationOf (index);
             }
@@ -266,87 +189,38 @@ void Vanquor::setParameterValue (int index, float x)
         case freqScaleIndex:
             if (! scaleLocked)
             {
-                store (x);
+                store();
                 updateTransposition();
                 restartAgitationOf (index);
             }
             break;
 
         case mixIndex:
-            store (x);
+            store();
             engine.setWetShare (x);
             restartAgitationOf (index);
             break;
 
         case lockScaleIndex:
-            store (x);
+            store();
             scaleLocked = x > 0.5f;
             break;
 
         case lockShiftIndex:
-            store (x);
+            store();
             shiftLocked = x > 0.5f;
             break;
 
-        case agitation1AmplIndex:
-        case agitation2AmplIndex:
-        case agitation3AmplIndex:
-        case agitation4AmplIndex:
-        {
-            const auto g = agitationRows.amplitudeGenerator (index);
-            setAgitationAmount (g, x);
-            *bankFieldOf (bank, index) = agitationAmounts[g];
-            break;
-        }
-
-        case agitation1SpeedIndex:
-        case agitation2SpeedIndex:
-        case agitation3SpeedIndex:
-        case agitation4SpeedIndex:
-            *bankFieldOf (bank, index) = setAgitationSpeed (agitationRows.speedGenerator (index), index, x);
-            break;
-
-        case agitationIndex:
-            // Kept in the bank too, so that a reloaded project agitates as it was saved.
-            setAgitationSwitch (x);
-            bank.agitationSwitch = x;
-            break;
-
-        default: // the agitation selectors
-            store (setAgitationSelector (selectorTarget (index), index, x));
+        default:
             break;
     }
-
-    requestChangeNotification();
 }
 
 void Vanquor::updateTransposition()
 {
-    const auto scale = values[freqScaleIndex].load(), shift = values[freqShiftIndex].load();
+    const auto scale = valueOf (freqScaleIndex).load(), shift = valueOf (freqShiftIndex).load();
     engine.setTransposition (VanquorParams::scaleToRatio (scale), VanquorParams::shiftToHz (shift));
     engine.setIdentity (isCentred (scale) && isCentred (shift));
-}
-
-float Vanquor::midiValueToParameter (int index, int value, int reference)
-{
-    // A note transposes by its distance from the reference note.
-    if (index == freqScaleIndex)
-        return juce::jlimit (0.0f, 1.0f, (float) (value - reference) / 24.0f + 0.5f);
-
-    return (float) value / 127.0f;
-}
-
-//==============================================================================
-// The synchronisable rows (the glide time and the agitation speeds) in
-// numbers, so that tempo sync never formats text.
-bool Vanquor::valueToSyncNumber (int index, float value, float& number)
-{
-    return agitationRows.valueToSyncNumber (index, value, number);
-}
-
-bool Vanquor::syncNumberToValue (int index, float number, float& value)
-{
-    return agitationRows.syncNumberToValue (index, number, value);
 }
 
 //==============================================================================

@@ -5,8 +5,8 @@
 
 #include "VanquorEngine.h"
 #include "VanquorPresetBank.h"
-#include "agitation/AgitationRows.h"
 #include "effect/MyEffect.h"
+#include "parameters/ParameterRows.h"
 #include "state/FourCharCode.h"
 
 /** The spectral transposition and offset effect: a phase vocoder that moves
@@ -43,7 +43,6 @@ public:
     };
 
     static constexpr int numBanks = 5;
-    static constexpr AgitationRows agitationRows { agitation1AmplIndex, agitation1SpeedIndex, agitation2AmplIndex, agitation2SpeedIndex };
 
     Vanquor();
     ~Vanquor() override;
@@ -62,20 +61,13 @@ public:
     // MyEffect: the signal path.
     void processEffectBlock (juce::AudioBuffer<float>& buffer) override;
 
-    // MyEffect: the parameter table.
-    bool isDiscreteParameter (int index) override;
-    int getNumStepsOfParameter (int index) override;
-    juce::String getTextForParameterValue (int index, float value, int maxLength) override;
+    // MyEffect: the parameter table, as rows; the rows of its own. "Bands"
+    // and the selectors read back the words they show, and a key bound to
+    // "Freq Scale" transposes by its distance from the reference key.
+    static ParameterRows makeParameterRows();
+    void setOwnParameterValue (int index, float value) override;
+    float getOwnParameterValue (int index) override;
     float getParameterValueFromText (int index, const juce::String& text) override;
-    juce::String getParameterValueText (int index) override;
-    void setParameterValue (int index, float value) override;
-    float getParameterValue (int index) override;
-    juce::String getParameterDisplayName (int index) override;
-    float getParameterDefault (int index) override;
-    bool isParameterMeta (int index) override { return index == presetIndex || index == superSliderIndex; }
-    bool isPresetParameter (int index) override { return index == presetIndex; }
-    bool isSuperSliderParameter (int index) override { return index == superSliderIndex; }
-    bool isFirstAgitationControl (int index) override { return index == agitation1AmplIndex || index == agitation1SpeedIndex; }
     float midiValueToParameter (int index, int value, int reference) override;
 
     // MyEffect: presets and banks.
@@ -93,13 +85,8 @@ public:
     int getProgramFileTag() override { return fourCharCode ("TrVq"); }
     bool acceptsPluginCode (int32_t code) override;
     using MyEffect::acceptsPluginCode;
-    void upgradeBank (uint8_t* bank, int version) override;
     int getOldFormatBankSize() override { return (int) sizeof (VanquorOldBank); }
     bool convertOldFormatBank (const uint8_t* oldBank, uint8_t* bank) override;
-
-    // MyEffect: tempo sync of the glide time and the agitation speeds.
-    bool valueToSyncNumber (int index, float value, float& number) override;
-    bool syncNumberToValue (int index, float number, float& value) override;
 
     // MyEffect: host and product.
     int getMaxInputChannels() override { return 2; }
@@ -131,7 +118,7 @@ private:
         float amplitudes[4], speeds[4], agitationSwitch, selectors[3];
     };
 
-    static PresetLayout makePresetLayout();
+    static PresetLayout makePresetLayout (const ParameterRows& rows);
 
     void applySettings (const Settings& s);
     void updateTransposition();
@@ -145,10 +132,14 @@ private:
     std::atomic<bool> constructing { true };
     VanquorEngine engine;
 
-    // The current values, normalised, of every row the effect keeps itself
-    // (the agitation amplitudes, speeds and switch live in the framework).
-    std::array<std::atomic<float>, numParameters> values {};
-    std::atomic<bool> loadSpeed { false }, scaleLocked { false }, shiftLocked { false };
+    /** The current value of one of its own rows ("Bands" to "Lock Shift"). */
+    std::atomic<float>& valueOf (int index) noexcept { return ownValues[(size_t) juce::jlimit (0, numOwnRows - 1, index - bandsIndex)]; }
+
+    static constexpr int numOwnRows = lockShiftIndex - bandsIndex + 1;
+
+    // The current values of its own rows, normalised.
+    std::array<std::atomic<float>, numOwnRows> ownValues {};
+    std::atomic<bool> scaleLocked { false }, shiftLocked { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Vanquor)
 };

@@ -3,6 +3,8 @@
 
 #include "VanquorComponent.h"
 
+#include <cmath>
+
 #include "Vanquor.h"
 #include "VanquorEditor.h"
 #include "VanquorPictures.h"
@@ -18,32 +20,26 @@ using V = Vanquor;
 constexpr juce::uint32 displayFrameColour = 0xffededed;
 constexpr juce::uint32 padFrameColour = 0xff111f42;
 
-MyMainComponent::SharedRows vanquorRows()
+// Half a width rounded to the nearest integer, halves to even.
+int roundedHalf (int width)
 {
-    MyMainComponent::SharedRows shared;
-    shared.loadSpeed = V::loadSpeedIndex;
-    shared.agitation = V::agitationIndex;
-    shared.firstSelector = V::scaleAgitIndex;
-    shared.numSelectors = 3;
-    shared.amplitudes = { V::agitation1AmplIndex, V::agitation2AmplIndex, V::agitation3AmplIndex, V::agitation4AmplIndex };
-    shared.speeds = { V::agitation1SpeedIndex, V::agitation2SpeedIndex, V::agitation3SpeedIndex, V::agitation4SpeedIndex };
-    return shared;
+    return (int) std::nearbyint ((float) width * 0.5f);
 }
+
 } // namespace
 
 //==============================================================================
 VanquorComponent::VanquorComponent (VanquorEditor* ownerEditor)
-    : MyMainComponent (*ownerEditor, ownerEditor->getVanquor(), vanquorRows(), ".vanquor"),
+    : MyMainComponent (*ownerEditor, ownerEditor->getVanquor(), ".vanquor"),
       vanquor (ownerEditor->getVanquor())
 {
     setName ("VanquorComponent");
 
+    // The MIDI button shows the binding panel with learning on.
+    midiButtonLearns = true;
+
     cadreDisplay = add (std::make_unique<juce::Component> ("cadreDisplay"));
-    makePresetGrid();
-    makeInterSpeedSlider();
-    makeInterSpeedLabel();
-    makeLoadSpeedButton();
-    makeSuperPreset();
+    makePresetControls();
 
     mixSlider = addSlider ("dry/wet", true);
     mixLabel = addValueLabel ("dry/wet", juce::Justification::centredBottom, WidgetStyles::clearEditorBackground, false);
@@ -66,13 +62,19 @@ VanquorComponent::VanquorComponent (VanquorEditor* ownerEditor)
 
     lockScaleButton = addTextButton ("U", "L", "transposition lock", true);
     lockShiftButton = addTextButton ("U", "L", "shift lock", true);
+
+    bindSlider (mixSlider, V::mixIndex);
+    bindLabel (mixLabel, V::mixIndex);
+    bindLabel (scaleLabel, V::freqScaleIndex);
+    bindLabel (shiftLabel, V::freqShiftIndex);
+
+    // The pad sets the offset, then the scale; its gestures go the other way round.
+    bindPad (view, V::freqShiftIndex, V::freqScaleIndex, PadOrder::xFirst, PadOrder::yFirst);
+    bindSwitch (lockScaleButton, V::lockScaleIndex);
+    bindSwitch (lockShiftButton, V::lockShiftIndex);
     makeSaveButton();
     makeLoadButton();
-    makeDepthKnob();
-    makeAgitationButton();
-    makeDepthLabel();
-    makeSpeedKnob();
-    makeSpeedLabel();
+    makeAgitationControls();
 
     scaleCaption = addCaption ("scale");
     shiftCaption = addCaption ("shift");
@@ -83,15 +85,7 @@ VanquorComponent::VanquorComponent (VanquorEditor* ownerEditor)
         makeSelector (s);
 
     makeSuperSlider();
-    makeAboutButton();
-    makeMidiPanel();
-    makeGeneratorSelector();
-    makeMidiButton();
-    makeOscButton();
-    makeOscPanel();
-    makeUndoButton();
-    makeRedoButton();
-    makeDocumentationButton();
+    makeBottomRow (true, OscPanelPlace::beforeUndo);
 
     logoImage = SuitePictures::makerLogo();
     titleImage = VanquorPictures::title();
@@ -104,19 +98,11 @@ VanquorComponent::VanquorComponent (VanquorEditor* ownerEditor)
     setSize (naturalWidth, naturalHeight);
     setAboutImage (aboutImage);
 
-    setControlDefaults();
-    refresh();
+    setSliderDefaults();
+    refreshControls();
 }
 
 VanquorComponent::~VanquorComponent() = default;
-
-void VanquorComponent::setControlDefaults()
-{
-    setSharedSliderDefaults();
-    mixSlider->defaultValue = effect.getParameterDefault (V::mixIndex);
-    view->defaultX = effect.getParameterDefault (V::freqShiftIndex);
-    view->defaultY = effect.getParameterDefault (V::freqScaleIndex);
-}
 
 //==============================================================================
 void VanquorComponent::resized()
@@ -154,6 +140,7 @@ void VanquorComponent::resized()
     getSelector (V::mixAgitIndex)->setBounds (w - 101, h - 116, 8, 14);
     superSlider->setBounds (10, h - 73, w - 19, 16);
     aboutButton->setBounds (w - 49, h - 48, 47, 46);
+    newVersionLink->setBounds (roundedHalf (w) - 100, h - 14, 200, 17);
     midiPanel->setBounds (w / 2 - 136, h - 52, 274, 52);
     generatorSelector->setBounds (w - 81, 181, 75, 14);
     midiButton->setBounds (w - 120, h - 16, 31, 14); // beside the OSC button
@@ -177,86 +164,18 @@ void VanquorComponent::paint (juce::Graphics& g)
     g.drawRect (view->getBounds());
 }
 
-void VanquorComponent::paintOverChildren (juce::Graphics& g)
-{
-    superSlider->paintFineDragLine (g);
-    interSpeedSlider->paintFineDragLine (g);
-    mixSlider->paintFineDragLine (g);
-    view->paintFineDragLine (g, 0.0f, 0.0f);
-}
-
 //==============================================================================
-int VanquorComponent::getWidgetParameter (const juce::Component* widget) const
-{
-    if (widget == nullptr)
-        return -1;
-
-    if (const auto shared = getSharedWidgetParameter (widget); shared >= 0)
-        return shared;
-
-    if (widget == mixSlider || widget == mixLabel)
-        return V::mixIndex;
-
-    if (widget == scaleLabel)
-        return V::freqScaleIndex;
-
-    if (widget == shiftLabel)
-        return V::freqShiftIndex;
-
-    return -1;
-}
-
 int VanquorComponent::getControlParameterIndex (const juce::Component& widget) const
 {
-    int index = -1;
-
-    if (findSharedParameter (widget, index))
-        return index;
-
-    if (&widget == bandsPopup)
-        return V::bandsIndex;
-
-    if (&widget == view)
-        return V::freqShiftIndex;
-
-    if (&widget == lockScaleButton)
-        return V::lockScaleIndex;
-
-    if (&widget == lockShiftButton)
-        return V::lockShiftIndex;
-
-    return getWidgetParameter (&widget);
+    return &widget == bandsPopup ? V::bandsIndex : MyMainComponent::getControlParameterIndex (widget);
 }
 
 void VanquorComponent::highlightParameter (int index, bool on, int colourIndex)
 {
-    if (! highlightShared (index, on, colourIndex))
-    {
-        switch (index)
-        {
-            case V::bandsIndex:
-                bandsPopup->setHighlight (on, colourIndex);
-                break;
-            case V::freqShiftIndex:
-                shiftLabel->setHighlight (on, colourIndex);
-                break;
-            case V::freqScaleIndex:
-                scaleLabel->setHighlight (on, colourIndex);
-                break;
-            case V::mixIndex:
-                mixSlider->setHighlight (on, colourIndex);
-                mixLabel->setHighlight (on, colourIndex);
-                break;
-            case V::lockScaleIndex:
-                lockScaleButton->setHighlight (on, colourIndex);
-                break;
-            case V::lockShiftIndex:
-                lockShiftButton->setHighlight (on, colourIndex);
-                break;
-            default:
-                break; // the pad and the knobs are never marked
-        }
-    }
+    if (index == V::bandsIndex)
+        bandsPopup->setHighlight (on, colourIndex);
+    else
+        MyMainComponent::highlightParameter (index, on, colourIndex);
 
     repaint();
 }

@@ -19,16 +19,18 @@ class VanquorEditor;
     dry/wet slider beside it, the presets and agitation at the right edge,
     the super-preset at the bottom.
 
-    Widgets report to this component, which turns what the user does into
-    parameter changes of the effect (bracketed by gestures); refresh after
-    each change message brings the controls whose parameters changed back to
-    the effect's values. The controls every effect has, and what they do,
-    come from MyMainComponent (its presetGrid, interSpeedSlider and
-    interSpeedLabel, depthKnob, depthLabel, speedKnob, speedLabel,
-    agitationButton, generatorSelector, aboutButton, midiPanel and oscPanel
+    Its widgets are bound to their parameters, so MyMainComponent turns what
+    the user does into parameter changes of the effect (bracketed by
+    gestures) and follows the effect: refreshControls after each change
+    message brings the controls whose parameters changed back to the
+    effect's values. Of its own it handles the frame size's popup, which
+    stands for "Bands". The controls every effect has come from
+    MyMainComponent (its presetGrid, interSpeedSlider and interSpeedLabel,
+    depthKnob, depthLabel, speedKnob, speedLabel, agitationButton,
+    generatorSelector, aboutButton, newVersionLink, midiPanel and oscPanel
     are this editor's presets, interpolation slider and label, agitation
-    knobs, values, switch and popup, logo button, MIDI binding panel and OSC
-    panel).
+    knobs, values, switch and popup, logo button, new-version link, MIDI
+    binding panel and OSC panel).
 
     Message thread only.
 */
@@ -41,34 +43,19 @@ public:
     explicit VanquorComponent (VanquorEditor* editor);
     ~VanquorComponent() override;
 
-    /** Brings every control whose parameter is marked changed to the
-        effect's value, without notifications, and shows the preset states,
-        the glide, the super-preset slots, the undo state and an identify
-        request. */
-    void refresh();
-
-    /** Marks or unmarks the widgets of a parameter in highlight colour 0 … 3. */
+    /** Marks or unmarks the widgets of a parameter in highlight colour 0 …
+        3, the frame size's popup for "Bands" among them. */
     void highlightParameter (int index, bool on, int colourIndex);
 
-    /** The parameter the host is told a widget stands for (the pad: "Freq
-        Shift"); -1 for any other component. */
+    /** The parameter the host is told a widget stands for (the frame size's
+        popup: "Bands"); -1 for any other component. */
     int getControlParameterIndex (const juce::Component& widget) const;
-
-    /** The parameter a slider, knob or value label sets; -1 for any other component. */
-    int getWidgetParameter (const juce::Component* widget) const;
 
     //==============================================================================
     void paint (juce::Graphics& g) override;
-    void paintOverChildren (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress& key) override { return handleSharedKeys (key); }
     void resized() override;
-
-    void sliderValueChanged (juce::Slider* slider) override;
-    void sliderDragStarted (juce::Slider* slider) override;
-    void sliderDragEnded (juce::Slider* slider) override;
-    void labelTextChanged (juce::Label* label) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-    void buttonClicked (juce::Button* button) override;
 
     //==============================================================================
     // The spectral transposer's own widgets; owned by the component.
@@ -87,8 +74,8 @@ public:
     juce::Label* mixCaption = nullptr;
 
 private:
-    /** Copies the parameter defaults into the sliders' and the pad's reset values. */
-    void setControlDefaults();
+    /** The frame size's popup: "Bands". */
+    void refreshOwnControls() override;
 
     Vanquor& vanquor;
     juce::Image logoImage, titleImage, aboutImage, badgeImage;

@@ -1,8 +1,6 @@
 #include "VanquorEditor.h"
 
 #include "Vanquor.h"
-#include "VanquorParams.h"
-#include "values/ValueHelpers.h"
 
 VanquorEditor::VanquorEditor (Vanquor& effect)
     : MyEditor (effect),
@@ -35,7 +33,7 @@ void VanquorEditor::highlightParameter (int index, bool on, int colourIndex)
 
 void VanquorEditor::processorChanged (juce::ChangeBroadcaster*)
 {
-    mainComponent.refresh();
+    mainComponent.refreshControls();
 }
 
 void VanquorEditor::timerUpdate()
@@ -52,47 +50,4 @@ void VanquorEditor::timerUpdate()
     spectrum[(size_t) bins] = 0.0f;
     mainComponent.view->setSpectrum (spectrum.data(), bins);
     lastSpectrumTime = juce::Time::getMillisecondCounter();
-}
-
-void VanquorEditor::stepParameterUp (int index)
-{
-    stepParameter (index, true);
-}
-
-void VanquorEditor::stepParameterDown (int index)
-{
-    stepParameter (index, false);
-}
-
-void VanquorEditor::stepParameter (int index, bool up)
-{
-    using V = Vanquor;
-    using VP = VanquorParams;
-
-    const auto step = [this, index, up] (const TextStepper& stepUp, const TextStepper& stepDown, const TextReader& reader)
-    { stepParameterText (index, up, up ? stepUp : stepDown, reader); };
-
-    switch (index)
-    {
-        case V::interSpeedIndex:
-            return step (stepSecondsTenthUp, stepSecondsTenthDown, textToInterpolationTime);
-        case V::freqShiftIndex:
-            return step (VP::stepShiftUp, VP::stepShiftDown, VP::textToShift);
-        case V::freqScaleIndex:
-            return step (VP::stepScaleUp, VP::stepScaleDown, VP::textToScale);
-        case V::mixIndex:
-            return step (stepPercentUp, stepPercentDown, textToPercent);
-        case V::agitation1AmplIndex:
-        case V::agitation2AmplIndex:
-        case V::agitation3AmplIndex:
-        case V::agitation4AmplIndex:
-            return step (stepPercentTenthUp, stepPercentTenthDown, textToAgitationAmount);
-        case V::agitation1SpeedIndex:
-        case V::agitation2SpeedIndex:
-        case V::agitation3SpeedIndex:
-        case V::agitation4SpeedIndex:
-            return step (stepSecondsHundredthUp, stepSecondsHundredthDown, textToAgitationSpeed);
-        default:
-            return; // no value label steps the others
-    }
 }

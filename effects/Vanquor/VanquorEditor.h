@@ -10,8 +10,8 @@ class Vanquor;
 /** The editor of the spectral transposer: the main component, which fills
     it, and a resize corner. It restores its size from the effect (width and
     height each within 4000), stores the size it is given back into the
-    effect, hands the pad the effect's output spectrum every 80 ms or more,
-    and steps parameters through their value texts for the value labels. */
+    effect and hands the pad the effect's output spectrum every 80 ms or
+    more. */
 class VanquorEditor : public MyEditor
 {
 public:
@@ -20,8 +20,6 @@ public:
 
     void resized() override;
     int getControlParameterIndex (juce::Component& component) override;
-    void stepParameterUp (int index) override;
-    void stepParameterDown (int index) override;
     void highlightParameter (int index, bool on, int colourIndex) override;
     void timerUpdate() override;
     juce::ComponentBoundsConstrainer* getResizeConstrainer() override { return &constrainer; }
@@ -31,8 +29,6 @@ public:
     VanquorComponent& getMainComponent() noexcept { return mainComponent; }
 
 private:
-    void stepParameter (int index, bool up);
-
     Vanquor& vanquor;
     VanquorComponent mainComponent;
     juce::uint32 lastSpectrumTime = 0;

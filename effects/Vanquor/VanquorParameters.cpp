@@ -1,258 +1,93 @@
-// The parameter table of the spectral transposer: names, steps, flags,
-// defaults and value texts, row by row.
+// The parameter table of the spectral transposer: its rows as data, the
+// value of each row of its own, and the words that "Bands" and the
+// selectors read back.
+
+#include <cstddef>
+#include <cstdio>
 
 #include "Vanquor.h"
 #include "VanquorParams.h"
+#include "parameters/ParameterRows.h"
 #include "values/ValueHelpers.h"
 #include "values/ValueTexts.h"
 
 namespace
 {
-const char* const parameterNames[Vanquor::numParameters] = {
-    "Preset",
-    "SuperSlider",
-    "InterSpeed",
-    "LoadSpeed",
-    "Bands",
-    "Freq Shift",
-    "Freq Scale",
-    "Mix",
-    "Lock Scale",
-    "Lock Shift",
-    "Agitation 1 Ampl",
-    "Agitation 1 Speed",
-    "Agitation",
-    "Scale Agit",
-    "Shift Agit",
-    "Mix Agit",
-    "Agitation 2 Ampl",
-    "Agitation 3 Ampl",
-    "Agitation 4 Ampl",
-    "Agitation 2 Speed",
-    "Agitation 3 Speed",
-    "Agitation 4 Speed"
-};
+using R = ParameterRow;
+using P = VanquorParams;
+using Bank = VanquorPresetBank;
 
-constexpr size_t textSize = 64;
-
-using V = Vanquor;
-
-bool isAmplitudeRow (int index)
+// A selector shows whether it agitates, not with which generator.
+void selectorToText (float x, char* text, size_t textSize) noexcept
 {
-    return V::agitationRows.isAmplitude (index);
+    if (textSize > 0)
+        std::snprintf (text, textSize, "%s", x > 0.5f ? "on" : "off");
 }
 
-bool isSpeedRow (int index)
-{
-    return V::agitationRows.isSpeed (index);
-}
-
-bool isSelectorRow (int index)
-{
-    return index >= V::scaleAgitIndex && index <= V::mixAgitIndex;
-}
-
-bool isLockRow (int index)
-{
-    return index == V::lockScaleIndex || index == V::lockShiftIndex;
-}
-
-juce::String onOff (bool on)
-{
-    return on ? "on" : "off";
-}
-
-juce::String lockText (bool locked)
-{
-    return locked ? "L" : "U";
-}
-
-// The table does not read the texts of the switches, the locks and "Bands";
-// the texts it writes are read back here, anything else leaves the value.
-float wordFromText (int index, const juce::String& text, float current)
-{
-    const auto word = text.trim();
-
-    if (isLockRow (index))
-        return word == "L" ? 1.0f : (word == "U" ? 0.0f : current);
-
-    if (index == V::bandsIndex)
-    {
-        for (int k = 0; k < VanquorParams::numFrameSizes; ++k)
-            if (word == juce::String (1 << (VanquorParams::smallestOrder - 1 + k)))
-                return stepIndexToValue (k, VanquorParams::numFrameSizes);
-
-        return current;
-    }
-
-    return switchValueFromText (text, current);
-}
+float shiftDefault() { return P::textToShift ("    0"); }
+float scaleDefault() { return P::ratioTextToScale ("  1"); }
+float mixDefault() { return textToPercent ("100"); }
 } // namespace
 
 //==============================================================================
-juce::String Vanquor::getParameterDisplayName (int index)
+ParameterRows Vanquor::makeParameterRows()
 {
-    return index >= 0 && index < numParameters ? parameterNames[index] : "";
+    // Texts that a row does not read leave its value as it is.
+    ParameterRows rows (ParameterRows::UnreadText::currentValue);
+
+    rows.add (R::preset().meta().readBy (ParameterRows::presetFromText));
+    rows.add (R::superSlider().meta().readBy (ParameterRows::numberFromText).storedInBankAt (offsetof (Bank, superSlider)));
+    rows.add (R::interSpeed (1.0f / 15.0f).syncTextForEveryValue().storedInBankAt (offsetof (Bank, interSpeed)));
+    rows.add (R::loadSpeed().storedInBankAt (offsetof (Bank, loadSpeed)));
+    rows.add (R::continuous ("Bands", P::bandsToText, nullptr).defaultsTo (0.5f));
+    rows.add (R::continuous ("Freq Shift", P::shiftToText, P::textToShift).steppedBy (P::stepShiftUp, P::stepShiftDown).defaultsTo (shiftDefault));
+    rows.add (R::continuous ("Freq Scale", P::scaleToText, P::textToScale).steppedBy (P::stepScaleUp, P::stepScaleDown).defaultsTo (scaleDefault));
+    rows.add (R::continuous ("Mix", percentToText, textToPercent).steppedBy (stepPercentUp, stepPercentDown).defaultsTo (mixDefault));
+    rows.add (R::switchOf ("Lock Scale", "U", "L", SwitchTextRule::onAboveHalf));
+    rows.add (R::switchOf ("Lock Shift", "U", "L", SwitchTextRule::onAboveHalf));
+    rows.addFirstGenerator (offsetof (Bank, agitationAmplitude1), offsetof (Bank, agitationSpeed1));
+    rows.add (R::agitationSwitch ("off", "on", SwitchTextRule::offAtZero).storedInBankAt (offsetof (Bank, agitationSwitch)));
+
+    const auto firstSelector = rows.addSelectors ({ { "Scale Agit", freqScaleIndex }, { "Shift Agit", freqShiftIndex }, { "Mix Agit", mixIndex } }, offsetof (Bank, selectors));
+
+    for (int s = firstSelector; s < rows.size(); ++s)
+        rows.at (s).writer = selectorToText;
+
+    rows.addLaterGenerators (offsetof (Bank, agitationAmplitudes), offsetof (Bank, agitationSpeeds));
+    jassert (rows.size() == numParameters);
+    return rows;
 }
 
-bool Vanquor::isDiscreteParameter (int index)
+float Vanquor::getOwnParameterValue (int index)
 {
-    return index == presetIndex || index == loadSpeedIndex || isLockRow (index) || index == agitationIndex || isSelectorRow (index);
+    return index >= bandsIndex && index <= lockShiftIndex ? valueOf (index).load() : 0.0f;
 }
 
-int Vanquor::getNumStepsOfParameter (int index)
+float Vanquor::getParameterValueFromText (int index, const juce::String& text)
 {
-    if (index == presetIndex)
-        return 16;
-
-    if (index == loadSpeedIndex || isLockRow (index) || index == agitationIndex)
-        return 2;
-
-    return isSelectorRow (index) ? 8 : 1024;
-}
-
-float Vanquor::getParameterDefault (int index)
-{
-    switch (index)
+    // "Bands" reads back the band counts it shows, a selector "on" and
+    // "off"; any other text keeps the value.
+    if (index == bandsIndex)
     {
-        case interSpeedIndex:
-            return 1.0f / 15.0f;
-        case bandsIndex:
-            return 0.5f;
-        case freqShiftIndex:
-            return VanquorParams::textToShift ("    0");
-        case freqScaleIndex:
-            return VanquorParams::ratioTextToScale ("  1");
-        case mixIndex:
-            return textToPercent ("100");
-        default:
-            return 0.0f;
-    }
-}
+        const auto word = text.trim();
 
-float Vanquor::getParameterValue (int index)
-{
-    if (index < 0 || index >= numParameters)
-        return 0.0f;
+        for (int k = 0; k < P::numFrameSizes; ++k)
+            if (word == juce::String (1 << (P::smallestOrder - 1 + k)))
+                return stepIndexToValue (k, P::numFrameSizes);
 
-    if (isAmplitudeRow (index))
-        return agitationAmounts[agitationRows.amplitudeGenerator (index)];
-
-    if (isSpeedRow (index))
-        return agitationSpeeds[agitationRows.speedGenerator (index)];
-
-    if (index == loadSpeedIndex)
-        return loadSpeed ? 1.0f : 0.0f;
-
-    if (index == agitationIndex)
-        return agitationSwitch;
-
-    return values[(size_t) index];
-}
-
-//==============================================================================
-juce::String Vanquor::getTextForParameterValue (int index, float x, int)
-{
-    if (isAmplitudeRow (index))
-        return valueTextOf (agitationAmountToText, x);
-
-    if (isSpeedRow (index))
-        return valueTextOf (agitationSpeedToText, x);
-
-    if (isSelectorRow (index))
-        return onOff (x > 0.5f);
-
-    if (isLockRow (index))
-        return lockText (x > 0.5f);
-
-    switch (index)
-    {
-        case presetIndex:
-            return formattedValueText ("%2.0f", 15.0f * x + 1.0f);
-        case superSliderIndex:
-        {
-            char text[textSize];
-            getSuperSliderText (x, text, sizeof (text));
-            return text;
-        }
-        case interSpeedIndex:
-            if (isSyncOn (interSpeedIndex))
-            {
-                char text[textSize];
-                getSyncText (interSpeedIndex, text, sizeof (text));
-                return text;
-            }
-            return valueTextOf (interpolationTimeToText, x);
-        case loadSpeedIndex:
-            return onOff (x >= 0.5f);
-        case bandsIndex:
-            return valueTextOf (VanquorParams::bandsToText, x);
-        case freqShiftIndex:
-            return valueTextOf (VanquorParams::shiftToText, x);
-        case freqScaleIndex:
-            return valueTextOf (VanquorParams::scaleToText, x);
-        case mixIndex:
-            return valueTextOf (percentToText, x);
-        case agitationIndex:
-            return onOff (x != 0.0f);
-        default:
-            return " ";
-    }
-}
-
-juce::String Vanquor::getParameterValueText (int index)
-{
-    if (index < 0 || index >= numParameters)
-        return " ";
-
-    // Tempo-synchronised rows show their note length.
-    if ((index == interSpeedIndex || isSpeedRow (index)) && isSyncOn (index))
-    {
-        char text[textSize];
-        getSyncText (index, text, sizeof (text));
-        return text;
+        return getParameterValue (index);
     }
 
-    switch (index)
-    {
-        case loadSpeedIndex:
-            return onOff (loadSpeed);
-        case lockScaleIndex:
-            return lockText (scaleLocked);
-        case lockShiftIndex:
-            return lockText (shiftLocked);
-        case agitationIndex:
-            return onOff (agitationOn);
-        default:
-            return getTextForParameterValue (index, getParameterValue (index), 64);
-    }
+    if (index >= scaleAgitIndex && index <= mixAgitIndex)
+        return switchValueFromText (text, getParameterValue (index));
+
+    return MyEffect::getParameterValueFromText (index, text);
 }
 
-float Vanquor::getParameterValueFromText (int index, const juce::String& string)
+float Vanquor::midiValueToParameter (int index, int value, int reference)
 {
-    const auto* text = string.toRawUTF8();
+    if (index == freqScaleIndex)
+        return juce::jlimit (0.0f, 1.0f, (float) (value - reference) / 24.0f + 0.5f);
 
-    if (isAmplitudeRow (index))
-        return textToAgitationAmount (text);
-
-    if (isSpeedRow (index))
-        return textToAgitationSpeed (text);
-
-    switch (index)
-    {
-        case presetIndex:
-            return (parseFloat (text) - 1.0f) / 15.0f;
-        case superSliderIndex:
-            return parseFloat (text);
-        case interSpeedIndex:
-            return textToInterpolationTime (text);
-        case freqShiftIndex:
-            return VanquorParams::textToShift (text);
-        case freqScaleIndex:
-            return VanquorParams::textToScale (text);
-        case mixIndex:
-            return textToPercent (text);
-        default:
-            return index >= 0 && index < numParameters ? wordFromText (index, string, getParameterValue (index)) : 0.0f;
-    }
+    return MyEffect::midiValueToParameter (index, value, reference);
 }

@@ -17,11 +17,9 @@ namespace
 {
 using V = Vanquor;
 
-// Rows whose values can follow the host tempo, in every bank and preset.
-constexpr int syncableRows[] = { V::interSpeedIndex, V::agitation1SpeedIndex, V::agitation2SpeedIndex, V::agitation3SpeedIndex, V::agitation4SpeedIndex };
-
-// The rows whose sync records the super-slider takes from the nearer preset.
-constexpr int superSliderSyncRows[] = { V::agitation1SpeedIndex, V::agitation2SpeedIndex, V::agitation3SpeedIndex, V::agitation4SpeedIndex };
+// The rows of the generators' amplitudes and speeds.
+constexpr int amplitudeRows[] = { V::agitation1AmplIndex, V::agitation2AmplIndex, V::agitation3AmplIndex, V::agitation4AmplIndex };
+constexpr int speedRows[] = { V::agitation1SpeedIndex, V::agitation2SpeedIndex, V::agitation3SpeedIndex, V::agitation4SpeedIndex };
 
 // One factory preset as texts: a transposition ratio, an offset in hertz
 // and a percentage of wet signal.
@@ -72,7 +70,7 @@ float clamp01 (float v)
 } // namespace
 
 //==============================================================================
-PresetLayout Vanquor::makePresetLayout()
+PresetLayout Vanquor::makePresetLayout (const ParameterRows& rows)
 {
     PresetLayout layout;
 
@@ -96,10 +94,10 @@ PresetLayout Vanquor::makePresetLayout()
         layout.presetFields.push_back (field (offsetof (VanquorPreset, selectors) + 4 * (size_t) s, scaleAgitIndex + s, true));
 
     for (int g = 0; g < 3; ++g)
-        layout.presetFields.push_back (field (offsetof (VanquorPreset, agitationAmplitudes) + 4 * (size_t) g, agitationRows.amplitudeRow (g + 1)));
+        layout.presetFields.push_back (field (offsetof (VanquorPreset, agitationAmplitudes) + 4 * (size_t) g, amplitudeRows[g + 1]));
 
     for (int g = 0; g < 3; ++g)
-        layout.presetFields.push_back (field (offsetof (VanquorPreset, agitationSpeeds) + 4 * (size_t) g, agitationRows.speedRow (g + 1)));
+        layout.presetFields.push_back (field (offsetof (VanquorPreset, agitationSpeeds) + 4 * (size_t) g, speedRows[g + 1]));
 
     layout.presetSyncOffset = (int) offsetof (VanquorPreset, syncRecords);
     layout.presetInterSpeedOffset = (int) offsetof (VanquorPreset, interSpeed);
@@ -116,8 +114,10 @@ PresetLayout Vanquor::makePresetLayout()
     layout.bankSuperSliderOffset = (int) offsetof (VanquorPresetBank, superSlider);
     layout.bankSyncOffset = (int) offsetof (VanquorPresetBank, syncRecords);
     layout.bankLoadSpeedOffset = (int) offsetof (VanquorPresetBank, loadSpeed);
-    layout.syncableParameters.assign (std::begin (syncableRows), std::end (syncableRows));
-    layout.superSliderSyncParameters.assign (std::begin (superSliderSyncRows), std::end (superSliderSyncRows));
+    layout.syncableParameters = rows.syncableRows();
+
+    // The super-slider takes the speeds' sync records from the nearer preset.
+    layout.superSliderSyncParameters.assign (std::begin (speedRows), std::end (speedRows));
     layout.loadSpeedParameter = loadSpeedIndex;
     layout.randomPresets = true;
     return layout;
@@ -203,24 +203,24 @@ void Vanquor::applySettings (const Settings& s)
     for (const auto& [index, value] : direct)
     {
         const auto v = clamp01 (value);
-        values[(size_t) index] = v;
+        valueOf (index) = v;
         *bankFieldOf (bank, index) = v;
     }
 
-    engine.setWetShare (values[mixIndex]);
-    scaleLocked = values[lockScaleIndex] > 0.5f;
-    shiftLocked = values[lockShiftIndex] > 0.5f;
+    engine.setWetShare (valueOf (mixIndex));
+    scaleLocked = valueOf (lockScaleIndex) > 0.5f;
+    shiftLocked = valueOf (lockShiftIndex) > 0.5f;
     updateTransposition();
 
     // Only a new frame size restarts the streams.
-    if (s.bands != values[bandsIndex].load())
+    if (s.bands != valueOf (bandsIndex).load())
         setParameterValue (bandsIndex, s.bands);
 
     for (int g = 0; g < 4; ++g)
-        setParameterValue (agitationRows.amplitudeRow (g), s.amplitudes[g]);
+        setParameterValue (amplitudeRows[g], s.amplitudes[g]);
 
     for (int g = 0; g < 4; ++g)
-        setParameterValue (agitationRows.speedRow (g), s.speeds[g]);
+        setParameterValue (speedRows[g], s.speeds[g]);
 
     setParameterValue (agitationIndex, s.agitationSwitch);
 

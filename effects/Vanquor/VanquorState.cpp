@@ -1,6 +1,5 @@
 // The spectral transposer's part of the state chunk: the plug-in codes it
-// reads, the upgrade of version-102 banks and the headerless format of the
-// first releases.
+// reads and the headerless format of the first releases.
 
 #include <cstring>
 #include <memory>
@@ -24,22 +23,6 @@ bool Vanquor::acceptsPluginCode (int32_t code)
 {
     // The mono and stereo codes come from earlier versions of the effect.
     return code == fourCharCode ("TrVq") || code == fourCharCode ("TrVm") || code == fourCharCode ("TrVs");
-}
-
-void Vanquor::upgradeBank (uint8_t* bytes, int version)
-{
-    if (version > 102)
-        return;
-
-    auto bank = std::make_unique<VanquorPresetBank>();
-    std::memcpy (bank.get(), bytes, sizeof (*bank));
-    // Agitation generators 2 to 4 came with version 103.
-    agitationRows.removeLaterGenerators (bank->syncRecords, bank->agitationAmplitudes, bank->agitationSpeeds);
-
-    for (auto& preset : bank->presets)
-        agitationRows.removeLaterGenerators (preset.syncRecords, preset.agitationAmplitudes, preset.agitationSpeeds);
-
-    std::memcpy (bytes, bank.get(), sizeof (*bank));
 }
 
 bool Vanquor::convertOldFormatBank (const uint8_t* oldBytes, uint8_t* bytes)

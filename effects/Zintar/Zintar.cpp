@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "ZintarEditor.h"
 #include "ZintarParams.h"
@@ -15,25 +16,13 @@ Zintar::Zintar()
 {
     numPresetBanks = numBanks;
     presetBanks.resize ((size_t) numBanks);
-    createParameterTable (numParameters);
-    setPresetLayout (makePresetLayout());
+    createParameterTable (makeParameterRows());
+    setPresetLayout (makePresetLayout (*getParameterRows()));
 
     for (auto& bank : presetBanks)
         initialiseBank (bank);
 
-    initialiseAllPresets();
-    interpolationRate = 1.0f;
-
-    for (int k = 0; k < 8; ++k)
-        superPresetPositions[k] = (float) k / 7.0f;
-
-    resetMidiBindings();
-    superSliderActive = true;
-
-    // The live sync table starts as bank 0's, so that the switch to bank 0
-    // stores nothing foreign into it.
-    setSyncRecords (presetBanks[0].syncRecords);
-    setCurrentProgram (0);
+    startWithFirstBank();
 
     // The preset of the slot at position 0 applies.
     setParameterValue (superSliderIndex, 0.0f);
@@ -128,18 +117,6 @@ ZintarPresetBank& Zintar::getCurrentBankRecord() noexcept
     return presetBanks[(size_t) juce::jlimit (0, numBanks - 1, (int) currentBank)];
 }
 
-int Zintar::selectorTarget (int selector) noexcept
-{
-    // Selectors 27 … 44 agitate 5 … 22; the last two Mix and Gain.
-    if (selector == mixAgitIndex - masterFreqAgitIndex)
-        return mixIndex;
-
-    if (selector == gainAgitIndex - masterFreqAgitIndex)
-        return gainIndex;
-
-    return masterFrequencyIndex + selector;
-}
-
 void Zintar::setCombFrequency (int comb, float x)
 {
     combFrequency[(size_t) comb] = x;
@@ -161,143 +138,67 @@ void Zintar::setCombLowPass (int comb, float x)
     engine.setLowPassCoefficient (comb, ZintarParams::lowPassFromValue (x, masterLowPass));
 }
 
-void Zintar::setParameterValue (int index, float x)
+void Zintar::setOwnParameterValue (int index, float x)
 {
-    if (index < 0 || index >= numParameters)
-    {
-        requestChangeNotification();
-        return;
-    }
+    // A comb's frequency, resonance or low-pass.
+    const std::pair<int, void (Zintar::*) (int, float)> combRows[] = { { frequency1Index, &Zintar::setCombFrequency }, { resonance1Index, &Zintar::setCombResonance }, { lowPass1Index, &Zintar::setCombLowPass } };
 
-    markParameterEdited (index, true);
-    auto& bank = getCurrentBankRecord();
-
-    if (index >= frequency1Index && index < frequency1Index + numCombs)
+    for (const auto& [first, setComb] : combRows)
     {
-        setCombFrequency (index - frequency1Index, x);
-        restartAgitationOf (index);
-    }
-    else if (index >= resonance1Index && index < resonance1Index + numCombs)
-    {
-        setCombResonance (index - resonance1Index, x);
-        restartAgitationOf (index);
-    }
-    else if (index >= lowPass1Index && index < lowPass1Index + numCombs)
-    {
-        setCombLowPass (index - lowPass1Index, x);
-        restartAgitationOf (index);
-    }
-    else if (index >= masterFreqAgitIndex && index <= gainAgitIndex)
-    {
-        const auto selector = index - masterFreqAgitIndex;
-        const auto v = setAgitationSelector (selectorTarget (selector), index, x);
-        agitationSelectors[(size_t) selector] = v;
-        bank.agitation.selectors[selector] = v;
-    }
-    else
-    {
-        switch (index)
+        if (index >= first && index < first + numCombs)
         {
-            case presetIndex:
-                presetValue = x;
-                selectPresetFromParameter (x);
-                break;
-
-            case superSliderIndex:
-                superSlider = x;
-                bank.superSlider = x;
-                moveSuperSlider (x);
-                break;
-
-            case interSpeedIndex:
-            {
-                const auto v = setInterSpeed (x);
-                interSpeed = v;
-                bank.interSpeed = v;
-                break;
-            }
-
-            case mixIndex:
-                mix = x;
-                bank.mix = x;
-                restartAgitationOf (index);
-                engine.jumpMixRamp (ZintarParams::mixRampFromValue (x));
-                break;
-
-            case gainIndex:
-                gain = x;
-                bank.sound.gain = x;
-                restartAgitationOf (index);
-                engine.setInputGain (ZintarParams::gainFromValue (x) / 5.0f);
-                break;
-
-            case masterFrequencyIndex:
-                masterFrequency = x;
-                bank.sound.masterFrequency = x;
-                restartAgitationOf (index);
-
-                for (int k = 0; k < numCombs; ++k)
-                    setCombFrequency (k, combFrequency[(size_t) k]);
-                break;
-
-            case masterResonanceIndex:
-                masterResonance = x;
-                bank.sound.masterResonance = x;
-                restartAgitationOf (index);
-
-                for (int k = 0; k < numCombs; ++k)
-                    setCombResonance (k, combResonance[(size_t) k]);
-                break;
-
-            case masterLowPassIndex:
-                masterLowPass = x;
-                bank.sound.masterLowPass = x;
-                restartAgitationOf (index);
-
-                for (int k = 0; k < numCombs; ++k)
-                    setCombLowPass (k, combLowPass[(size_t) k]);
-                break;
-
-            case loadSpeedIndex:
-                loadSpeed = x >= 0.5f;
-                bank.loadSpeed = loadSpeed ? 1 : 0;
-                break;
-
-            case agitation1AmplIndex:
-            case agitation2AmplIndex:
-            case agitation3AmplIndex:
-            case agitation4AmplIndex:
-            {
-                const auto g = agitationRows.amplitudeGenerator (index);
-                setAgitationAmount (g, x);
-                (g == 0 ? bank.agitation.amplitude1 : bank.agitation.amplitudes[g - 1]) = agitationAmounts[g];
-                break;
-            }
-
-            case agitation1SpeedIndex:
-            case agitation2SpeedIndex:
-            case agitation3SpeedIndex:
-            case agitation4SpeedIndex:
-            {
-                const auto g = agitationRows.speedGenerator (index);
-                const auto v = setAgitationSpeed (g, index, x);
-                (g == 0 ? bank.agitation.speed1 : bank.agitation.speeds[g - 1]) = v;
-                break;
-            }
-
-            case agitationIndex:
-                // Kept in the bank too, so that a program change or a saved
-                // state brings the switch back as it was.
-                setAgitationSwitch (x);
-                bank.agitation.switchValue = x;
-                break;
-
-            default:
-                break;
+            (this->*setComb) (index - first, x);
+            restartAgitationOf (index);
+            return;
         }
     }
 
-    requestChangeNotification();
+    // The other rows keep the value, copy it into the current bank and restart its agitation.
+    auto& bank = getCurrentBankRecord();
+    const auto keep = [this, index, x] (std::atomic<float>& member, float& field)
+    {
+        member = x;
+        field = x;
+        restartAgitationOf (index);
+    };
+
+    switch (index)
+    {
+        case mixIndex:
+            keep (mix, bank.mix);
+            engine.jumpMixRamp (ZintarParams::mixRampFromValue (x));
+            break;
+
+        case gainIndex:
+            keep (gain, bank.sound.gain);
+            engine.setInputGain (ZintarParams::gainFromValue (x) / 5.0f);
+            break;
+
+        // A master factor computes every comb again with the new factor.
+        case masterFrequencyIndex:
+            keep (masterFrequency, bank.sound.masterFrequency);
+
+            for (int k = 0; k < numCombs; ++k)
+                setCombFrequency (k, combFrequency[(size_t) k]);
+            break;
+
+        case masterResonanceIndex:
+            keep (masterResonance, bank.sound.masterResonance);
+
+            for (int k = 0; k < numCombs; ++k)
+                setCombResonance (k, combResonance[(size_t) k]);
+            break;
+
+        case masterLowPassIndex:
+            keep (masterLowPass, bank.sound.masterLowPass);
+
+            for (int k = 0; k < numCombs; ++k)
+                setCombLowPass (k, combLowPass[(size_t) k]);
+            break;
+
+        default:
+            break;
+    }
 }
 
 //==============================================================================
@@ -314,19 +215,7 @@ float Zintar::takeOutputLevel()
 
 const float* Zintar::getSpectrum (int& count)
 {
-    count = analyserSize / 2;
-    return analyser.computeSpectrum();
-}
-
-float Zintar::midiValueToParameter (int index, int value, int baseNote)
-{
-    // A key sets Frequency 1 to its pitch, and the master factor to its
-    // interval from the reference key.
-    if (index == frequency1Index)
-        return ZintarParams::frequencyToValue (440.0 * std::pow (2.0, (value - 69) / 12.0));
-
-    if (index == masterFrequencyIndex)
-        return juce::jlimit (0.0f, 1.0f, (float) (0.5 * std::pow (2.0, (value - baseNote) / 12.0)));
-
-    return (float) value / 127.0f;
+    const auto* spectrum = analyser.computeSpectrum();
+    count = spectrum != nullptr ? analyserSize / 2 : 0;
+    return spectrum;
 }

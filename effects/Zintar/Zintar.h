@@ -7,8 +7,8 @@
 #include "FFTAnalyser.h"
 #include "ZintarEngine.h"
 #include "ZintarPresetBank.h"
-#include "agitation/AgitationRows.h"
 #include "effect/MyEffect.h"
+#include "parameters/ParameterRows.h"
 #include "state/FourCharCode.h"
 
 /** The comb bank: five feedback combs per channel, each with its own
@@ -51,9 +51,6 @@ public:
         numParameters
     };
 
-    /** The rows of the four agitation generators. */
-    static constexpr AgitationRows agitationRows { agitation1AmplIndex, agitation1SpeedIndex, agitation2AmplIndex, agitation2SpeedIndex };
-
     static constexpr int numBanks = 5;
     static constexpr int numCombs = ZintarEngine::numCombs;
     static constexpr int numSelectors = gainAgitIndex - masterFreqAgitIndex + 1;
@@ -76,21 +73,11 @@ public:
     // MyEffect: the signal path.
     void processEffectBlock (juce::AudioBuffer<float>& buffer) override;
 
-    // MyEffect: the parameter table.
-    bool isDiscreteParameter (int index) override;
-    int getNumStepsOfParameter (int index) override;
-    juce::String getTextForParameterValue (int index, float value, int maxLength) override;
-    float getParameterValueFromText (int index, const juce::String& text) override;
-    juce::String getParameterValueText (int index) override;
-    void setParameterValue (int index, float value) override;
-    float getParameterValue (int index) override;
-    juce::String getParameterDisplayName (int index) override;
-    bool isStatisticsParameter (int index) override { return index >= masterFrequencyIndex && index < loadSpeedIndex; }
-    float getParameterDefault (int index) override;
-    bool isParameterMeta (int index) override { return index == presetIndex || index == superSliderIndex; }
-    bool isPresetParameter (int index) override { return index == presetIndex; }
-    bool isSuperSliderParameter (int index) override { return index == superSliderIndex; }
-    bool isFirstAgitationControl (int index) override { return index == agitation1AmplIndex || index == agitation1SpeedIndex; }
+    // MyEffect: the parameter table, as rows; the rows of its own. A key
+    // bound to Master Frequency sets its interval from the reference key.
+    static ParameterRows makeParameterRows();
+    void setOwnParameterValue (int index, float value) override;
+    float getOwnParameterValue (int index) override;
     float midiValueToParameter (int index, int value, int baseNote) override;
 
     // MyEffect: presets and banks.
@@ -106,7 +93,6 @@ public:
     int getProgramChunkSize() override { return 12 + (int) sizeof (ZintarPresetBank); }
     int getProgramFileTag() override { return fourCharCode ("TrZn"); }
     bool acceptsPluginCode (int32_t code) override;
-    void upgradeBank (uint8_t* bank, int version) override;
     int getOldFormatBankSize() override { return (int) sizeof (ZintarOldBank); }
     bool convertOldFormatBank (const uint8_t* oldBank, uint8_t* bank) override;
 
@@ -114,10 +100,6 @@ public:
         sound values are exactly those of the current bank; false for a chunk
         it refuses. Changes nothing. */
     bool readBankChunk (const void* data, int size) override;
-
-    // MyEffect: tempo sync in numbers, so that it never formats text.
-    bool valueToSyncNumber (int index, float value, float& number) override { return agitationRows.valueToSyncNumber (index, value, number); }
-    bool syncNumberToValue (int index, float number, float& value) override { return agitationRows.syncNumberToValue (index, number, value); }
 
     // MyEffect: host and product.
     int getMaxInputChannels() override { return 2; }
@@ -135,7 +117,8 @@ public:
     virtual void randomisePresetTarget (int preset, ZintarPreset& target);
 
     /** The power spectrum of the newest output samples, analyserSize / 2
-        bins in count (the array holds analyserSize entries, the rest zero).
+        bins in count (the array holds analyserSize entries, the rest zero);
+        nullptr and 0 bins when the analyser's memory could not be had.
         Message thread. */
     const float* getSpectrum (int& count);
 
@@ -149,8 +132,7 @@ public:
     std::array<ZintarPreset, 16> livePresets;
 
 private:
-    static PresetLayout makePresetLayout();
-    static int selectorTarget (int selector) noexcept;
+    static PresetLayout makePresetLayout (const ParameterRows& rows);
 
     // A bank as construction leaves it: factory preset 0's values, slots 0
     // to 7, the sync records and the name; its presets are empty.
@@ -163,13 +145,10 @@ private:
     ZintarEngine engine;
     FFTAnalyser analyser { analyserSize };
 
-    // The current values, normalised.
-    std::atomic<float> presetValue { 0.0f }, superSlider { 0.0f }, interSpeed { 0.0f };
+    // The current values of its own rows, normalised.
     std::atomic<float> mix { 1.0f }, gain { 1.0f };
     std::atomic<float> masterFrequency { 0.0f }, masterResonance { 0.0f }, masterLowPass { 0.0f };
     std::array<std::atomic<float>, numCombs> combFrequency {}, combResonance {}, combLowPass {};
-    std::atomic<bool> loadSpeed { false };
-    std::array<std::atomic<float>, numSelectors> agitationSelectors {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Zintar)
 };

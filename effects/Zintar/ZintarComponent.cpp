@@ -53,30 +53,18 @@ int roundedProduct (int value, float factor)
     return (int) std::nearbyint ((float) value * factor);
 }
 
-MyMainComponent::SharedRows zintarRows()
-{
-    MyMainComponent::SharedRows shared;
-    shared.loadSpeed = Z::loadSpeedIndex;
-    shared.agitation = Z::agitationIndex;
-    shared.firstSelector = Z::masterFreqAgitIndex;
-    shared.numSelectors = Z::numSelectors;
-
-    for (int g = 0; g < 4; ++g)
-    {
-        shared.amplitudes[(size_t) g] = Z::agitationRows.amplitudeRow (g);
-        shared.speeds[(size_t) g] = Z::agitationRows.speedRow (g);
-    }
-
-    return shared;
-}
 } // namespace
 
 //==============================================================================
 ZintarComponent::ZintarComponent (ZintarEditor* ownerEditor)
-    : MyMainComponent (*ownerEditor, ownerEditor->getZintar(), zintarRows(), ".zintar"),
+    : MyMainComponent (*ownerEditor, ownerEditor->getZintar(), ".zintar"),
       zintar (ownerEditor->getZintar())
 {
     setName ("ZintarComponent");
+
+    // The glide time's label steps and switches tempo sync, but opens no
+    // gesture: the host automates the glide time on its slider.
+    interSpeedLabelStepsWithoutGestures = true;
 
     // Back to front, as the widgets are made.
     auto frame = [this] (const char* name)
@@ -94,11 +82,7 @@ ZintarComponent::ZintarComponent (ZintarEditor* ownerEditor)
     areas[4] = frame ("new component"); // the upper frame right of the left third
     areas[5] = frame ("new component"); // the resonance column
 
-    makePresetGrid();
-    makeInterSpeedSlider();
-    makeInterSpeedLabel();
-    makeLoadSpeedButton();
-    makeSuperPreset();
+    makePresetControls();
     makeSuperSlider();
 
     labelGain = addValueLabel ("output gain", juce::Justification::centred, gainEditorBackground, false);
@@ -127,6 +111,18 @@ ZintarComponent::ZintarComponent (ZintarEditor* ownerEditor)
         }
     }
 
+    bindSlider (sliderGain, Z::gainIndex);
+    bindLabel (labelGain, Z::gainIndex);
+    bindSlider (sliderMix, Z::mixIndex);
+    bindLabel (labelMix, Z::mixIndex);
+
+    for (int g = 0; g < numGroups; ++g)
+        for (int r = 0; r < rowsPerGroup; ++r)
+        {
+            bindSlider (rowSliders[(size_t) g][(size_t) r], rowParameter (g, r));
+            bindLabel (rowLabels[(size_t) g][(size_t) r], rowParameter (g, r));
+        }
+
     vuMeter = add (std::make_unique<MyJuceVuMeter> ("vumeter"));
     makeSaveButton();
     makeLoadButton();
@@ -143,11 +139,7 @@ ZintarComponent::ZintarComponent (ZintarEditor* ownerEditor)
                                                                      : juce::String (groups[(size_t) g].rowCaption) + juce::String (r));
     }
 
-    makeDepthKnob();
-    makeAgitationButton();
-    makeDepthLabel();
-    makeSpeedKnob();
-    makeSpeedLabel();
+    makeAgitationControls();
 
     fftDisplay = add (std::make_unique<FFTDisplay>());
     fftDisplay->setName ("fftDisplay");
@@ -158,16 +150,7 @@ ZintarComponent::ZintarComponent (ZintarEditor* ownerEditor)
     makeSelector (Z::gainAgitIndex);
     makeSelector (Z::mixAgitIndex);
 
-    makeAboutButton();
-    makeNewVersionLink();
-    makeMidiPanel();
-    makeGeneratorSelector();
-    makeMidiButton();
-    makeOscButton();
-    makeUndoButton();
-    makeRedoButton();
-    makeDocumentationButton();
-    makeOscPanel();
+    makeBottomRow (true, OscPanelPlace::last);
 
     familyWordmark = ZintarPictures::familyWordmark();
     productWordmark = ZintarPictures::productWordmark();
@@ -181,15 +164,8 @@ ZintarComponent::ZintarComponent (ZintarEditor* ownerEditor)
     setSize (naturalWidth, naturalHeight);
     setAboutImage (makerLogo);
 
-    setSharedSliderDefaults();
-    sliderGain->defaultValue = effect.getParameterDefault (Z::gainIndex);
-    sliderMix->defaultValue = effect.getParameterDefault (Z::mixIndex);
-
-    for (int g = 0; g < numGroups; ++g)
-        for (int r = 0; r < rowsPerGroup; ++r)
-            rowSliders[(size_t) g][(size_t) r]->defaultValue = effect.getParameterDefault (rowParameter (g, r));
-
-    updateControls();
+    setSliderDefaults();
+    refreshControls();
 }
 
 ZintarComponent::~ZintarComponent() = default;
@@ -294,86 +270,16 @@ void ZintarComponent::paint (juce::Graphics& g)
     g.fillRect (fftDisplay->getBounds());
 }
 
-void ZintarComponent::paintOverChildren (juce::Graphics& g)
-{
-    interSpeedSlider->paintFineDragLine (g);
-    superSlider->paintFineDragLine (g);
-    sliderGain->paintFineDragLine (g);
-    sliderMix->paintFineDragLine (g);
-
-    for (const auto& column : rowSliders)
-        for (auto* slider : column)
-            slider->paintFineDragLine (g);
-}
-
 //==============================================================================
-int ZintarComponent::getWidgetParameter (const juce::Component* widget) const
-{
-    if (widget == nullptr)
-        return -1;
-
-    if (const auto shared = getSharedWidgetParameter (widget); shared >= 0)
-        return shared;
-
-    if (widget == sliderGain || widget == labelGain)
-        return Z::gainIndex;
-
-    if (widget == sliderMix || widget == labelMix)
-        return Z::mixIndex;
-
-    for (int g = 0; g < numGroups; ++g)
-        for (int r = 0; r < rowsPerGroup; ++r)
-            if (widget == rowSliders[(size_t) g][(size_t) r] || widget == rowLabels[(size_t) g][(size_t) r])
-                return rowParameter (g, r);
-
-    return -1;
-}
-
 int ZintarComponent::getControlParameterIndex (const juce::Component& widget) const
 {
-    // The host is told of the sliders of Gain and Mix and of their
-    // selectors, not of their labels, nor of the combs' selectors.
     if (&widget == labelGain || &widget == labelMix)
         return -1;
 
-    for (int p = Z::masterFreqAgitIndex; p <= Z::lpAgit1Index + 4; ++p)
-        if (&widget == getSelector (p))
-            return -1;
+    for (int g = 0; g < numGroups; ++g)
+        for (int r = 0; r < rowsPerGroup; ++r)
+            if (&widget == getSelector (rowSelector (g, r)))
+                return -1;
 
-    int index = -1;
-
-    if (findSharedParameter (widget, index))
-        return index;
-
-    return getWidgetParameter (&widget);
-}
-
-int ZintarComponent::setParameterHighlight (int index, bool on, int colourIndex)
-{
-    if (! highlightShared (index, on, colourIndex))
-    {
-        MyJuceSlider* slider = nullptr;
-        MyJuceLabel* label = nullptr;
-
-        if (index == Z::gainIndex || index == Z::mixIndex)
-        {
-            slider = index == Z::gainIndex ? sliderGain : sliderMix;
-            label = index == Z::gainIndex ? labelGain : labelMix;
-        }
-        else if (index >= Z::masterFrequencyIndex && index < Z::loadSpeedIndex)
-        {
-            const auto offset = index - Z::masterFrequencyIndex;
-            slider = rowSliders[(size_t) (offset / rowsPerGroup)][(size_t) (offset % rowsPerGroup)];
-            label = rowLabels[(size_t) (offset / rowsPerGroup)][(size_t) (offset % rowsPerGroup)];
-        }
-
-        if (slider == nullptr)
-            return 0; // indices outside the table mark nothing
-
-        slider->setHighlight (on, colourIndex);
-        label->setHighlight (on, colourIndex);
-    }
-
-    repaint();
-    return 0;
+    return MyMainComponent::getControlParameterIndex (widget);
 }

@@ -19,12 +19,13 @@ class ZintarEditor;
     the five combs, each row a caption, a slider, a value label and an
     agitation selector; and the controls every effect has.
 
-    Widgets report to this component, which turns what the user does into
-    parameter changes of the effect (bracketed by gestures); updateControls
-    after each change message brings the controls whose parameters changed
-    back to the effect's values, and updateMeterAndSpectrum feeds the meter
-    and the spectrum view every 50 ms. The shared controls, and what they
-    do, come from MyMainComponent.
+    Its widgets are bound to their parameters, so MyMainComponent turns what
+    the user does into parameter changes of the effect (bracketed by
+    gestures) and follows the effect: refreshControls after each change
+    message brings the controls whose parameters changed back to the
+    effect's values. Of its own it feeds the meter and the spectrum view
+    every 50 ms (updateMeterAndSpectrum) and keeps some widgets from the
+    host (getControlParameterIndex).
 
     Message thread only.
 */
@@ -46,36 +47,19 @@ public:
     explicit ZintarComponent (ZintarEditor* editor);
     ~ZintarComponent() override;
 
-    /** Brings every control whose parameter is marked changed to the
-        effect's value, without notifications, and shows the effect's preset
-        states, glide, super-preset slots, undo state and identify request. */
-    void updateControls();
-
     /** The output level into the meter and the spectrum into the view; a
         level below 0 (no block since) leaves the meter. */
     void updateMeterAndSpectrum();
 
-    /** Marks or unmarks the widgets of a parameter in highlight colour 0 … 3; returns 0. */
-    int setParameterHighlight (int index, bool on, int colourIndex);
-
-    /** The parameter the host is told a widget stands for; -1 for any other component. */
+    /** The parameter the host is told a widget stands for: as
+        MyMainComponent's, but Gain's and Mix's value labels and the
+        selectors of the three columns stand for none. */
     int getControlParameterIndex (const juce::Component& widget) const;
-
-    /** The parameter a slider, knob or value label sets; -1 for any other component. */
-    int getWidgetParameter (const juce::Component* widget) const;
 
     //==============================================================================
     void paint (juce::Graphics& g) override;
-    void paintOverChildren (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress& key) override;
     void resized() override;
-
-    void sliderValueChanged (juce::Slider* slider) override;
-    void sliderDragStarted (juce::Slider* slider) override;
-    void sliderDragEnded (juce::Slider* slider) override;
-    void labelTextChanged (juce::Label* label) override;
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-    void buttonClicked (juce::Button* button) override;
 
     //==============================================================================
     // The comb bank's own widgets, owned by the component (the shared ones

@@ -8,8 +8,7 @@ class Zintar;
 /** The editor of the comb bank: the main component, which fills it, and a
     resize corner. It restores its size from the effect (wider or taller
     stored sizes than 4000 are no size), stores the size it is given back
-    into the effect, feeds the meter and the spectrum every 50 ms and steps
-    parameters through their value texts for the value labels. */
+    into the effect and feeds the meter and the spectrum every 50 ms. */
 class ZintarEditor : public MyEditor
 {
 public:
@@ -20,25 +19,18 @@ public:
     ~ZintarEditor() override;
 
     void resized() override;
-    void setControlHighlight (ParameterControlHighlightInfo info) override;
     int getControlParameterIndex (juce::Component& component) override;
-    void stepParameterUp (int index) override;
-    void stepParameterDown (int index) override;
+
+    /** Shows the main component and marks the widgets of the parameter. */
     void highlightParameter (int index, bool on, int colourIndex) override;
     void timerUpdate() override;
     juce::ComponentBoundsConstrainer* getResizeConstrainer() override { return &constrainer; }
     void processorChanged (juce::ChangeBroadcaster* source) override;
 
-    /** The host's suggested highlight colour as a colour index 0 … 3: red,
-        blue, green and yellow; any other colour is 0. */
-    static int colourIndexOf (juce::Colour suggested);
-
     Zintar& getZintar() const noexcept { return zintar; }
     ZintarComponent& getMainComponent() noexcept { return mainComponent; }
 
 private:
-    void stepParameter (int index, bool up);
-
     Zintar& zintar;
     ZintarComponent mainComponent;
 

@@ -1,209 +1,130 @@
-// The parameter table of the comb bank: names, steps, defaults and value
-// texts, row by row.
+// The parameter table of the comb bank: its rows as data, and the value of
+// each row of its own.
+
+#include <cmath>
+#include <cstddef>
+#include <iterator>
+#include <vector>
 
 #include "Zintar.h"
 #include "ZintarParams.h"
+#include "parameters/ParameterRows.h"
 #include "values/ValueHelpers.h"
-#include "values/ValueTexts.h"
 
 namespace
 {
-constexpr size_t textSize = 72;
+using R = ParameterRow;
+using P = ZintarParams;
+using Bank = ZintarPresetBank;
 
-bool isSelectorRow (int index)
+constexpr size_t bankAgitation (size_t field) { return offsetof (Bank, agitation) + field; }
+
+// The super-slider's text is not read.
+float noValueOfText (const char*) noexcept { return 0.0f; }
+
+// A key sets Frequency 1 to its pitch.
+float keyToFrequency (int note)
 {
-    return index >= Zintar::masterFreqAgitIndex && index <= Zintar::gainAgitIndex;
+    return P::frequencyToValue (440.0 * std::pow (2.0, (note - 69) / 12.0));
 }
 
-// The comb (0 … 4) of a row of five starting at first, or -1.
-int combOf (int index, int first)
+// The defaults are factory preset 0's texts, read at every call.
+float gainDefault() { return P::textToCombGain ("   0"); }
+float masterFrequencyDefault() { return P::textToMasterFrequency ("0.5"); }
+float frequencyDefault() { return P::textToFrequency (" 1000"); }
+float masterResonanceDefault() { return P::textToMasterResonance ("  1"); }
+float resonanceDefault() { return P::textToResonance (" 90"); }
+float masterLowPassDefault() { return P::textToMasterLowPass ("  1"); }
+float lowPassDefault() { return P::textToLowPass ("19000"); }
+
+// A row of the sound, counted by the statistics.
+R soundRow (const juce::String& name, RowWriter writer, RowReader reader, RowStepper up, RowStepper down, float (*defaultValue)())
 {
-    return index >= first && index < first + Zintar::numCombs ? index - first : -1;
+    return R::continuous (name, writer, reader).steppedBy (up, down).inStatistics().defaultsTo (defaultValue);
 }
 
-using Writer = void (*) (float, char*, size_t);
-
-// The writer of a row whose text follows its value alone, or null.
-Writer valueWriterOf (int index)
+R frequencyRow (int comb)
 {
-    if (combOf (index, Zintar::frequency1Index) >= 0)
-        return ZintarParams::frequencyToText;
+    auto row = soundRow ("Frequency " + juce::String (comb + 1), P::frequencyToText, P::textToFrequency, P::stepFrequencyUp, P::stepFrequencyDown, frequencyDefault);
+    return comb == 0 ? row.midiBy (keyToFrequency) : row;
+}
 
-    if (combOf (index, Zintar::resonance1Index) >= 0)
-        return ZintarParams::resonanceToText;
+R resonanceRow (int comb)
+{
+    return soundRow ("Resonance " + juce::String (comb + 1) + "   ", P::resonanceToText, P::textToResonance, P::stepResonanceUp, P::stepResonanceDown, resonanceDefault);
+}
 
-    if (combOf (index, Zintar::lowPass1Index) >= 0)
-        return ZintarParams::lowPassToText;
-
-    if (Zintar::agitationRows.isAmplitude (index))
-        return agitationAmountToText;
-
-    if (Zintar::agitationRows.isSpeed (index))
-        return agitationSpeedToText;
-
-    switch (index)
-    {
-        case Zintar::interSpeedIndex:
-            return interpolationTimeToText;
-        case Zintar::mixIndex:
-            return ZintarParams::mixToText;
-        case Zintar::gainIndex:
-            return ZintarParams::combGainToText;
-        case Zintar::masterFrequencyIndex:
-            return ZintarParams::masterFrequencyToText;
-        case Zintar::masterResonanceIndex:
-            return ZintarParams::masterResonanceToText;
-        case Zintar::masterLowPassIndex:
-            return ZintarParams::masterLowPassToText;
-        default:
-            return nullptr;
-    }
+R lowPassRow (int comb)
+{
+    return soundRow ("Low-pass " + juce::String (comb + 1), P::lowPassToText, P::textToLowPass, P::stepLowPassUp, P::stepLowPassDown, lowPassDefault);
 }
 } // namespace
 
 //==============================================================================
-juce::String Zintar::getParameterDisplayName (int index)
+ParameterRows Zintar::makeParameterRows()
 {
-    if (const auto comb = combOf (index, frequency1Index); comb >= 0)
-        return "Frequency " + juce::String (comb + 1);
+    // Texts that a row does not read leave its value as it is.
+    ParameterRows rows (ParameterRows::UnreadText::currentValue);
 
-    if (const auto comb = combOf (index, resonance1Index); comb >= 0)
-        return "Resonance " + juce::String (comb + 1) + "   ";
+    rows.add (R::preset().meta().readBy (ParameterRows::presetFromText));
+    rows.add (R::superSlider().meta().readBy (noValueOfText).storedInBankAt (offsetof (Bank, superSlider)));
+    rows.add (R::interSpeed (0.06666667f).storedInBankAt (offsetof (Bank, interSpeed)));
+    rows.add (R::continuous ("Mix", P::mixToText, P::textToMix).steppedBy (P::stepMixUp, P::stepMixDown).defaultsTo (1.0f));
 
-    if (const auto comb = combOf (index, lowPass1Index); comb >= 0)
-        return "Low-pass " + juce::String (comb + 1);
+    // The current value's text knows no "-INF": hosts read it for silence.
+    rows.add (R::continuous ("Gain    ", P::combGainToText, P::textToCombGain).currentTextBy (P::combGainToText).zeroText ("-INF").steppedBy (P::stepCombGainUp, P::stepCombGainDown).defaultsTo (gainDefault));
 
-    if (const auto comb = combOf (index, freqAgit1Index); comb >= 0)
-        return "Freq" + juce::String (comb + 1) + " Agit";
+    // Each column: its master, then the five combs.
+    rows.add (soundRow ("Master Frequency", P::masterFrequencyToText, P::textToMasterFrequency, P::stepMasterFrequencyUp, P::stepMasterFrequencyDown, masterFrequencyDefault));
+    rows.addRun (numCombs, frequencyRow);
+    rows.add (soundRow ("Master Resonance", P::masterResonanceToText, P::textToMasterResonance, P::stepMasterResonanceUp, P::stepMasterResonanceDown, masterResonanceDefault));
+    rows.addRun (numCombs, resonanceRow);
+    rows.add (soundRow ("Master Low-pass", P::masterLowPassToText, P::textToMasterLowPass, P::stepMasterLowPassUp, P::stepMasterLowPassDown, masterLowPassDefault));
+    rows.addRun (numCombs, lowPassRow);
 
-    if (const auto comb = combOf (index, resAgit1Index); comb >= 0)
-        return "Res" + juce::String (comb + 1) + " Agit";
+    rows.add (R::loadSpeed().storedInBankAt (offsetof (Bank, loadSpeed)));
+    rows.addFirstGenerator (bankAgitation (offsetof (ZintarAgitationFields, amplitude1)), bankAgitation (offsetof (ZintarAgitationFields, speed1)));
+    rows.add (R::agitationSwitch ("off", "on", SwitchTextRule::offAtZero).storedInBankAt (bankAgitation (offsetof (ZintarAgitationFields, switchValue))));
 
-    if (const auto comb = combOf (index, lpAgit1Index); comb >= 0)
-        return "LP" + juce::String (comb + 1) + " Agit";
+    // The selectors of the three columns (the master, then the combs), then
+    // Mix's and Gain's, each named after the row it agitates.
+    std::vector<std::pair<juce::String, int>> selectors;
+    const std::pair<const char*, const char*> columns[] = { { "Master Freq Agit", "Freq" }, { "Master Res Agit", "Res" }, { "Master LP Agit", "LP" } };
 
-    if (index >= agitation2AmplIndex && index <= agitation4AmplIndex)
-        return "Agitation " + juce::String (index - agitation2AmplIndex + 2) + " Ampl";
-
-    if (index >= agitation2SpeedIndex && index <= agitation4SpeedIndex)
-        return "Agitation " + juce::String (index - agitation2SpeedIndex + 2) + " Speed";
-
-    switch (index)
+    for (size_t g = 0; g < std::size (columns); ++g)
     {
-        case presetIndex:
-            return "Preset";
-        case superSliderIndex:
-            return "SuperSlider";
-        case interSpeedIndex:
-            return "InterSpeed";
-        case mixIndex:
-            return "Mix";
-        case gainIndex:
-            return "Gain    ";
-        case masterFrequencyIndex:
-            return "Master Frequency";
-        case masterResonanceIndex:
-            return "Master Resonance";
-        case masterLowPassIndex:
-            return "Master Low-pass";
-        case loadSpeedIndex:
-            return "LoadSpeed";
-        case agitation1AmplIndex:
-            return "Agitation 1 Ampl";
-        case agitation1SpeedIndex:
-            return "Agitation 1 Speed";
-        case agitationIndex:
-            return "Agitation";
-        case masterFreqAgitIndex:
-            return "Master Freq Agit";
-        case masterResAgitIndex:
-            return "Master Res Agit";
-        case masterLPAgitIndex:
-            return "Master LP Agit";
-        case mixAgitIndex:
-            return "Mix Agit";
-        case gainAgitIndex:
-            return "Gain Agit";
-        default:
-            return "";
+        const auto master = masterFrequencyIndex + (int) g * (numCombs + 1);
+        selectors.emplace_back (columns[g].first, master);
+
+        for (int comb = 0; comb < numCombs; ++comb)
+            selectors.emplace_back (columns[g].second + juce::String (comb + 1) + " Agit", master + 1 + comb);
     }
+
+    selectors.emplace_back ("Mix Agit", mixIndex);
+    selectors.emplace_back ("Gain Agit", gainIndex);
+    rows.addSelectors (selectors, bankAgitation (offsetof (ZintarAgitationFields, selectors)), true);
+
+    rows.addLaterGenerators (bankAgitation (offsetof (ZintarAgitationFields, amplitudes)), bankAgitation (offsetof (ZintarAgitationFields, speeds)));
+    jassert (rows.size() == numParameters);
+    return rows;
 }
 
-bool Zintar::isDiscreteParameter (int index)
+float Zintar::getOwnParameterValue (int index)
 {
-    return index == presetIndex || index == loadSpeedIndex || index == agitationIndex || isSelectorRow (index);
-}
+    const auto comb = [index] (int first)
+    { return index >= first && index < first + numCombs ? (size_t) (index - first) : (size_t) numCombs; };
 
-int Zintar::getNumStepsOfParameter (int index)
-{
-    if (index == presetIndex)
-        return 16;
+    if (const auto k = comb (frequency1Index); k < (size_t) numCombs)
+        return combFrequency[k];
 
-    if (index == loadSpeedIndex || index == agitationIndex)
-        return 2;
+    if (const auto k = comb (resonance1Index); k < (size_t) numCombs)
+        return combResonance[k];
 
-    return isSelectorRow (index) ? 8 : 1024;
-}
-
-float Zintar::getParameterDefault (int index)
-{
-    // Factory preset 0, read as the texts it is stored as.
-    if (combOf (index, frequency1Index) >= 0)
-        return ZintarParams::textToFrequency (" 1000");
-
-    if (combOf (index, resonance1Index) >= 0)
-        return ZintarParams::textToResonance (" 90");
-
-    if (combOf (index, lowPass1Index) >= 0)
-        return ZintarParams::textToLowPass ("19000");
+    if (const auto k = comb (lowPass1Index); k < (size_t) numCombs)
+        return combLowPass[k];
 
     switch (index)
     {
-        case interSpeedIndex:
-            return 0.06666667f;
-        case mixIndex:
-            return 1.0f;
-        case gainIndex:
-            return ZintarParams::textToCombGain ("   0");
-        case masterFrequencyIndex:
-            return ZintarParams::textToMasterFrequency ("0.5");
-        case masterResonanceIndex:
-            return ZintarParams::textToMasterResonance ("  1");
-        case masterLowPassIndex:
-            return ZintarParams::textToMasterLowPass ("  1");
-        default:
-            return 0.0f;
-    }
-}
-
-float Zintar::getParameterValue (int index)
-{
-    if (Zintar::agitationRows.isAmplitude (index))
-        return agitationAmounts[agitationRows.amplitudeGenerator (index)];
-
-    if (Zintar::agitationRows.isSpeed (index))
-        return agitationSpeeds[agitationRows.speedGenerator (index)];
-
-    if (isSelectorRow (index))
-        return agitationSelectors[(size_t) (index - masterFreqAgitIndex)];
-
-    if (const auto comb = combOf (index, frequency1Index); comb >= 0)
-        return combFrequency[(size_t) comb];
-
-    if (const auto comb = combOf (index, resonance1Index); comb >= 0)
-        return combResonance[(size_t) comb];
-
-    if (const auto comb = combOf (index, lowPass1Index); comb >= 0)
-        return combLowPass[(size_t) comb];
-
-    switch (index)
-    {
-        case presetIndex:
-            return presetValue;
-        case superSliderIndex:
-            return superSlider;
-        case interSpeedIndex:
-            return interSpeed;
         case mixIndex:
             return mix;
         case gainIndex:
@@ -214,126 +135,16 @@ float Zintar::getParameterValue (int index)
             return masterResonance;
         case masterLowPassIndex:
             return masterLowPass;
-        case loadSpeedIndex:
-            return loadSpeed ? 1.0f : 0.0f;
-        case agitationIndex:
-            return agitationSwitch;
         default:
             return 0.0f;
     }
 }
 
-//==============================================================================
-juce::String Zintar::getParameterValueText (int index)
+float Zintar::midiValueToParameter (int index, int value, int baseNote)
 {
-    char text[textSize];
+    // A key sets the master factor to its interval from the reference key.
+    if (index == masterFrequencyIndex)
+        return juce::jlimit (0.0f, 1.0f, (float) (0.5 * std::pow (2.0, (value - baseNote) / 12.0)));
 
-    // Tempo-synchronised rows show their note length.
-    if ((index == interSpeedIndex || Zintar::agitationRows.isSpeed (index)) && isSyncOn (index))
-    {
-        getSyncText (index, text, sizeof (text));
-        return text;
-    }
-
-    if (isSelectorRow (index))
-    {
-        agitationSelectorToText (getParameterValue (index), text, 64);
-        return text;
-    }
-
-    if (auto* writer = valueWriterOf (index))
-        return valueTextOf (writer, getParameterValue (index));
-
-    switch (index)
-    {
-        case presetIndex:
-            return formattedValueText ("%2.0f", 15.0f * presetValue + 1.0f);
-        case superSliderIndex:
-            getSuperSliderText (superSlider, text, sizeof (text));
-            return text;
-        case loadSpeedIndex:
-            return loadSpeed ? "on" : "off";
-        case agitationIndex:
-            return agitationOn ? "on" : "off";
-        default:
-            return " ";
-    }
-}
-
-juce::String Zintar::getTextForParameterValue (int index, float x, int maxLength)
-{
-    if (isSelectorRow (index))
-    {
-        char text[textSize];
-        agitationSelectorToText (x, text, juce::jlimit (0, 64, maxLength));
-        return text;
-    }
-
-    // Hosts read "-INF" for silence.
-    if (index == gainIndex && x == 0.0f)
-        return "-INF";
-
-    if (auto* writer = valueWriterOf (index))
-        return valueTextOf (writer, x);
-
-    switch (index)
-    {
-        case presetIndex:
-            return formattedValueText ("%2.0f", 15.0f * x + 1.0f);
-        case superSliderIndex:
-        {
-            char text[textSize];
-            getSuperSliderText (x, text, sizeof (text));
-            return text;
-        }
-        case loadSpeedIndex:
-            return x < 0.5f ? "off" : "on";
-        case agitationIndex:
-            return x == 0.0f ? "off" : "on";
-        default:
-            return " ";
-    }
-}
-
-float Zintar::getParameterValueFromText (int index, const juce::String& string)
-{
-    const auto* text = string.toRawUTF8();
-
-    if (Zintar::agitationRows.isAmplitude (index))
-        return textToAgitationAmount (text);
-
-    if (Zintar::agitationRows.isSpeed (index))
-        return textToAgitationSpeed (text);
-
-    if (combOf (index, frequency1Index) >= 0)
-        return ZintarParams::textToFrequency (text);
-
-    if (combOf (index, resonance1Index) >= 0)
-        return ZintarParams::textToResonance (text);
-
-    if (combOf (index, lowPass1Index) >= 0)
-        return ZintarParams::textToLowPass (text);
-
-    switch (index)
-    {
-        case presetIndex:
-            return (parseFloat (text) - 1.0f) / 15.0f;
-        case interSpeedIndex:
-            return textToInterpolationTime (text);
-        case mixIndex:
-            return ZintarParams::textToMix (text);
-        case gainIndex: // the hosts' text for 0, "-INF", reads back as silence
-            return string.trimStart().startsWithIgnoreCase ("-inf") ? 0.0f : ZintarParams::textToCombGain (text);
-        case masterFrequencyIndex:
-            return ZintarParams::textToMasterFrequency (text);
-        case masterResonanceIndex:
-            return ZintarParams::textToMasterResonance (text);
-        case masterLowPassIndex:
-            return ZintarParams::textToMasterLowPass (text);
-        case loadSpeedIndex:
-        case agitationIndex:
-            return switchValueFromText (string, getParameterValue (index));
-        default:
-            return isSelectorRow (index) ? getParameterValue (index) : 0.0f;
-    }
+    return MyEffect::midiValueToParameter (index, value, baseNote);
 }

@@ -13,9 +13,6 @@
 
 namespace
 {
-// Rows whose values can follow the host tempo, in every bank and preset.
-constexpr int syncableRows[] = { Zintar::agitation1SpeedIndex, Zintar::agitation2SpeedIndex, Zintar::agitation3SpeedIndex, Zintar::agitation4SpeedIndex, Zintar::interSpeedIndex };
-
 float clamp01 (float v)
 {
     return std::isfinite (v) ? juce::jlimit (0.0f, 1.0f, v) : 0.0f;
@@ -159,7 +156,7 @@ std::vector<SoundWord> agitationWordsInApplyOrder()
 } // namespace
 
 //==============================================================================
-PresetLayout Zintar::makePresetLayout()
+PresetLayout Zintar::makePresetLayout (const ParameterRows& rows)
 {
     PresetLayout layout;
     const auto sound = offsetof (ZintarPreset, sound);
@@ -196,7 +193,7 @@ PresetLayout Zintar::makePresetLayout()
     layout.bankSuperSliderOffset = (int) offsetof (ZintarPresetBank, superSlider);
     layout.bankSyncOffset = (int) offsetof (ZintarPresetBank, syncRecords);
     layout.bankLoadSpeedOffset = (int) offsetof (ZintarPresetBank, loadSpeed);
-    layout.syncableParameters.assign (std::begin (syncableRows), std::end (syncableRows));
+    layout.syncableParameters = rows.syncableRows();
     layout.superSliderSyncParameters = { agitation1SpeedIndex, agitation2SpeedIndex, agitation3SpeedIndex, agitation4SpeedIndex };
     layout.loadSpeedParameter = loadSpeedIndex;
     layout.randomPresets = true;

@@ -1,6 +1,6 @@
 // The comb bank's part of the state chunk: the plug-in codes it reads, the
-// upgrade of version-102 banks, the headerless format of an earlier release
-// and the comparison of a program chunk with the current bank.
+// headerless format of an earlier release and the comparison of a program
+// chunk with the current bank.
 
 #include <cstddef>
 #include <cstring>
@@ -26,21 +26,6 @@ bool Zintar::acceptsPluginCode (int32_t code)
 {
     // The older codes come from earlier versions of the effect.
     return code == fourCharCode ("TrZn") || code == fourCharCode ("Zntr") || code == fourCharCode ("TrZ5");
-}
-
-void Zintar::upgradeBank (uint8_t* bytes, int version)
-{
-    if (version > 102)
-        return;
-
-    ZintarPresetBank bank;
-    std::memcpy (&bank, bytes, sizeof (bank));
-    agitationRows.removeLaterGenerators (bank.syncRecords, bank.agitation.amplitudes, bank.agitation.speeds);
-
-    for (auto& preset : bank.presets)
-        agitationRows.removeLaterGenerators (preset.syncRecords, preset.agitation.amplitudes, preset.agitation.speeds);
-
-    std::memcpy (bytes, &bank, sizeof (bank));
 }
 
 bool Zintar::convertOldFormatBank (const uint8_t* oldBytes, uint8_t* bytes)

@@ -292,6 +292,21 @@ void MyEffect::assignOutputChannels (juce::AudioBuffer<float>& buffer)
         assign ({ 0 });
 }
 
+void MyEffect::clearChannelsWithoutRole (juce::AudioBuffer<float>& buffer, int usedRoles) noexcept
+{
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+    {
+        const auto* channel = buffer.getReadPointer (c);
+        auto written = false;
+
+        for (int role = 0; role < 8; ++role)
+            written = written || (((usedRoles >> role) & 1) != 0 && outputChannels[role] == channel);
+
+        if (! written)
+            buffer.clear (c, 0, buffer.getNumSamples());
+    }
+}
+
 void MyEffect::reportLatency (int frameSize, float mix, int extra)
 {
     const auto m = minimumLatency;

@@ -296,6 +296,11 @@ public:
     /** Points the eight output roles at the block's channels by the output
         count. Roles that the layout leaves unassigned write into a scratch sink. */
     virtual void assignOutputChannels (juce::AudioBuffer<float>& buffer);
+
+    /** Silences every channel of the buffer that none of the used roles (one
+        bit per role) points at since assignOutputChannels: a channel that the
+        layout's output table leaves out would keep its input. Audio thread. */
+    void clearChannelsWithoutRole (juce::AudioBuffer<float>& buffer, int usedRoles) noexcept;
     virtual bool reserved152() { return true; }
     virtual bool followsInputChannelCount() { return false; }
     virtual void channelConfigurationChanged() {}

@@ -160,6 +160,47 @@ void MyMainComponent::makeSelector (int parameter)
     selectors[(size_t) i] = selector;
 }
 
+void MyMainComponent::makePresetControls()
+{
+    makePresetGrid();
+    makeInterSpeedSlider();
+    makeInterSpeedLabel();
+    makeLoadSpeedButton();
+    makeSuperPreset();
+}
+
+void MyMainComponent::makeAgitationControls()
+{
+    makeDepthKnob();
+    makeAgitationButton();
+    makeDepthLabel();
+    makeSpeedKnob();
+    makeSpeedLabel();
+}
+
+void MyMainComponent::makeBottomRow (bool withNewVersionLink, OscPanelPlace oscPanelPlace)
+{
+    makeAboutButton();
+
+    if (withNewVersionLink)
+        makeNewVersionLink();
+
+    makeMidiPanel();
+    makeGeneratorSelector();
+    makeMidiButton();
+    makeOscButton();
+
+    if (oscPanelPlace == OscPanelPlace::beforeUndo)
+        makeOscPanel();
+
+    makeUndoButton();
+    makeRedoButton();
+    makeDocumentationButton();
+
+    if (oscPanelPlace == OscPanelPlace::last)
+        makeOscPanel();
+}
+
 void MyMainComponent::makeNewVersionLink()
 {
     newVersionLink = add (std::make_unique<juce::HyperlinkButton> ("new version", juce::URL ("https://shop.trevant.example")), false);

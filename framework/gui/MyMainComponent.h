@@ -203,6 +203,27 @@ protected:
     void makeDocumentationButton();
     void makeOscPanel();
 
+    /** The preset grid, the glide time's slider and value label, the
+        LoadSpeed switch and the super-preset row, in this order. */
+    void makePresetControls();
+
+    /** The depth knob, the agitation switch, the depth label, the speed
+        knob and the speed label, in this order. */
+    void makeAgitationControls();
+
+    /** Where the OSC panel lies among the bottom row's widgets. */
+    enum class OscPanelPlace
+    {
+        last,
+        beforeUndo
+    };
+
+    /** The shared widgets of the bottom row, in this order: About, the link
+        to a newer version (when the panel has one), the MIDI binding panel,
+        the generator chooser, the MIDI and OSC buttons, undo, redo and the
+        manual's button, with the OSC panel last or before undo. */
+    void makeBottomRow (bool withNewVersionLink, OscPanelPlace oscPanelPlace);
+
     // The MIDI binding and OSC panels share their place: showing one hides the other.
     void componentVisibilityChanged (juce::Component& component) override;
 
@@ -291,7 +312,7 @@ protected:
     // (through the editor), steps by drags and switches tempo sync when its
     // row is synchronisable; a bound switch sets 1 or 0 by its toggle state,
     // a momentary one while it is held down; a pad sets both its
-    // parameters (x first, or y first). The refresh brings each to its
+    // parameters, inside a gesture on each. The refresh brings each to its
     // parameter's value when the parameter is marked changed (a pad when
     // either of its two is), a highlight marks them all but the pads, and
     // the host is told each stands for its parameter (a pad for x). A
@@ -316,7 +337,9 @@ protected:
         yFirst
     };
 
-    void bindPad (MyJuceSlider2D* pad, int xParameter, int yParameter, PadOrder order = PadOrder::xFirst);
+    /** A pad sets its values in valueOrder and begins and ends its two
+        gestures in gestureOrder. */
+    void bindPad (MyJuceSlider2D* pad, int xParameter, int yParameter, PadOrder valueOrder = PadOrder::xFirst, PadOrder gestureOrder = PadOrder::xFirst);
 
     /** The effect's own part of refreshControls, before the bound widgets:
         widgets that show several parameters take those parameters' flags
@@ -353,7 +376,7 @@ private:
         juce::Component* widget = nullptr;
         BindingKind kind = BindingKind::slider;
         int parameter = -1, yParameter = -1;
-        bool yFirst = false;
+        bool yFirst = false, gesturesYFirst = false;
         bool oneGesture = false; // a momentary switch's press and release in one gesture
     };
 

@@ -61,12 +61,12 @@ void MyMainComponent::bindLabel (MyJuceLabel* label, int parameter) { bind ({ la
 void MyMainComponent::bindSwitch (MyJuceSimpleTextButton* button, int parameter) { bind ({ button, BindingKind::toggle, parameter }); }
 void MyMainComponent::bindMomentarySwitch (MyJuceSimpleTextButton* button, int parameter, PressGesture gesture)
 {
-    bind ({ button, BindingKind::momentary, parameter, -1, false, gesture == PressGesture::pressToRelease });
+    bind ({ button, BindingKind::momentary, parameter, -1, false, false, gesture == PressGesture::pressToRelease });
 }
 
-void MyMainComponent::bindPad (MyJuceSlider2D* pad, int xParameter, int yParameter, PadOrder order)
+void MyMainComponent::bindPad (MyJuceSlider2D* pad, int xParameter, int yParameter, PadOrder valueOrder, PadOrder gestureOrder)
 {
-    bind ({ pad, BindingKind::pad, xParameter, yParameter, order == PadOrder::yFirst });
+    bind ({ pad, BindingKind::pad, xParameter, yParameter, valueOrder == PadOrder::yFirst, gestureOrder == PadOrder::yFirst });
 }
 
 const MyMainComponent::Binding* MyMainComponent::bindingOf (const juce::Component* widget) const
@@ -190,8 +190,10 @@ bool MyMainComponent::handleBoundSlider (juce::Slider* slider, SliderEvent event
         return true;
     }
 
-    // A pad stands for both its parameters; its gestures go x first.
+    // A pad stands for both its parameters.
     auto* pad = static_cast<MyJuceSlider2D*> (slider);
+    const auto first = b->gesturesYFirst ? b->yParameter : b->parameter;
+    const auto second = b->gesturesYFirst ? b->parameter : b->yParameter;
 
     switch (event)
     {
@@ -206,12 +208,12 @@ bool MyMainComponent::handleBoundSlider (juce::Slider* slider, SliderEvent event
 
             break;
         case SliderEvent::dragStarted:
-            effect.beginParameterGesture (b->parameter);
-            effect.beginParameterGesture (b->yParameter);
+            effect.beginParameterGesture (first);
+            effect.beginParameterGesture (second);
             break;
         case SliderEvent::dragEnded:
-            effect.endParameterGesture (b->parameter);
-            effect.endParameterGesture (b->yParameter);
+            effect.endParameterGesture (first);
+            effect.endParameterGesture (second);
             break;
     }
 

@@ -509,6 +509,12 @@ void CodecOSC::dispatch (const Packet& packet)
         oscBundleReceived (packet.element.getBundle());
 }
 
+void CodecOSC::receiveDatagram (const void* data, size_t size, const juce::String& senderAddress, int senderPort)
+{
+    if (auto element = decodeOscPacket (data, size))
+        dispatch ({ *element, senderAddress, senderPort });
+}
+
 bool CodecOSC::isRequestAllowed() const
 {
     return handlingRequest && enabled && (remoteAddress.isEmpty() || isSameIPv4 (requestSenderAddress, remoteAddress));

@@ -123,6 +123,12 @@ public:
         taken port, no probe, no warning. */
     void restoreSnapshot (const Snapshot& snapshot);
 
+    /** Decodes a datagram and handles it at once, as a datagram that the
+        socket reads from that sender is handled; a malformed one is
+        dropped. Message thread. For tests and fuzzing, which reach the
+        handling without a socket. */
+    void receiveDatagram (const void* data, size_t size, const juce::String& senderAddress, int senderPort);
+
     //==============================================================================
     void oscMessageReceived (const juce::OSCMessage&) override {}
     void oscBundleReceived (const juce::OSCBundle&) override {}

@@ -307,7 +307,7 @@ juce::String MyEffect::getParameterValueText (int index)
         case RowRole::loadSpeed:
             return switchText (*row, value != 0.0f);
         case RowRole::agitationSelector:
-            if (row->writer == nullptr)
+            if (row->writer == nullptr && row->onWord == nullptr)
             {
                 agitationSelectorToText (value, text, 64);
                 return text;
@@ -357,6 +357,9 @@ juce::String MyEffect::getTextForParameterValue (int index, float x, int maxLeng
         case RowKind::switchRow:
             return switchText (*row, isOnText (*row, x));
         case RowKind::selector:
+            if (row->onWord != nullptr)
+                return switchText (*row, isOnText (*row, x));
+
             agitationSelectorToText (x, text, row->textShortened ? juce::jlimit (0, 64, maxLength) : 64);
             return text;
         case RowKind::continuous:
@@ -383,7 +386,7 @@ float MyEffect::getParameterValueFromText (int index, const juce::String& text)
     if (row->zeroValueText != nullptr && text.trimStart().startsWithIgnoreCase (row->zeroValueText))
         return 0.0f;
 
-    if (row->kind == RowKind::switchRow)
+    if (row->kind == RowKind::switchRow || (row->kind == RowKind::selector && row->onWord != nullptr))
         if (const auto v = switchValueOfText (*row, text); v >= 0.0f)
             return v;
 

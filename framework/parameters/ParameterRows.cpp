@@ -178,6 +178,15 @@ ParameterRow& ParameterRow::midiBy (float (*mapping) (int value))
     return *this;
 }
 
+ParameterRow& ParameterRow::shownAsSwitch (const char* off, const char* on, SwitchTextRule rule)
+{
+    jassert (kind == RowKind::selector);
+    offWord = off;
+    onWord = on;
+    switchRule = rule;
+    return *this;
+}
+
 ParameterRow& ParameterRow::storedInBankAt (size_t offset)
 {
     bankOffset = (int) offset;

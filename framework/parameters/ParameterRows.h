@@ -108,8 +108,8 @@ struct ParameterRow
     ParameterRow& currentTextBy (RowWriter writer);
 
     /** The text of any value has a writer of its own (a framework row's,
-        such as a selector that shows only "on" or "off", or whose texts
-        are the effect's words). */
+        such as a selector whose texts are the effect's words; a selector
+        that shows only "on" or "off" is shownAsSwitch). */
     ParameterRow& writtenBy (RowWriter writer);
     ParameterRow& readBy (RowReader reader);
 
@@ -122,6 +122,10 @@ struct ParameterRow
 
     /** A MIDI value 0 … 127 as the row's value (base: value ÷ 127). */
     ParameterRow& midiBy (float (*mapping) (int value));
+
+    /** A selector shown and read as a switch: its two words by the rule,
+        without the generator. */
+    ParameterRow& shownAsSwitch (const char* offWord, const char* onWord, SwitchTextRule rule);
 
     /** Where the current bank keeps a framework row's value: a float, or
         for "LoadSpeed" a byte of 0 or 1. */

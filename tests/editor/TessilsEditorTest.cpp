@@ -11,11 +11,8 @@ using Bounds = juce::Rectangle<int>;
 
 EditorFacts tessilsEditorFacts()
 {
-    EditorFacts f;
-    f.name = "Tessils";
-    f.make = []
-    { return std::make_unique<QuietEffect<Tessils>>(); };
-    f.design = { 550, 380 };
+    auto f = editorFactsOf<QuietEffect<Tessils>> ("Tessils", { 550, 380 });
+    f.hasNewVersionLink = true;
 
     // Taps spread over most of the display, moved to their places by audio.
     f.prepareSnapshot = [] (MyEffect& effect, MyEditor&)
@@ -42,14 +39,6 @@ EditorFacts tessilsEditorFacts()
           { return juce::Point<int> (2, 2); },
           0xffededed,
           "the display frame" },
-        { [] (int, int h)
-          { return juce::Point<int> (30, h - 51); },
-          0xff8996a0,
-          "the stripe above the bottom row" },
-        { [] (int w, int h)
-          { return juce::Point<int> (w / 2, h - 48); },
-          0xff4e4e56,
-          "the gap in the stripe" },
         { [] (int w, int)
           { return juce::Point<int> (w - 95, 10); },
           0xff000000,

@@ -191,9 +191,10 @@ TEST (EveryEffect, AnEngineWhoseMemoryCannotBeHadLeavesASilentEffect)
         {
             // Every buffer of a quarter of a megabyte or more fails: the
             // delay lines, loops and captures of the engines. The comb
-            // bank's spectrum feed is as large; its lines fail alone.
+            // bank's lines are shorter at this rate: its buffers fail from
+            // their length up, its spectrum feed among them.
             const auto zintar = std::string (k.name) == "Zintar";
-            ScopedAllocationFailure failure (zintar ? sizeof (float) * (unsigned long) ZintarEngine::lineLengthFor (sampleRate) : 256 * 1024, ! zintar);
+            ScopedAllocationFailure failure (zintar ? sizeof (float) * (unsigned long) ZintarEngine::lineLengthFor (sampleRate) : 256 * 1024, true);
             ASSERT_NO_THROW (effect = make (k, memory));
             ASSERT_NO_THROW (prepare (*effect, k.channels));
             failures = failure.getFailures();

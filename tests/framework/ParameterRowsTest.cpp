@@ -75,6 +75,7 @@ public:
         rows.addFirstGenerator (offsetof (Bank, amplitude1), offsetof (Bank, speed1));
         rows.add (R::agitationSwitch ("Off", "On", SwitchTextRule::offAtZero).switchStoredAsOnOrOff().storedInBankAt (offsetof (Bank, switchValue)));
         rows.addSelectors ({ { "Level Agit", levelIndex }, { "Mode Agit", modeIndex }, { "Spare Agit", levelIndex } }, offsetof (Bank, selectors), true);
+        rows.at (spareAgitIndex).shownAsSwitch ("off", "on", SwitchTextRule::onAboveHalf);
         rows.addLaterGenerators (offsetof (Bank, amplitudes), offsetof (Bank, speeds));
         return rows;
     }
@@ -370,6 +371,21 @@ TEST (ParameterRows, SwitchesReadOnAndOffAndTheirWordsOtherTextsAsTheTableSays)
             EXPECT_NEAR (effect.getParameterValueFromText (c.index, c.text), unread == ParameterRows::UnreadText::zero ? c.zeroRule : c.currentRule, 1e-6f)
                 << c.index << " from \"" << c.text << "\"";
     }
+}
+
+TEST (ParameterRows, ASelectorShownAsASwitch)
+{
+    E effect (ParameterRows::UnreadText::currentValue);
+
+    // Its words by the rule, at any length, without the generator.
+    EXPECT_EQ (effect.getTextForParameterValue (E::spareAgitIndex, 0.5f, 64), "off");
+    EXPECT_EQ (effect.getTextForParameterValue (E::spareAgitIndex, 5.0f / 7.0f, 2), "on");
+    effect.setParameterValue (E::spareAgitIndex, 5.0f / 7.0f);
+    EXPECT_EQ (effect.getParameterValueText (E::spareAgitIndex), "on");
+    EXPECT_EQ (effect.getParameterValueFromText (E::spareAgitIndex, " OFF"), 0.0f);
+    EXPECT_EQ (effect.getParameterValueFromText (E::spareAgitIndex, "on"), 1.0f);
+    EXPECT_EQ (effect.getParameterValueFromText (E::spareAgitIndex, "3 on"), 5.0f / 7.0f) << "any other text leaves it";
+    EXPECT_EQ (effect.getTextForParameterValue (E::levelAgitIndex, 5.0f / 7.0f, 64), "3 on") << "the other selectors as they were";
 }
 
 TEST (ParameterRows, RowsAddedInRunsGetTheirNamesFromTheirPlaceInTheRun)

@@ -111,8 +111,10 @@ TEST_F (GlaskorParameterTableTest, TextsForValuesAndBack)
         { Glaskor::freezeIndex, "on", 1.0f },
         { Glaskor::freezeIndex, "Off", 0.0f },
         { Glaskor::agitationIndex, "on", 1.0f },
-        { Glaskor::beginAgitIndex, "on", 0.0f }, // the selectors have no text to read
-        { Glaskor::widthAgitIndex, "on", 0.0f },
+        { Glaskor::beginAgitIndex, "on", 1.0f }, // the selectors read their two words as the switches do
+        { Glaskor::widthAgitIndex, " OFF", 0.0f },
+        { Glaskor::widthAgitIndex, "3 on", 0.0f }, // and no generator
+
     };
 
     for (const auto& c : fromText)

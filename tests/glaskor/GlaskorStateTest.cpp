@@ -87,12 +87,11 @@ StateChunkFacts glaskorStateFacts()
     f.oldBankSize = sizeof (GlaskorLegacyBank);
     f.oldFormatRestSize = 2 * (5 + 4 * (size_t) length);
     f.checkPlayable = checkPositions;
-    f.giveHostileSource = [] (MyEffect& effect)
-    {
-        effect.setParameterValue (G::loopsIndex, 0.1f);
-        SignalFeed feed;
-        holdAWholeCapture (effect, feed);
-    };
+    f.hostileSource = { { { G::loopsIndex, 0.1f } }, MyEffect::interSpeedParameter, [] (MyEffect& effect)
+                        {
+                            SignalFeed feed;
+                            holdAWholeCapture (effect, feed);
+                        } };
 
     // Mutations keep to the header, the banks and the bindings: the sound
     // blocks have tests of their own.

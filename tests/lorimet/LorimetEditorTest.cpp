@@ -19,11 +19,7 @@ using Bounds = juce::Rectangle<int>;
 
 EditorFacts lorimetEditorFacts()
 {
-    EditorFacts f;
-    f.name = "Lorimet";
-    f.make = []
-    { return std::make_unique<QuietEffect<Lorimet>>(); };
-    f.design = { 497, 454 };
+    auto f = editorFactsOf<QuietEffect<Lorimet>> ("Lorimet", { 497, 454 });
     f.interSpeedLabelReported = true;
     f.prepareSnapshot = [] (MyEffect& effect, MyEditor&)
     {

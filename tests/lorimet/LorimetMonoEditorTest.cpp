@@ -29,11 +29,7 @@ struct MonoEditorFixture : EditorFixture<RecordingEffect<LorimetMono>, LorimetMo
 
 EditorFacts lorimetMonoEditorFacts()
 {
-    EditorFacts f;
-    f.name = "LorimetMono";
-    f.make = []
-    { return std::make_unique<QuietEffect<LorimetMono>>(); };
-    f.design = { 480, 380 };
+    auto f = editorFactsOf<QuietEffect<LorimetMono>> ("LorimetMono", { 480, 380 });
     f.interSpeedLabelReported = true;
     f.prepareSnapshot = [] (MyEffect& effect, MyEditor&)
     {

@@ -69,14 +69,8 @@ void indicesInTables (MyEffect& effect)
 
 StateChunkFacts lorimetMonoStateFacts()
 {
-    StateChunkFacts f;
-    f.name = "LorimetMono";
-    f.make = []
-    { return std::make_unique<QuietLorimetMono>(); };
-    f.bankSize = bankSize;
-    f.code = fourCharCode ("LoRa"); // the AAX plug-in's, which the two-channel effect writes there too
-    f.stateSize = 52556;
-    f.programSize = 10912;
+    // It writes the AAX plug-in's code, which the two-channel effect writes there too.
+    auto f = stateChunkFactsOf<QuietLorimetMono> ("LorimetMono", bankSize, "LoRa", 52556, 10912);
     f.reverseBank = reverseBank;
     f.giveDistinctState = giveDistinctState;
     f.syncedRow = M::agitation1SpeedIndex;
@@ -90,13 +84,7 @@ StateChunkFacts lorimetMonoStateFacts()
 
     f.oldBankSize = sizeof (LorimetMonoOldBank);
     f.checkPlayable = indicesInTables;
-    f.giveHostileSource = [] (MyEffect& effect)
-    {
-        effect.setCurrentProgram (1);
-        effect.setParameterValue (M::passRejectIndex, 1.0f);
-        effect.setParameterSyncOn (M::interSpeedIndex, true);
-        effect.savePreset (3, 1);
-    };
+    f.hostileSource = { { { M::passRejectIndex, 1.0f } }, M::interSpeedIndex };
     f.hostile = { 2025, 120, 60, 0, 8 };
     f.scenario = { 0x7cb50e3f2f030029ull, 0xd073491630ba8a7dull, 0xe61b04053f37b125ull, 0xf017a5b02d15e6ebull };
     return f;

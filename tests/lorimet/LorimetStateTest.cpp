@@ -81,14 +81,7 @@ void indicesInTables (MyEffect& effect)
 
 StateChunkFacts lorimetStateFacts()
 {
-    StateChunkFacts f;
-    f.name = "Lorimet";
-    f.make = []
-    { return std::make_unique<QuietLorimet>(); };
-    f.bankSize = bankSize;
-    f.code = fourCharCode ("TrLm");
-    f.stateSize = 86136;
-    f.programSize = 17836;
+    auto f = stateChunkFactsOf<QuietLorimet> ("Lorimet", bankSize, "TrLm", 86136, 17836);
     f.reverseBank = reverseBank;
     f.giveDistinctState = giveDistinctState;
     f.syncedRow = L::agitation1SpeedIndex;
@@ -107,13 +100,7 @@ StateChunkFacts lorimetStateFacts()
 
     f.oldBankSize = sizeof (LorimetOldBank);
     f.checkPlayable = indicesInTables;
-    f.giveHostileSource = [] (MyEffect& effect)
-    {
-        effect.setCurrentProgram (1);
-        effect.setParameterValue (L::rPassRejectIndex, 1.0f);
-        effect.setParameterSyncOn (L::interSpeedIndex, true);
-        effect.savePreset (3, 1);
-    };
+    f.hostileSource = { { { L::rPassRejectIndex, 1.0f } }, L::interSpeedIndex };
     f.hostile = { 2024, 120, 60, 77, 12 };
     f.scenario = { 0x50f133fc6dbb4e61ull, 0x50f133fc6dbb4e61ull, 0x7a177f3c79d81041ull, 0xd8dc0f21cb0408f2ull };
     return f;
@@ -205,21 +192,13 @@ TEST_F (LorimetStateTest, TheOldFormatConvertsIntoFreshBanks)
         }
     }
 
-    const auto* oldBytes = reinterpret_cast<const uint8_t*> (old.data());
-    const Bytes state (oldBytes, oldBytes + 5 * sizeof (LorimetOldBank));
+    const auto state = bytesOf (old);
     ASSERT_EQ (state.size(), 28940u);
 
     // The target's banks hold other data that the conversion must not keep.
     QuietLorimet target;
 
-    for (int b = 0; b < 5; ++b)
-    {
-        target.setCurrentProgram (b);
-        target.changeProgramName (b, "Other");
-        target.setParameterValue (L::agitation2AmplIndex, 0.9f);
-        target.setParameterValue (L::mixAgitIndex, 1.0f);
-        target.savePreset (4, 1);
-    }
+    giveEveryBankOtherData (target, { { L::agitation2AmplIndex, 0.9f }, { L::mixAgitIndex, 1.0f } });
 
     ASSERT_TRUE (readState (target, state));
 

@@ -102,6 +102,15 @@ TEST (MarvoshComponent, ValueLabelsStepByTheirRules)
     f.stepUp (*c.valueLabelOf (M::initialPitchIndex));
     EXPECT_NEAR (f.effect.getParameterValue (M::initialPitchIndex), f.effect.getParameterValueFromText (M::initialPitchIndex, "0.1"), 1.0e-6f);
 
+    // At 96 kHz Delay steps by the milliseconds that play there.
+    f.effect.setPlayConfigDetails (2, 2, 96000.0, 512);
+    f.effect.prepareToPlay (96000.0, 512);
+    f.effect.setParameterValue (M::delayIndex, f.effect.getParameterValueFromText (M::delayIndex, "1000"));
+    f.refresh();
+    EXPECT_EQ (c.valueLabelOf (M::delayIndex)->getText(), "1000 ms");
+    f.stepUp (*c.valueLabelOf (M::delayIndex));
+    EXPECT_EQ (f.effect.getParameterValueText (M::delayIndex), "1001 ms");
+
     // The agitation amplitude label steps the generator shown.
     f.selectGenerator (4);
     f.stepUp (*c.depthLabel);

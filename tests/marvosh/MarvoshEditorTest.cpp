@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "EditorFixture.h"
+#include "EditorSuite.h"
+#include "EffectTestSupport.h"
 #include "Marvosh.h"
 #include "MarvoshEditor.h"
 #include "Snapshots.h"
@@ -46,47 +48,58 @@ bool masked (const juce::Image& strip, int x, int y)
 {
     return strip.getPixelAt (x, y).getBrightness() < 0.1f;
 }
+
+EditorFacts marvoshEditorFacts()
+{
+    EditorFacts f;
+    f.name = "Marvosh";
+    f.make = []
+    { return std::make_unique<QuietEffect<Marvosh>>(); };
+    f.design = { 560, 380 };
+
+    // Pair A/B sounds a fragment from further back, pair C/D one of the side chain.
+    f.prepareSnapshot = [] (MyEffect& e, MyEditor&)
+    {
+        auto& effect = static_cast<Marvosh&> (e);
+        effect.setParameterValue (M::fragmentIndex, 0.6f);
+        effect.setParameterValue (M::delayIndex, 0.4f);
+        effect.setParameterValue (M::envelopeIndex, 0.5f);
+        auto& engine = effect.getEngine();
+        engine.getPlayer (MarvoshEngine::playerA).delay = 52429;
+        engine.getPlayer (MarvoshEngine::playerC).delay = 26214;
+        engine.getPlayer (MarvoshEngine::playerC).fromMain = false;
+        engine.publish();
+    };
+
+    f.snapshotSizes = { { 560, 380 }, { 900, 600 } };
+    f.snapshotName = "marvosh-editor";
+    f.snapshotPixels = {
+        { [] (int w, int h)
+          { return juce::Point<int> (w - 300, h - 100); },
+          0xffededed,
+          "the values frame" },
+        { [] (int, int h)
+          { return juce::Point<int> (30, h - 51); },
+          0xff8996a0,
+          "the stripe above the bottom row" },
+    };
+    return f;
+}
 } // namespace
 
-TEST (MarvoshEditor, OpensAtTheStoredSizeWithinItsBounds)
+INSTANTIATE_TEST_SUITE_P (Marvosh, EditorSuite, testing::Values (marvoshEditorFacts()), EditorFacts::nameOf);
+
+TEST (MarvoshEditor, AFixedSizeHasNoCornerAndStillStoresItsSize)
 {
-    struct Case
-    {
-        int storedWidth, storedHeight;
-        int width, height;
-    };
-
-    const Case cases[] = {
-        { 0, 0, 560, 380 }, // never shown
-        { 900, 200, 900, 380 }, // raised to the design height
-        { 5000, 900, 560, 380 }, // unusable: the design size, whatever the height
-        { 700, 760, 700, 760 },
-        { 700, 20000, 560, 380 }, // a height beyond any screen is no size
-    };
-
-    for (const auto& c : cases)
-    {
-        M effect;
-        effect.editorWidth = c.storedWidth;
-        effect.editorHeight = c.storedHeight;
-        auto editor = openEditor<MarvoshEditor> (effect);
-        ASSERT_NE (editor, nullptr);
-
-        EXPECT_EQ (editor->getWidth(), c.width) << c.storedWidth << " x " << c.storedHeight;
-        EXPECT_EQ (editor->getHeight(), c.height) << c.storedWidth << " x " << c.storedHeight;
-        EXPECT_EQ (effect.editorWidth, c.width) << "stored back on the first layout";
-        EXPECT_EQ (effect.editorHeight, c.height);
-        EXPECT_NE (editor->resizeCorner, nullptr);
-        EXPECT_EQ (editor->resizeCorner->getBounds(), Bounds (c.width - 12, c.height - 12, 12, 12));
-    }
-
     M fixed;
     fixed.setFixedEditorSize (true);
     auto editor = openEditor<MarvoshEditor> (fixed);
+    ASSERT_NE (editor, nullptr);
     EXPECT_EQ (editor->resizeCorner, nullptr);
     editor->setSize (640, 400);
     EXPECT_EQ (editor->getMainComponent().getBounds(), Bounds (0, 0, 640, 400));
     EXPECT_EQ (fixed.editorWidth, 640);
+    EXPECT_EQ (fixed.editorHeight, 400);
 }
 
 TEST (MarvoshEditor, LaysTheWidgetsOutFromTheSize)
@@ -139,72 +152,32 @@ TEST (MarvoshEditor, LaysTheWidgetsOutFromTheSize)
     EXPECT_EQ (c.viewLeft->getScaledImage().getWidth(), 209);
 }
 
-TEST (MarvoshEditor, TellsTheHostWhichParameterEachWidgetStandsFor)
+TEST (MarvoshEditor, ThePauseSwitchStandsForNoParameterButIsMarkedWithIt)
 {
     M effect;
     auto editor = openEditor<MarvoshEditor> (effect);
     auto& c = editor->getMainComponent();
 
-    std::vector<std::pair<juce::Component*, int>> cases = {
-        { c.presetGrid, 0 },
-        { c.superSlider, 1 },
-        { c.interSpeedSlider, 2 },
-        { c.interSpeedLabel, -1 },
-        { c.pad, 7 },
-        { c.loadSpeedButton, 14 },
-        { c.depthKnob, 15 },
-        { c.speedLabel, 16 },
-        { c.agitationButton, 17 },
-        { c.pauseButton, -1 },
-        { c.superPreset, -1 },
-        { c.viewLeft, -1 },
-        { &c, -1 },
+    // The host sees the pad as Delay; the switch, the strips and the
+    // captions stand for none.
+    EXPECT_EQ (editor->getControlParameterIndex (*c.pad), M::delayIndex);
+
+    for (auto* widget : { (juce::Component*) c.pauseButton, (juce::Component*) c.pauseCaption, (juce::Component*) c.viewLeft, (juce::Component*) c.viewRight, (juce::Component*) c.captionOf (M::fragmentIndex) })
+        EXPECT_EQ (editor->getControlParameterIndex (*widget), -1) << widget->getName();
+
+    const auto pauseMark = [&c]
+    {
+        bool on = false;
+        int index = -1;
+        c.pauseButton->getHighlight (on, index);
+        return on ? index : -1;
     };
 
-    for (int row = M::mixIndex; row <= M::stereoIndex; ++row)
-    {
-        cases.push_back ({ c.sliderOf (row), row });
-        cases.push_back ({ c.valueLabelOf (row), row });
-    }
-
-    for (int s = M::gainAgitIndex; s <= M::stereoAgitIndex; ++s)
-        cases.push_back ({ c.getSelector (s), s });
-
-    for (const auto& [widget, index] : cases)
-        EXPECT_EQ (editor->getControlParameterIndex (*widget), index) << widget->getName() << " " << index;
-
-    // The knobs stand for the generator shown.
-    effect.selectedAgitation = 2;
-    EXPECT_EQ (editor->getControlParameterIndex (*c.speedKnob), 34);
-    EXPECT_EQ (editor->getControlParameterIndex (*c.depthLabel), 31);
-}
-
-TEST (MarvoshEditor, MarksTheWidgetsOfAParameterInTheHostsColour)
-{
-    M effect;
-    auto editor = openEditor<MarvoshEditor> (effect);
-    auto& c = editor->getMainComponent();
-
-    const std::pair<juce::uint32, int> colours[] = { { 0xffff0000, 0 }, { 0xff0000ff, 1 }, { 0xff008000, 2 }, { 0xffffff00, 3 }, { 0xff123456, 0 } };
-
-    for (const auto& [host, index] : colours)
-    {
-        editor->setControlHighlight ({ M::envelopeIndex, true, juce::Colour (host) });
-        EXPECT_EQ (highlightColourOf (*c.valueLabelOf (M::envelopeIndex)), index) << std::hex << host;
-    }
-
-    editor->setControlHighlight ({ M::envelopeIndex, false, juce::Colour (0xffff0000) });
-    EXPECT_EQ (highlightColourOf (*c.valueLabelOf (M::envelopeIndex)), -1);
-
-    editor->highlightParameter (M::pauseIndex, true, 2);
-    bool on = false;
-    int index = -1;
-    c.pauseButton->getHighlight (on, index);
-    EXPECT_TRUE (on && index == 2);
-
-    editor->highlightParameter (33, true, 1);
-    EXPECT_EQ (highlightColourOf (*c.speedLabel), 1);
-    editor->highlightParameter (36, true, 1); // beyond the table: nothing
+    editor->setControlHighlight ({ M::pauseIndex, true, juce::Colour (0xff008000) });
+    EXPECT_EQ (pauseMark(), 2);
+    EXPECT_EQ (highlightColourOf (*c.valueLabelOf (M::stereoIndex)), -1) << "nothing else";
+    editor->setControlHighlight ({ M::pauseIndex, false, juce::Colour (0xff008000) });
+    EXPECT_EQ (pauseMark(), -1);
 }
 
 TEST (MarvoshEditor, ShowsTheEffectsStateWhenItOpens)
@@ -305,25 +278,4 @@ TEST (MarvoshView, MasksEverythingOutsideTheWindow)
 
     for (auto x : { 0, 100, 199 })
         EXPECT_TRUE (masked (muted, x, 7)) << x;
-}
-
-TEST (MarvoshEditor, Snapshots)
-{
-    M effect;
-    effect.setParameterValue (M::fragmentIndex, 0.6f);
-    effect.setParameterValue (M::delayIndex, 0.4f);
-    auto editor = openEditor<MarvoshEditor> (effect);
-    editor->getMainComponent().viewLeft->setWindow (0.2f, 0.6f, 0.5f, false);
-    editor->getMainComponent().viewRight->setWindow (0.1f, 0.3f, 0.5f, true);
-
-    for (const auto& [w, h] : { std::pair { 560, 380 }, std::pair { 900, 600 } })
-    {
-        const auto image = snapshotComponent (*editor, w, h, "marvosh-editor-" + juce::String (w) + "x" + juce::String (h) + ".png");
-        ASSERT_TRUE (image.isValid());
-        EXPECT_EQ (image.getWidth(), w);
-
-        // The values frame, the stripe above the bottom row, a black pad.
-        EXPECT_EQ (image.getPixelAt (w - 300, h - 100), juce::Colour (0xffededed));
-        EXPECT_EQ (image.getPixelAt (30, h - 51), juce::Colour (0xff8996a0));
-    }
 }

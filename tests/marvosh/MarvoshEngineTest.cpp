@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
+#include "MarvoshParams.h"
 #include "MarvoshTestSupport.h"
 #include "dsp/SignalHelpers.h"
 #include "platform/Random15.h"
@@ -12,8 +14,19 @@ namespace
 {
 using M = Marvosh;
 using E = MarvoshEngine;
+using MP = MarvoshParams;
 
 constexpr uint32_t seed = 4321;
+
+/** Starts the players of an engine on a layout, with a countdown and a fade
+    set by hand (the other targets as the test leaves them). */
+void startOn (E& engine, int inputs, int outputs, int countdown, float fadeIncrement)
+{
+    engine.setChannels (inputs, outputs);
+    engine.setCountdownLength (countdown);
+    engine.setFadeIncrement (fadeIncrement);
+    engine.startPlayers();
+}
 
 /** An engine with a seeded generator and targets set by hand. */
 struct SeededEngine
@@ -37,8 +50,33 @@ struct SeededEngine
     void step (int samples = 1)
     {
         std::vector<float> l ((size_t) samples, 0.0f), r ((size_t) samples, 0.0f);
-        engine.process (l.data(), r.data(), nullptr, nullptr, l.data(), r.data(), samples, false);
+        float* slots[E::numSlots] = { l.data(), r.data() };
+
+        for (int k = 2; k < E::numSlots; ++k)
+            slots[k] = r.data();
+
+        engine.process (l.data(), r.data(), nullptr, nullptr, slots, samples, false);
     }
+};
+
+/** The eight output slots of an engine, each a buffer of its own, marked
+    so that the slots a layout leaves alone show. */
+struct Slots
+{
+    static constexpr float untouched = 99.0f;
+    std::array<std::vector<float>, E::numSlots> buffers;
+    float* pointers[E::numSlots] {};
+
+    explicit Slots (int samples)
+    {
+        for (int k = 0; k < E::numSlots; ++k)
+        {
+            buffers[(size_t) k].assign ((size_t) samples, untouched);
+            pointers[k] = buffers[(size_t) k].data();
+        }
+    }
+
+    float at (int slot, int n) const { return buffers[(size_t) slot][(size_t) n]; }
 };
 
 /** An effect with a side chain of the given layout (disabled when empty), prepared. */
@@ -217,6 +255,109 @@ TEST (MarvoshPlayers, RatesGlideAndStayWithinTheirLimits)
     const auto countdown = s.player (E::playerA).countdown;
     s.step (64);
     EXPECT_EQ (s.player (E::playerA).countdown, countdown);
+}
+
+TEST (MarvoshPlayers, NoHandOverMakesASampleStandOutFromItsNeighbours)
+{
+    // Envelope 0 fades over one sample. At 44.1 kHz its step comes out a
+    // rounding short of 1, so a fade-in would pass full level by almost as
+    // much again for a sample; 1 ms fragments hand over every 44 samples.
+    EXPECT_LT (MP::fadeIncrementOf (0.0f, 0.0f, 44100.0), 1.0f) << "the rate this is about";
+
+    for (const auto rate : { 44100.0, 48000.0, 88200.0, 96000.0 })
+    {
+        SCOPED_TRACE (testing::Message() << rate << " Hz");
+        Random15 random (seed);
+        E engine (random);
+        startOn (engine, 2, 2, MP::countdownLengthOf (0.0f, 0.0f, rate), MP::fadeIncrementOf (0.0f, 0.0f, rate));
+
+        // A steady input: every fragment reads the same level, so the output
+        // moves only with the smoothing of the mix and gain.
+        const auto samples = (int) rate / 2;
+        const std::vector<float> input ((size_t) samples, 0.5f);
+        Slots out (samples);
+        int handOvers = 0;
+
+        for (int n = 0; n < samples; ++n)
+        {
+            const auto wasActive = engine.getPlayer (E::playerB).active;
+            float* slots[E::numSlots];
+
+            for (int k = 0; k < E::numSlots; ++k)
+                slots[k] = out.pointers[k] + n;
+
+            engine.process (input.data() + n, input.data() + n, nullptr, nullptr, slots, 1, false);
+            handOvers += ! wasActive && engine.getPlayer (E::playerB).active ? 1 : 0;
+        }
+
+        // (B handing back to A leaves a sample between the two fragments:
+        // A, rendered first, sounds from the next one.)
+        for (int side = 0; side < 2; ++side)
+            for (int n = 1; n < samples - 1; ++n)
+                ASSERT_LT (out.at (side, n) - std::max (out.at (side, n - 1), out.at (side, n + 1)), 0.01f) << "sample " << n << ", side " << side;
+
+        EXPECT_GT (handOvers, 100);
+    }
+}
+
+TEST (MarvoshPlayers, AHandOverOnThreeOutputsOrMoreDrawsThePartnersPanByTheLaw)
+{
+    struct Case
+    {
+        int inputs, outputs;
+        std::vector<int> lawSlots; // the gains the output count's law sets
+        float total; // what the law's gains add up to
+    };
+
+    const auto both = 1.0f / 1.414f;
+    const Case cases[] = {
+        { 1, 2, {}, 0.0f }, // no pan on one or two outputs
+        { 1, 3, { 0, 2 }, 1.0f },
+        { 1, 4, { 0, 2, 3, 4 }, 1.0f },
+        { 1, 5, { 0, 1, 2, 3, 4 }, 1.0f },
+        { 1, 8, { 0, 1, 2, 3, 4, 5, 6, 7 }, 1.0f },
+        { 2, 4, { 0, 2, 3, 4 }, both },
+        { 2, 8, { 0, 1, 2, 3, 4, 5, 6, 7 }, both },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.inputs << " in, " << c.outputs << " out");
+        Random15 random (seed);
+        E engine (random);
+        startOn (engine, c.inputs, c.outputs, 3, 0.5f);
+
+        std::vector<float> input (3, 0.0f);
+        Slots out (3);
+        engine.process (input.data(), c.inputs == 2 ? input.data() : nullptr, nullptr, nullptr, out.pointers, 3, false);
+
+        const auto& b = engine.getPlayer (E::playerB);
+        ASSERT_TRUE (b.active) << "A handed over to B";
+
+        for (const auto* gains : { b.gains, b.gainsRight })
+        {
+            const auto drawn = gains == b.gains || c.inputs == 2;
+            float total = 0.0f;
+            int loud = 0;
+
+            for (int k = 0; k < E::numSlots; ++k)
+            {
+                const auto inLaw = std::find (c.lawSlots.begin(), c.lawSlots.end(), k) != c.lawSlots.end();
+
+                if (! drawn || ! inLaw)
+                {
+                    EXPECT_EQ (gains[k], 0.0f) << "slot " << k << " is left as it was";
+                }
+
+                total += gains[k];
+                loud += gains[k] > 1.0e-6f ? 1 : 0;
+            }
+
+            // Between the two loudspeakers around the drawn position.
+            EXPECT_NEAR (total, drawn ? c.total : 0.0f, 1.0e-5f);
+            EXPECT_LE (loud, 2);
+        }
+    }
 }
 
 TEST (MarvoshPlayers, TheWindowOfTheSoundingFragment)
@@ -416,5 +557,199 @@ TEST (MarvoshSignalPath, NonFiniteInputIsTakenAsSilence)
         for (int c = 0; c < 2; ++c)
             for (int i = 0; i < 512; ++i)
                 ASSERT_TRUE (std::isfinite (buffer.getSample (c, i))) << "block " << b;
+    }
+}
+
+//==============================================================================
+TEST (MarvoshSignalPath, EveryLayoutWritesTheSlotsOfItsTableWithTheDryInputInItsPlaces)
+{
+    // Mix 0: the slots that carry the dry input show it, the others silence;
+    // slots outside the layout are left alone.
+    constexpr auto u = Slots::untouched;
+    using Expected = std::array<float, E::numSlots>;
+
+    struct Case
+    {
+        int inputs, outputs;
+        Expected slots; // dry left 0.25, dry right 0.75
+    };
+
+    const Case cases[] = {
+        { 2, 1, { 0.5f, u, u, u, u, u, u, u } }, // both sides averaged
+        { 1, 1, { 0.25f, u, u, u, u, u, u, u } },
+        { 2, 2, { 0.25f, 0.75f, u, u, u, u, u, u } },
+        { 1, 2, { 0.25f, 0.25f, u, u, u, u, u, u } },
+        { 2, 3, { 0.5f, u, u, u, u, u, u, u } },
+        { 1, 3, { 0.25f, u, u, u, u, u, u, u } },
+        { 2, 4, { 0.25f, 0.75f, u, 0.0f, 0.0f, u, u, u } },
+        { 1, 4, { 0.25f, 0.25f, u, 0.0f, 0.0f, u, u, u } },
+        { 2, 5, { 0.25f, 0.75f, 0.0f, 0.0f, 0.0f, u, u, u } },
+        { 1, 5, { 0.0f, 0.0f, 0.25f, 0.0f, 0.0f, u, u, u } }, // the dry input in the centre
+        { 2, 6, { 0.25f, 0.75f, 0.0f, 0.0f, 0.0f, u, u, 0.0f } }, // slot 7 (host channel 3) silent
+        { 1, 6, { 0.0f, 0.0f, 0.25f, 0.0f, 0.0f, u, u, 0.0f } },
+        { 2, 8, { 0.25f, 0.75f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f } },
+        { 1, 8, { 0.25f, 0.25f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f } },
+    };
+
+    constexpr int samples = 4096;
+    const std::vector<float> left ((size_t) samples, 0.25f), right ((size_t) samples, 0.75f);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.inputs << " in, " << c.outputs << " out");
+        Random15 random (seed);
+        E engine (random);
+        engine.setMixTarget (0.0f);
+        startOn (engine, c.inputs, c.outputs, 40, 0.1f);
+
+        Slots out (samples);
+        engine.process (left.data(), c.inputs == 2 ? right.data() : nullptr, nullptr, nullptr, out.pointers, samples, false);
+
+        int written = 0;
+
+        for (int k = 0; k < E::numSlots; ++k)
+        {
+            written |= c.slots[(size_t) k] != u ? 1 << k : 0;
+
+            for (int n = 0; n < samples; ++n)
+                ASSERT_EQ (out.at (k, n), c.slots[(size_t) k]) << "slot " << k << ", sample " << n;
+        }
+
+        EXPECT_EQ (E::usedSlots (c.outputs), written);
+    }
+}
+
+TEST (MarvoshSignalPath, OnThreeOutputsOrMoreAFragmentReachesTheSlotsOfItsPanAndFeedsBackTheirDifference)
+{
+    // One player at full level over a steady buffer, with pan gains of its
+    // own for each slot: each slot shows the gain the table gives it.
+    struct Case
+    {
+        int outputs;
+        std::array<int, E::numSlots> gainOfSlot; // -1: not written or silent
+    };
+
+    const Case layouts[] = {
+        { 3, { -1, -1, -1, -1, -1, -1, -1, -1 } }, // slot 0 averages the stereo law's two
+        { 4, { 0, 2, -1, 3, 4, -1, -1, -1 } },
+        { 5, { 0, 2, 1, 3, 4, -1, -1, -1 } },
+        { 6, { 0, 2, 1, 3, 4, -1, -1, -1 } },
+        { 8, { 0, 2, 1, 3, 4, 6, 7, 5 } },
+    };
+
+    for (const auto inputs : { 1, 2 })
+    {
+        for (const auto& c : layouts)
+        {
+            SCOPED_TRACE (testing::Message() << inputs << " in, " << c.outputs << " out");
+            Random15 random (seed);
+            E engine (random);
+            engine.setChannels (inputs, c.outputs);
+            engine.setCountdownLength (1000000);
+            engine.setPaused (true);
+            engine.startPlayers();
+
+            // The mix and the gain smoothed to their targets, 1 each.
+            constexpr int block = 2048;
+            std::vector<float> silence (block, 0.0f);
+            Slots out (block);
+
+            for (int b = 0; b < 25; ++b)
+                engine.process (silence.data(), inputs == 2 ? silence.data() : nullptr, nullptr, nullptr, out.pointers, block, false);
+
+            std::fill_n (engine.getBuffer (0), E::bufferLength, 0.5f);
+            std::fill_n (engine.getBuffer (1), E::bufferLength, 0.25f);
+            engine.setWriteIndex (60000);
+
+            for (int p = 0; p < E::numPlayers; ++p)
+                engine.getPlayer (p).active = false;
+
+            auto& a = engine.getPlayer (E::playerA);
+            a = FragmentPlayer();
+            a.active = true;
+            a.fade = 1.0f;
+            a.countdown = 1000000.0f;
+            a.position = 1000.0f;
+
+            for (int k = 0; k < E::numSlots; ++k)
+            {
+                a.gains[k] = (float) (k + 1) / 16.0f;
+                a.gainsRight[k] = (float) (k + 1) / 64.0f;
+            }
+
+            const auto gain = [&] (int k)
+            { return 0.5f * a.gains[k] + (inputs == 2 ? 0.25f * a.gainsRight[k] : 0.0f); };
+
+            // Sums 0 to 4 hold the gains of slots 0, 2, 1, 3 and 4 of the laws.
+            const auto fedBack = (gain (0) + gain (1) + gain (3)) - (gain (2) + gain (4));
+
+            Slots played (16);
+            engine.process (silence.data(), inputs == 2 ? silence.data() : nullptr, nullptr, nullptr, played.pointers, 16, false);
+
+            for (int k = 0; k < E::numSlots; ++k)
+            {
+                auto expected = c.gainOfSlot[(size_t) k] >= 0 ? gain (c.gainOfSlot[(size_t) k]) : 0.0f;
+
+                if (c.outputs == 3 && k == 0)
+                    expected = 0.5f * (gain (0) + gain (2));
+
+                if (((E::usedSlots (c.outputs) >> k) & 1) == 0)
+                    expected = Slots::untouched;
+
+                EXPECT_NEAR (played.at (k, 15), expected, 1.0e-3f * std::abs (expected)) << "slot " << k;
+            }
+
+            EXPECT_NEAR (engine.getLimiter().signal, fedBack, 1.0e-4f);
+        }
+    }
+}
+
+TEST (MarvoshSignalPath, OneOutputAveragesWhatTwoOutputsPlay)
+{
+    for (const auto inputs : { 1, 2 })
+    {
+        SCOPED_TRACE (testing::Message() << inputs << " in");
+
+        // Two engines alike but for the output count: the same draws, the
+        // same fragments.
+        std::array<Random15, 2> random { Random15 (seed), Random15 (seed) };
+        E one (random[0]), two (random[1]);
+        constexpr int samples = 20000;
+        Random15 noise (5);
+        std::vector<float> left (samples), right (samples);
+
+        for (int n = 0; n < samples; ++n)
+        {
+            left[(size_t) n] = randomCentred (noise);
+            right[(size_t) n] = randomCentred (noise);
+        }
+
+        for (auto* e : { &one, &two })
+        {
+            e->setChannels (inputs, e == &one ? 1 : 2);
+            e->setCountdownLength (300);
+            e->setFadeIncrement (0.01f);
+            e->setMinimumDelay (100.0f);
+            e->setDelayRange (3000.0f);
+            e->setRandomPitchAmount (0.5f);
+            e->setMixTarget (0.7f);
+            e->setStereo (0.3f);
+            e->startPlayers();
+        }
+
+        Slots outOne (samples), outTwo (samples);
+        one.process (left.data(), inputs == 2 ? right.data() : nullptr, nullptr, nullptr, outOne.pointers, samples, false);
+        two.process (left.data(), inputs == 2 ? right.data() : nullptr, nullptr, nullptr, outTwo.pointers, samples, false);
+
+        float loudest = 0.0f;
+
+        for (int n = 0; n < samples; ++n)
+        {
+            ASSERT_NEAR (outOne.at (0, n), 0.5f * (outTwo.at (0, n) + outTwo.at (1, n)), 1.0e-5f) << n;
+            loudest = std::max (loudest, std::abs (outOne.at (0, n)));
+        }
+
+        EXPECT_GT (loudest, 0.1f);
+        EXPECT_EQ (outOne.at (1, 0), Slots::untouched);
     }
 }

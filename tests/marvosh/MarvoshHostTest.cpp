@@ -56,6 +56,13 @@ TEST_F (MarvoshHostTest, TheBundleDescribesTheProduct)
     EXPECT_EQ (plugin->getProgramName (4), "Init MarvoshStereo");
     EXPECT_EQ (plugin->getParameters()[M::gainIndex]->getText (0.0f, 64), "-INF");
     EXPECT_EQ (plugin->getParameters()[M::fragmentIndex]->getText (1.0f, 64), "2973 ms");
+    EXPECT_EQ (plugin->getParameters()[M::delayIndex]->getText (1.0f, 64), "2972 ms");
+
+    // At 96 kHz the buffers hold less than half of that.
+    auto fast = load (96000.0, 512);
+    ASSERT_TRUE (fast.isLoaded());
+    fast.prepare (96000.0, 512);
+    EXPECT_EQ (fast->getParameters()[M::delayIndex]->getText (1.0f, 64), "1365 ms");
 }
 
 TEST_F (MarvoshHostTest, TakesAStereoMainPathWithAnySideChain)

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "HostRows.h"
 #include "MarvoshParams.h"
 #include "MarvoshTestSupport.h"
 
@@ -137,90 +138,57 @@ TEST (MarvoshParams, TargetsOfFragmentAndEnvelope)
 //==============================================================================
 TEST_F (MarvoshParameterTableTest, RowsAsTheHostSeesThem)
 {
-    struct Row
-    {
-        const char* name;
-        int steps;
-        bool discrete, meta, statistics;
-        float defaultValue;
-        const char* text; // the text of the default, nullptr where the framework writes it
+    // The texts of the defaults; none where the framework writes them.
+    const std::vector<HostRow> rows {
+        { "Preset", 16, true, true, 0.0f, " 1" },
+        { "SuperSlider", 1024, false, true, 0.0f, nullptr },
+        { "InterSpeed", 1024, false, false, 0.06666667f, "1.3 s" },
+        { "Mix", 1024, false, false, 1.0f, "100 %" },
+        { "Gain", 1024, false, false, 1.0f, "   0 dB" },
+        { "Fragment", 1024, false, false, 0.35533628f, " 100 ms" },
+        { "Envelope", 1024, false, false, 0.5f, " 50 ms" },
+        { "Delay", 1024, false, false, 0.0f, "   0 ms" },
+        { "Initial Pitch", 1024, false, false, 0.5f, " 0.0" },
+        { "Final Pitch", 1024, false, false, 0.5f, " 0.0" },
+        { "Random Pitch", 1024, false, false, 0.0f, "  0 %" },
+        { "Feedback", 1024, false, false, 0.0f, "  0 %" },
+        { "Density", 1024, false, false, 1.0f, "100 %" },
+        { "Stereo", 1024, false, false, 1.0f, "100 %" },
+        { "LoadSpeed", 2, true, false, 0.0f, "off" },
+        { "Agitation 1 Ampl", 1024, false, false, 0.0f, "0.0 %" },
+        { "Agitation 1 Speed", 1024, false, false, 0.0f, "0.00 s" },
+        { "Agitation", 2, true, false, 0.0f, "off" },
+        { "Gain Agit", 8, true, false, 0.0f, "off" },
+        { "Mix Agit", 8, true, false, 0.0f, "off" },
+        { "Fragment Agit", 8, true, false, 0.0f, "off" },
+        { "Envelope Agit", 8, true, false, 0.0f, "off" },
+        { "Delay Agit", 8, true, false, 0.0f, "off" },
+        { "Initial Agit", 8, true, false, 0.0f, "off" },
+        { "Final Agit", 8, true, false, 0.0f, "off" },
+        { "Random Agit", 8, true, false, 0.0f, "off" },
+        { "Feedback Agit", 8, true, false, 0.0f, "off" },
+        { "Density Agit", 8, true, false, 0.0f, "off" },
+        { "Stereo Agit", 8, true, false, 0.0f, "off" },
+        { "Marvosh Pause", 2, true, false, 0.0f, "active" },
+        { "Agitation 2 Ampl", 1024, false, false, 0.0f, "0.0 %" },
+        { "Agitation 3 Ampl", 1024, false, false, 0.0f, "0.0 %" },
+        { "Agitation 4 Ampl", 1024, false, false, 0.0f, "0.0 %" },
+        { "Agitation 2 Speed", 1024, false, false, 0.0f, "0.00 s" },
+        { "Agitation 3 Speed", 1024, false, false, 0.0f, "0.00 s" },
+        { "Agitation 4 Speed", 1024, false, false, 0.0f, "0.00 s" },
     };
 
-    const Row rows[] = {
-        { "Preset", 16, true, true, false, 0.0f, " 1" },
-        { "SuperSlider", 1024, false, true, false, 0.0f, nullptr },
-        { "InterSpeed", 1024, false, false, false, 0.06666667f, "1.3 s" },
-        { "Mix", 1024, false, false, false, 1.0f, "100 %" },
-        { "Gain", 1024, false, false, false, 1.0f, "   0 dB" },
-        { "Fragment", 1024, false, false, true, 0.35533628f, " 100 ms" },
-        { "Envelope", 1024, false, false, true, 0.5f, " 50 ms" },
-        { "Delay", 1024, false, false, true, 0.0f, "   0 ms" },
-        { "Initial Pitch", 1024, false, false, true, 0.5f, " 0.0" },
-        { "Final Pitch", 1024, false, false, true, 0.5f, " 0.0" },
-        { "Random Pitch", 1024, false, false, true, 0.0f, "  0 %" },
-        { "Feedback", 1024, false, false, true, 0.0f, "  0 %" },
-        { "Density", 1024, false, false, true, 1.0f, "100 %" },
-        { "Stereo", 1024, false, false, true, 1.0f, "100 %" },
-        { "LoadSpeed", 2, true, false, false, 0.0f, "off" },
-        { "Agitation 1 Ampl", 1024, false, false, false, 0.0f, "0.0 %" },
-        { "Agitation 1 Speed", 1024, false, false, false, 0.0f, "0.00 s" },
-        { "Agitation", 2, true, false, false, 0.0f, "off" },
-        { "Gain Agit", 8, true, false, false, 0.0f, "off" },
-        { "Mix Agit", 8, true, false, false, 0.0f, "off" },
-        { "Fragment Agit", 8, true, false, false, 0.0f, "off" },
-        { "Envelope Agit", 8, true, false, false, 0.0f, "off" },
-        { "Delay Agit", 8, true, false, false, 0.0f, "off" },
-        { "Initial Agit", 8, true, false, false, 0.0f, "off" },
-        { "Final Agit", 8, true, false, false, 0.0f, "off" },
-        { "Random Agit", 8, true, false, false, 0.0f, "off" },
-        { "Feedback Agit", 8, true, false, false, 0.0f, "off" },
-        { "Density Agit", 8, true, false, false, 0.0f, "off" },
-        { "Stereo Agit", 8, true, false, false, 0.0f, "off" },
-        { "Marvosh Pause", 2, true, false, false, 0.0f, "active" },
-        { "Agitation 2 Ampl", 1024, false, false, false, 0.0f, "0.0 %" },
-        { "Agitation 3 Ampl", 1024, false, false, false, 0.0f, "0.0 %" },
-        { "Agitation 4 Ampl", 1024, false, false, false, 0.0f, "0.0 %" },
-        { "Agitation 2 Speed", 1024, false, false, false, 0.0f, "0.00 s" },
-        { "Agitation 3 Speed", 1024, false, false, false, 0.0f, "0.00 s" },
-        { "Agitation 4 Speed", 1024, false, false, false, 0.0f, "0.00 s" },
-    };
-
-    const auto& parameters = effect.getParameters();
-    ASSERT_EQ (parameters.size(), (int) std::size (rows));
-
-    for (int i = 0; i < parameters.size(); ++i)
-    {
-        const auto& row = rows[i];
-        const auto* p = parameters[i];
-        SCOPED_TRACE (testing::Message() << "row " << i << " \"" << row.name << "\"");
-
-        EXPECT_EQ (p->getName (64), row.name);
-        EXPECT_EQ (p->getNumSteps(), row.steps);
-        EXPECT_EQ (p->isDiscrete(), row.discrete);
-        EXPECT_EQ (p->isMetaParameter(), row.meta);
-        EXPECT_EQ (effect.isStatisticsParameter (i), row.statistics);
-        EXPECT_NEAR (p->getDefaultValue(), row.defaultValue, 1.0e-6f);
-
-        // A new instance holds the defaults.
-        EXPECT_NEAR (p->getValue(), row.defaultValue, 1.0e-6f);
-
-        if (row.text != nullptr)
-        {
-            EXPECT_EQ (p->getCurrentValueAsText(), row.text);
-        }
-    }
+    expectRowsAsTheHostSeesThem (effect, rows);
 
     for (int i = 0; i < M::numParameters; ++i)
     {
         const auto syncable = i == 2 || i == 16 || i == 33 || i == 34 || i == 35;
         EXPECT_EQ (effect.isSyncable (i), syncable) << "row " << i;
         EXPECT_EQ (effect.isSoundParameter (i), (i >= 3 && i <= 13) || i == 29) << "row " << i;
+        EXPECT_EQ (effect.isStatisticsParameter (i), i >= M::fragmentIndex && i <= M::stereoIndex) << "row " << i;
     }
 
-    EXPECT_EQ (effect.getParameterDisplayName (36), "");
-    EXPECT_EQ (effect.getParameterValueText (36), " ");
-    EXPECT_EQ (effect.getTextForParameterValue (36, 0.5f, 64), " ");
-    EXPECT_EQ (effect.getNumStepsOfParameter (36), 1024);
+    EXPECT_TRUE (effect.isPresetParameter (0) && effect.isSuperSliderParameter (1));
     EXPECT_TRUE (effect.isFirstAgitationControl (15) && effect.isFirstAgitationControl (16));
     EXPECT_FALSE (effect.isFirstAgitationControl (30));
 }
@@ -286,4 +254,48 @@ TEST_F (MarvoshParameterTableTest, SynchronisedGlideTimeShowsItsNoteLength)
     effect.setParameterSyncOn (M::agitation1SpeedIndex, true);
     EXPECT_EQ (effect.getTextForParameterValue (M::agitation1SpeedIndex, 0.0f, 64), "0.00 s");
     EXPECT_NE (effect.getParameterValueText (M::agitation1SpeedIndex), "0.00 s");
+}
+
+TEST_F (MarvoshParameterTableTest, DelayShowsAndReadsTheDelayThatPlaysAtTheInstancesRate)
+{
+    // The range is L · v − 1 samples at every rate: its milliseconds follow the rate.
+    struct Case
+    {
+        double rate;
+        const char* longest;
+    };
+
+    const Case cases[] = {
+        { 22050.0, "5944 ms" },
+        { 44100.0, "2972 ms" },
+        { 48000.0, "2731 ms" },
+        { 96000.0, "1365 ms" },
+        { 192000.0, " 683 ms" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.rate << " Hz");
+        QuietMarvosh instance;
+        prepareStereo (instance, c.rate);
+        EXPECT_TRUE (instance.takeParameterChanged (M::delayIndex)) << "its label shows the new text";
+
+        EXPECT_EQ (instance.getParameters()[M::delayIndex]->getText (1.0f, 64), c.longest);
+        instance.setParameterValue (M::delayIndex, 1.0f);
+        EXPECT_EQ (instance.getParameterValueText (M::delayIndex), c.longest);
+
+        // A typed delay is the one that plays.
+        instance.setParameterValue (M::delayIndex, instance.getParameterValueFromText (M::delayIndex, "500"));
+        EXPECT_NEAR ((instance.getEngine().getTargets().delayRange + 1.0f) * 1000.0f / (float) c.rate, 500.0f, 0.01f);
+        EXPECT_EQ (instance.getParameterValueText (M::delayIndex), " 500 ms");
+    }
+
+    // Each instance shows its own rate's delay; the factory presets keep
+    // their values, which are 44.1 kHz milliseconds.
+    QuietMarvosh fast, slow;
+    prepareStereo (fast, 96000.0);
+    prepareStereo (slow, 44100.0);
+    fast.setParameterValue (M::delayIndex, 1.0f);
+    EXPECT_EQ (fast.getParameterValueText (M::delayIndex), "1365 ms");
+    EXPECT_EQ (fast.presetBanks[0].presets[8].sound.delay, MP::delayTimeFromText ("500"));
 }

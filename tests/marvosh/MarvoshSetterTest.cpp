@@ -114,9 +114,11 @@ TEST (MarvoshSetter, EveryValueGoesIntoTheCurrentBank)
     // "Agitation" is on above 0.5 only; the selectors agitate their parameters.
     effect.setParameterValue (M::agitationIndex, 0.5f);
     EXPECT_FALSE (effect.agitationOn.load());
-    EXPECT_EQ (M::selectorTarget (M::gainAgitIndex), M::gainIndex);
-    EXPECT_EQ (M::selectorTarget (M::mixAgitIndex), M::mixIndex);
-    EXPECT_EQ (M::selectorTarget (M::stereoAgitIndex), M::stereoIndex);
+    const auto& rows = *effect.getParameterRows();
+    EXPECT_EQ (rows.find (M::gainAgitIndex)->agitated, M::gainIndex);
+    EXPECT_EQ (rows.find (M::mixAgitIndex)->agitated, M::mixIndex);
+    EXPECT_EQ (rows.find (M::fragmentAgitIndex)->agitated, M::fragmentIndex);
+    EXPECT_EQ (rows.find (M::stereoAgitIndex)->agitated, M::stereoIndex);
 
     // Values outside 0 … 1 are taken at the nearest end.
     effect.setParameterValue (M::fragmentIndex, 5.0f);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "MarvoshTestSupport.h"
+#include "StateChunkSuite.h"
 
 namespace
 {
@@ -38,40 +39,24 @@ void reverseBank (Bytes& bytes, size_t bank)
     reverseWords (bytes, bank + offsetof (Bank, editorWidth), 2);
 }
 
-Bytes reversedChunk (Bytes chunk, int nativeBank = -1)
+/** A state of its own on bank 2, with the players run so that their pairs
+    have delays to store, then held by the pause. */
+void giveDistinctState (MyEffect& e)
 {
-    return reverseChunkBlocks (std::move (chunk), bankSize, reverseBank, nativeBank);
-}
-
-/** A state of its own in every part of the chunk, on bank 2, with the
-    players run so that their pairs have delays to store. */
-void giveDistinctState (Marvosh& effect)
-{
+    auto& effect = static_cast<Marvosh&> (e);
     prepareStereo (effect, 44100.0);
-    effect.setCurrentProgram (2);
     effect.setParameterValue (M::superSliderIndex, 0.3f);
     effect.setParameterValue (M::fragmentIndex, 0.1f);
     effect.setParameterValue (M::delayIndex, 0.3f);
     effect.setParameterValue (M::feedbackIndex, 0.3f);
-    effect.setParameterValue (M::pauseIndex, 1.0f);
     effect.setParameterValue (M::agitation2AmplIndex, 0.2f);
     effect.setParameterValue (M::agitation3SpeedIndex, 0.6f);
     effect.setParameterValue (M::fragmentAgitIndex, 5.0f / 7.0f);
     effect.setParameterValue (M::loadSpeedIndex, 1.0f);
     effect.setParameterSyncOn (M::agitation1SpeedIndex, true);
     effect.savePreset (9, 1);
-    effect.setSuperPresetSlot (4, -1);
-    effect.setSuperPresetSlot (5, 12);
-    effect.changeProgramName (3, "Third");
-    effect.editorWidth = 640;
-    effect.editorHeight = 480;
-    effect.presetBanks[4].editorWidth = 500; // reads as native in either order
-    effect.presetBanks[4].editorHeight = 300;
-    *effect.getMidiBinding (M::feedbackIndex) = { MidiBinding::controlChange, 3, 74, 60, 0 };
 
-    // Fragments of 14 ms hand over within the first thousands of samples;
-    // the pause then holds them.
-    effect.setParameterValue (M::pauseIndex, 0.0f);
+    // Fragments of 14 ms hand over within the first thousands of samples.
     juce::AudioBuffer<float> block (4, 512);
     block.clear();
     juce::MidiBuffer midi;
@@ -80,170 +65,82 @@ void giveDistinctState (Marvosh& effect)
         effect.processBlock (block, midi);
 
     effect.setParameterValue (M::pauseIndex, 1.0f);
+    ASSERT_GT (effect.getEngine().getRestartDelay (0), 0.0f);
+    ASSERT_GT (effect.getEngine().getRestartDelay (1), 0.0f);
 }
 
-int32_t codeOf (const char* code)
+// A restored effect plays, its players within the buffers.
+void playersInsideTheBuffers (MyEffect& e)
 {
-    const char c[5] = { code[0], code[1], code[2], code[3], 0 };
-    return fourCharCode (c);
+    auto& effect = static_cast<Marvosh&> (e);
+
+    for (int p = 0; p < MarvoshEngine::numPlayers; ++p)
+    {
+        const auto& player = effect.getEngine().getPlayer (p);
+        EXPECT_TRUE (player.position >= 0.0f && player.position < (float) MarvoshEngine::bufferLength) << p;
+    }
+
+    for (int pair = 0; pair < 2; ++pair)
+    {
+        const auto delay = effect.getEngine().getRestartDelay (pair);
+        EXPECT_TRUE (delay == -1.0f || (delay >= 0.0f && delay <= (float) MarvoshEngine::bufferMask)) << delay;
+    }
 }
+
+StateChunkFacts marvoshStateFacts()
+{
+    StateChunkFacts f;
+    f.name = "Marvosh";
+    f.make = []
+    { return std::make_unique<QuietMarvosh>(); };
+    f.bankSize = bankSize;
+    f.code = fourCharCode ("TrMv");
+    f.stateSize = 82424 + 12;
+    f.programSize = 17080;
+    f.reverseBank = reverseBank;
+    f.giveDistinctState = giveDistinctState;
+    f.syncedRow = M::agitation1SpeedIndex;
+
+    // The older codes are read in either chunk; version 102 is upgraded.
+    f.headers = {
+        { "TrMv", 102, true, true, true },
+        { "TrMv", 103, true, true, false },
+        { "TrMs", 103, true, true, false },
+        { "Marv", 102, true, true, true },
+        { "TrQa", 103, false, false, false },
+        { "TrMv", 101, false, false, false },
+    };
+
+    f.oldBankSize = sizeof (MarvoshOldBank);
+    f.checkPlayable = playersInsideTheBuffers;
+    f.hostileSource = { { { M::feedbackIndex, 0.7f }, { M::densityIndex, 0.4f } }, M::agitation2SpeedIndex, [] (MyEffect& effect)
+                        {
+                            auto& marvosh = static_cast<Marvosh&> (effect);
+                            marvosh.presetBanks[1].restartDelays[0] = 777.0f;
+                            marvosh.presetBanks[1].restartDelays[1] = 1234.0f;
+                        } };
+    f.hostile = { 2024, 90, 45, 77, 10 };
+    f.scenario = { 0xb164e711f96760ddull, 0xb164e711f96760ddull, 0x74a33fd421fa8652ull, 0x5f570b528773e7ccull };
+    return f;
+}
+
 } // namespace
 
 //==============================================================================
+INSTANTIATE_TEST_SUITE_P (Marvosh, StateChunkSuite, testing::Values (marvoshStateFacts()), StateChunkFacts::nameOf);
+
 TEST (MarvoshState, AFreshInstanceWritesTheDefaultBanks)
 {
     QuietMarvosh effect;
     const auto chunk = stateOf (effect);
 
-    // Header, five banks, the bindings: 82424 bytes; then the current bank.
-    ASSERT_EQ (chunk.size(), 82424u + 12u);
-    EXPECT_EQ (wordAt (chunk, 0), 12);
-    EXPECT_EQ (wordAt (chunk, 4), codeOf ("Trv "));
-    EXPECT_EQ (wordAt (chunk, 8), codeOf ("TrMv"));
-    EXPECT_EQ (wordAt (chunk, 12), 103);
-    EXPECT_EQ (wordAt (chunk, 16), 81680);
-    EXPECT_EQ (wordAt (chunk, banksAt + 5 * bankSize), 720);
-
     Bank bank0;
     std::memcpy (&bank0, chunk.data() + banksAt, sizeof (bank0));
     EXPECT_STREQ (bank0.name, "Init MarvoshStereo");
-    EXPECT_EQ (bank0.restartDelays[0], -1.0f);
+    EXPECT_EQ (bank0.restartDelays[0], -1.0f) << "no player has started a fragment";
     EXPECT_EQ (bank0.restartDelays[1], -1.0f);
     EXPECT_EQ (bank0.editorWidth, 0);
     EXPECT_EQ (bank0.editorHeight, 0);
-
-    EXPECT_EQ (programOf (effect).size(), 17080u);
-    EXPECT_EQ (effect.getProgramChunkSize(), 16348);
-}
-
-TEST (MarvoshState, TheWholeStateRoundTripsByteForByteInEitherByteOrder)
-{
-    QuietMarvosh source;
-    giveDistinctState (source);
-    const auto chunk = stateOf (source);
-    ASSERT_EQ (chunk.size(), 82436u);
-
-    // The players' pairs stood at real delays, in the current bank.
-    Bank written;
-    std::memcpy (&written, chunk.data() + banksAt + 2 * bankSize, sizeof (written));
-    EXPECT_GT (written.restartDelays[0], 0.0f);
-    EXPECT_GT (written.restartDelays[1], 0.0f);
-
-    struct Case
-    {
-        const char* name;
-        Bytes chunk;
-    };
-
-    const Case cases[] = {
-        { "native", chunk },
-        { "reversed", reversedChunk (chunk) },
-        { "reversed but one bank", reversedChunk (chunk, 4) },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        QuietMarvosh restored;
-        ASSERT_TRUE (readState (restored, c.chunk));
-        EXPECT_EQ (stateOf (restored), chunk);
-        EXPECT_EQ (restored.getCurrentProgram(), 2);
-        EXPECT_EQ (restored.editorWidth, 640);
-        EXPECT_EQ (restored.getSuperPresetSlot (5), 12);
-        EXPECT_EQ (restored.getProgramName (3), "Third");
-        EXPECT_EQ (restored.getMidiBinding (M::feedbackIndex)->number, 74);
-        EXPECT_TRUE (restored.isSyncOn (M::agitation1SpeedIndex));
-        EXPECT_EQ (restored.getParameterValue (M::feedbackIndex), 0.3f);
-        EXPECT_EQ (restored.getParameterValue (M::pauseIndex), 1.0f);
-        EXPECT_EQ (restored.getParameterValue (M::superSliderIndex), 0.3f);
-        EXPECT_EQ (restored.getEngine().getRestartDelay (0), written.restartDelays[0]);
-    }
-
-    // The current program alone goes into the current bank: 17080 bytes.
-    const auto program = programOf (source);
-    ASSERT_EQ (program.size(), 17080u);
-
-    for (const auto& stored : { program, reversedChunk (program) })
-    {
-        QuietMarvosh restored;
-        restored.setCurrentProgram (3);
-        const auto untouched = std::make_unique<Bank> (restored.presetBanks[0]);
-        ASSERT_TRUE (readProgram (restored, stored));
-        EXPECT_EQ (restored.getCurrentProgram(), 3);
-        EXPECT_EQ (std::memcmp (&restored.presetBanks[3], &source.presetBanks[2], bankSize), 0);
-        EXPECT_EQ (std::memcmp (&restored.presetBanks[0], untouched.get(), bankSize), 0);
-    }
-}
-
-TEST (MarvoshState, CodesAndVersionsDecideWhatIsRead)
-{
-    QuietMarvosh source;
-    const int laterRows[] = { M::agitation2AmplIndex, M::agitation3AmplIndex, M::agitation4AmplIndex, M::agitation2SpeedIndex, M::agitation3SpeedIndex, M::agitation4SpeedIndex };
-
-    for (auto row : laterRows)
-        source.setParameterValue (row, 0.5f);
-
-    source.setParameterSyncOn (M::agitation3SpeedIndex, true);
-    source.savePreset (2, 1);
-    auto state = stateOf (source);
-    auto program = programOf (source);
-
-    struct Case
-    {
-        const char* code;
-        int version;
-        bool read, upgraded;
-    };
-
-    const Case cases[] = {
-        { "TrMv", 102, true, true },
-        { "TrMv", 103, true, false },
-        { "TrMs", 103, true, false }, // the older codes, in either chunk
-        { "Marv", 102, true, true },
-        { "TrQa", 103, false, false }, // another effect's
-        { "TrMv", 101, false, false },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (testing::Message() << c.code << " " << c.version);
-
-        for (const auto wholeState : { true, false })
-        {
-            auto& chunk = wholeState ? state : program;
-            setWordAt (chunk, 8, codeOf (c.code));
-            setWordAt (chunk, 12, c.version);
-
-            QuietMarvosh restored;
-            const auto before = stateOf (restored);
-            ASSERT_EQ (wholeState ? readState (restored, chunk) : readProgram (restored, chunk), c.read);
-
-            if (! c.read)
-            {
-                EXPECT_EQ (stateOf (restored), before) << "nothing taken";
-                continue;
-            }
-
-            for (auto row : laterRows)
-                EXPECT_EQ (restored.getParameterValue (row), c.upgraded ? 0.0f : source.getParameterValue (row)) << "row " << row;
-
-            const auto& bank = restored.presetBanks[0];
-            const auto& preset = bank.presets[2];
-
-            for (const auto* records : { bank.syncRecords, preset.syncRecords })
-            {
-                EXPECT_EQ (records[M::agitation3SpeedIndex].syncOn, c.upgraded ? 0 : 1);
-
-                for (auto row : { 16, 33, 34, 35 })
-                    EXPECT_EQ (records[row].syncable, 1) << row;
-
-                for (auto row : { 30, 31, 32 })
-                    EXPECT_EQ (records[row].syncable, 0) << row;
-            }
-
-            EXPECT_EQ (preset.agitationAmplitudes[1], c.upgraded ? 0.0f : 0.5f);
-        }
-    }
 }
 
 TEST (MarvoshState, RestartDelaysFromAChunkAreSampleCountsInsideTheBuffers)

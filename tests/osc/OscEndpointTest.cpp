@@ -521,3 +521,32 @@ TEST_F (OscEndpoint, StoppingTheFrameworkThreadsClosesItAndDropsRequestsOnTheirW
     pumpMessages (200);
     EXPECT_TRUE (before == EffectState (effect)) << "a request after the stop reaches no member of the effect";
 }
+
+TEST (OscEndpointDatagram, ADatagramHandedOverIsHandledAsOneFromTheSocket)
+{
+    TestEffect effect; // no socket bound: nothing can be sent
+
+    struct Case
+    {
+        const char* what;
+        juce::String remote, sender;
+        float value;
+        size_t cut; // bytes taken off the end
+        float expected;
+    };
+
+    const Case cases[] = {
+        { "served", {}, "127.0.0.1", 0.25f, 0, 0.25f },
+        { "cut short", {}, "127.0.0.1", 0.75f, 4, 0.25f },
+        { "not from the remote", "127.0.0.2", "127.0.0.1", 0.75f, 0, 0.25f },
+        { "from the remote", "127.0.0.2", "127.0.0.2", 0.75f, 0, 0.75f },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto update = OscBytes::message ("/TrevantTools/updateParameterValue", ",ff", OscBytes().float32 (4.0f).float32 (c.value));
+        effect.setRemoteAddress (c.remote);
+        effect.receiveDatagram (update.bytes().data(), update.size() - c.cut, c.sender, 9000);
+        EXPECT_EQ (effect.getParameterValue (4), c.expected) << c.what;
+    }
+}

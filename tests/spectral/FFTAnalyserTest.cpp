@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -115,6 +116,30 @@ TEST (FFTAnalyserTest, PushingAllocatesNothing)
     analyser.pushMono (s.data(), 2048);
     analyser.computeSpectrum();
     EXPECT_EQ (allocations.getCount(), 0);
+}
+
+TEST (FFTAnalyserTest, WithoutItsMemoryTheAnalyserIsEmptyInsteadOfThrowing)
+{
+    if (! ScopedAllocationFailure::isFailing)
+        GTEST_SKIP() << "the sanitizer owns the allocation functions";
+
+    // The ring, then the frame's buffers (the first of them fails).
+    for (const auto bytes : { sizeof (std::atomic<float>) * FFTAnalyser::ringLength, sizeof (float) * size })
+    {
+        SCOPED_TRACE (bytes);
+        std::unique_ptr<FFTAnalyser> analyser;
+
+        {
+            ScopedAllocationFailure failure ((unsigned long) bytes);
+            ASSERT_NO_THROW (analyser = std::make_unique<FFTAnalyser> (size));
+            ASSERT_EQ (failure.getFailures(), 1);
+        }
+
+        const auto s = sine (size, 10);
+        analyser->pushStereo (s.data(), s.data(), size);
+        analyser->pushMono (s.data(), size);
+        EXPECT_EQ (analyser->computeSpectrum(), nullptr);
+    }
 }
 
 TEST (FFTAnalyserTest, PushesAndSpectrumReadsRunAtOnce)

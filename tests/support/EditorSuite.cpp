@@ -3,6 +3,8 @@
 
 #include "EditorSuite.h"
 
+#include <algorithm>
+
 #include "HighlightProbe.h"
 #include "MessagePump.h"
 #include "Snapshots.h"
@@ -72,6 +74,12 @@ TEST_P (EditorSuite, OpensAtTheDesignSizeOrAtAStoredSizeWithinItsBounds)
         EXPECT_EQ (effect->editorWidth, c.width) << "written back";
         EXPECT_EQ (effect->editorHeight, c.height);
     }
+
+    // A fixed size has no corner.
+    effect->setFixedEditorSize (true);
+    auto fixed = openEditor<MyEditor> (*effect);
+    ASSERT_NE (fixed, nullptr);
+    EXPECT_EQ (fixed->resizeCorner, nullptr);
 }
 
 TEST_P (EditorSuite, ItsSizeIsStoredAndTheCornerResizesItWithinTheDesignSize)
@@ -169,16 +177,20 @@ TEST_P (EditorSuite, EachWidgetIsReportedAsItsParameterAndMarkedWithIt)
     for (int index = 0; index < count; ++index)
         EXPECT_EQ (c.getSelector (index) != nullptr, effect->getParameterRows()->roleOf (index) == RowRole::agitationSelector) << "parameter " << index;
 
+    const auto unreported = facts().unreportedWidgets ? facts().unreportedWidgets (c) : std::vector<const juce::Component*> {};
+    const auto reportedAs = [&unreported] (const juce::Component* widget, int index)
+    { return std::find (unreported.begin(), unreported.end(), widget) != unreported.end() ? -1 : index; };
+
     for (int k = 0; k < shared.numSelectors; ++k)
     {
         if (auto* selector = c.selectors[(size_t) k])
         {
-            EXPECT_EQ (editor->getControlParameterIndex (*selector), shared.firstSelector + k);
+            EXPECT_EQ (editor->getControlParameterIndex (*selector), reportedAs (selector, shared.firstSelector + k)) << "selector " << k;
         }
     }
 
     for (const auto& [widget, index] : bound)
-        EXPECT_EQ (editor->getControlParameterIndex (*widget), index) << "a bound widget, " << effect->getParameterDisplayName (index);
+        EXPECT_EQ (editor->getControlParameterIndex (*widget), reportedAs (widget, index)) << "a bound widget, " << effect->getParameterDisplayName (index);
 
     // A highlight marks the shared widgets of its row and every bound one
     // but the pads; nothing outside the table.
@@ -293,6 +305,33 @@ TEST_P (EditorSuite, AnIdentifyRequestMarksTheOscButtonForTwoSeconds)
     pumpMessages (2100);
 }
 
+TEST_P (EditorSuite, TheLinkToANewerVersionLiesHiddenInTheBottomRow)
+{
+    if (! facts().hasNewVersionLink)
+        GTEST_SKIP() << "no link to a newer version";
+
+    auto effect = facts().make();
+    auto editor = openEditor<MyEditor> (*effect);
+    ASSERT_NE (editor, nullptr);
+    auto& c = mainComponentOf (*editor);
+
+    // The version check finds nothing newer to show; the link keeps its
+    // place, about the middle of the bottom row, at every size.
+    ASSERT_NE (c.newVersionLink, nullptr);
+    EXPECT_EQ (c.newVersionLink->getParentComponent(), &c);
+    EXPECT_FALSE (c.newVersionLink->isVisible());
+    EXPECT_EQ (c.newVersionLink->getButtonText(), "new version");
+
+    for (const auto size : { facts().design, facts().design + juce::Point<int> (151, 120) })
+    {
+        SCOPED_TRACE (testing::Message() << size.x << " x " << size.y);
+        editor->setSize (size.x, size.y);
+        const auto bounds = c.newVersionLink->getBounds();
+        EXPECT_EQ (bounds.withX (0), Bounds (0, size.y - 14, 200, 17));
+        EXPECT_NEAR (bounds.getCentreX(), size.x / 2, size.x / 50 + 1);
+    }
+}
+
 TEST_P (EditorSuite, SnapshotsShowThePanelAtEverySize)
 {
     auto effect = facts().make();
@@ -313,6 +352,8 @@ TEST_P (EditorSuite, SnapshotsShowThePanelAtEverySize)
         editor->timerUpdate();
         const auto image = snapshotComponent (*editor, size.x, size.y, juce::String (facts().snapshotName) + "-" + juce::String (size.x) + "x" + juce::String (size.y) + ".png");
         ASSERT_EQ (image.getBounds(), Bounds (0, 0, size.x, size.y));
+        EXPECT_EQ (image.getPixelAt (30, size.y - 51), juce::Colour (0xff8996a0)) << "the shared panel's stripe above the bottom row";
+        EXPECT_EQ (image.getPixelAt (size.x / 2, size.y - 48), juce::Colour (0xff4e4e56)) << "the panel in the stripe's gap";
 
         for (const auto& pixel : facts().snapshotPixels)
         {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,9 +17,10 @@
 
 /*  The editor suite every effect with a table of rows joins: the editor's
     sizes (the design size, the stored size within its bounds, the resize
-    corner and the host's resizing), what the shared widgets and the bound
-    ones are reported and marked as, the OSC button's identify flash, and
-    the snapshots at the effect's sizes. GUI tests: the effect's editor test
+    corner, none for a fixed size, and the host's resizing), what the shared
+    widgets and the bound ones are reported and marked as, the OSC button's
+    identify flash, the hidden link to a newer version, and the snapshots at
+    the effect's sizes. GUI tests: the effect's editor test
     binary (a GUI one) compiles EditorSuite.cpp among its sources, and one
     of its files says
 
@@ -49,9 +51,16 @@ struct EditorFacts
     /** Whether the glide time's value label is reported as InterSpeed. */
     bool interSpeedLabelReported = false;
 
+    /** Whether the main component holds the hidden link to a newer version. */
+    bool hasNewVersionLink = false;
+
+    /** Selectors and bound widgets that the host is told stand for no
+        parameter although they set one (none unless given). */
+    std::function<std::vector<const juce::Component*> (MyMainComponent& component)> unreportedWidgets;
+
     /** The snapshots: the effect prepared for them, their sizes, the name
         of their files (<snapshotName>-<w>x<h>.png) and the pixels that
-        every one of them shows. */
+        every one of them shows besides the shared panel's stripe and its gap. */
     std::function<void (MyEffect& effect, MyEditor& editor)> prepareSnapshot;
     std::vector<juce::Point<int>> snapshotSizes;
     std::string snapshotName;
@@ -61,6 +70,19 @@ struct EditorFacts
 };
 
 inline void PrintTo (const EditorFacts& facts, std::ostream* out) { *out << facts.name; }
+
+/** The facts that every effect gives alike: its name, a new instance of its
+    quiet form Quiet and the editor's design size. */
+template <typename Quiet>
+EditorFacts editorFactsOf (std::string name, juce::Point<int> design)
+{
+    EditorFacts f;
+    f.name = std::move (name);
+    f.make = []
+    { return std::make_unique<Quiet>(); };
+    f.design = design;
+    return f;
+}
 
 class EditorSuite : public testing::TestWithParam<EditorFacts>
 {

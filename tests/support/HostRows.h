@@ -8,7 +8,8 @@
 
 /*  An effect's parameter table as a host sees it, for the table tests of
     every effect: each row of a new instance through its TrevantParameter,
-    and the answers for indices outside the table.
+    the answers for indices outside the table, and tables of the texts of
+    values and the values of texts.
 */
 
 /** A row of a new instance: its name, steps, flags, default and the text of
@@ -63,4 +64,33 @@ inline void expectRowsAsTheHostSeesThem (MyEffect& effect, const std::vector<Hos
         EXPECT_EQ (effect.getTextForParameterValue (index, 0.5f, 64), " ");
         EXPECT_EQ (effect.getParameterValueFromText (index, "12"), 0.0f);
     }
+}
+
+/** The text a row gives for a value, at the host's length. */
+struct ValueText
+{
+    int index;
+    float value;
+    const char* text;
+    int maxLength = 64;
+};
+
+inline void expectTextsOfValues (MyEffect& effect, const std::vector<ValueText>& cases)
+{
+    for (const auto& c : cases)
+        EXPECT_EQ (effect.getTextForParameterValue (c.index, c.value, c.maxLength), c.text) << "row " << c.index << " at " << c.value;
+}
+
+/** The value a row reads from a text. */
+struct TextValue
+{
+    int index;
+    const char* text;
+    float value;
+};
+
+inline void expectValuesOfTexts (MyEffect& effect, const std::vector<TextValue>& cases, float tolerance = 1.0e-6f)
+{
+    for (const auto& c : cases)
+        EXPECT_NEAR (effect.getParameterValueFromText (c.index, c.text), c.value, tolerance) << "row " << c.index << " from \"" << c.text << "\"";
 }

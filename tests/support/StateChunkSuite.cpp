@@ -216,12 +216,23 @@ TEST_P (StateChunkSuite, HeadersDecideWhatIsReadAndVersion102LosesTheLaterGenera
 
             for (const auto* records : { bank + layout.bankSyncOffset, preset + layout.presetSyncOffset })
             {
-                SyncRecord r, amplitude;
-                std::memcpy (&r, records + sizeof (SyncRecord) * (size_t) speed3, sizeof (r));
-                std::memcpy (&amplitude, records + sizeof (SyncRecord) * (size_t) rows.rowOf (RowRole::agitationAmplitude, 1), sizeof (amplitude));
+                const auto recordOf = [records] (int row)
+                {
+                    SyncRecord r;
+                    std::memcpy (&r, records + sizeof (SyncRecord) * (size_t) row, sizeof (r));
+                    return r;
+                };
+
+                const auto r = recordOf (speed3);
                 EXPECT_EQ (r.syncOn, c.upgraded ? 0 : 1);
-                EXPECT_EQ (r.syncable, 1);
-                EXPECT_EQ (amplitude.syncable, 0);
+                EXPECT_EQ (recordOf (MyEffect::interSpeedParameter).syncable, 1);
+
+                // Every speed stays synchronisable, no amplitude becomes so.
+                for (int g = 0; g < 4; ++g)
+                {
+                    EXPECT_EQ (recordOf (rows.rowOf (RowRole::agitationSpeed, g)).syncable, 1) << "generator " << g + 1;
+                    EXPECT_EQ (recordOf (rows.rowOf (RowRole::agitationAmplitude, g)).syncable, 0) << "generator " << g + 1;
+                }
 
                 if (c.upgraded)
                 {
@@ -265,17 +276,16 @@ TEST_P (StateChunkSuite, OnlyTheHeaderlessFormatsExactSizesAreTakenAsIt)
 TEST_P (StateChunkSuite, ChunksFromOutsideAreRefusedOrLeaveAPlayableEffect)
 {
     auto source = make();
+    source->setCurrentProgram (1);
 
-    if (facts().giveHostileSource)
-    {
-        facts().giveHostileSource (*source);
-    }
-    else
-    {
-        source->setCurrentProgram (1);
-        source->setParameterSyncOn (MyEffect::interSpeedParameter, true);
-        source->savePreset (3, 1);
-    }
+    for (const auto& [row, value] : facts().hostileSource.values)
+        source->setParameterValue (row, value);
+
+    if (facts().hostileSource.own)
+        facts().hostileSource.own (*source);
+
+    source->setParameterSyncOn (facts().hostileSource.syncedRow, true);
+    source->savePreset (3, 1);
 
     Random15 random (facts().hostile.seed);
     const auto taken = readMutatedChunks<MyEffect> (stateOf (*source), programOf (*source), facts().hostile.rounds, random, check(), facts().make, facts().hostile.mutatedBytes);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -89,9 +90,16 @@ struct StateChunkFacts
     /** What the effect checks of its own after a chunk from outside. */
     std::function<void (MyEffect& effect)> checkPlayable;
 
-    /** The state whose chunks are mutated (base: bank 1, InterSpeed
-        synchronised, preset 3 stored). */
-    std::function<void (MyEffect& effect)> giveHostileSource;
+    /** The state whose chunks are mutated: bank 1 current, the rows given
+        set to their values, what the effect stores of its own outside its
+        rows (if anything), one row synchronised (base: InterSpeed) and
+        preset 3 stored. */
+    struct HostileSource
+    {
+        std::vector<std::pair<int, float>> values;
+        int syncedRow = MyEffect::interSpeedParameter;
+        std::function<void (MyEffect& effect)> own;
+    } hostileSource;
 
     /** The seed and the rounds of mutation, how many chunks at least are
         taken, and the seed (0: the mutation's generator goes on) and the
@@ -118,6 +126,52 @@ struct StateChunkFacts
 };
 
 inline void PrintTo (const StateChunkFacts& facts, std::ostream* out) { *out << facts.name; }
+
+/** The bytes of records as a writer of the headerless format stored them. */
+template <typename Record>
+Bytes bytesOf (const std::vector<Record>& records)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*> (records.data());
+    return Bytes (bytes, bytes + records.size() * sizeof (Record));
+}
+
+/** Gives every bank data of its own that a conversion from the headerless
+    format must not keep: the name "Other", the rows given set to their
+    values, the tempo sync of the rows given switched on, and preset 4
+    stored. */
+inline void giveEveryBankOtherData (MyEffect& effect, const std::vector<std::pair<int, float>>& values, const std::vector<int>& synced = {})
+{
+    for (int b = 0; b < effect.getNumPrograms(); ++b)
+    {
+        effect.setCurrentProgram (b);
+        effect.changeProgramName (b, "Other");
+
+        for (const auto& [row, value] : values)
+            effect.setParameterValue (row, value);
+
+        for (const auto row : synced)
+            effect.setParameterSyncOn (row, true);
+
+        effect.savePreset (4, 1);
+    }
+}
+
+/** The facts that every effect gives alike: its name, a new instance of its
+    quiet form Quiet, the bank's size, the code written and the sizes of its
+    chunks (a state with its current-bank block). */
+template <typename Quiet>
+StateChunkFacts stateChunkFactsOf (std::string name, size_t bankSize, const char (&code)[5], size_t stateSize, size_t programSize)
+{
+    StateChunkFacts f;
+    f.name = std::move (name);
+    f.make = []
+    { return std::make_unique<Quiet>(); };
+    f.bankSize = bankSize;
+    f.code = fourCharCode (code);
+    f.stateSize = stateSize;
+    f.programSize = programSize;
+    return f;
+}
 
 class StateChunkSuite : public testing::TestWithParam<StateChunkFacts>
 {

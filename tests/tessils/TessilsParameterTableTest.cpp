@@ -74,46 +74,30 @@ TEST_F (TessilsParameterTableTest, RowsAsTheHostSeesThem)
 
 TEST_F (TessilsParameterTableTest, TextsForValuesAndBack)
 {
-    struct ToText
-    {
-        int index;
-        float value;
-        int maxLength;
-        const char* text;
+    const std::vector<ValueText> toText {
+        { 0, 1.0f, "16" },
+        { 3, 0.5f, " 50" },
+        { 4, 0.0f, "-INF" },
+        { 4, 0.8f, "   0 dB" },
+        { 4, 1.0f, "  24 dB" },
+        { 5, 1.0f, "5944 ms" },
+        { 7, 0.5f, "2972 ms" },
+        { 9, 1.0f, "128" },
+        { 10, 0.0f, "0.500 " },
+        { 12, 1.0f, "1000.0 ms" },
+        { 16, 0.49f, "off" },
+        { 16, 0.5f, "on" },
+        { 19, 0.0f, "Off" },
+        { 19, 0.01f, "On" },
+        { 20, 1.0f, "1 on" },
+        { 20, 1.0f, "1on", 3 },
+        { 36, 0.0f, "0.00 s" },
+        { 40, 0.5f, " " },
     };
 
-    const ToText toText[] = {
-        { 0, 1.0f, 64, "16" },
-        { 3, 0.5f, 64, " 50" },
-        { 4, 0.0f, 64, "-INF" },
-        { 4, 0.8f, 64, "   0 dB" },
-        { 4, 1.0f, 64, "  24 dB" },
-        { 5, 1.0f, 64, "5944 ms" },
-        { 7, 0.5f, 64, "2972 ms" },
-        { 9, 1.0f, 64, "128" },
-        { 10, 0.0f, 64, "0.500 " },
-        { 12, 1.0f, 64, "1000.0 ms" },
-        { 16, 0.49f, 64, "off" },
-        { 16, 0.5f, 64, "on" },
-        { 19, 0.0f, 64, "Off" },
-        { 19, 0.01f, 64, "On" },
-        { 20, 1.0f, 64, "1 on" },
-        { 20, 1.0f, 3, "1on" },
-        { 36, 0.0f, 64, "0.00 s" },
-        { 40, 0.5f, 64, " " },
-    };
+    expectTextsOfValues (*effect, toText);
 
-    for (const auto& c : toText)
-        EXPECT_EQ (effect->getTextForParameterValue (c.index, c.value, c.maxLength), c.text) << "row " << c.index << " at " << c.value;
-
-    struct FromText
-    {
-        int index;
-        const char* text;
-        float value;
-    };
-
-    const FromText fromText[] = {
+    const std::vector<TextValue> fromText {
         { 0, "1", 0.0f },
         { 0, "16", 1.0f },
         { 0, "17", 16.0f / 15.0f }, // not clamped by the table
@@ -131,8 +115,7 @@ TEST_F (TessilsParameterTableTest, TextsForValuesAndBack)
         { 37, "1", 0.0f },
     };
 
-    for (const auto& c : fromText)
-        EXPECT_NEAR (effect->getParameterValueFromText (c.index, c.text), c.value, 1.0e-6f) << "row " << c.index << " from \"" << c.text << "\"";
+    expectValuesOfTexts (*effect, fromText);
 
     // The host's round trip of Gain's floor.
     auto* gain = effect->getParameters()[Tessils::gainIndex];

@@ -68,14 +68,7 @@ void checkTapCount (MyEffect& effect)
 
 StateChunkFacts tessilsStateFacts()
 {
-    StateChunkFacts f;
-    f.name = "Tessils";
-    f.make = []
-    { return std::make_unique<QuietTessils>(); };
-    f.bankSize = bankSize;
-    f.code = fourCharCode ("TrTs");
-    f.stateSize = 86516;
-    f.programSize = 17912;
+    auto f = stateChunkFactsOf<QuietTessils> ("Tessils", bankSize, "TrTs", 86516, 17912);
     f.reverseBank = reverseBank;
     f.giveDistinctState = giveDistinctState;
     f.syncedRow = T::firstIndex;
@@ -92,13 +85,7 @@ StateChunkFacts tessilsStateFacts()
 
     f.oldBankSize = sizeof (TessilsOldBank);
     f.checkPlayable = checkTapCount;
-    f.giveHostileSource = [] (MyEffect& effect)
-    {
-        effect.setCurrentProgram (1);
-        effect.setParameterValue (T::tapCountIndex, 0.7f);
-        effect.setParameterSyncOn (T::rangeIndex, true);
-        effect.savePreset (3, 1);
-    };
+    f.hostileSource = { { { T::tapCountIndex, 0.7f } }, T::rangeIndex };
     f.hostile = { 2024, 120, 60, 77, 12 };
     f.scenario = { 0xda9166f7cfeea224ull, 0xda9166f7cfeea224ull, 0xeefe9db9eded86bbull, 0x28785902c01279d9ull };
     return f;
@@ -212,22 +199,13 @@ TEST_F (TessilsStateTest, TheOldFormatConvertsIntoFreshBanks)
         }
     }
 
-    const auto* oldBytes = reinterpret_cast<const uint8_t*> (old.data());
-    const Bytes state (oldBytes, oldBytes + 5 * sizeof (TessilsOldBank));
+    const auto state = bytesOf (old);
     ASSERT_EQ (state.size(), 29240u);
 
     // The target's banks hold other data that the conversion must not keep.
     QuietTessils target;
 
-    for (int b = 0; b < 5; ++b)
-    {
-        target.setCurrentProgram (b);
-        target.changeProgramName (b, "Other");
-        target.setParameterValue (T::agitation2AmplIndex, 0.9f);
-        target.setParameterValue (T::mixAgitIndex, 1.0f);
-        target.setParameterSyncOn (T::agitation1SpeedIndex, true);
-        target.savePreset (4, 1);
-    }
+    giveEveryBankOtherData (target, { { T::agitation2AmplIndex, 0.9f }, { T::mixAgitIndex, 1.0f } }, { T::agitation1SpeedIndex });
 
     ASSERT_TRUE (readState (target, state));
     const auto reset = SyncRecord::reset();

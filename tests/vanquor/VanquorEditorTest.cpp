@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "EditorFixture.h"
+#include "EditorSuite.h"
 #include "HighlightProbe.h"
 #include "Snapshots.h"
 #include "Vanquor.h"
@@ -14,39 +15,51 @@ namespace
 {
 using V = Vanquor;
 using Bounds = juce::Rectangle<int>;
+
+EditorFacts vanquorEditorFacts()
+{
+    auto f = editorFactsOf<QuietEffect<Vanquor>> ("Vanquor", { 520, 380 });
+    f.hasNewVersionLink = true;
+    f.maxStoredHeight = 4000;
+    f.snapshotSizes = { { 520, 380 }, { 800, 600 } };
+    f.snapshotName = "vanquor-editor";
+    f.snapshotPixels = {
+        { [] (int, int)
+          { return juce::Point<int> (2, 100); },
+          0xffededed,
+          "the display frame" },
+    };
+    return f;
+}
 } // namespace
 
-TEST (VanquorEditor, OpensAtTheStoredSizeWithinItsBounds)
+INSTANTIATE_TEST_SUITE_P (Vanquor, EditorSuite, testing::Values (vanquorEditorFacts()), EditorFacts::nameOf);
+
+TEST (VanquorEditor, TheFrameSizesPopupStandsForBandsAndThePadForTheOffset)
 {
-    struct Case
+    V effect;
+    auto editor = openEditor<VanquorEditor> (effect);
+    auto& c = editor->getMainComponent();
+
+    EXPECT_EQ (editor->getControlParameterIndex (*c.bandsPopup), V::bandsIndex);
+    EXPECT_EQ (editor->getControlParameterIndex (*c.view), V::freqShiftIndex);
+    EXPECT_EQ (editor->getControlParameterIndex (*c.scaleCaption), -1);
+
+    // "Bands" marks the popup, in the host's colour; nothing else marks it.
+    const auto popupColour = [&c]
     {
-        int storedWidth, storedHeight;
-        int width, height;
+        bool on = false;
+        int index = 0;
+        c.bandsPopup->getHighlight (on, index);
+        return on ? index : -1;
     };
 
-    const Case cases[] = {
-        { 0, 0, 520, 380 }, // never shown
-        { 5000, 600, 520, 380 }, // unusable: the design size, whatever the height
-        { 400, 900, 520, 900 }, // raised to the design width
-        { 800, 600, 800, 600 },
-        { 800, 5000, 520, 380 }, // the height is bounded like the width
-    };
-
-    for (const auto& c : cases)
+    for (const auto& [index, marked] : { std::pair { (int) V::bandsIndex, true }, std::pair { (int) V::freqShiftIndex, false }, std::pair { (int) V::mixIndex, false } })
     {
-        V effect;
-        effect.editorWidth = c.storedWidth;
-        effect.editorHeight = c.storedHeight;
-        auto editor = openEditor<VanquorEditor> (effect);
-        ASSERT_NE (editor, nullptr);
-
-        EXPECT_EQ (editor->getWidth(), c.width) << c.storedWidth << " x " << c.storedHeight;
-        EXPECT_EQ (editor->getHeight(), c.height) << c.storedWidth << " x " << c.storedHeight;
-        EXPECT_EQ (effect.editorWidth, c.width) << "stored back on the first layout";
-        EXPECT_EQ (effect.editorHeight, c.height);
-        EXPECT_EQ (editor->designWidth, 520);
-        EXPECT_EQ (editor->designHeight, 380);
-        EXPECT_EQ (editor->resizeCorner->getBounds(), Bounds (c.width - 12, c.height - 12, 12, 12));
+        editor->setControlHighlight ({ index, true, juce::Colour (0xffffff00) });
+        EXPECT_EQ (popupColour(), marked ? 3 : -1) << "parameter " << index;
+        editor->setControlHighlight ({ index, false, juce::Colour (0xffffff00) });
+        EXPECT_EQ (popupColour(), -1) << "parameter " << index << " unmarked";
     }
 }
 
@@ -80,120 +93,15 @@ TEST (VanquorEditor, LaysTheWidgetsOutFromTheSize)
         { "super-slider at 800 x 600", 800, 600, c.superSlider, { 10, 527, 781, 16 } },
         { "speed knob at 800 x 600", 800, 600, c.speedKnob, { 762, 198, 32, 32 } },
         { "an odd width drops the half", 521, 380, c.oscPanel, { 124, 328, 274, 52 } },
+        { "new-version link", 520, 380, c.newVersionLink, { 160, 366, 200, 17 } },
+        { "new-version link at an odd width, half-way to the even", 521, 380, c.newVersionLink, { 160, 366, 200, 17 } },
+        { "new-version link at 523", 523, 380, c.newVersionLink, { 162, 366, 200, 17 } },
     };
 
     for (const auto& cs : cases)
     {
         editor->setSize (cs.width, cs.height);
         EXPECT_EQ (cs.widget->getBounds(), cs.bounds) << cs.name << " at " << cs.width << " x " << cs.height;
-    }
-}
-
-TEST (VanquorEditor, TellsTheHostWhichParameterEachWidgetStandsFor)
-{
-    V effect;
-    auto editor = openEditor<VanquorEditor> (effect);
-    auto& c = editor->getMainComponent();
-
-    const std::pair<juce::Component*, int> cases[] = {
-        { c.presetGrid, 0 },
-        { c.superSlider, 1 },
-        { c.interSpeedSlider, 2 },
-        { c.loadSpeedButton, 3 },
-        { c.bandsPopup, 4 },
-        { c.view, 5 },
-        { c.shiftLabel, 5 },
-        { c.scaleLabel, 6 },
-        { c.mixSlider, 7 },
-        { c.mixLabel, 7 },
-        { c.lockScaleButton, 8 },
-        { c.lockShiftButton, 9 },
-        { c.depthKnob, 10 },
-        { c.depthLabel, 10 },
-        { c.speedKnob, 11 },
-        { c.speedLabel, 11 },
-        { c.agitationButton, 12 },
-        { c.getSelector (V::scaleAgitIndex), 13 },
-        { c.getSelector (V::shiftAgitIndex), 14 },
-        { c.getSelector (V::mixAgitIndex), 15 },
-        { c.scaleCaption, -1 },
-        { c.generatorSelector, -1 },
-        { c.undoButton, -1 },
-        { &c, -1 },
-    };
-
-    for (const auto& [widget, index] : cases)
-        EXPECT_EQ (editor->getControlParameterIndex (*widget), index) << widget->getName() << " " << index;
-
-    // The knobs stand for the generator shown.
-    effect.selectedAgitation = 2;
-    EXPECT_EQ (editor->getControlParameterIndex (*c.depthKnob), 17);
-    EXPECT_EQ (editor->getControlParameterIndex (*c.speedLabel), 20);
-}
-
-TEST (VanquorEditor, MarksTheWidgetsOfAHighlightedParameterInTheHostsColour)
-{
-    V effect;
-    auto editor = openEditor<VanquorEditor> (effect);
-    auto& c = editor->getMainComponent();
-
-    // The shared widgets, then the transposer's own; the pad and the knobs
-    // are never marked.
-    const auto highlightables = [&c]
-    {
-        HighlightProbe probe (c);
-        probe.add ("bands popup", c.bandsPopup);
-        probe.add ("shift label", c.shiftLabel);
-        probe.add ("scale label", c.scaleLabel);
-        probe.add ("mix slider", c.mixSlider);
-        probe.add ("mix label", c.mixLabel);
-        probe.add ("scale lock", c.lockScaleButton);
-        probe.add ("shift lock", c.lockShiftButton);
-        return probe;
-    };
-
-    struct Case
-    {
-        int parameter;
-        std::vector<std::string> marked;
-    };
-
-    const std::vector<Case> cases {
-        { 0, { "preset grid" } },
-        { 1, { "SuperSlider slider" } },
-        { 2, { "InterSpeed slider", "InterSpeed label" } },
-        { 3, { "LoadSpeed button" } },
-        { 4, { "bands popup" } },
-        { 5, { "shift label" } },
-        { 6, { "scale label" } },
-        { 7, { "mix slider", "mix label" } },
-        { 8, { "scale lock" } },
-        { 9, { "shift lock" } },
-        { 10, { "depth label" } },
-        { 17, { "depth label" } },
-        { 11, { "speed label" } },
-        { 21, { "speed label" } },
-        { 12, { "Agitation button" } },
-        { 14, { "selector 14" } },
-        { 22, {} },
-    };
-
-    for (const auto& cs : cases)
-    {
-        editor->setControlHighlight ({ cs.parameter, true, juce::Colour (0xff008000) });
-        EXPECT_EQ (highlightables().marked(), cs.marked) << "parameter " << cs.parameter;
-
-        editor->setControlHighlight ({ cs.parameter, false, juce::Colour (0xff008000) });
-        EXPECT_TRUE (highlightables().marked().empty()) << "parameter " << cs.parameter << " unmarked";
-    }
-
-    // The four host colours, and any other as red.
-    const std::pair<juce::uint32, int> colours[] = { { 0xffff0000, 0 }, { 0xff0000ff, 1 }, { 0xff008000, 2 }, { 0xffffff00, 3 }, { 0xff123456, 0 } };
-
-    for (const auto& [host, index] : colours)
-    {
-        editor->setControlHighlight ({ V::mixIndex, true, juce::Colour (host) });
-        EXPECT_EQ (HighlightProbe::colourOf (*c.mixLabel), index) << std::hex << host;
     }
 }
 
@@ -292,20 +200,6 @@ TEST (VanquorEditor, ThePadPlotsTheOutputSpectrumOverItsColumns)
         drawn = drawn || image.getPixelAt (8 + 181, 26 + y).getRed() > 90;
 
     EXPECT_TRUE (drawn);
-}
-
-TEST (VanquorEditor, SnapshotsAtTheDesignSizeAnd800By600)
-{
-    V effect;
-    auto editor = openEditor<VanquorEditor> (effect);
-
-    for (const auto& [w, h] : { std::pair { 520, 380 }, std::pair { 800, 600 } })
-    {
-        const auto image = snapshotComponent (*editor, w, h, "vanquor-editor-" + juce::String (w) + "x" + juce::String (h) + ".png");
-        ASSERT_EQ (image.getWidth(), w);
-        EXPECT_EQ (image.getPixelAt (2, 100), juce::Colour (0xffededed)) << "the display frame";
-        const auto pad = image.getPixelAt (100, 100);
-        EXPECT_GT (pad.getBlue(), pad.getRed()) << "the pad's dark blue ground";
-        EXPECT_EQ (image.getPixelAt (30, h - 51), juce::Colour (0xff8996a0)) << "the stripe above the bottom row";
-    }
+    const auto ground = image.getPixelAt (100, 200);
+    EXPECT_GT (ground.getBlue(), ground.getRed()) << "the pad's dark blue ground";
 }

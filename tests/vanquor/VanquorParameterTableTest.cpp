@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "HostRows.h"
 #include "VanquorParams.h"
 #include "VanquorTestSupport.h"
 
@@ -16,16 +17,8 @@ protected:
 
 TEST_F (VanquorParameterTableTest, RowsAsTheHostSeesThem)
 {
-    struct Row
-    {
-        const char* name;
-        int steps;
-        bool discrete, meta;
-        float defaultValue;
-        const char* text; // the text of the default, nullptr where the framework writes it
-    };
-
-    const Row rows[] = {
+    // A new instance holds the defaults: N 2048, ratio 1, no offset, all wet.
+    const std::vector<HostRow> rows {
         { "Preset", 16, true, true, 0.0f, " 1" },
         { "SuperSlider", 1024, false, true, 0.0f, nullptr },
         { "InterSpeed", 1024, false, false, 0.06666667f, "1.3 s" },
@@ -50,53 +43,22 @@ TEST_F (VanquorParameterTableTest, RowsAsTheHostSeesThem)
         { "Agitation 4 Speed", 1024, false, false, 0.0f, "0.00 s" },
     };
 
-    const auto& parameters = effect.getParameters();
-    ASSERT_EQ (parameters.size(), (int) std::size (rows));
-
-    for (int i = 0; i < parameters.size(); ++i)
-    {
-        const auto& row = rows[i];
-        const auto* p = parameters[i];
-        SCOPED_TRACE (testing::Message() << "row " << i << " \"" << row.name << "\"");
-
-        EXPECT_EQ (p->getName (64), row.name);
-        EXPECT_EQ (p->getNumSteps(), row.steps);
-        EXPECT_EQ (p->isDiscrete(), row.discrete);
-        EXPECT_EQ (p->isMetaParameter(), row.meta);
-        EXPECT_NEAR (p->getDefaultValue(), row.defaultValue, 1.0e-6f);
-
-        // A new instance holds the defaults: N 2048, ratio 1, no offset, all wet.
-        EXPECT_NEAR (p->getValue(), row.defaultValue, 1.0e-6f);
-
-        if (row.text != nullptr)
-        {
-            EXPECT_EQ (p->getCurrentValueAsText(), row.text);
-        }
-    }
-
+    expectRowsAsTheHostSeesThem (effect, rows);
     EXPECT_EQ (effect.getEngine().getFrameSize(), 2048);
-    EXPECT_EQ (effect.getParameterDisplayName (22), "");
-    EXPECT_EQ (effect.getParameterValueText (22), " ");
-    EXPECT_EQ (effect.getParameterDefault (22), 0.0f);
-    EXPECT_EQ (effect.getParameterValue (22), 0.0f);
     EXPECT_TRUE (effect.isPresetParameter (0) && effect.isSuperSliderParameter (1));
     EXPECT_TRUE (effect.isFirstAgitationControl (10) && effect.isFirstAgitationControl (11));
     EXPECT_FALSE (effect.isFirstAgitationControl (16));
 
     for (int i = 0; i < V::numParameters; ++i)
+    {
         EXPECT_EQ (effect.isSyncable (i), i == 2 || i == 11 || i == 19 || i == 20 || i == 21) << "row " << i;
+        EXPECT_FALSE (effect.isStatisticsParameter (i)) << "row " << i;
+    }
 }
 
 TEST_F (VanquorParameterTableTest, ValuesAsTextsAndBack)
 {
-    struct ToText
-    {
-        int index;
-        float value;
-        const char* text;
-    };
-
-    const ToText toText[] = {
+    const std::vector<ValueText> toText {
         { 0, 1.0f, "16" },
         { 2, 1.0f, "60.0 s" },
         { 3, 0.49f, "off" },
@@ -121,17 +83,9 @@ TEST_F (VanquorParameterTableTest, ValuesAsTextsAndBack)
         { 22, 0.5f, " " },
     };
 
-    for (const auto& c : toText)
-        EXPECT_EQ (effect.getTextForParameterValue (c.index, c.value, 64), c.text) << "row " << c.index << " at " << c.value;
+    expectTextsOfValues (effect, toText);
 
-    struct FromText
-    {
-        int index;
-        const char* text;
-        float value;
-    };
-
-    const FromText fromText[] = {
+    const std::vector<TextValue> fromText {
         { 0, "16", 1.0f },
         { 0, "0", -1.0f / 15.0f }, // not limited
         { 1, "1.5", 1.5f },
@@ -151,12 +105,15 @@ TEST_F (VanquorParameterTableTest, ValuesAsTextsAndBack)
         { 4, "2048", 0.8f }, // the texts the table writes read back; others keep the value
         { 4, "1000", 0.5f },
         { 8, "L", 1.0f },
+        { 9, "on", 1.0f }, // every switch reads "on" and "off" too
+        { 9, "?", 0.0f },
         { 12, "on", 1.0f },
+        { 14, "on", 1.0f }, // the selectors read the words they show
+        { 15, "2 on", 0.0f },
         { 22, "1", 0.0f },
     };
 
-    for (const auto& c : fromText)
-        EXPECT_NEAR (effect.getParameterValueFromText (c.index, c.text), c.value, 1.0e-4f) << "row " << c.index << " from \"" << c.text << "\"";
+    expectValuesOfTexts (effect, fromText, 1.0e-4f);
 
     // Factory presets are written as ratios.
     for (auto [text, value] : { std::pair { "1", 0.5f }, { "2", 1.0f }, { "0.5", 0.0f }, { "1.5", 0.792481f }, { ".75", 0.292481f }, { "0", 0.0f }, { "9", 1.0f } })

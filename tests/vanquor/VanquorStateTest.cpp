@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "StateChunkSuite.h"
 #include "VanquorTestSupport.h"
 
 namespace
@@ -35,15 +36,9 @@ void reverseBank (Bytes& bytes, size_t bank)
     reverseWords (bytes, bank + offsetof (Bank, editorWidth), 2);
 }
 
-Bytes reversedChunk (Bytes chunk, int nativeBank = -1)
-{
-    return reverseChunkBlocks (std::move (chunk), bankSize, reverseBank, nativeBank);
-}
-
 /** A state of its own in every part of the chunk, on bank 2. */
-void giveDistinctState (Vanquor& effect)
+void giveDistinctState (MyEffect& effect)
 {
-    effect.setCurrentProgram (2);
     effect.setParameterValue (V::superSliderIndex, 0.3f);
     effect.setParameterSyncOn (V::agitation1SpeedIndex, true);
     effect.setParameterValue (V::bandsIndex, 0.8f);
@@ -56,166 +51,44 @@ void giveDistinctState (Vanquor& effect)
     effect.setParameterValue (V::shiftAgitIndex, 5.0f / 7.0f);
     effect.setParameterValue (V::loadSpeedIndex, 1.0f);
     effect.savePreset (9, 1);
-    effect.setSuperPresetSlot (4, -1);
-    effect.setSuperPresetSlot (5, 12);
-    effect.changeProgramName (3, "Third");
-    effect.editorWidth = 640;
-    effect.editorHeight = 480;
-    effect.presetBanks[4].editorWidth = 500; // reads as native in either order
-    effect.presetBanks[4].editorHeight = 300;
-    *effect.getMidiBinding (V::mixIndex) = { MidiBinding::controlChange, 3, 74, 60, 0 };
 }
 
-int32_t codeOf (const char* code)
+// A frame size whatever the chunk held.
+void expectAFrameSize (MyEffect& effect)
 {
-    const char c[5] = { code[0], code[1], code[2], code[3], 0 };
-    return fourCharCode (c);
+    const auto order = static_cast<Vanquor&> (effect).getEngine().getRequestedFrameOrder();
+    EXPECT_TRUE (order >= VanquorEngine::smallestOrder && order <= VanquorEngine::largestOrder);
+}
+
+StateChunkFacts vanquorStateFacts()
+{
+    auto f = stateChunkFactsOf<QuietVanquor> ("Vanquor", bankSize, "TrVq", 43676, 9104);
+    f.reverseBank = reverseBank;
+    f.giveDistinctState = giveDistinctState;
+    f.syncedRow = V::agitation1SpeedIndex;
+
+    // The codes of earlier mono and stereo versions are read in either
+    // chunk; version 102 is upgraded.
+    f.headers = {
+        { "TrVq", 102, true, true, true },
+        { "TrVq", 103, true, true, false },
+        { "TrVm", 102, true, true, true },
+        { "TrVs", 103, true, true, false },
+        { "TrVq", 101, false, false, false },
+        { "TrQa", 103, false, false, false }, // another effect's
+    };
+
+    f.oldBankSize = sizeof (VanquorOldBank);
+    f.checkPlayable = expectAFrameSize;
+    f.hostileSource = { { { V::bandsIndex, 0.9f }, { V::freqShiftIndex, 0.7f } }, V::agitation2SpeedIndex };
+    f.hostile = { 2024, 90, 45, 77, 10 };
+    f.scenario = { 0x0cbf3b8f821a485aull, 0x0cbf3b8f821a485aull, 0x5a76f8ed07390229ull, 0x041985ac76c61f41ull };
+    return f;
 }
 } // namespace
 
 //==============================================================================
-TEST (VanquorState, TheWholeStateRoundTripsByteForByteInEitherByteOrder)
-{
-    QuietVanquor source;
-    giveDistinctState (source);
-    const auto chunk = stateOf (source);
-
-    // Header, five banks, the bindings: 43664 bytes; then the current bank.
-    ASSERT_EQ (chunk.size(), 43664u + 12u);
-    EXPECT_EQ (wordAt (chunk, 0), 12);
-    EXPECT_EQ (wordAt (chunk, 4), codeOf ("Trv "));
-    EXPECT_EQ (wordAt (chunk, 8), codeOf ("TrVq"));
-    EXPECT_EQ (wordAt (chunk, 12), 103);
-    EXPECT_EQ (wordAt (chunk, 16), 43200);
-    EXPECT_EQ (wordAt (chunk, 43220), 440);
-    EXPECT_EQ (wordAt (chunk, chunk.size() - 4), 2);
-
-    struct Case
-    {
-        const char* name;
-        Bytes chunk;
-    };
-
-    const Case cases[] = {
-        { "native", chunk },
-        { "reversed", reversedChunk (chunk) },
-        { "reversed but one bank", reversedChunk (chunk, 4) },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        QuietVanquor restored;
-        ASSERT_TRUE (readState (restored, c.chunk));
-        EXPECT_EQ (stateOf (restored), chunk);
-        EXPECT_EQ (restored.getCurrentProgram(), 2);
-        EXPECT_EQ (restored.editorWidth, 640);
-        EXPECT_EQ (restored.editorHeight, 480);
-        EXPECT_EQ (restored.getSuperPresetSlot (5), 12);
-        EXPECT_EQ (restored.getProgramName (3), "Third");
-        EXPECT_EQ (restored.getMidiBinding (V::mixIndex)->number, 74);
-        EXPECT_TRUE (restored.isSyncOn (V::agitation1SpeedIndex));
-        EXPECT_EQ (restored.getParameterValue (V::freqScaleIndex), 0.3f);
-        EXPECT_EQ (restored.getParameterValue (V::lockShiftIndex), 1.0f);
-        EXPECT_EQ (restored.getParameterValue (V::agitationIndex), 1.0f);
-        EXPECT_EQ (restored.getParameterValue (V::superSliderIndex), 0.3f);
-        EXPECT_EQ (1 << restored.getEngine().getRequestedFrameOrder(), 4096);
-    }
-
-    // The current program alone goes into the current bank: 9104 bytes.
-    const auto program = programOf (source);
-    ASSERT_EQ (program.size(), 9104u);
-    EXPECT_EQ (source.getProgramChunkSize(), 8652);
-
-    for (const auto& stored : { program, reversedChunk (program) })
-    {
-        QuietVanquor restored;
-        restored.setCurrentProgram (3);
-        const auto untouched = std::make_unique<Bank> (restored.presetBanks[0]);
-        ASSERT_TRUE (readProgram (restored, stored));
-        EXPECT_EQ (restored.getCurrentProgram(), 3);
-        EXPECT_EQ (std::memcmp (&restored.presetBanks[3], &source.presetBanks[2], bankSize), 0);
-        EXPECT_EQ (std::memcmp (&restored.presetBanks[0], untouched.get(), bankSize), 0);
-        EXPECT_EQ (programOf (restored), program);
-    }
-}
-
-TEST (VanquorState, CodesAndVersionsDecideWhatIsRead)
-{
-    // Generators 2 to 4 in use in bank 0 and its preset 2, generator 3's
-    // speed synchronised.
-    QuietVanquor source;
-    const int laterRows[] = { V::agitation2AmplIndex, V::agitation3AmplIndex, V::agitation4AmplIndex, V::agitation2SpeedIndex, V::agitation3SpeedIndex, V::agitation4SpeedIndex };
-
-    for (auto row : laterRows)
-        source.setParameterValue (row, 0.5f);
-
-    source.setParameterSyncOn (V::agitation3SpeedIndex, true);
-    source.savePreset (2, 1);
-    auto state = stateOf (source);
-    auto program = programOf (source);
-
-    struct Case
-    {
-        const char* code;
-        int version;
-        bool read, upgraded;
-    };
-
-    const Case cases[] = {
-        { "TrVq", 102, true, true },
-        { "TrVq", 103, true, false },
-        { "TrVm", 102, true, true }, // the codes of earlier mono and stereo versions
-        { "TrVs", 103, true, false },
-        { "TrVq", 101, false, false },
-        { "TrQa", 103, false, false }, // another effect's
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (testing::Message() << c.code << " " << c.version);
-
-        for (const auto wholeState : { true, false })
-        {
-            auto& chunk = wholeState ? state : program;
-            setWordAt (chunk, 8, codeOf (c.code));
-            setWordAt (chunk, 12, c.version);
-
-            QuietVanquor restored;
-            const auto before = stateOf (restored);
-            ASSERT_EQ (wholeState ? readState (restored, chunk) : readProgram (restored, chunk), c.read);
-
-            if (! c.read)
-            {
-                EXPECT_EQ (stateOf (restored), before) << "nothing taken";
-                continue;
-            }
-
-            for (auto row : laterRows)
-                EXPECT_EQ (restored.getParameterValue (row), c.upgraded ? 0.0f : source.getParameterValue (row)) << "row " << row;
-
-            const auto& bank = restored.presetBanks[0];
-            const auto& preset = bank.presets[2];
-
-            for (int g = 0; g < 3; ++g)
-            {
-                EXPECT_EQ (bank.agitationAmplitudes[g], c.upgraded ? 0.0f : 0.5f);
-                EXPECT_EQ (preset.agitationSpeeds[g], c.upgraded ? 0.0f : source.livePresets[2].agitationSpeeds[g]);
-            }
-
-            for (const auto* records : { bank.syncRecords, preset.syncRecords })
-            {
-                EXPECT_EQ (records[V::agitation3SpeedIndex].syncOn, c.upgraded ? 0 : 1);
-
-                for (auto row : { 2, 11, 19, 20, 21 })
-                    EXPECT_EQ (records[row].syncable, 1) << row;
-
-                for (auto row : { 16, 17, 18 })
-                    EXPECT_EQ (records[row].syncable, 0) << row;
-            }
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P (Vanquor, StateChunkSuite, testing::Values (vanquorStateFacts()), StateChunkFacts::nameOf);
 
 TEST (VanquorState, TheFirstFormatIsReadAsWrittenIntoNewBanks)
 {
@@ -255,22 +128,14 @@ TEST (VanquorState, TheFirstFormatIsReadAsWrittenIntoNewBanks)
         }
     }
 
-    const auto* oldBytes = reinterpret_cast<const uint8_t*> (old.data());
-    const Bytes state (oldBytes, oldBytes + 5 * sizeof (VanquorOldBank));
+    const auto state = bytesOf (old);
     ASSERT_EQ (state.size(), 38720u);
 
     // The target's banks hold other data that the conversion must not keep,
     // and one is of the other byte order by its editor width.
     QuietVanquor target;
 
-    for (int b = 0; b < 5; ++b)
-    {
-        target.setCurrentProgram (b);
-        target.changeProgramName (b, "Other");
-        target.setParameterValue (V::agitation2AmplIndex, 0.9f);
-        target.setParameterSyncOn (V::agitation1SpeedIndex, true);
-        target.savePreset (4, 1);
-    }
+    giveEveryBankOtherData (target, { { V::agitation2AmplIndex, 0.9f } }, { V::agitation1SpeedIndex });
 
     target.presetBanks[0].editorWidth = 0x20030000;
     *target.getMidiBinding (V::mixIndex) = { MidiBinding::controlChange, 3, 74, 60, 0 };
@@ -312,6 +177,7 @@ TEST (VanquorState, TheFirstFormatIsReadAsWrittenIntoNewBanks)
     }
 
     EXPECT_EQ (target.getCurrentProgram(), 4) << "the instance keeps its program";
+    EXPECT_EQ (1 << target.getEngine().getRequestedFrameOrder(), 4096) << "the kept program's frame size, taken at once";
     EXPECT_EQ (target.getMidiBinding (V::mixIndex)->number, 74) << "the first format has no bindings";
 
     // One first-format bank is a program: it goes into the current bank alone.

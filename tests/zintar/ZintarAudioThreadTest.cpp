@@ -2,6 +2,7 @@
 
 #include "AutomationAllocations.h"
 #include "ZintarTestSupport.h"
+#include "parameters/ParameterRows.h"
 
 // A host may automate any row from its audio thread, between blocks; an
 // offline host also runs the agitation and glide ticks there. None of it may
@@ -18,7 +19,7 @@ TEST (ZintarAudioThread, HostAutomationAndOfflineBlocksAllocateNothing)
     effect.prepareToPlay (48000.0, 512);
 
     for (int g = 0; g < 4; ++g)
-        effect.setParameterValue (Zintar::agitationRows.amplitudeRow (g), 0.7f);
+        effect.setParameterValue (effect.getParameterRows()->rowOf (RowRole::agitationAmplitude, g), 0.7f);
 
     expectAutomationAllocatesNothing (effect, Zintar::agitationIndex, 512);
     EXPECT_TRUE (effect.agitationOn.load());

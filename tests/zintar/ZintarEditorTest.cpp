@@ -1,10 +1,11 @@
-// The comb bank's editor and main component, in-process: sizes, the host's
-// questions, layout, what the widgets send the effect, and the refresh.
+// The comb bank's editor and main component, in-process: the editor suite,
+// the value labels' steps, layout, what the widgets send the effect, the
+// refresh, the meter and the spectrum.
 
 #include <gtest/gtest.h>
 
 #include "EditorFixture.h"
-#include "Snapshots.h"
+#include "EditorSuite.h"
 #include "Zintar.h"
 #include "ZintarEditor.h"
 #include "gui/MyJucePopup.h"
@@ -23,142 +24,44 @@ struct ZintarEditorFixture : EditorFixture<RecordingEffect<Zintar>, ZintarEditor
     ZintarComponent& main() { return editor->getMainComponent(); }
 };
 
-int highlightColourOf (MyJuceLabel& label)
+EditorFacts zintarEditorFacts()
 {
-    bool on = false;
-    int index = 0;
-    label.getHighlight (on, index);
-    return on ? index : -1;
-}
+    auto f = editorFactsOf<QuietEffect<Zintar>> ("Zintar", { 580, 377 });
+    f.hasNewVersionLink = true;
+    f.maxStoredHeight = ZintarEditor::maxStoredSize;
 
-bool isHighlighted (MyJuceSlider& slider)
-{
-    bool on = false;
-    int index = 0;
-    slider.getHighlight (on, index);
-    return on;
+    // The host is told of Gain's and Mix's sliders and selectors, not of
+    // their labels, nor of the selectors of the three columns.
+    f.unreportedWidgets = [] (MyMainComponent& main)
+    {
+        auto& c = static_cast<ZintarComponent&> (main);
+        std::vector<const juce::Component*> widgets { c.labelGain, c.labelMix };
+
+        for (int p = Z::masterFreqAgitIndex; p < Z::mixAgitIndex; ++p)
+            widgets.push_back (c.getSelector (p));
+
+        return widgets;
+    };
+
+    f.prepareSnapshot = [] (MyEffect& effect, MyEditor&)
+    {
+        effect.setPlayConfigDetails (2, 2, 44100.0, 512);
+        effect.prepareToPlay (44100.0, 512);
+    };
+
+    f.snapshotSizes = { { 580, 377 }, { 870, 500 } };
+    f.snapshotName = "zintar-editor";
+    f.snapshotPixels = {
+        { [] (int, int)
+          { return juce::Point<int> (4, 3); },
+          0xffededed,
+          "the upper frame" },
+    };
+    return f;
 }
 } // namespace
 
-//==============================================================================
-TEST (ZintarEditor, OpensAtTheStoredSizeWithinItsBounds)
-{
-    struct Stored
-    {
-        int width, height, openWidth, openHeight;
-    };
-
-    for (const auto stored : { Stored { 0, 0, 580, 377 }, Stored { 5000, 800, 580, 377 }, Stored { 700, 300, 700, 377 }, Stored { 700, 4500, 580, 377 }, Stored { 870, 500, 870, 500 } })
-    {
-        Zintar effect;
-        effect.editorWidth = stored.width;
-        effect.editorHeight = stored.height;
-        auto editor = openEditor<ZintarEditor> (effect);
-        ASSERT_NE (editor, nullptr);
-        EXPECT_EQ (editor->getBounds(), Bounds (0, 0, stored.openWidth, stored.openHeight)) << stored.width << " x " << stored.height;
-        EXPECT_EQ (effect.editorWidth, stored.openWidth);
-        EXPECT_EQ (effect.editorHeight, stored.openHeight);
-        EXPECT_EQ (editor->getMainComponent().getBounds(), editor->getLocalBounds());
-    }
-
-    // A fixed size has no corner.
-    Zintar fixed;
-    fixed.setFixedEditorSize (true);
-    EXPECT_EQ (openEditor<ZintarEditor> (fixed)->resizeCorner, nullptr);
-}
-
-TEST (ZintarEditor, TheCornerResizesAndTheSizeIsStored)
-{
-    Zintar effect;
-    auto editor = openEditor<ZintarEditor> (effect);
-    TestWindow window (1000, 700);
-    window.addAndMakeVisible (*editor);
-    ScriptedMouse mouse (window);
-
-    auto& corner = *editor->resizeCorner;
-    EXPECT_EQ (corner.getBounds(), Bounds (568, 365, 12, 12));
-    const juce::Point<float> grip (6.0f, 6.0f);
-    mouse.press (corner, grip);
-    mouse.drag (corner, grip + juce::Point<float> (290.0f, 123.0f));
-    mouse.release (corner, grip + juce::Point<float> (290.0f, 123.0f));
-
-    EXPECT_EQ (editor->getBounds(), Bounds (0, 0, 870, 500));
-    EXPECT_EQ (effect.editorWidth, 870);
-    EXPECT_EQ (effect.editorHeight, 500);
-}
-
-TEST (ZintarEditor, TellsTheHostWhichParameterEachWidgetStandsFor)
-{
-    Zintar effect;
-    auto editor = openEditor<ZintarEditor> (effect);
-    auto& c = editor->getMainComponent();
-
-    struct Case
-    {
-        const char* name;
-        juce::Component* widget;
-        int withGenerator1, withGenerator2;
-    };
-
-    const std::vector<Case> cases {
-        { "preset grid", c.presetGrid, 0, 0 },
-        { "super-slider", c.superSlider, 1, 1 },
-        { "InterSpeed slider", c.interSpeedSlider, 2, 2 },
-        { "InterSpeed label", c.interSpeedLabel, -1, -1 },
-        { "Gain slider", c.sliderGain, 4, 4 },
-        { "Gain label", c.labelGain, -1, -1 },
-        { "Mix slider", c.sliderMix, 3, 3 },
-        { "Mix label", c.labelMix, -1, -1 },
-        { "Frequency 4 label", c.rowLabels[0][4], 9, 9 },
-        { "Master Resonance slider", c.rowSliders[1][0], 11, 11 },
-        { "Low-pass 5 slider", c.rowSliders[2][5], 22, 22 },
-        { "depth knob", c.depthKnob, 24, 47 },
-        { "speed knob", c.speedKnob, 25, 50 },
-        { "speed label", c.speedLabel, 25, 50 },
-        { "Mix Agit selector", c.getSelector (45), 45, 45 },
-        { "Gain Agit selector", c.getSelector (46), 46, 46 },
-        { "Master Freq Agit selector", c.getSelector (27), -1, -1 },
-        { "LP3 Agit selector", c.getSelector (42), -1, -1 },
-        { "Agitation button", c.agitationButton, 26, 26 },
-        { "LoadSpeed button", c.loadSpeedButton, 23, 23 },
-        { "spectrum view", c.fftDisplay, -1, -1 },
-        { "a caption", c.rowCaptions[1][2], -1, -1 },
-    };
-
-    for (const auto generator : { 0, 1 })
-    {
-        effect.selectedAgitation = generator;
-
-        for (const auto& cs : cases)
-            EXPECT_EQ (editor->getControlParameterIndex (*cs.widget), generator == 0 ? cs.withGenerator1 : cs.withGenerator2)
-                << cs.name << ", generator " << generator + 1;
-    }
-}
-
-TEST (ZintarEditor, MarksTheWidgetsOfAHighlightedParameterInTheHostsColour)
-{
-    Zintar effect;
-    auto editor = openEditor<ZintarEditor> (effect);
-    auto& c = editor->getMainComponent();
-    auto& slider = *c.rowSliders[1][1];
-    auto& label = *c.rowLabels[1][1];
-
-    for (const auto& [host, index] : { std::pair { 0xff008000u, 2 }, std::pair { 0xffff0000u, 0 }, std::pair { 0xff0000ffu, 1 }, std::pair { 0xffffff00u, 3 }, std::pair { 0xff123456u, 0 } })
-    {
-        editor->setControlHighlight ({ Z::resonance1Index, true, juce::Colour (host) });
-        EXPECT_TRUE (isHighlighted (slider));
-        EXPECT_EQ (highlightColourOf (label), index) << juce::String::toHexString ((int) host);
-    }
-
-    editor->setControlHighlight ({ Z::resonance1Index, false, {} });
-    EXPECT_FALSE (isHighlighted (slider));
-    EXPECT_EQ (highlightColourOf (label), -1);
-
-    editor->setControlHighlight ({ Z::gainIndex, true, juce::Colour (0xffffff00) });
-    EXPECT_TRUE (isHighlighted (*c.sliderGain));
-    EXPECT_EQ (highlightColourOf (*c.labelGain), 3);
-    editor->setControlHighlight ({ 60, true, juce::Colour (0xffffff00) }); // outside the table: nothing
-}
+INSTANTIATE_TEST_SUITE_P (Zintar, EditorSuite, testing::Values (zintarEditorFacts()), EditorFacts::nameOf);
 
 TEST (ZintarEditor, StepsThroughTheValueTextsOrTheTempoSync)
 {
@@ -350,7 +253,7 @@ TEST (ZintarComponent, TheRefreshWritesOnlyWhatChangedYetAlwaysShowsTheGlideAndT
     c.rowSliders[0][2]->setValue (0.9, juce::dontSendNotification);
     f.effect.superPresetSlots[6] = 12;
     f.effect.interpolationProgress = 0.25f;
-    c.updateControls();
+    c.refreshControls();
     EXPECT_EQ (c.rowSliders[0][2]->getValue(), 0.9) << "nothing marked changed, nothing written";
     EXPECT_EQ (c.presetGrid->getInterpolationProgress(), 0.25f);
     EXPECT_EQ (c.superPreset->getSlotPreset (6), 12);
@@ -359,29 +262,10 @@ TEST (ZintarComponent, TheRefreshWritesOnlyWhatChangedYetAlwaysShowsTheGlideAndT
 
     ASSERT_TRUE (f.effect.undo());
     f.effect.takeParameterChanged (Z::mixIndex);
-    c.updateControls();
+    c.refreshControls();
     EXPECT_TRUE (c.redoButton->isEnabled());
     EXPECT_EQ (c.undoButton->isEnabled(), f.effect.canUndo());
     EXPECT_EQ (c.rowSliders[0][2]->getValue(), 0.9);
-}
-
-TEST (ZintarComponent, AnIdentifyRequestMarksTheOscButtonPastTheEditorsEnd)
-{
-    auto f = std::make_unique<ZintarEditorFixture>();
-    auto& osc = *f->main().oscButton;
-    bool on = false;
-    int index = -1;
-
-    f->effect.setIdentifyRequested (true);
-    f->refresh();
-    osc.getHighlight (on, index);
-    EXPECT_TRUE (on);
-    EXPECT_EQ (index, 0);
-    EXPECT_FALSE (f->effect.identifyRequested.load()) << "the request is taken";
-
-    // The editor closes before the highlight's end comes due.
-    f.reset();
-    pumpMessages (2100);
 }
 
 TEST (ZintarComponent, TheMeterAndTheSpectrumFollowTheOutput)
@@ -411,22 +295,4 @@ TEST (ZintarComponent, TheMeterAndTheSpectrumFollowTheOutput)
     editor->timerUpdate();
     EXPECT_EQ (c.vuMeter->getLevel(), level) << "no block since: the meter keeps its level";
     EXPECT_EQ (c.fftDisplay->getPointCount(), 364);
-}
-
-TEST (ZintarComponent, WritesSnapshotsAtTheDesignSizeAndLarger)
-{
-    Zintar effect;
-    effect.setPlayConfigDetails (2, 2, 44100.0, 512);
-    effect.prepareToPlay (44100.0, 512);
-    auto editor = openEditor<ZintarEditor> (effect);
-    editor->processorChanged (nullptr);
-
-    for (const auto& [w, h] : { std::pair { 580, 377 }, std::pair { 870, 500 } })
-    {
-        editor->setSize (w, h);
-        const auto image = snapshotComponent (*editor, w, h, "zintar-editor-" + juce::String (w) + "x" + juce::String (h) + ".png");
-        EXPECT_EQ (image.getPixelAt (4, 3), juce::Colour (0xffededed)) << "the upper frame";
-        EXPECT_EQ (image.getPixelAt (w - 120, h - 33), juce::Colour (0xff4e4e56)) << "the panel";
-        EXPECT_EQ (image.getPixelAt (30, h - 51), juce::Colour (0xff8996a0)) << "the stripe";
-    }
 }

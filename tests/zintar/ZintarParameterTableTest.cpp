@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "HostRows.h"
 #include "Zintar.h"
 #include "values/ValueHelpers.h"
 
@@ -20,157 +22,117 @@ protected:
     std::unique_ptr<Zintar> effect;
 };
 
-struct Row
-{
-    const char* name;
-    int steps;
-    bool discrete, meta, statistics;
-    float defaultValue;
-    const char* text; // the text of the default, nullptr where the framework writes it
-};
-
 // The rows of a comb (Frequency, Resonance and Low-pass) and of a selector.
 constexpr float frequencyDefault = 0.50143570f, resonanceDefault = 0.59502006f;
 } // namespace
 
 TEST_F (ZintarParameterTableTest, RowsAsTheHostSeesThem)
 {
-    std::vector<Row> rows = {
-        { "Preset", 16, true, true, false, 0.0f, " 1" },
-        { "SuperSlider", 1024, false, true, false, 0.0f, nullptr },
-        { "InterSpeed", 1024, false, false, false, 0.06666667f, "1.3 s" },
-        { "Mix", 1024, false, false, false, 1.0f, "100 %" },
-        { "Gain    ", 1024, false, false, false, 1.0f, "   0 dB" },
-        { "Master Frequency", 1024, false, false, true, 0.25f, "0.50" },
-    };
-
-    for (int c = 1; c <= 5; ++c)
-        rows.push_back ({ nullptr, 1024, false, false, true, frequencyDefault, " 1000 Hz" });
-
-    rows.push_back ({ "Master Resonance", 1024, false, false, true, 0.5f, "1.00" });
-
-    for (int c = 1; c <= 5; ++c)
-        rows.push_back ({ nullptr, 1024, false, false, true, resonanceDefault, " 90.0 %" });
-
-    rows.push_back ({ "Master Low-pass", 1024, false, false, true, 0.8333333f, "1.00" });
-
-    for (int c = 1; c <= 5; ++c)
-        rows.push_back ({ nullptr, 1024, false, false, true, 0.95f, "19000 Hz" });
-
-    rows.push_back ({ "LoadSpeed", 2, true, false, false, 0.0f, "off" });
-    rows.push_back ({ "Agitation 1 Ampl", 1024, false, false, false, 0.0f, "0.0 %" });
-    rows.push_back ({ "Agitation 1 Speed", 1024, false, false, false, 0.0f, "0.00 s" });
-    rows.push_back ({ "Agitation", 2, true, false, false, 0.0f, "off" });
-
-    for (int s = 27; s <= 46; ++s)
-        rows.push_back ({ nullptr, 8, true, false, false, 0.0f, "1 off" });
-
-    for (const char* name : { "Agitation 2 Ampl", "Agitation 3 Ampl", "Agitation 4 Ampl" })
-        rows.push_back ({ name, 1024, false, false, false, 0.0f, "0.0 %" });
-
-    for (const char* name : { "Agitation 2 Speed", "Agitation 3 Speed", "Agitation 4 Speed" })
-        rows.push_back ({ name, 1024, false, false, false, 0.0f, "0.00 s" });
-
-    // The numbered names.
-    const std::map<int, juce::String> names = {
-        { 6, "Frequency 1" },
-        { 10, "Frequency 5" },
-        { 12, "Resonance 1   " },
-        { 16, "Resonance 5   " },
-        { 18, "Low-pass 1" },
-        { 22, "Low-pass 5" },
-        { 27, "Master Freq Agit" },
-        { 28, "Freq1 Agit" },
-        { 32, "Freq5 Agit" },
-        { 33, "Master Res Agit" },
-        { 34, "Res1 Agit" },
-        { 39, "Master LP Agit" },
-        { 44, "LP5 Agit" },
-        { 45, "Mix Agit" },
-        { 46, "Gain Agit" },
-    };
-
-    const auto& parameters = effect->getParameters();
-    ASSERT_EQ (parameters.size(), (int) rows.size());
-    ASSERT_EQ (parameters.size(), 53);
-
-    for (int i = 0; i < parameters.size(); ++i)
+    // The names of the numbered rows, and every row with the text of its
+    // default (none where the framework writes it).
+    std::vector<std::string> names;
+    const auto run = [&names] (const std::string& before, const std::string& after)
     {
-        const auto& row = rows[(size_t) i];
-        const auto* p = parameters[i];
-        SCOPED_TRACE (testing::Message() << "row " << i);
+        for (int k = 1; k <= 5; ++k)
+            names.push_back (before + std::to_string (k) + after);
+    };
 
-        const auto name = row.name != nullptr ? juce::String (row.name) : (names.count (i) != 0 ? names.at (i) : p->getName (64));
-        EXPECT_EQ (p->getName (64), name);
+    run ("Frequency ", "");
+    run ("Resonance ", "   ");
+    run ("Low-pass ", "");
+    run ("Freq", " Agit");
+    run ("Res", " Agit");
+    run ("LP", " Agit");
+    const auto named = [&names] (size_t first, size_t k)
+    { return names[first + k].c_str(); };
 
-        EXPECT_EQ (p->getNumSteps(), row.steps);
-        EXPECT_EQ (p->isDiscrete(), row.discrete);
-        EXPECT_EQ (p->isMetaParameter(), row.meta);
-        EXPECT_EQ (effect->isStatisticsParameter (i), row.statistics);
-        EXPECT_NEAR (p->getDefaultValue(), row.defaultValue, 1.0e-6f);
-        EXPECT_NEAR (p->getValue(), row.defaultValue, 1.0e-6f); // a new instance holds the defaults
+    std::vector<HostRow> rows = {
+        { "Preset", 16, true, true, 0.0f, " 1" },
+        { "SuperSlider", 1024, false, true, 0.0f, nullptr },
+        { "InterSpeed", 1024, false, false, 0.06666667f, "1.3 s" },
+        { "Mix", 1024, false, false, 1.0f, "100 %" },
+        { "Gain    ", 1024, false, false, 1.0f, "   0 dB" },
+        { "Master Frequency", 1024, false, false, 0.25f, "0.50" },
+    };
 
-        if (row.text != nullptr)
-        {
-            EXPECT_EQ (p->getCurrentValueAsText(), row.text);
-        }
+    for (size_t c = 0; c < 5; ++c)
+        rows.push_back ({ named (0, c), 1024, false, false, frequencyDefault, " 1000 Hz" });
+
+    rows.push_back ({ "Master Resonance", 1024, false, false, 0.5f, "1.00" });
+
+    for (size_t c = 0; c < 5; ++c)
+        rows.push_back ({ named (5, c), 1024, false, false, resonanceDefault, " 90.0 %" });
+
+    rows.push_back ({ "Master Low-pass", 1024, false, false, 0.8333333f, "1.00" });
+
+    for (size_t c = 0; c < 5; ++c)
+        rows.push_back ({ named (10, c), 1024, false, false, 0.95f, "19000 Hz" });
+
+    rows.push_back ({ "LoadSpeed", 2, true, false, 0.0f, "off" });
+    rows.push_back ({ "Agitation 1 Ampl", 1024, false, false, 0.0f, "0.0 %" });
+    rows.push_back ({ "Agitation 1 Speed", 1024, false, false, 0.0f, "0.00 s" });
+    rows.push_back ({ "Agitation", 2, true, false, 0.0f, "off" });
+
+    for (size_t column = 0; column < 3; ++column)
+    {
+        const char* masters[] = { "Master Freq Agit", "Master Res Agit", "Master LP Agit" };
+        rows.push_back ({ masters[column], 8, true, false, 0.0f, "1 off" });
+
+        for (size_t c = 0; c < 5; ++c)
+            rows.push_back ({ named (15 + 5 * column, c), 8, true, false, 0.0f, "1 off" });
     }
 
-    EXPECT_EQ (effect->getParameterDisplayName (53), "");
-    EXPECT_EQ (effect->getParameterValueText (53), " ");
-    EXPECT_EQ (effect->getParameterValue (53), 0.0f);
+    rows.push_back ({ "Mix Agit", 8, true, false, 0.0f, "1 off" });
+    rows.push_back ({ "Gain Agit", 8, true, false, 0.0f, "1 off" });
+
+    for (const char* name : { "Agitation 2 Ampl", "Agitation 3 Ampl", "Agitation 4 Ampl" })
+        rows.push_back ({ name, 1024, false, false, 0.0f, "0.0 %" });
+
+    for (const char* name : { "Agitation 2 Speed", "Agitation 3 Speed", "Agitation 4 Speed" })
+        rows.push_back ({ name, 1024, false, false, 0.0f, "0.00 s" });
+
+    ASSERT_EQ (rows.size(), 53u);
+    expectRowsAsTheHostSeesThem (*effect, rows);
+
+    for (int i = 0; i < Zintar::numParameters; ++i)
+    {
+        EXPECT_EQ (effect->isStatisticsParameter (i), i >= Zintar::masterFrequencyIndex && i <= Zintar::lowPass1Index + 4) << "row " << i;
+        EXPECT_EQ (effect->isSyncable (i), i == 2 || i == 25 || i >= 50) << "row " << i;
+    }
+
     EXPECT_TRUE (effect->isPresetParameter (0) && effect->isSuperSliderParameter (1));
     EXPECT_TRUE (effect->isFirstAgitationControl (24) && effect->isFirstAgitationControl (25));
     EXPECT_FALSE (effect->isFirstAgitationControl (47));
-
-    for (int i = 0; i < 53; ++i)
-        EXPECT_EQ (effect->isSyncable (i), i == 2 || i == 25 || i >= 50) << i;
 }
 
 TEST_F (ZintarParameterTableTest, TextsForValuesAndBack)
 {
-    struct ToText
-    {
-        int index;
-        float value;
-        int maxLength;
-        const char* text;
+    const std::vector<ValueText> toText {
+        { 0, 1.0f, "16" },
+        { 2, 0.0f, "0.0 s" },
+        { 3, 0.5f, " 50 %" },
+        { 4, 0.0f, "-INF" },
+        { 4, 1e-7f, " -96 dB" },
+        { 4, 0.9375f, "  -6 dB" },
+        { 5, 1.0f, "2.00" },
+        { 6, 0.0f, "   45 Hz" },
+        { 12, 0.59502006f, " 90.0 %" },
+        { 17, 1.0f, "1.20" },
+        { 22, 0.5f, "10000 Hz" },
+        { 23, 0.49f, "off" },
+        { 23, 0.5f, "on" },
+        { 26, 0.0f, "off" },
+        { 26, 0.01f, "on" },
+        { 27, 1.0f, "1 on" },
+        { 46, 1.0f, "1on", 3 },
+        { 25, 0.0f, "0.00 s" },
+        { 49, 0.0f, "0.0 %" },
+        { 53, 0.5f, " " },
     };
 
-    const ToText toText[] = {
-        { 0, 1.0f, 64, "16" },
-        { 2, 0.0f, 64, "0.0 s" },
-        { 3, 0.5f, 64, " 50 %" },
-        { 4, 0.0f, 64, "-INF" },
-        { 4, 1e-7f, 64, " -96 dB" },
-        { 4, 0.9375f, 64, "  -6 dB" },
-        { 5, 1.0f, 64, "2.00" },
-        { 6, 0.0f, 64, "   45 Hz" },
-        { 12, 0.59502006f, 64, " 90.0 %" },
-        { 17, 1.0f, 64, "1.20" },
-        { 22, 0.5f, 64, "10000 Hz" },
-        { 23, 0.49f, 64, "off" },
-        { 23, 0.5f, 64, "on" },
-        { 26, 0.0f, 64, "off" },
-        { 26, 0.01f, 64, "on" },
-        { 27, 1.0f, 64, "1 on" },
-        { 46, 1.0f, 3, "1on" },
-        { 25, 0.0f, 64, "0.00 s" },
-        { 49, 0.0f, 64, "0.0 %" },
-        { 53, 0.5f, 64, " " },
-    };
+    expectTextsOfValues (*effect, toText);
 
-    for (const auto& c : toText)
-        EXPECT_EQ (effect->getTextForParameterValue (c.index, c.value, c.maxLength), c.text) << "row " << c.index << " at " << c.value;
-
-    struct FromText
-    {
-        int index;
-        const char* text;
-        float value;
-    };
-
-    const FromText fromText[] = {
+    const std::vector<TextValue> fromText {
         { 0, "1", 0.0f },
         { 0, "16", 1.0f },
         { 2, "0.0 s", 0.0f },
@@ -190,8 +152,7 @@ TEST_F (ZintarParameterTableTest, TextsForValuesAndBack)
         { 53, "1", 0.0f },
     };
 
-    for (const auto& c : fromText)
-        EXPECT_NEAR (effect->getParameterValueFromText (c.index, c.text), c.value, 1.0e-6f) << "row " << c.index << " from \"" << c.text << "\"";
+    expectValuesOfTexts (*effect, fromText);
 
     // The host's round trip of Gain's floor, and the live text of Gain 0.
     auto* gain = effect->getParameters()[Zintar::gainIndex];

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
+#include "StateChunkSuite.h"
 #include "ZintarTestSupport.h"
 #include "values/ValueHelpers.h"
 
@@ -38,17 +40,9 @@ void reverseBank (Bytes& bytes, size_t bank)
     reverseWords (bytes, bank + offsetof (Bank, editorWidth), 2);
 }
 
-/** The chunk as a writer of the other byte order would have written it,
-    except for one bank that may stay as it is. */
-Bytes reversedChunk (const Bytes& chunk, int nativeBank = -1)
-{
-    return reverseChunkBlocks (chunk, bankSize, reverseBank, nativeBank);
-}
-
 /** A state of its own in every part of the chunk, on bank 2. */
-void giveDistinctState (Zintar& effect)
+void giveDistinctState (MyEffect& effect)
 {
-    effect.setCurrentProgram (2);
     effect.setParameterValue (Z::superSliderIndex, 0.3f);
     effect.setParameterValue (Z::frequency1Index + 2, 0.07f);
     effect.setParameterValue (Z::masterResonanceIndex, 0.9f);
@@ -57,14 +51,46 @@ void giveDistinctState (Zintar& effect)
     effect.setParameterValue (Z::gainAgitIndex, 5.0f / 7.0f);
     effect.setParameterValue (Z::loadSpeedIndex, 1.0f);
     effect.savePreset (9, 1);
-    effect.setSuperPresetSlot (4, -1);
-    effect.setSuperPresetSlot (5, 12);
-    effect.changeProgramName (3, "Third");
-    effect.editorWidth = 640;
-    effect.editorHeight = 480;
-    effect.presetBanks[4].editorWidth = 500; // reads as native in either order
-    effect.presetBanks[4].editorHeight = 300;
-    *effect.getMidiBinding (Z::gainIndex) = { MidiBinding::controlChange, 3, 74, 60, 0 };
+}
+
+/** Besides values in range: delays inside the lines and finite loop gains
+    and coefficients. */
+void expectCombsInRange (MyEffect& effect)
+{
+    const auto& engine = static_cast<Zintar&> (effect).getEngine();
+
+    for (int k = 0; k < Z::numCombs; ++k)
+    {
+        const auto d = engine.getDelayTarget (k);
+        ASSERT_TRUE (d >= 1.0f && d <= (float) engine.getLineLength()) << "delay " << d;
+        ASSERT_TRUE (std::isfinite (engine.getFeedback (k)) && std::isfinite (engine.getLowPassCoefficient (k)));
+    }
+}
+
+StateChunkFacts zintarStateFacts()
+{
+    auto f = stateChunkFactsOf<QuietZintar> ("Zintar", bankSize, "TrZn", 113316, 23528);
+    f.reverseBank = reverseBank;
+    f.giveDistinctState = giveDistinctState;
+    f.syncedRow = Z::agitation3SpeedIndex;
+
+    // The codes of earlier versions are read in either chunk; version 102 is upgraded.
+    f.headers = {
+        { "Zntr", 102, true, true, true },
+        { "TrZ5", 102, true, true, true },
+        { "TrZn", 102, true, true, true },
+        { "Zntr", 103, true, true, false },
+        { "TrZ5", 103, true, true, false },
+        { "TrZx", 103, false, false, false },
+        { "TrZn", 101, false, false, false },
+    };
+
+    f.oldBankSize = sizeof (ZintarOldBank);
+    f.checkPlayable = expectCombsInRange;
+    f.hostileSource = { { { Z::frequency1Index + 1, 0.7f } }, Z::agitation1SpeedIndex };
+    f.hostile = { 2024, 60, 30, 77, 8 };
+    f.scenario = { 0xb3a37281e5a0d675ull, 0xb3a37281e5a0d675ull, 0xadbebac8fc3f0131ull, 0x4169164b2db16e60ull };
+    return f;
 }
 
 class ZintarStateTest : public testing::Test
@@ -75,134 +101,7 @@ protected:
 } // namespace
 
 //==============================================================================
-TEST_F (ZintarStateTest, TheWholeStateRoundTripsByteForByteInEitherByteOrder)
-{
-    QuietZintar source;
-    giveDistinctState (source);
-    const auto chunk = stateOf (source);
-
-    // Header, five banks, the bindings (113304 bytes), then the current bank.
-    ASSERT_EQ (chunk.size(), 113304u + 12u);
-    EXPECT_EQ (wordAt (chunk, 0), 12);
-    EXPECT_EQ (wordAt (chunk, 4), fourCharCode ("Trv "));
-    EXPECT_EQ (wordAt (chunk, 8), fourCharCode ("TrZn"));
-    EXPECT_EQ (wordAt (chunk, 12), 103);
-    EXPECT_EQ (wordAt (chunk, 16), 112220);
-    EXPECT_EQ (wordAt (chunk, 112240), 1060);
-    EXPECT_EQ (wordAt (chunk, chunk.size() - 4), 2);
-
-    struct Case
-    {
-        const char* name;
-        Bytes chunk;
-    };
-
-    const Case cases[] = {
-        { "native", chunk },
-        { "reversed", reversedChunk (chunk) },
-        { "reversed but one bank", reversedChunk (chunk, 4) },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        QuietZintar restored;
-        ASSERT_TRUE (readState (restored, c.chunk));
-        EXPECT_EQ (stateOf (restored), chunk);
-        EXPECT_EQ (restored.getCurrentProgram(), 2);
-        EXPECT_EQ (restored.editorWidth, 640);
-        EXPECT_EQ (restored.getSuperPresetSlot (5), 12);
-        EXPECT_EQ (restored.getProgramName (3), "Third");
-        EXPECT_EQ (restored.getMidiBinding (Z::gainIndex)->number, 74);
-        EXPECT_TRUE (restored.isSyncOn (Z::agitation3SpeedIndex));
-        EXPECT_EQ (restored.getParameterValue (Z::frequency1Index + 2), 0.07f); // applied at once
-    }
-
-    // The current program alone: 23528 bytes, into the current bank.
-    const auto program = programOf (source);
-    ASSERT_EQ (program.size(), 23528u);
-
-    for (const auto& stored : { program, reversedChunk (program) })
-    {
-        QuietZintar restored;
-        restored.setCurrentProgram (3);
-        const auto untouched = restored.presetBanks[0];
-        ASSERT_TRUE (readProgram (restored, stored));
-        EXPECT_EQ (restored.getCurrentProgram(), 3);
-        EXPECT_EQ (std::memcmp (&restored.presetBanks[3], &source.presetBanks[2], bankSize), 0);
-        EXPECT_EQ (std::memcmp (&restored.presetBanks[0], &untouched, bankSize), 0);
-        EXPECT_EQ (programOf (restored), program);
-    }
-}
-
-TEST_F (ZintarStateTest, OlderCodesAndVersion102AreReadAndOthersRefused)
-{
-    // Generators 2 to 4 in use in bank 0 and its preset 2.
-    QuietZintar source;
-    const int laterRows[] = { Z::agitation2AmplIndex, Z::agitation3AmplIndex, Z::agitation4AmplIndex, Z::agitation2SpeedIndex, Z::agitation3SpeedIndex, Z::agitation4SpeedIndex };
-
-    for (auto row : laterRows)
-        source.setParameterValue (row, 0.5f);
-
-    source.setParameterSyncOn (Z::agitation3SpeedIndex, true);
-    source.savePreset (2, 1);
-    auto chunk = stateOf (source);
-
-    struct Case
-    {
-        const char* code;
-        int version;
-        bool read, upgraded;
-    };
-
-    const Case cases[] = {
-        { "Zntr", 102, true, true },
-        { "TrZ5", 102, true, true },
-        { "TrZn", 102, true, true },
-        { "Zntr", 103, true, false },
-        { "TrZ5", 103, true, false },
-        { "TrZx", 103, false, false },
-        { "TrZn", 101, false, false },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (testing::Message() << c.code << " " << c.version);
-        const char code[5] = { c.code[0], c.code[1], c.code[2], c.code[3], 0 };
-        setWordAt (chunk, 8, fourCharCode (code));
-        setWordAt (chunk, 12, c.version);
-
-        QuietZintar restored;
-        const auto before = stateOf (restored);
-        ASSERT_EQ (readState (restored, chunk), c.read);
-
-        if (! c.read)
-        {
-            EXPECT_EQ (stateOf (restored), before) << "nothing taken";
-            continue;
-        }
-
-        for (auto row : laterRows)
-            EXPECT_EQ (restored.getParameterValue (row), c.upgraded ? 0.0f : source.getParameterValue (row)) << "row " << row;
-
-        const auto& bank = restored.presetBanks[0];
-        const auto& preset = bank.presets[2];
-
-        for (int g = 0; g < 3; ++g)
-        {
-            EXPECT_EQ (bank.agitation.amplitudes[g], c.upgraded ? 0.0f : 0.5f);
-            EXPECT_EQ (preset.agitation.speeds[g], c.upgraded ? 0.0f : source.livePresets[2].agitation.speeds[g]);
-        }
-
-        for (const auto* records : { bank.syncRecords, preset.syncRecords })
-        {
-            EXPECT_EQ (records[Z::agitation3SpeedIndex].syncOn, c.upgraded ? 0 : 1);
-            EXPECT_EQ (records[Z::agitation3SpeedIndex].syncable, 1);
-            EXPECT_EQ (records[Z::agitation1SpeedIndex].syncable, 1);
-            EXPECT_EQ (records[Z::agitation2AmplIndex].syncable, 0);
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P (Zintar, StateChunkSuite, testing::Values (zintarStateFacts()), StateChunkFacts::nameOf);
 
 TEST_F (ZintarStateTest, TheOldFormatConvertsEachBankFromAFreshOne)
 {
@@ -247,22 +146,13 @@ TEST_F (ZintarStateTest, TheOldFormatConvertsEachBankFromAFreshOne)
         }
     }
 
-    const auto* oldBytes = reinterpret_cast<const uint8_t*> (old.data());
-    const Bytes state (oldBytes, oldBytes + 5 * sizeof (ZintarOldBank));
+    const auto state = bytesOf (old);
     ASSERT_EQ (state.size(), 32260u);
 
     // The target's banks hold later data that the conversion must not keep.
     QuietZintar target;
 
-    for (int b = 0; b < 5; ++b)
-    {
-        target.setCurrentProgram (b);
-        target.changeProgramName (b, "Other");
-        target.setParameterValue (Z::agitation2AmplIndex, 0.9f);
-        target.setParameterValue (Z::agitation4SpeedIndex, 0.9f);
-        target.setParameterValue (Z::mixAgitIndex, 1.0f);
-        target.savePreset (4, 1);
-    }
+    giveEveryBankOtherData (target, { { Z::agitation2AmplIndex, 0.9f }, { Z::agitation4SpeedIndex, 0.9f }, { Z::mixAgitIndex, 1.0f } });
 
     ASSERT_TRUE (readState (target, state));
     const ZintarAgitationFields noAgitation;

@@ -1,0 +1,17 @@
+// The state readers of the effect that the build names: its class
+// (TREVANT_FUZZ_EFFECT, declared in TREVANT_FUZZ_EFFECT_HEADER), its main
+// input and output channel counts, and how many blocks it plays after a
+// read (TREVANT_FUZZ_BLOCKS).
+
+#include "EffectStateTarget.h"
+
+#include TREVANT_FUZZ_EFFECT_HEADER
+
+std::unique_ptr<FuzzTarget> makeFuzzTarget()
+{
+    return std::make_unique<EffectStateTarget> ([]
+                                                { return std::make_unique<TREVANT_FUZZ_EFFECT>(); },
+                                                TREVANT_FUZZ_INPUTS,
+                                                TREVANT_FUZZ_OUTPUTS,
+                                                TREVANT_FUZZ_BLOCKS);
+}

@@ -1,0 +1,114 @@
+// libFuzzer's entry points for every target of the suite, and the seed
+// writing mode of the executables.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "FuzzTarget.h"
+
+namespace juce
+{
+// JUCE's own single-message dispatch, which its dispatch loops call.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+// JUCE is not instrumented, so the annotations of its containers cannot
+// match ours: container-overflow checks would report false faults.
+extern "C" __attribute__ ((visibility ("default"), used)) const char* __asan_default_options()
+{
+    return "detect_container_overflow=0";
+}
+
+extern "C" __attribute__ ((visibility ("default"), used)) const char* __ubsan_default_options()
+{
+    return "print_stacktrace=1:halt_on_error=1";
+}
+
+namespace
+{
+/** JUCE, then the target; taken down in the opposite order when the
+    process ends. */
+struct Process
+{
+    Process() : target (makeFuzzTarget()) {}
+
+    ~Process()
+    {
+        target.reset();
+        juce::DeletedAtShutdown::deleteAll();
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    std::unique_ptr<FuzzTarget> target;
+};
+
+Process& process()
+{
+    static Process p;
+    return p;
+}
+
+void deliverPendingMessages()
+{
+    while (juce::dispatchNextMessageOnSystemQueue (true))
+    {
+    }
+}
+} // namespace
+
+void FuzzSeeds::add (const juce::String& name, const void* data, size_t size)
+{
+    if (! folder.getChildFile (name).replaceWithData (data, size))
+    {
+        std::fprintf (stderr, "cannot write seed %s into %s\n", name.toRawUTF8(), folder.getFullPathName().toRawUTF8());
+        std::exit (1);
+    }
+
+    ++count;
+}
+
+void fuzzRequire (bool condition, const char* property)
+{
+    if (condition)
+        return;
+
+    std::fprintf (stderr, "==FUZZ== property broken: %s\n", property);
+    std::abort();
+}
+
+extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv)
+{
+    for (int i = 1; i + 1 < *argc; ++i)
+    {
+        if (std::strcmp ((*argv)[i], "--write-seeds") != 0)
+            continue;
+
+        const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile ((*argv)[i + 1]);
+
+        if (! folder.createDirectory())
+        {
+            std::fprintf (stderr, "cannot create %s\n", folder.getFullPathName().toRawUTF8());
+            std::exit (1);
+        }
+
+        FuzzSeeds seeds (folder);
+        process().target->writeSeeds (seeds);
+        deliverPendingMessages();
+        std::printf ("%d seeds in %s\n", seeds.getCount(), folder.getFullPathName().toRawUTF8());
+        std::exit (0);
+    }
+
+    process();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    process().target->run (data, size);
+    deliverPendingMessages();
+    return 0;
+}
