@@ -322,7 +322,16 @@ protected:
     void bindSlider (MyJuceSlider* slider, int parameter);
     void bindLabel (MyJuceLabel* label, int parameter);
     void bindSwitch (MyJuceSimpleTextButton* button, int parameter);
-    void bindMomentarySwitch (MyJuceSimpleTextButton* button, int parameter);
+    /** How a momentary switch's press (1) and release (0) are bracketed:
+        each in a gesture of its own, or both in one gesture that the press
+        begins and the release ends. */
+    enum class PressGesture
+    {
+        eachEdge,
+        pressToRelease
+    };
+
+    void bindMomentarySwitch (MyJuceSimpleTextButton* button, int parameter, PressGesture gesture = PressGesture::eachEdge);
     void bindPopup (MyJucePopup* popup, int parameter);
 
     enum class PadOrder
@@ -372,6 +381,7 @@ private:
         BindingKind kind = BindingKind::slider;
         int parameter = -1, yParameter = -1;
         bool yFirst = false, gesturesYFirst = false;
+        bool oneGesture = false; // a momentary switch's press and release in one gesture
     };
 
     void showIdentifyRequest();
