@@ -60,9 +60,9 @@ void MyMainComponent::bindLabel (MyJuceLabel* label, int parameter) { bind ({ la
 void MyMainComponent::bindSwitch (MyJuceSimpleTextButton* button, int parameter) { bind ({ button, BindingKind::toggle, parameter }); }
 void MyMainComponent::bindMomentarySwitch (MyJuceSimpleTextButton* button, int parameter) { bind ({ button, BindingKind::momentary, parameter }); }
 
-void MyMainComponent::bindPad (MyJuceSlider2D* pad, int xParameter, int yParameter, PadOrder order)
+void MyMainComponent::bindPad (MyJuceSlider2D* pad, int xParameter, int yParameter, PadOrder order, PadReport report)
 {
-    bind ({ pad, BindingKind::pad, xParameter, yParameter, order == PadOrder::yFirst });
+    bind ({ pad, BindingKind::pad, xParameter, yParameter, order == PadOrder::yFirst, report == PadReport::asX });
 }
 
 const MyMainComponent::Binding* MyMainComponent::bindingOf (const juce::Component* widget) const
@@ -79,7 +79,7 @@ std::vector<std::pair<juce::Component*, int>> MyMainComponent::getBoundWidgets()
     std::vector<std::pair<juce::Component*, int>> bound;
 
     for (const auto& b : bindings)
-        bound.emplace_back (b.widget, b.parameter);
+        bound.emplace_back (b.widget, b.reported ? b.parameter : -1);
 
     return bound;
 }
@@ -110,7 +110,7 @@ int MyMainComponent::getControlParameterIndex (const juce::Component& widget) co
         return index;
 
     const auto* b = bindingOf (&widget);
-    return b != nullptr ? b->parameter : -1;
+    return b != nullptr && b->reported ? b->parameter : -1;
 }
 
 bool MyMainComponent::highlightBound (int index, bool on, int colourIndex)
