@@ -73,6 +73,7 @@ void Dravik::prepareToPlay (double newSampleRate, int maximumBlockSize)
 
     const auto usable = std::isfinite (newSampleRate) && newSampleRate > 22000.0;
     setGlobalSampleRate (usable ? (int) newSampleRate : 44100);
+    targetRate = usable ? newSampleRate : 44100.0;
 
     numInputs = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
     numOutputs = getBusCount (false) > 0 ? getChannelCountOfBus (false, 0) : 0;
@@ -199,7 +200,7 @@ void Dravik::setOwnParameterValue (int index, float x)
 
         case followingTimeIndex:
             keep (followingTime, motion.followingTime, quantiseToSync (index, x));
-            engine.setFollowingCoefficient (DravikParams::followingCoefficient (followingTime));
+            engine.setFollowingCoefficient (DravikParams::followingCoefficient (followingTime, targetRate));
             break;
 
         case circleAmplitudeIndex:
@@ -209,7 +210,7 @@ void Dravik::setOwnParameterValue (int index, float x)
 
         case circleFrequencyIndex:
             keep (circleFrequency, motion.circleFrequency, quantiseToSync (index, x));
-            engine.setPhaseIncrement (2048.0f * DravikParams::circleFrequencyIncrement (circleFrequency));
+            engine.setPhaseIncrement (2048.0f * DravikParams::circleFrequencyIncrement (circleFrequency, targetRate));
             break;
 
         case xPosIndex:
@@ -247,8 +248,8 @@ void Dravik::updateCentresX()
 
 void Dravik::updateRateTargets()
 {
-    engine.setFollowingCoefficient (DravikParams::followingCoefficient (followingTime));
-    engine.setPhaseIncrement (2048.0f * DravikParams::circleFrequencyIncrement (circleFrequency));
+    engine.setFollowingCoefficient (DravikParams::followingCoefficient (followingTime, targetRate));
+    engine.setPhaseIncrement (2048.0f * DravikParams::circleFrequencyIncrement (circleFrequency, targetRate));
 }
 
 //==============================================================================

@@ -155,6 +155,12 @@ private:
     double delayLineRate = 44100.0;
     std::atomic<bool> delayLinesMissing { false };
 
+    // The rate the per-sample targets (the following coefficient, the phase
+    // step) are made for: the rate of the last prepare step, or 44100 when
+    // that was 22000 or less. Its own, since another instance may run at
+    // another rate.
+    std::atomic<double> targetRate { 44100.0 };
+
     // The current values of its own rows, normalised.
     std::atomic<float> mix { 1.0f }, gain { 96.0f / 108.0f };
     std::atomic<float> amplitudeVariation { 0.1f }, dravikVariation { 0.5f }, followingTime { 0.1f };
