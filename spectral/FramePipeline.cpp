@@ -1,5 +1,7 @@
 #include "FramePipeline.h"
 
+#include "dsp/InputBound.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -456,7 +458,7 @@ void FramePipeline::writeSamples (const float* const* inputs, int channels, int 
             const auto* from = inputs[c];
 
             for (int i = 0; i < n; ++i)
-                to[i] = std::abs (from[i]) <= inputLimit ? from[i] : 0.0f;
+                to[i] = boundedInputSample (from[i]);
         }
         else
         {

@@ -54,8 +54,9 @@
     then on, which no block end can outrun, until the next preparation, and
     the new latency is reported.
 
-    The input is cleaned on its way in: non-finite samples and samples
-    beyond inputLimit are taken as silence, so that no frame step keeps them
+    The input is taken by the framework's input rule (InputBound.h) on its
+    way in, as the effect's block takes it, so that a pipeline driven on its
+    own (a worker, a test) never lets a frame step keep a non-finite sample
     in its state. Frame results for a display (a power spectrum, band
     maxima) pass to one reader thread through a triple buffer.
 */
@@ -64,9 +65,6 @@ class FramePipeline
 public:
     static constexpr int maxChannels = 8;
     static constexpr int maxBlockSize = 2048;
-
-    /** Input samples beyond this, and non-finite ones, are taken as silence. */
-    static constexpr float inputLimit = 1.0e6f;
 
     /** A window sample n of a frame of size samples. */
     using WindowShape = std::function<double (int n, int size)>;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 #if defined(__SSE2__)
     #include <emmintrin.h>
 #endif
+
+#include "dsp/BufferAllocation.h"
+#include "dsp/Smoother.h"
 
 namespace
 {
@@ -55,9 +57,11 @@ inline float wrapPhase (float p) noexcept
     return p < (float) DravikEngine::tableSize ? p : 0.0f;
 }
 
-inline double follow (double state, double goal, double coefficient) noexcept
+// The framework's smoother in both lanes: plain steps within a block, and
+// the values that have arrived put on their targets at its end.
+inline Pair follow2 (Pair state, Pair goal, Pair coefficient) noexcept
 {
-    return state + (goal - state) * coefficient;
+    return plainSmoothingStep (state, goal, coefficient);
 }
 } // namespace
 
@@ -93,14 +97,9 @@ int DravikEngine::lineLengthFor (double sampleRate) noexcept
 
 std::vector<float> DravikEngine::makeLine (int length)
 {
-    try
-    {
-        return std::vector<float> ((size_t) length, 0.0f);
-    }
-    catch (const std::bad_alloc&)
-    {
-        return {};
-    }
+    std::vector<float> line;
+    allocateOrEmpty (line, (size_t) length);
+    return line;
 }
 
 void DravikEngine::swapLines (std::vector<float>& line1, std::vector<float>& line2) noexcept
@@ -200,8 +199,6 @@ void DravikEngine::run (const float* input0, const float* input1, float* const* 
 {
     auto splat = [] (double v)
     { return Pair { v, v }; };
-    auto follow2 = [] (Pair state, Pair goal, Pair coefficient)
-    { return state + (goal - state) * coefficient; };
 
     // The targets of this block.
     const auto coefficient = splat ((double) followingCoefficient.load());
@@ -242,7 +239,7 @@ void DravikEngine::run (const float* input0, const float* input1, float* const* 
     Pair centreY { sources[0].centreY, sources[1].centreY };
     Pair smoothedDistance { sources[0].smoothedDistance, sources[1].smoothedDistance };
     Pair smoothedAttenuation { sources[0].smoothedAttenuation, sources[1].smoothedAttenuation };
-    Pair x {}, y {}, delay {};
+    Pair x {}, y {}, delay {}, distanceGoal = smoothedDistance, attenuationGoal = smoothedAttenuation;
     auto phase = circlePhase;
     auto variation = smoothedVariation;
     auto mixState = mixSmoothed;
@@ -293,13 +290,14 @@ void DravikEngine::run (const float* input0, const float* input1, float* const* 
 
         for (int i = 0; i < n; ++i)
         {
-            variation = follow (variation, variationGoal, 0.0001);
-            mixState = follow (mixState, mixGoal, 0.0005);
+            variation = plainSmoothingStep (variation, variationGoal, 0.0001);
+            mixState = plainSmoothingStep (mixState, (double) mixGoal, 0.0005);
             const auto mix = (float) mixState;
             dry[i] = 1.0f - mix;
 
             const auto& m = positions[i];
             const Pair d { m.d[0], m.d[1] };
+            distanceGoal = d;
             smoothedDistance = follow2 (smoothedDistance, d, distanceStep);
 
             // At most L - 1, which the last distance of the table reaches.
@@ -308,7 +306,8 @@ void DravikEngine::run (const float* input0, const float* input1, float* const* 
             delays[2 * i + 1] = (float) delay[1];
 
             const auto a = smaller2 (larger2 (d * attenuationDepth, zero), lastIndex);
-            smoothedAttenuation = follow2 (smoothedAttenuation, Pair { (double) attenuations[(int) a[0]], (double) attenuations[(int) a[1]] }, attenuationStep);
+            attenuationGoal = Pair { (double) attenuations[(int) a[0]], (double) attenuations[(int) a[1]] };
+            smoothedAttenuation = follow2 (smoothedAttenuation, attenuationGoal, attenuationStep);
             const auto scale = smoothedAttenuation * (double) (mix * gain);
             levels[2 * i] = (float) scale[0];
             levels[2 * i + 1] = (float) scale[1];
@@ -347,6 +346,14 @@ void DravikEngine::run (const float* input0, const float* input1, float* const* 
                 outputs[k][frame] = g[2 * k] * signal[0] + g[2 * k + 1] * signal[1];
         }
     }
+
+    // The values that no step moves any more are on their targets.
+    centreX = settledInLanes (centreX, goalX, coefficient);
+    centreY = settledInLanes (centreY, goalY, coefficient);
+    smoothedDistance = settledInLanes (smoothedDistance, distanceGoal, distanceStep);
+    smoothedAttenuation = settledInLanes (smoothedAttenuation, attenuationGoal, attenuationStep);
+    variation = settledInLanes (variation, variationGoal, 0.0001);
+    mixState = settledInLanes (mixState, (double) mixGoal, 0.0005);
 
     for (int s = 0; s < 2; ++s)
     {

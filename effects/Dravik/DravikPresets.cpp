@@ -160,6 +160,7 @@ PresetLayout Dravik::makePresetLayout (const ParameterRows& rows)
         bankWord (offsetof (DravikPresetBank, agitation) + offsetof (DravikAgitationFields, selectors) + 4 * (size_t) s);
 
     layout.bankSlotsOffset = (int) offsetof (DravikPresetBank, superPresetSlots);
+    layout.bankSuperSliderOffset = (int) offsetof (DravikPresetBank, superSlider);
     layout.bankSyncOffset = (int) offsetof (DravikPresetBank, syncRecords);
     layout.bankLoadSpeedOffset = (int) offsetof (DravikPresetBank, loadSpeed);
     layout.syncableParameters = rows.syncableRows();
@@ -229,11 +230,6 @@ void Dravik::applyBankValues (const uint8_t* bytes)
     setParameterValue (interSpeedIndex, finite (bank.interSpeed));
     setParameterValue (loadSpeedIndex, bank.loadSpeed != 0 ? 1.0f : 0.0f);
     setParameterValue (agitationIndex, finite (bank.agitation.switchValue));
-
-    // The slider shows where it stood in this bank; the values it mixed are
-    // already the bank's, so it moves there without mixing.
-    superSliderActive = false;
-    setParameterValue (superSliderIndex, clampValue (0.0f, 1.0f, finite (bank.superSlider)));
 }
 
 //==============================================================================

@@ -241,15 +241,10 @@ void Glaskor::processEffectBlock (juce::AudioBuffer<float>& buffer)
     const auto inputs = juce::jmin ((int) numInputs, numChannels);
     const auto stereoInput = inputs >= 2;
 
-    // The outputs may share memory with the inputs; samples that are not
-    // numbers would stay in the held sound for good.
+    // The outputs may share memory with the inputs, which the framework's
+    // block has bounded.
     auto copyInput = [&] (int channel, float* destination)
-    {
-        const auto* source = buffer.getReadPointer (channel);
-
-        for (int i = 0; i < numSamples; ++i)
-            destination[i] = std::isfinite (source[i]) ? source[i] : 0.0f;
-    };
+    { std::copy_n (buffer.getReadPointer (channel), numSamples, destination); };
 
     if (inputs >= 1)
         copyInput (0, workBuffer.data());

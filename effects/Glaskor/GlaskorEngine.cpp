@@ -8,6 +8,7 @@
 
 #include "GlaskorParams.h"
 #include "dsp/SignalHelpers.h"
+#include "dsp/Smoother.h"
 #include "platform/Random15.h"
 
 namespace
@@ -527,9 +528,9 @@ void GlaskorEngine::processBlock (const float* input0, const float* input1, floa
 
     for (int i = 0; i < numSamples; ++i)
     {
-        norm += 0.005 * (nt - norm);
-        gain += 0.0005 * (gt - gain);
-        mix += 0.0005 * (mt - mix);
+        norm = smoothingStep (norm, nt, 0.005);
+        gain = smoothingStep (gain, gt, 0.0005);
+        mix = smoothingStep (mix, mt, 0.0005);
         mixes[(size_t) i] = (float) mix;
 
         float factor;

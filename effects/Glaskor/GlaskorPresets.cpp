@@ -175,6 +175,7 @@ PresetLayout Glaskor::makePresetLayout()
         layout.bankFields.push_back ({ (int) (offsetof (GlaskorPresetBank, selectors) + 4 * (size_t) s), -1 });
 
     layout.bankSlotsOffset = (int) offsetof (GlaskorPresetBank, superPresetSlots);
+    layout.bankSuperSliderOffset = (int) offsetof (GlaskorPresetBank, superSlider);
     layout.bankSyncOffset = (int) offsetof (GlaskorPresetBank, syncRecords);
     layout.syncableParameters.assign (std::begin (syncableRows), std::end (syncableRows));
     layout.superSliderSyncParameters.assign (std::begin (superSliderSyncRows), std::end (superSliderSyncRows));
@@ -342,11 +343,6 @@ void Glaskor::applyBankValues (const uint8_t* bytes)
     setParameterValue (interSpeedIndex, clamp01 (finite (bank.interSpeed)));
     setParameterValue (loadSpeedIndex, bank.loadSpeed != 0 ? 1.0f : 0.0f);
     setParameterValue (agitationIndex, clamp01 (finite (bank.agitationSwitch)));
-
-    // The slider shows where it stood in this bank; the values it mixed are
-    // already the bank's, so it moves there without mixing.
-    superSliderActive = false;
-    setParameterValue (superSliderIndex, clamp01 (finite (bank.superSlider)));
 }
 
 bool Glaskor::checkBankRecord (uint8_t* bank)

@@ -23,11 +23,6 @@ constexpr int slotPlace[KelvaneEngine::numSlots] = { 0, 4, 1, 2, 3, 5, 6, 7 };
 // A filter state this large has left its bound: it starts again from silence.
 constexpr float stateLimit = 1.0e15f;
 
-float sanitisedInput (float x) noexcept
-{
-    return std::abs (x) <= KelvaneEngine::inputLimit ? x : 0.0f;
-}
-
 /** One output channel of the output table: the dry input it carries (-1
     none, 0 or 1), and the slot sum (-1 none, -2 the mean of slots 0 and 2). */
 struct ChannelRule
@@ -73,26 +68,6 @@ const OutputLayout& layoutFor (int numOutputs, bool stereoInput) noexcept
         return stereoTwo;
 
     return monoOne;
-}
-
-/** One chunk of a one-pole smoother, value += (target − value) × rate per
-    sample with the product in double precision; once a step no longer moves
-    the value, the rest of the chunk holds it. */
-void smoothChunk (float& value, float target, double rate, float* out, int n) noexcept
-{
-    for (int t = 0; t < n; ++t)
-    {
-        const auto previous = value;
-        value += (target - value) * rate;
-
-        if (value == previous)
-        {
-            std::fill (out + t, out + n, value);
-            return;
-        }
-
-        out[t] = value;
-    }
 }
 
 /** One output channel of a chunk by its rule: dry and wet, wet alone,
@@ -374,12 +349,12 @@ void KelvaneEngine::process (const float* input0, const float* input1, float* co
 
         for (int t = 0; t < n; ++t)
         {
-            dry[0][t] = sanitisedInput (input0[start + t]);
-            dry[1][t] = stereoInput ? sanitisedInput (input1[start + t]) : dry[0][t];
+            dry[0][t] = input0[start + t];
+            dry[1][t] = stereoInput ? input1[start + t] : dry[0][t];
         }
 
-        smoothChunk (smoothedGain, gain, 0.001, gains, n);
-        smoothChunk (smoothedMix, mixTarget, 0.0005, mixes, n);
+        gainSmoother.fill (gain, gains, n);
+        mixSmoother.fill (mixTarget, mixes, n);
 
         for (int t = 0; t < n; ++t)
             for (int lane = 0; lane < inputLanes; ++lane)

@@ -5,6 +5,7 @@
 
 #include "KelvaneKernels.h"
 #include "KelvaneParams.h"
+#include "dsp/Smoother.h"
 
 class Random15;
 
@@ -34,7 +35,9 @@ class Random15;
     coefficient k and damping q is stable only while q < (4 − k²) ÷ (2k), so
     the damping it runs with is limited to 0.9 of that bound. The dampings
     of the bank stay below 0.1, inside the bound up to the 1.8 coefficient
-    limit, except while they fade in from their starting 0.4.
+    limit, except while they fade in from their starting 0.4. The input
+    comes bounded by the framework's block (boundedInputSample); a filter
+    state that grows beyond its own limit still starts again from silence.
 */
 class KelvaneEngine
 {
@@ -43,9 +46,6 @@ public:
     static constexpr int maxEntries = KelvaneParams::maxEntries;
     static constexpr int numSlots = 8;
     static constexpr int maxBlockSize = 2048;
-
-    /** Input samples beyond this, and non-finite ones, are taken as silence. */
-    static constexpr float inputLimit = 1.0e6f;
 
     enum Type
     {
@@ -116,8 +116,8 @@ public:
     float getPan (int channel, int filter, int slot) const noexcept;
     float getDamping (int entry) const noexcept { return dampings[(size_t) (entry & (maxEntries - 1))]; }
     float getInputGain (int entry) const noexcept { return inputGains[(size_t) (entry & (maxEntries - 1))]; }
-    float getSmoothedGain() const noexcept { return smoothedGain; }
-    float getSmoothedMix() const noexcept { return smoothedMix; }
+    double getSmoothedGain() const noexcept { return gainSmoother.getValue(); }
+    double getSmoothedMix() const noexcept { return mixSmoother.getValue(); }
 
     /** The damping a filter runs with at coefficient k and damping q. */
     static float boundedDamping (float k, float q) noexcept;
@@ -150,7 +150,7 @@ private:
 
     // Audio side.
     KelvaneKernels::Level kernelLimit = KelvaneKernels::avx512;
-    float smoothedGain = 0.0f, smoothedMix = 0.0f;
+    Smoother gainSmoother { 0.001 }, mixSmoother { 0.0005 };
     std::array<std::array<std::array<float, numSlots>, maxFilters>, 2> pans {};
 
     // The filter state and the block's snapshot, in the layout the kernel

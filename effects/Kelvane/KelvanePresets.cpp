@@ -145,6 +145,7 @@ PresetLayout Kelvane::makePresetLayout()
         layout.bankFields.push_back (bankWord (offsetof (KelvanePresetBank, agitation) + offsetof (KelvaneAgitationFields, selectors) + 4 * (size_t) s));
 
     layout.bankSlotsOffset = (int) offsetof (KelvanePresetBank, superPresetSlots);
+    layout.bankSuperSliderOffset = (int) offsetof (KelvanePresetBank, superSlider);
     layout.bankSyncOffset = (int) offsetof (KelvanePresetBank, syncRecords);
     layout.syncableParameters.assign (std::begin (syncableRows), std::end (syncableRows));
     layout.superSliderSyncParameters.assign (std::begin (superSliderSyncRows), std::end (superSliderSyncRows));
@@ -274,11 +275,6 @@ void Kelvane::applyBankValues (const uint8_t* bytes)
     setParameterValue (interSpeedIndex, clamp01 (bank.interSpeed));
     setParameterValue (loadSpeedIndex, bank.loadSpeed != 0 ? 1.0f : 0.0f);
     setParameterValue (agitationIndex, clamp01 (bank.agitation.switchValue));
-
-    // The slider shows where it stood in this bank; the values it mixed are
-    // already the bank's, so it moves there without mixing.
-    superSliderActive = false;
-    setParameterValue (superSliderIndex, clamp01 (bank.superSlider));
 }
 
 //==============================================================================

@@ -1,6 +1,7 @@
 #include "LorimetFilterPath.h"
 
 #include "LorimetLanes.h"
+#include "dsp/Smoother.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,19 +11,9 @@ namespace
 {
 constexpr double gainRate = 0.005, indexRate = 0.001, mixRate = 0.0005;
 
-// One smoothing step, computed in double precision with the float state.
-// Where the step no longer changes the float, the value is the target:
-// otherwise it would stall short of it (the mix at 0.99994, leaking the dry
-// signal at -84 dB at full wet, an edge one table index below its setting).
-inline float approach (float state, float target, double rate) noexcept
-{
-    const auto next = (float) ((double) state + ((double) target - (double) state) * rate);
-    return next == state ? target : next;
-}
-
 // A smoothed index as a table entry; the indices stay within the tables
 // in any case, this only guards the lookup.
-inline int entryOf (float index) noexcept
+inline int entryOf (double index) noexcept
 {
     return std::clamp ((int) index, 0, LorimetTables::numEntries - 1);
 }
@@ -92,12 +83,12 @@ void LorimetFilterPath::reset (float highPassIndex) noexcept
 
     for (auto& s : states)
     {
-        s.gain = 0.0f;
-        s.lowpassIndex = 100.0f;
+        s.gain = 0.0;
+        s.lowpassIndex = 100.0;
         s.highpassIndex = highPassIndex;
     }
 
-    smoothedMix = 0.0f;
+    smoothedMix = 0.0;
     mixPlaced = false;
 }
 
@@ -121,11 +112,11 @@ void LorimetFilterPath::process (float* const* channels, int numChannelsToProces
 
 namespace
 {
+// The framework's smoother in each lane.
 template <typename Lane>
-Lane approachLane (Lane state, Lane target, Lane rate) noexcept
+Lane approachLane (Lane state, Lane target, double rate) noexcept
 {
-    const auto next = Lane::roundToFloat (state + (target - state) * rate);
-    return Lane::choose (Lane::equal (next, state), target, next);
+    return Lane::of (smoothingStep (state.lane (0), target.lane (0), rate), smoothingStep (state.lane (1), target.lane (1), rate));
 }
 
 /** One block of one or two channels. Every channel's steps are those of
@@ -229,11 +220,11 @@ struct BlockRun
 
         // A smoothed value that has reached its target stays there.
         if (! gainSettled)
-            gain = approachLane (gain, gainTarget, Lane::of (gainRate, gainRate));
+            gain = approachLane (gain, gainTarget, gainRate);
 
         if (! lowpassSettled)
         {
-            lowpassIndex = approachLane (lowpassIndex, lowpassTarget, Lane::of (indexRate, indexRate));
+            lowpassIndex = approachLane (lowpassIndex, lowpassTarget, indexRate);
             entriesOf (lowpassIndex, lowpassEntry);
             lowpassFirst.follow (tables.lowpass, lowpassEntry, 0);
         }
@@ -260,7 +251,7 @@ struct BlockRun
     {
         if (! highpassSettled)
         {
-            highpassIndex = approachLane (highpassIndex, highpassTarget, Lane::of (indexRate, indexRate));
+            highpassIndex = approachLane (highpassIndex, highpassTarget, indexRate);
             entriesOf (highpassIndex, highpassEntry);
             highpassFirst.follow (tables.highpass, highpassEntry, 0);
         }
@@ -307,10 +298,12 @@ struct BlockRun
         const auto wet = v + Lane::choose (reject, e.highpassOut, Lane {});
 
         if (mix != mixTarget)
-            mix = approach (mix, mixTarget, mixRate);
+            mix = smoothingStep (mix, mixTarget, mixRate);
+
+        const auto m = (float) mix;
 
         for (int i = 0; i < count; ++i)
-            samples[i][n] = (1.0f - mix) * samples[i][n] + (float) wet.lane (i) * mix;
+            samples[i][n] = (1.0f - m) * samples[i][n] + (float) wet.lane (i) * m;
     }
 
     static bool reached (Lane value, Lane target) noexcept
@@ -360,7 +353,7 @@ struct BlockRun
 
     Lane gainTarget, lowpassTarget, highpassTarget, tailRate, tailKeep;
     Mask reject {};
-    float mixTarget = 0.0f, mix = 0.0f;
+    double mixTarget = 0.0, mix = 0.0;
     bool gainSettled = false, lowpassSettled = false, highpassSettled = false;
 
     Lane gain, lowpassIndex, highpassIndex;
@@ -402,13 +395,13 @@ struct BlockRun
 } // namespace
 
 template <typename Lane, int count>
-float LorimetFilterPath::run (float* const* channels, int numSamples, float mixTarget) noexcept
+double LorimetFilterPath::run (float* const* channels, int numSamples, float mixTarget) noexcept
 {
     BlockRun<Lane, count> r (tables, channels);
     r.mixTarget = mixTarget;
     r.mix = smoothedMix;
 
-    float values[7][count];
+    double values[7][count];
     bool rejects[count];
 
     auto lanesOf = [&] (int row)
@@ -479,9 +472,9 @@ float LorimetFilterPath::run (float* const* channels, int numSamples, float mixT
     for (int c = 0; c < count; ++c)
     {
         auto& s = states[(size_t) c];
-        s.gain = (float) r.gain.lane (c);
-        s.lowpassIndex = (float) r.lowpassIndex.lane (c);
-        s.highpassIndex = (float) r.highpassIndex.lane (c);
+        s.gain = r.gain.lane (c);
+        s.lowpassIndex = r.lowpassIndex.lane (c);
+        s.highpassIndex = r.highpassIndex.lane (c);
 
         for (int k = 0; k < 4; ++k)
         {

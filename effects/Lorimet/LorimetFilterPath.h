@@ -72,7 +72,7 @@ public:
     float getHighIndexTarget (int channel) const noexcept { return targets[(size_t) channel].highIndex; }
     float getLowIndexTarget (int channel) const noexcept { return targets[(size_t) channel].lowIndex; }
     float getGainTarget (int channel) const noexcept { return targets[(size_t) channel].gain; }
-    float getSmoothedMix() const noexcept { return smoothedMix; }
+    double getSmoothedMix() const noexcept { return smoothedMix; }
     float getSmoothedGain (int channel) const noexcept { return states[(size_t) channel].gain; }
 
 private:
@@ -86,7 +86,7 @@ private:
 
     struct ChannelState
     {
-        float gain = 0.0f, lowpassIndex = 100.0f, highpassIndex = 400.0f;
+        double gain = 0.0, lowpassIndex = 100.0, highpassIndex = 400.0; // smoothed
         float lowpass[4][2] = {}; // per section: w', w''
         float highpass[4][2] = {};
         double tail[8] = {};
@@ -94,13 +94,13 @@ private:
 
     // One block of one or two channels; returns the mix reached.
     template <typename Lane, int count>
-    float run (float* const* channels, int numSamples, float mixTarget) noexcept;
+    double run (float* const* channels, int numSamples, float mixTarget) noexcept;
 
     const LorimetTables& tables;
     const int numChannels;
     std::array<Targets, maxChannels> targets;
     std::array<ChannelState, maxChannels> states;
-    float smoothedMix = 0.0f;
+    double smoothedMix = 0.0;
     std::atomic<float> placedMix { 0.0f };
     std::atomic<bool> mixPlaced { false };
 };

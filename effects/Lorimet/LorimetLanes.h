@@ -10,8 +10,9 @@
     the path is written once for either; every lane computes exactly what
     the scalar arithmetic would.
 
-    Values that the path keeps in single precision (filter states, smoothed
-    values) are held as doubles rounded to float with roundToFloat.
+    Values that the path keeps in single precision (filter states) are held
+    as doubles rounded to float with roundToFloat; smoothed values keep the
+    framework smoother's double precision.
 */
 
 /** One channel. */

@@ -249,6 +249,7 @@ void addPresetGlobals (PresetLayout& layout, int firstSelector, bool selectorsSw
     layout.presetSyncOffset = (int) offsetof (Preset, syncRecords);
     layout.presetInterSpeedOffset = (int) offsetof (Preset, interSpeed);
     layout.factoryPresetsHoldInterSpeed = true; // the factory rows' own glide times
+    layout.factoryStateWord = 0; // as stored chunks hold them
 }
 
 /** Every float of a bank's band at byte offset band, for the framework's
@@ -279,6 +280,7 @@ void addBankGlobals (PresetLayout& layout)
         word (offsetof (Bank, selectors) + 4 * (size_t) s);
 
     layout.bankSlotsOffset = (int) offsetof (Bank, superPresetSlots);
+    layout.bankSuperSliderOffset = (int) offsetof (Bank, superSlider);
     layout.bankSyncOffset = (int) offsetof (Bank, syncRecords);
     layout.syncableParameters.assign (std::begin (syncableRows<E>), std::end (syncableRows<E>));
     layout.superSliderSyncParameters.assign (std::begin (superSliderSyncRows<E>), std::end (superSliderSyncRows<E>));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp/BufferAllocation.h"
 #include "dsp/PanLaws.h"
 #include "dsp/SignalHelpers.h"
 #include "values/ValueHelpers.h"
@@ -10,7 +11,6 @@
 namespace
 {
 // Mix, gain and feedback follow their targets with a time constant of 2000 samples.
-constexpr float smoothing = 0.0005f;
 
 // The farthest a fragment may start behind the input: one sample short of
 // the whole buffer, which would wrap to just behind the write position.
@@ -21,23 +21,25 @@ float limitedRate (float rate) noexcept
 {
     return rate < 0.5f ? 0.5f : (rate > 2.0f ? 2.0f : rate);
 }
-
-float takenInput (float x) noexcept
-{
-    return std::abs (x) <= MarvoshEngine::inputLimit ? x : 0.0f;
-}
 } // namespace
 
 MarvoshEngine::MarvoshEngine (Random15& randomToUse)
     : random (randomToUse)
 {
-    for (auto& buffer : buffers)
-        buffer.assign ((size_t) bufferLength, 0.0f);
+    // An engine is whole or has no buffers at all, and is then silent.
+    bool allocated = true;
 
-    mainLeft = buffers[0].data();
-    mainRight = buffers[1].data();
-    sideLeft = buffers[2].data();
-    sideRight = buffers[3].data();
+    for (auto& buffer : buffers)
+        allocated = allocated && allocateOrEmpty (buffer, (size_t) bufferLength);
+
+    if (! allocated)
+        for (auto& buffer : buffers)
+            std::vector<float>().swap (buffer);
+
+    mainLeft = allocated ? buffers[0].data() : nullptr;
+    mainRight = allocated ? buffers[1].data() : nullptr;
+    sideLeft = allocated ? buffers[2].data() : nullptr;
+    sideRight = allocated ? buffers[3].data() : nullptr;
 }
 
 //==============================================================================
@@ -244,6 +246,15 @@ void MarvoshEngine::renderPlayer (FragmentPlayer& player, FragmentPlayer& partne
 //==============================================================================
 void MarvoshEngine::process (const float* inLeft, const float* inRight, const float* scLeft, const float* scRight, float* outLeft, float* outRight, int numSamples, bool bypassed) noexcept
 {
+    if (! hasBuffers())
+    {
+        for (auto* out : { outLeft, outRight })
+            if (out != nullptr)
+                std::fill_n (out, numSamples, 0.0f);
+
+        return;
+    }
+
     takeTargets();
     takeRestart();
 
@@ -263,12 +274,12 @@ void MarvoshEngine::process (const float* inLeft, const float* inRight, const fl
     for (int n = 0; n < numSamples; ++n)
     {
         // Both inputs are read before the outputs overwrite them in place.
-        const auto dL = takenInput (inLeft[n]);
-        const auto dR = stereoInput ? takenInput (inRight[n]) : dL;
+        const auto dL = inLeft[n];
+        const auto dR = stereoInput ? inRight[n] : dL;
 
-        smoothedMix += (mix - smoothedMix) * smoothing;
-        smoothedGain += (gain - smoothedGain) * smoothing;
-        smoothedFeedback += (feedback - smoothedFeedback) * smoothing;
+        const auto smoothedMix = (float) mixSmoother.next (mix);
+        const auto smoothedGain = (float) gainSmoother.next (gain);
+        const auto smoothedFeedback = (float) feedbackSmoother.next (feedback);
 
         writeIndex = (writeIndex + 1) & bufferMask;
         const auto f = smoothedFeedback * limiter.signal;
@@ -279,9 +290,9 @@ void MarvoshEngine::process (const float* inLeft, const float* inRight, const fl
 
         if (scLeft != nullptr)
         {
-            const auto sl = takenInput (scLeft[n]);
+            const auto sl = scLeft[n];
             sideLeft[writeIndex] = f + sl;
-            sideRight[writeIndex] = f + (scRight != nullptr ? takenInput (scRight[n]) : sl);
+            sideRight[writeIndex] = f + (scRight != nullptr ? scRight[n] : sl);
         }
         else
         {

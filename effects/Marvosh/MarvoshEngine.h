@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "dsp/Smoother.h"
+
 class Random15;
 
 /** One fragment player: reads a stretch of the recent input back out of the
@@ -71,7 +73,8 @@ struct FeedbackLimiter
     fragment starts use one consistent set. A restart of the pairs at stored
     delays (a program change) is handed to the audio side, which performs it
     at its next block. What the views and the state writer read of the
-    players is published by the audio side at the end of every block.
+    players is published by the audio side at the end of every block. The
+    inputs come bounded by the framework's block (boundedInputSample).
 */
 class MarvoshEngine
 {
@@ -87,13 +90,12 @@ public:
         playerD
     };
 
-    /** Input samples beyond this, and non-finite ones, are taken as silence:
-        they would stay in the buffers and the feedback loop for seconds. */
-    static constexpr float inputLimit = 1.0e6f;
-
-    /** Allocates the four buffers (a failure throws: an engine is whole or
-        not at all) and leaves every player idle. */
+    /** Allocates the four buffers and leaves every player idle. When their
+        memory cannot be had the engine has none (hasBuffers) and its output
+        is silence. */
     explicit MarvoshEngine (Random15& randomToUse);
+
+    bool hasBuffers() const noexcept { return mainLeft != nullptr; }
 
     //==============================================================================
     // Target side: any thread.
@@ -216,9 +218,7 @@ private:
     int numInputs = 2, numOutputs = 2;
     Targets taken; // what this block's fragment starts use
 
-    float smoothedMix = 0.0f;
-    float smoothedGain = 0.0f;
-    float smoothedFeedback = 0.0f;
+    Smoother mixSmoother { 0.0005 }, gainSmoother { 0.0005 }, feedbackSmoother { 0.0005 };
     FeedbackLimiter limiter;
 
     std::atomic<int> countdownLength { 0 };

@@ -143,6 +143,7 @@ PresetLayout Marvosh::makePresetLayout()
 
     layout.presetSyncOffset = (int) offsetof (MarvoshPreset, syncRecords);
     layout.presetInterSpeedOffset = (int) offsetof (MarvoshPreset, interSpeed);
+    layout.factoryPresetsHoldInterSpeed = true; // 2/30 in every factory row
 
     // Every float of the bank head but the restart delays, which are
     // samples (checkBankRecord and bankFromChunkOrder take them), for the
@@ -166,6 +167,7 @@ PresetLayout Marvosh::makePresetLayout()
         layout.bankFields.push_back (bankWord (offsetof (MarvoshPresetBank, selectors) + 4 * (size_t) s));
 
     layout.bankSlotsOffset = (int) offsetof (MarvoshPresetBank, superPresetSlots);
+    layout.bankSuperSliderOffset = (int) offsetof (MarvoshPresetBank, superSlider);
     layout.bankSyncOffset = (int) offsetof (MarvoshPresetBank, syncRecords);
     layout.syncableParameters.assign (std::begin (syncableRows), std::end (syncableRows));
     layout.superSliderSyncParameters.assign (std::begin (superSliderSyncRows), std::end (superSliderSyncRows));
@@ -238,11 +240,6 @@ void Marvosh::applyBankValues (const uint8_t* bytes)
     // the audio thread's next block.
     engine->requestRestart (bank->restartDelays[0], bank->restartDelays[1]);
     setParameterValue (pauseIndex, clamp01 (bank->pause));
-
-    // The slider shows where it stood in this bank; the values it mixed are
-    // already the bank's, so it moves there without mixing.
-    superSliderActive = false;
-    setParameterValue (superSliderIndex, clamp01 (bank->superSlider));
 }
 
 //==============================================================================

@@ -152,7 +152,8 @@ void Pelmora::processEffectBlock (juce::AudioBuffer<float>& buffer)
     const auto inputs = juce::jmin ((int) numInputs, numChannels);
     const auto outputs = juce::jmin ((int) numOutputs, numChannels);
 
-    if (constructing || inputs < 1 || outputs < 1)
+    // Without its lines (their memory could not be had) the effect is silent.
+    if (constructing || inputs < 1 || outputs < 1 || engine.getLineLength() == 0)
     {
         buffer.clear();
         return;

@@ -5,23 +5,20 @@
 
 #include <juce_core/juce_core.h>
 
+#include "dsp/BufferAllocation.h"
 #include "dsp/SignalHelpers.h"
+#include "dsp/Smoother.h"
 #include "platform/Random15.h"
 
 namespace
 {
-constexpr float smoothingRate = 0.0005f;
+constexpr double smoothingRate = 0.0005;
 constexpr float detectorPole = 0.05f;
 constexpr float detectorSmoothing = 0.005f;
 constexpr int detectorTimeout = 2000;
 constexpr float feedbackCeiling = 0.45f;
 constexpr float voiceGainFloor = 0.01f;
 constexpr float slowestRandomRate = 0.1f;
-
-float sanitised (float x) noexcept
-{
-    return std::abs (x) <= PelmoraEngine::inputLimit ? x : 0.0f; // NaN fails the test too
-}
 } // namespace
 
 //==============================================================================
@@ -61,10 +58,22 @@ void PelmoraEngine::allocate (int length)
     if (length == lineLength)
         return;
 
-    for (auto& line : delayLines)
-        line.assign ((size_t) length, 0.0f);
+    // Without the memory for all of them the engine has no lines, and the
+    // effect is silent until a later prepare finds it.
+    bool allocated = allocateOrEmpty (periodHistory, (size_t) length);
 
-    periodHistory.assign ((size_t) length, 0);
+    for (auto& line : delayLines)
+        allocated = allocated && allocateOrEmpty (line, (size_t) length);
+
+    if (! allocated)
+    {
+        for (auto& line : delayLines)
+            std::vector<float>().swap (line);
+
+        std::vector<int32_t>().swap (periodHistory);
+        length = 0;
+    }
+
     lineLength = length;
     lineMask = length - 1;
     writePosition = 0;
@@ -223,18 +232,18 @@ void PelmoraEngine::process (const float* input0, const float* input1, float* ou
     // that would hold up every sample of the main loop.
     for (int i = 0, p = position; i < numSamples; ++i)
     {
-        const auto in0 = sanitised (input0[i]);
+        const auto in0 = input0[i];
         p = (p + 1) & mask;
-        history[p] = (int32_t) detectPeriod (det, stereoInput ? in0 + sanitised (input1[i]) : in0, shortest, detectorOn);
+        history[p] = (int32_t) detectPeriod (det, stereoInput ? in0 + input1[i] : in0, shortest, detectorOn);
     }
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto in0 = sanitised (input0[i]);
-        const auto in1 = stereoInput ? sanitised (input1[i]) : in0;
+        const auto in0 = input0[i];
+        const auto in1 = stereoInput ? input1[i] : in0;
 
-        direct += (directTarget - direct) * smoothingRate;
-        cross += (crossTarget - cross) * smoothingRate;
+        direct = smoothingStep (direct, directTarget, smoothingRate);
+        cross = smoothingStep (cross, crossTarget, smoothingRate);
 
         // The limited difference of the two voices goes back into the lines.
         const auto f = limitFeedback (lim, v[1].voiceOutput - v[0].voiceOutput) * amount;
@@ -424,7 +433,7 @@ inline float PelmoraEngine::runVoice (Voice& v, const Heads& heads) noexcept
 
     const auto slope = v.distanceSlope;
     v.readDistance += slope;
-    v.smoothedVoiceGain += (v.smoothingTarget - v.smoothedVoiceGain) * smoothingRate;
+    v.smoothedVoiceGain = smoothingStep (v.smoothedVoiceGain, v.smoothingTarget, smoothingRate);
 
     const auto requested = v.splicePending && ! v.crossfading;
 

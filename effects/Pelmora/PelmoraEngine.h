@@ -26,7 +26,8 @@ class Random15;
 
     The modulators advance once per block; smoothing, the detector, the
     limiter and the voices run per sample. The lines are powers of two long,
-    so that positions wrap by masking.
+    so that positions wrap by masking. The input comes bounded by the
+    framework's block (boundedInputSample).
 */
 class PelmoraEngine
 {
@@ -34,10 +35,6 @@ public:
     static constexpr int numVoices = 2;
     static constexpr int numLfoTables = 5;
     static constexpr int lfoTableSize = 1024;
-
-    /** Input samples beyond this, and non-finite ones, are taken as silence:
-        they would stay in the feedback loop for good. */
-    static constexpr float inputLimit = 1.0e6f;
 
     explicit PelmoraEngine (Random15& randomToUse);
 
@@ -47,7 +44,9 @@ public:
 
     /** Gives the lines and the period history a new length (processing
         stopped). A new length also puts the voices back to their starting
-        geometry and asks both to splice. The buffers are not cleared here. */
+        geometry and asks both to splice. The buffers are not cleared here.
+        When the memory cannot be had the engine has no lines (length 0)
+        and processes nothing. */
     void allocate (int lineLength);
     int getLineLength() const noexcept { return lineLength; }
 

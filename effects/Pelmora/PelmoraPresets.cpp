@@ -178,6 +178,7 @@ PresetLayout Pelmora::makePresetLayout()
 
     layout.presetSyncOffset = (int) offsetof (PelmoraPreset, syncRecords);
     layout.presetInterSpeedOffset = (int) offsetof (PelmoraPreset, interSpeed);
+    layout.factoryPresetsHoldInterSpeed = true; // 1/15 in every factory row
 
     // Every float of the bank head, for the framework's range checks and
     // byte order; applyBankValues applies them.
@@ -200,6 +201,7 @@ PresetLayout Pelmora::makePresetLayout()
         layout.bankFields.push_back (bankWord ((int) offsetof (PelmoraPresetBank, selectors) + 4 * s));
 
     layout.bankSlotsOffset = (int) offsetof (PelmoraPresetBank, superPresetSlots);
+    layout.bankSuperSliderOffset = (int) offsetof (PelmoraPresetBank, superSlider);
     layout.bankSyncOffset = (int) offsetof (PelmoraPresetBank, syncRecords);
     layout.syncableParameters.assign (std::begin (syncableRows), std::end (syncableRows));
     layout.superSliderSyncParameters.assign (std::begin (superSliderSyncRows), std::end (superSliderSyncRows));
@@ -279,11 +281,6 @@ void Pelmora::applyBankValues (const uint8_t* bytes)
     setParameterValue (interSpeedIndex, clamp01 (bank->interSpeed));
     setParameterValue (loadSpeedIndex, bank->loadSpeed != 0 ? 1.0f : 0.0f);
     setParameterValue (agitationIndex, clamp01 (bank->agitationSwitch));
-
-    // The slider shows where it stood in this bank; the values it mixed are
-    // already the bank's, so it moves there without mixing.
-    superSliderActive = false;
-    setParameterValue (superSliderIndex, clamp01 (bank->superSlider));
 }
 
 bool Pelmora::checkBankRecord (uint8_t* bank)

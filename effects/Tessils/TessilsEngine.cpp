@@ -7,6 +7,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include "TessilsParams.h"
+#include "dsp/BufferAllocation.h"
 #include "dsp/PanLaws.h"
 #include "dsp/SignalHelpers.h"
 #include "platform/Random15.h"
@@ -34,8 +35,13 @@ float limitTo (float v, float low, float high) noexcept
 TessilsEngine::TessilsEngine (Random15& randomToUse, const TessilsKernels::Kernels& kernelsToUse)
     : random (randomToUse), kernels (kernelsToUse)
 {
-    delayLine0.assign ((size_t) (lineLength + mirrorLength), 0.0f);
-    delayLine1.assign ((size_t) (lineLength + mirrorLength), 0.0f);
+    // Without the memory for both lines the engine has none and is silent.
+    if (! allocateOrEmpty (delayLine0, (size_t) (lineLength + mirrorLength)) || ! allocateOrEmpty (delayLine1, (size_t) (lineLength + mirrorLength)))
+    {
+        std::vector<float>().swap (delayLine0);
+        std::vector<float>().swap (delayLine1);
+    }
+
     reset();
 }
 
@@ -70,7 +76,8 @@ void TessilsEngine::reset()
     fadeStep = 0.005f;
     variationPeriodSamples = 265;
     variationCountdown = 0;
-    gainSmoothed = mixSmoothed = 0.0;
+    gainSmoother.reset (0.0);
+    mixSmoother.reset (0.0);
     normTaps = 0;
 }
 
@@ -265,6 +272,14 @@ void TessilsEngine::process (const float* input0, const float* input1, float* co
 {
     juce::ScopedNoDenormals noDenormals;
 
+    if (delayLine0.empty())
+    {
+        for (int r = 0; r < numWeights; ++r)
+            std::fill_n (roles[r], std::max (numSamples, 0), 0.0f);
+
+        return;
+    }
+
     for (int start = 0; start < numSamples; start += maxBlockSize)
     {
         float* shifted[numWeights];
@@ -300,10 +315,11 @@ void TessilsEngine::processBlock (const float* input0, const float* input1, floa
     planSwitches (numSamples, stereo, numOutputs);
     smoothGainAndMix (numSamples, mixTarget);
 
-    kernels.sanitise (inputs0.data(), input0, numSamples, inputLimit);
+    // The outputs may share memory with the inputs.
+    std::copy_n (input0, numSamples, inputs0.data());
 
     if (stereo)
-        kernels.sanitise (inputs1.data(), input1, numSamples, inputLimit);
+        std::copy_n (input1, numSamples, inputs1.data());
 
     // With the loop open the lines do not depend on the taps: the block's
     // input goes in first, and every tap is read over the whole block.
@@ -379,33 +395,8 @@ void TessilsEngine::smoothGainAndMix (int numSamples, float mixTarget) noexcept
     const auto gainGoal = (double) gainTarget.load (relaxed);
     const auto mixGoal = (double) limitTo (mixTarget, 0.0f, 1.0f);
 
-    // A smoother whose next step would change nothing has stalled, and
-    // holds its value for the whole block.
-    if (gainSmoothed + (gainGoal - gainSmoothed) * 0.001 == gainSmoothed)
-    {
-        std::fill_n (gains.begin(), numSamples, (float) gainSmoothed * tapNorm);
-    }
-    else
-    {
-        for (int i = 0; i < numSamples; ++i)
-        {
-            gainSmoothed += (gainGoal - gainSmoothed) * 0.001;
-            gains[(size_t) i] = (float) gainSmoothed * tapNorm;
-        }
-    }
-
-    if (mixSmoothed + (mixGoal - mixSmoothed) * 0.0005 == mixSmoothed)
-    {
-        std::fill_n (mixes.begin(), numSamples, (float) mixSmoothed);
-    }
-    else
-    {
-        for (int i = 0; i < numSamples; ++i)
-        {
-            mixSmoothed += (mixGoal - mixSmoothed) * 0.0005;
-            mixes[(size_t) i] = (float) mixSmoothed;
-        }
-    }
+    gainSmoother.fill (gainGoal, gains.data(), numSamples, tapNorm);
+    mixSmoother.fill (mixGoal, mixes.data(), numSamples);
 }
 
 //==============================================================================

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TessilsKernels.h"
+#include "dsp/Smoother.h"
 
 class Random15;
 
@@ -31,7 +32,8 @@ class Random15;
     over the whole block. With the feedback on, a new line sample depends on
     the previous sample's sums, so the block goes in chunks no longer than
     the shortest tap delay, and the taps with delays of a few samples are
-    added sample by sample in the feedback loop.
+    added sample by sample in the feedback loop. The input comes bounded by
+    the framework's block (boundedInputSample).
 */
 class TessilsEngine
 {
@@ -45,9 +47,6 @@ public:
     /** The level that a runaway feedback loop is held at until the limiter
         has pulled its gain down. */
     static constexpr float feedbackLimit = TessilsKernels::FeedbackLoop::limit;
-
-    /** Input samples beyond this, and non-finite ones, are taken as silence. */
-    static constexpr float inputLimit = 1.0e6f;
 
     /** An engine on the loops that the processor runs best, or on the given ones. */
     explicit TessilsEngine (Random15& randomToUse, const TessilsKernels::Kernels& kernelsToUse = TessilsKernels::chosenKernels());
@@ -195,7 +194,7 @@ private:
     int variationCountdown = 0;
     float lastSumA0 = 0.0f, lastSumA2 = 0.0f;
     TessilsKernels::FeedbackLoop feedback;
-    double gainSmoothed = 0.0, mixSmoothed = 0.0; // in float the steps stall short of the targets
+    Smoother gainSmoother { 0.001 }, mixSmoother { 0.0005 };
 
     // The block's plan: the snapshot, the switches and the taps' stretches.
     int blockTaps = 2, normTaps = 0;

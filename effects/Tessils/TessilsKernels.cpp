@@ -203,15 +203,6 @@ namespace
             role[i] = (1.0f - mixes[i]) * input[i] + mixes[i] * (sums0[i] * gains[i] + sums1[i] * gains[i]) * 0.5f;
     }
 
-    TESSILS_INLINE void sanitiseBody (float* __restrict out,
-                                      const float* __restrict in,
-                                      int length,
-                                      float limit) noexcept
-    {
-        for (int i = 0; i < length; ++i)
-            out[i] = std::abs (in[i]) <= limit ? in[i] : 0.0f;
-    }
-
 //==============================================================================
 // The dispatch from run-time counts to the templates, the same for both builds.
 #if TESSILS_VECTORS
@@ -281,11 +272,6 @@ namespace
             float* role, const float* sums0, const float* sums1, const float* input, const float* gains, const float* mixes, int length) noexcept                                           \
         {                                                                                                                                                                                   \
             mixMonoRoleBody (role, sums0, sums1, input, gains, mixes, length);                                                                                                              \
-        }                                                                                                                                                                                   \
-                                                                                                                                                                                            \
-        attributes void prefix##Sanitise (float* out, const float* in, int length, float limit) noexcept                                                                                    \
-        {                                                                                                                                                                                   \
-            sanitiseBody (out, in, length, limit);                                                                                                                                          \
         }
 
     TESSILS_KERNEL_SET (plain, , Four)
@@ -328,17 +314,12 @@ namespace
     {
         mixMonoRoleBody (role, sums0, sums1, input, gains, mixes, length);
     }
-
-    void plainSanitise (float* out, const float* in, int length, float limit) noexcept
-    {
-        sanitiseBody (out, in, length, limit);
-    }
 #endif
 
-    const Kernels plain { plainAddTaps, plainAddTap, plainMixRole, plainMixMonoRole, plainSanitise, "plain" };
+    const Kernels plain { plainAddTaps, plainAddTap, plainMixRole, plainMixMonoRole, "plain" };
 
 #if TESSILS_WIDE
-    const Kernels wide { wideAddTaps, wideAddTap, wideMixRole, wideMixMonoRole, wideSanitise, "AVX2" };
+    const Kernels wide { wideAddTaps, wideAddTap, wideMixRole, wideMixMonoRole, "AVX2" };
 
     bool processorHasWideKernels() noexcept
     {

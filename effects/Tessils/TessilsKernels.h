@@ -59,9 +59,6 @@ struct Kernels
         b = sums1[i] × gains[i]. */
     void (*mixMonoRole) (float* role, const float* sums0, const float* sums1, const float* input, const float* gains, const float* mixes, int length) noexcept;
 
-    /** Input samples beyond ±limit, and non-finite ones, become 0. */
-    void (*sanitise) (float* out, const float* in, int length, float limit) noexcept;
-
     const char* name;
 };
 

@@ -189,6 +189,7 @@ PresetLayout Tessils::makePresetLayout (const ParameterRows& rows)
         layout.bankFields.push_back (bankWord (bankAgitation (offsetof (TessilsAgitationFields, selectors) + 4 * (size_t) s)));
 
     layout.bankSlotsOffset = (int) offsetof (TessilsPresetBank, superPresetSlots);
+    layout.bankSuperSliderOffset = (int) offsetof (TessilsPresetBank, superSlider);
     layout.bankSyncOffset = (int) offsetof (TessilsPresetBank, syncRecords);
     layout.bankLoadSpeedOffset = (int) offsetof (TessilsPresetBank, loadSpeed);
     layout.syncableParameters = rows.syncableRows();
@@ -314,24 +315,18 @@ void Tessils::applyBankValues (const uint8_t* bytes)
     { std::memcpy (&value, bytes + offset, sizeof (value)); };
 
     TessilsPreset values;
-    float interSpeedValue, sliderValue;
+    float interSpeedValue;
     uint8_t loadSpeedByte;
     field (values.sound, offsetof (TessilsPresetBank, sound));
     field (values.mix, offsetof (TessilsPresetBank, mix));
     field (values.agitation, offsetof (TessilsPresetBank, agitation));
     field (interSpeedValue, offsetof (TessilsPresetBank, interSpeed));
-    field (sliderValue, offsetof (TessilsPresetBank, superSlider));
     field (loadSpeedByte, offsetof (TessilsPresetBank, loadSpeed));
 
     applyPresetRecord (reinterpret_cast<const uint8_t*> (&values));
     setParameterValue (interSpeedIndex, finite (interSpeedValue));
     setParameterValue (loadSpeedIndex, loadSpeedByte != 0 ? 1.0f : 0.0f);
     setParameterValue (agitationIndex, finite (values.agitation.switchValue));
-
-    // The slider shows where it stood in this bank; the values it mixed are
-    // already the bank's, so it moves there without mixing.
-    superSliderActive = false;
-    setParameterValue (superSliderIndex, clamp01 (finite (sliderValue)));
 }
 
 bool Tessils::checkPresetRecord (uint8_t* record)

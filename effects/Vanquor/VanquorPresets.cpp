@@ -113,6 +113,7 @@ PresetLayout Vanquor::makePresetLayout()
         layout.bankFields.push_back ({ (int) offsetof (VanquorPresetBank, agitationAmplitude1) + 4 * w, -1 });
 
     layout.bankSlotsOffset = (int) offsetof (VanquorPresetBank, superPresetSlots);
+    layout.bankSuperSliderOffset = (int) offsetof (VanquorPresetBank, superSlider);
     layout.bankSyncOffset = (int) offsetof (VanquorPresetBank, syncRecords);
     layout.bankLoadSpeedOffset = (int) offsetof (VanquorPresetBank, loadSpeed);
     layout.syncableParameters.assign (std::begin (syncableRows), std::end (syncableRows));
@@ -248,11 +249,6 @@ void Vanquor::applyBankValues (const uint8_t* bytes)
     applyPresetRecord (reinterpret_cast<const uint8_t*> (&record));
     setParameterValue (interSpeedIndex, clamp01 (bank->interSpeed));
     setParameterValue (loadSpeedIndex, bank->loadSpeed != 0 ? 1.0f : 0.0f);
-
-    // The slider shows where it stood in this bank; the values it mixed are
-    // already the bank's, so it moves there without mixing.
-    superSliderActive = false;
-    setParameterValue (superSliderIndex, clamp01 (bank->superSlider));
 }
 
 //==============================================================================

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp/BufferAllocation.h"
+#include "dsp/Smoother.h"
+
 int ZintarEngine::lineLengthFor (double sampleRate) noexcept
 {
     if (sampleRate <= 48000.0)
@@ -28,10 +31,24 @@ bool ZintarEngine::allocateLines (double sampleRate)
         return false;
 
     reallocating = true;
+    bool allocated = true;
 
     for (auto& channel : lines)
         for (auto& line : channel)
-            line.assign ((size_t) length, 0.0f);
+            allocated = allocated && allocateOrEmpty (line, (size_t) length);
+
+    // Without the memory for every line the engine stays silent (still
+    // reallocating) until a later prepare finds it.
+    if (! allocated)
+    {
+        for (auto& channel : lines)
+            for (auto& line : channel)
+                std::vector<float>().swap (line);
+
+        lineLength = 0;
+        lineMask = 0;
+        return false;
+    }
 
     lineLength = length;
     lineMask = length - 1;
@@ -39,7 +56,7 @@ bool ZintarEngine::allocateLines (double sampleRate)
     for (int k = 0; k < numCombs; ++k)
     {
         delayTarget[(size_t) k] = 0.0f;
-        delayCurrent[k] = 0.0f;
+        delayCurrent[k] = 0.0;
         writeIndex[k] = 0;
         lowPassState[0][k] = lowPassState[1][k] = 0.0f;
     }
@@ -133,7 +150,7 @@ void ZintarEngine::runComb (int comb, const Snapshot& targets, const float* cons
 
     for (int i = 0; i < n; ++i)
     {
-        current = (float) ((target - (double) current) * 0.0005 + (double) current);
+        current = smoothingStep (current, target, 0.0005);
         const auto read = (w - (int) current) & mask;
 
         for (int c = 0; c < channels; ++c)
@@ -176,7 +193,7 @@ void ZintarEngine::process (float* left, float* right, int n, float mixTarget) n
     const auto jump = mixJump.exchange (-1.0f);
 
     if (jump >= 0.0f)
-        mixRamp = jump;
+        mixSmoother.reset (jump);
 
     const auto snapshot = takeSnapshot();
     const int channels = right != nullptr ? 2 : 1;
@@ -189,23 +206,13 @@ void ZintarEngine::process (float* left, float* right, int n, float mixTarget) n
         const float* inputs[2] = { left + start, right != nullptr ? right + start : nullptr };
         float* wet[2] = { wetBuffers[0].data(), wetBuffers[1].data() };
 
-        // Input that is not a number would stay in the loops for good.
-        for (int c = 0; c < channels; ++c)
-            for (int i = 0; i < length; ++i)
-                if (! std::isfinite (io[c][start + i]))
-                    io[c][start + i] = 0.0f;
-
         for (int c = 0; c < channels; ++c)
             std::fill_n (wet[c], length, 0.0f);
 
         for (int k = 0; k < numCombs; ++k)
             runComb (k, snapshot, inputs, wet, channels, length);
 
-        for (int i = 0; i < length; ++i)
-        {
-            mixRamp = (float) ((double) (mixTarget - mixRamp) * 0.0005 + (double) mixRamp);
-            mixBuffer[(size_t) i] = mixRamp;
-        }
+        mixSmoother.fill (mixTarget, mixBuffer.data(), length);
 
         for (int c = 0; c < channels; ++c)
         {

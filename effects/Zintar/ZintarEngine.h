@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "dsp/Smoother.h"
+
 /*  The signal path of the comb bank: five feedback combs per channel, each a
     delay line whose output comes back through a loop gain and a one-pole
     low-pass, with a slow DC correction in the loop. The five outputs are
@@ -23,7 +25,8 @@
     w ← w + a·(f·y − w); line[n] = w + G·x − dc; dc ← dc + 1e-6·line[n].
     The combs share their write positions and smoothed delays across the two
     channels. The smoothing and DC updates are computed in double precision
-    and stored in single precision every sample.
+    and stored in single precision every sample. The input comes bounded by
+    the framework's block (boundedInputSample).
 */
 class ZintarEngine
 {
@@ -79,8 +82,8 @@ public:
     float takePeak() noexcept;
 
     /** The smoothed mix proportion and delays, for tests. */
-    float getMixRamp() const noexcept { return mixRamp; }
-    float getSmoothedDelay (int comb) const noexcept { return delayCurrent[(size_t) comb]; }
+    float getMixRamp() const noexcept { return (float) mixSmoother.getValue(); }
+    float getSmoothedDelay (int comb) const noexcept { return (float) delayCurrent[(size_t) comb]; }
 
 private:
     struct Snapshot
@@ -106,11 +109,11 @@ private:
     std::atomic<float> mixJump { -1.0f };
 
     // Audio side only.
-    float delayCurrent[numCombs] = {};
+    double delayCurrent[numCombs] = {};
     int writeIndex[numCombs] = {};
     float lowPassState[2][numCombs] = {};
     float dcState[2][numCombs] = {};
-    float mixRamp = 0.0f;
+    Smoother mixSmoother { 0.0005 };
     std::vector<float> wetBuffers[2], mixBuffer;
 
     std::atomic<float> peak { -1.0f };

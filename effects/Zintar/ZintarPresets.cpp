@@ -193,6 +193,7 @@ PresetLayout Zintar::makePresetLayout()
         layout.bankFields.push_back (bankWord (bankAgitation + word.offset));
 
     layout.bankSlotsOffset = (int) offsetof (ZintarPresetBank, superPresetSlots);
+    layout.bankSuperSliderOffset = (int) offsetof (ZintarPresetBank, superSlider);
     layout.bankSyncOffset = (int) offsetof (ZintarPresetBank, syncRecords);
     layout.bankLoadSpeedOffset = (int) offsetof (ZintarPresetBank, loadSpeed);
     layout.syncableParameters.assign (std::begin (syncableRows), std::end (syncableRows));
@@ -252,11 +253,6 @@ void Zintar::applyBankValues (const uint8_t* bytes)
     setParameterValue (interSpeedIndex, clamp01 (bank.interSpeed));
     setParameterValue (loadSpeedIndex, bank.loadSpeed != 0 ? 1.0f : 0.0f);
     setParameterValue (agitationIndex, clamp01 (bank.agitation.switchValue));
-
-    // The slider shows where it stood in this bank; the values it mixed are
-    // already the bank's, so it moves there without mixing.
-    superSliderActive = false;
-    setParameterValue (superSliderIndex, clamp01 (bank.superSlider));
 }
 
 //==============================================================================

@@ -6,7 +6,10 @@
 // and is only ever held for a few arithmetic operations: the step collects
 // its writes under it and hands them to the setter after releasing it, so no
 // hook or setter ever runs with the lists locked. agitationStepLock keeps two
-// steps apart; it is only ever tried, never waited for.
+// steps apart; it is only ever tried, never waited for. An audio callback
+// (a host automating a parameter, a MIDI binding) never waits for the lists
+// or the clock: it only tries, and hands a restart or a selector change it
+// could not make over to the next agitation tick (AudioThreadRequests).
 
 #include "../dsp/SignalHelpers.h"
 #include "../effect/MyEffect.h"
@@ -35,6 +38,7 @@ constexpr double audioClockTimeoutMs = 250.0;
 //==============================================================================
 void MyEffect::agitationTick()
 {
+    applyAudioThreadRequests (true);
     onAgitationTick();
 
     const auto anyAmount = agitationAmounts[0] > 0.0f || agitationAmounts[1] > 0.0f
@@ -68,7 +72,7 @@ void MyEffect::advanceAgitation()
     agitationWrites.clear();
 
     {
-        const juce::SpinLock::ScopedTryLockType lists (agitationListLock);
+        const AudioCallbackLock::ScopedTryLock lists (agitationListLock, true);
 
         if (! lists.isLocked())
             return;
@@ -146,9 +150,14 @@ float MyEffect::setAgitationSelector (int agitated, int selector, float value)
 {
     const auto v = clampUnit (TrevantParameter::sanitise (value));
 
-    if (! isValidIndex (agitated))
-        return v;
+    if (isValidIndex (agitated) && ! updateAgitationEntry (agitated, selector, v))
+        audioRequests.requestSelector (agitated, selector);
 
+    return v;
+}
+
+bool MyEffect::updateAgitationEntry (int agitated, int selector, float v)
+{
     auto w = isValidIndex (selector) ? getParameterValue (selector) : 0.0f;
 
     if (! (w >= 0.0f && w <= 1.0f))
@@ -159,21 +168,31 @@ float MyEffect::setAgitationSelector (int agitated, int selector, float value)
     const auto k1 = agitationSelectorGenerator (v);
     const auto on1 = isSwitchOn (v);
 
+    // The lists as they are, not the selector's stored value: a change
+    // handed over by an audio callback is made again from the lists' state.
     AgitationEntry existing;
+    bool busy = false;
 
-    if (findAgitationEntry (agitated, existing) >= 0)
+    if (lookUpAgitationEntry (agitated, existing, busy) >= 0)
     {
         k0 = agitationSelectorGenerator (existing.selector);
         on0 = isSwitchOn (existing.selector);
 
         if (on0 == on1 && k0 == k1)
-            return v;
+            return true;
     }
+
+    if (busy)
+        return false;
 
     if (k0 != k1)
     {
         {
-            const juce::SpinLock::ScopedLockType sl (agitationListLock);
+            const AudioCallbackLock::ScopedTryLock lists (agitationListLock);
+
+            if (! lists.isLocked())
+                return false;
+
             removeAgitationEntry (k0, agitated);
         }
 
@@ -200,7 +219,11 @@ float MyEffect::setAgitationSelector (int agitated, int selector, float value)
         entry.phase = 1.0f; // the next step draws a fresh target
 
         {
-            const juce::SpinLock::ScopedLockType sl (agitationListLock);
+            const AudioCallbackLock::ScopedTryLock lists (agitationListLock);
+
+            if (! lists.isLocked())
+                return false;
+
             auto& list = agitationLists[(size_t) k1];
 
             // From every list: a selector change on another thread at the
@@ -222,7 +245,11 @@ float MyEffect::setAgitationSelector (int agitated, int selector, float value)
     else
     {
         {
-            const juce::SpinLock::ScopedLockType sl (agitationListLock);
+            const AudioCallbackLock::ScopedTryLock lists (agitationListLock);
+
+            if (! lists.isLocked())
+                return false;
+
             removeAgitationEntry (k1, agitated);
         }
 
@@ -230,12 +257,22 @@ float MyEffect::setAgitationSelector (int agitated, int selector, float value)
             parameter->agitationGenerator = -1;
     }
 
-    return v;
+    return true;
 }
 
 int MyEffect::findAgitationEntry (int index, AgitationEntry& entry)
 {
-    const juce::SpinLock::ScopedLockType sl (agitationListLock);
+    bool busy = false;
+    return lookUpAgitationEntry (index, entry, busy);
+}
+
+int MyEffect::lookUpAgitationEntry (int index, AgitationEntry& entry, bool& busy)
+{
+    const AudioCallbackLock::ScopedTryLock lists (agitationListLock);
+    busy = ! lists.isLocked();
+
+    if (busy)
+        return -1;
 
     for (int k = 0; k < 4; ++k)
     {
@@ -254,7 +291,10 @@ int MyEffect::findAgitationEntry (int index, AgitationEntry& entry)
 
 bool MyEffect::setAgitationSegment (int index, float start, float target)
 {
-    const juce::SpinLock::ScopedLockType sl (agitationListLock);
+    const AudioCallbackLock::ScopedTryLock lists (agitationListLock);
+
+    if (! lists.isLocked())
+        return false;
 
     for (auto& list : agitationLists)
     {
@@ -273,7 +313,7 @@ bool MyEffect::setAgitationSegment (int index, float start, float target)
 }
 
 //==============================================================================
-void MyEffect::startSegment (int generator, int index, float centre, bool recentre)
+bool MyEffect::startSegment (int generator, int index, float centre, bool recentre)
 {
     const auto spread = agitationSpread (generator);
     const auto chosen = chooseAgitationTarget (index, spread);
@@ -284,7 +324,10 @@ void MyEffect::startSegment (int generator, int index, float centre, bool recent
 
     const auto target = clampUnit (centre + spread * randomCentred (getRandom()));
 
-    const juce::SpinLock::ScopedLockType sl (agitationListLock);
+    const AudioCallbackLock::ScopedTryLock lists (agitationListLock);
+
+    if (! lists.isLocked())
+        return false;
 
     for (auto& e : agitationLists[(size_t) generator])
     {
@@ -303,12 +346,14 @@ void MyEffect::startSegment (int generator, int index, float centre, bool recent
             break;
         }
     }
+
+    return true;
 }
 
-void MyEffect::restartEntry (int generator, int index)
+bool MyEffect::restartEntry (int generator, int index)
 {
     agitationRestarted (index);
-    startSegment (generator, index, 0.0f, true);
+    return startSegment (generator, index, 0.0f, true);
 }
 
 void MyEffect::restartAgitation()
@@ -323,7 +368,13 @@ void MyEffect::restartAgitation()
             int index;
 
             {
-                const juce::SpinLock::ScopedLockType sl (agitationListLock);
+                const AudioCallbackLock::ScopedTryLock lists (agitationListLock);
+
+                if (! lists.isLocked())
+                {
+                    audioRequests.requestRestartAll();
+                    return;
+                }
 
                 if (n >= agitationLists[(size_t) k].size())
                     break;
@@ -331,7 +382,11 @@ void MyEffect::restartAgitation()
                 index = agitationLists[(size_t) k][n].parameter;
             }
 
-            restartEntry (k, index);
+            if (! restartEntry (k, index))
+            {
+                audioRequests.requestRestartAll();
+                return;
+            }
         }
     }
 
@@ -344,10 +399,11 @@ void MyEffect::restartAgitationOf (int index)
         return;
 
     AgitationEntry entry;
-    const auto generator = findAgitationEntry (index, entry);
+    bool busy = false;
+    const auto generator = lookUpAgitationEntry (index, entry, busy);
 
-    if (generator >= 0)
-        restartEntry (generator, index);
+    if (busy || (generator >= 0 && ! restartEntry (generator, index)))
+        audioRequests.requestRestart (index);
 }
 
 float MyEffect::getAgitationCentre (int index)
@@ -358,7 +414,12 @@ float MyEffect::getAgitationCentre (int index)
         return getParameterValue (index);
 
     AgitationEntry entry;
-    return findAgitationEntry (index, entry) >= 0 ? entry.centre : 0.0f;
+    bool busy = false;
+
+    if (lookUpAgitationEntry (index, entry, busy) >= 0)
+        return entry.centre;
+
+    return busy ? getParameterValue (index) : 0.0f;
 }
 
 bool MyEffect::takeSelectedAgitationChanged() { return selectedAgitationChanged.exchange (false); }
@@ -393,12 +454,35 @@ void MyEffect::setAgitationSwitch (float value)
 }
 
 //==============================================================================
+void MyEffect::applyAudioThreadRequests (bool agitationWork)
+{
+    int preset = 0;
+    bool mark = false;
+
+    if (audioRequests.takeRecall (preset, mark))
+        savePreset (preset, mark ? 3 : 0);
+
+    if (agitationWork)
+        audioRequests.takeAgitationWork ([this] (int agitated, int selector)
+                                         { setAgitationSelector (agitated, selector, getParameterValue (selector)); },
+                                         [this]
+                                         { restartAgitation(); },
+                                         [this] (int index)
+                                         { restartAgitationOf (index); });
+}
+
+//==============================================================================
 double MyEffect::getClockTicks()
 {
-    const juce::SpinLock::ScopedLockType sl (clockLock);
+    const AudioCallbackLock::ScopedTryLock sl (clockLock);
     const auto ticks = clockTicks.load();
     const auto wallMs = juce::Time::getMillisecondCounterHiRes();
     const auto wallTicks = wallMs * 60.0 / 1000.0;
+
+    // An audio callback that finds another thread reading the clock takes
+    // the time base as it stands; the other read switches it if need be.
+    if (! sl.isLocked())
+        return audioClockRunning.load() ? ticks : wallTicks;
 
     auto switchTo = [this] (bool audio, double base)
     {

@@ -1,7 +1,9 @@
 #include "MyEffect.h"
 
 #include <cmath>
+#include <cstring>
 
+#include "../dsp/InputBound.h"
 #include "../gui/MyEditor.h"
 #include "../gui/SharedFont.h"
 #include "../parameters/ParameterRows.h"
@@ -9,6 +11,7 @@
 #include "../values/ValueHelpers.h"
 #include "HeldEdits.h"
 #include "PluginManager.h"
+#include "Vst3ChannelAdapter.h"
 
 namespace
 {
@@ -44,6 +47,9 @@ MyEffect::MyEffect (const juce::AudioProcessor::BusesProperties& buses)
     agitatorThread.setOwner (this);
     checkVersionThread.setOwner (this);
     setOwner (this);
+
+    if (wrapperType == wrapperType_VST3)
+        vst3Channels = std::make_unique<Vst3ChannelAdapter>();
 
     workBuffer.assign ((size_t) workBufferSize, 0.0f);
     workBuffer2.assign ((size_t) workBufferSize, 0.0f);
@@ -127,6 +133,21 @@ void MyEffect::timerCallback()
     startTimer (50);
 }
 
+int32_t MyEffect::queryIAudioProcessor (const Steinberg::TUID iid, void** object)
+{
+    *object = nullptr;
+
+    if (vst3Channels == nullptr || std::memcmp (iid, Steinberg::Vst::IAudioProcessor::iid.toTUID(), sizeof (Steinberg::TUID)) != 0)
+        return Steinberg::kNoInterface;
+
+    if (! vst3Channels->isAttached() && ! vst3Channels->attach (getPlayHead()))
+        return Steinberg::kNoInterface;
+
+    vst3Channels->addRef();
+    *object = static_cast<Steinberg::Vst::IAudioProcessor*> (vst3Channels.get());
+    return Steinberg::kResultOk;
+}
+
 void MyEffect::stopFrameworkThreads()
 {
     // The flag first: a tick of the timer must not start the thread again.
@@ -156,6 +177,8 @@ void MyEffect::frameworkBlockStart (juce::AudioBuffer<float>& buffer, juce::Midi
     for (const auto metadata : midi)
         midiInput.push (metadata.data, metadata.numBytes);
 
+    // What an earlier callback handed over first, then this block's MIDI.
+    applyAudioThreadRequests (false);
     processMidiInput();
     applyDeferredSuperSliderMove();
 
@@ -185,10 +208,16 @@ void MyEffect::frameworkBlockStart (juce::AudioBuffer<float>& buffer, juce::Midi
 void MyEffect::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
+    const ScopedAudioCallback inAudioCallback;
 
     frameworkBlockStart (buffer, midi);
 
     const auto total = buffer.getNumSamples();
+
+    // Every input is taken by one rule, so that no effect's state ever
+    // takes in a sample that is not a number or one far out of range.
+    for (int c = 0, inputs = juce::jmin (getTotalNumInputChannels(), buffer.getNumChannels()); c < inputs; ++c)
+        boundInputSamples (buffer.getWritePointer (c), total);
 
     if (total <= workBufferSize)
     {

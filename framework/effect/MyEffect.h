@@ -18,6 +18,8 @@
 #include "../platform/Random15.h"
 #include "../presets/PresetLayout.h"
 #include "../sync/SyncRecord.h"
+#include "AudioCallbackLock.h"
+#include "AudioThreadRequests.h"
 #include "HoldCount.h"
 #include "MyThreads.h"
 
@@ -26,6 +28,7 @@ class MyEditor;
 class ParameterRows;
 class PluginManager;
 class TrevantParameter;
+class Vst3ChannelAdapter;
 struct ParameterRow;
 
 /** The base class of every effect processor of the suite.
@@ -44,7 +47,8 @@ class MyEffect : public juce::AudioProcessor,
                  public juce::ChangeBroadcaster,
                  public juce::ChangeListener,
                  public juce::Timer,
-                 public CodecOSCReceiver
+                 public CodecOSCReceiver,
+                 public juce::VST3ClientExtensions
 {
 public:
     explicit MyEffect (const juce::AudioProcessor::BusesProperties& buses);
@@ -55,8 +59,10 @@ public:
     void prepareToPlay (double newSampleRate, int maximumBlockSize) override;
     void releaseResources() override {}
 
-    /** The framework part of the block, then the effect's signal path in
-        sub-blocks of at most workBufferSize frames, then the end-of-block step. */
+    /** The framework part of the block, then every input sample bounded
+        (boundedInputSample: not a number or out of range is silence), then
+        the effect's signal path in sub-blocks of at most workBufferSize
+        frames, then the end-of-block step. */
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) final;
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) final;
     using juce::AudioProcessor::processBlock;
@@ -73,13 +79,16 @@ public:
     const juce::String getProgramName (int bank) override;
     void changeProgramName (int bank, const juce::String& name) override;
 
-    /** Switches to another bank (host program): ends any glide, reads the
-        host tempo, stores the live super-preset slots and sync table in the
-        bank being left, loads the bank's presets, slots and sync table, applies
-        its current values (applyBankValues), restarts the agitation and
-        re-applies the sync switches. Under Ableton Live resyncing is held for
-        the whole change, so synchronised values are taken as stored. Effects
-        that need more wrap it. */
+    /** Switches to another bank (host program): waits for a glide step under
+        way and keeps further steps away, ends the glide (a recall handed over
+        by an audio callback and a running random preset with it), reads the
+        host tempo, stores the live super-preset slots in the bank being left
+        (selecting the current bank again reloads them) and the live sync
+        table in the current one, loads the bank's presets, slots and sync
+        table, applies its current values (applyBankValues), restarts the
+        agitation and re-applies the sync switches. Under Ableton Live
+        resyncing is held for the whole change, so synchronised values are
+        taken as stored. Any thread but an audio callback. */
     void setCurrentProgram (int bank) override;
 
     /** The whole state as a chunk: header, all banks, MIDI bindings, the
@@ -99,6 +108,12 @@ public:
 
     // juce::Timer: the 50 ms tick.
     void timerCallback() override;
+
+    /** juce::VST3ClientExtensions: in the VST3 form, the host's audio
+        processor interface is the wrapper's own behind a Vst3ChannelAdapter,
+        so that every layout the effect accepts plays whatever channel
+        counts the host then sends. Message thread. */
+    int32_t queryIAudioProcessor (const Steinberg::TUID iid, void** object) override;
 
     /** Stops the "Agitator Thread" for good (the timer no longer starts it
         again), the timer, and the OSC endpoint (its port is closed and its
@@ -153,9 +168,10 @@ public:
     /** The state words of the 16 live presets. Base: the first word of each. */
     virtual void getPresetStates (int states[16]);
 
-    /** Every preset of every bank and of the live copy gets state word 2 and
-        the factory values (initialiseFactoryPreset); no glide runs after it.
-        The banks' current values, slots and names are left alone. */
+    /** Every preset of every bank and of the live copy gets the layout's
+        factory state word and the factory values (initialiseFactoryPreset);
+        no glide runs after it. The banks' current values, slots and names
+        are left alone. */
     virtual void initialiseAllPresets();
 
     /** A preset command; presets outside 0..15 and unknown modes are ignored.
@@ -294,7 +310,8 @@ public:
 
     /** Ends a running glide at once. Base: interpolationProgress = 1, and
         running random presets stop (state word 3 becomes 0) when the layout
-        has random presets. */
+        has random presets; a glide step under way never takes the glide up
+        again. Any thread but an audio callback. */
     virtual void finishInterpolation();
     virtual void setFixedEditorSize (bool fixed) { fixedEditorSize = fixed; }
     virtual bool hasFixedEditorSize() { return fixedEditorSize; }
@@ -440,7 +457,9 @@ public:
     // are guarded: a step never runs on two threads at once, and a selector
     // change never moves an entry that a step is walking. Hooks
     // (agitationRestarted, chooseAgitationTarget, moveAgitatedParameter) run
-    // with the lists unlocked and may call the setter.
+    // with the lists unlocked and may call the setter. In an audio callback
+    // nothing waits for the lists: a restart or a selector change that finds
+    // them busy is made at the next agitation tick.
 
     /** Restarts every agitated parameter from its current value (not for the
         agitation's own writes, nor while agitation is off). */
@@ -466,11 +485,13 @@ public:
 
     /** Sets the current segment of an agitated parameter; for effects whose
         chooseAgitationTarget picks the targets itself. False when the
-        parameter is not agitated. */
+        parameter is not agitated (or, in an audio callback, when the lists
+        are busy). */
     bool setAgitationSegment (int index, float start, float target);
 
     /** A copy of the parameter's agitation entry; the generator 0..3, or -1
-        when no generator agitates it. */
+        when no generator agitates it (or, in an audio callback, when the
+        lists are busy). */
     int findAgitationEntry (int index, AgitationEntry& entry);
 
     //==============================================================================
@@ -539,17 +560,20 @@ public:
         int (value × 15) with savePreset (…, 0). */
     void selectPresetFromParameter (float value);
 
-    /** Recall with a glide (savePreset modes 0 and 3): the current values
-        become glideFrom, makeGlideTarget fills glideTo, the preset's sync
-        table is taken (InterSpeed keeps its own unless LoadSpeed is on, in
-        which case it takes the preset's value), and the glide restarts from 0.
-        With mark the live preset gets state word 3. */
+    /** Recall with a glide (savePreset modes 0 and 3): a running random
+        preset stops, the current values become glideFrom, makeGlideTarget
+        fills glideTo, the preset's sync table is taken (InterSpeed keeps its
+        own unless LoadSpeed is on, in which case it takes the preset's
+        value), and the glide restarts from 0. With mark the live preset gets
+        state word 3. In an audio callback that finds the glide records
+        busy, the recall is made at the next block or agitation tick. */
     void recallPreset (int preset, bool mark);
 
     /** The current values become preset k (state word 1), live and stored. */
     void storePreset (int preset);
 
-    /** The factory values of k (state word 2) go into live and stored preset k. */
+    /** The factory values of k, with the layout's factory state word, go
+        into live and stored preset k. */
     void resetPreset (int preset);
 
     /** One glide step; effects call it from onAgitationTick. At most one step
@@ -643,8 +667,8 @@ public:
     // back right after), with synchronised values taken as saved; only the
     // editor's restored size waits for the message thread.
     // A whole state restores the bank that was current when it was written
-    // (bank 0 for a chunk that does not name it); a program chunk goes into
-    // the current bank. The framework's current-bank block is the last block
+    // (the current bank, for a chunk that does not name it); a program chunk
+    // goes into the current bank. The framework's current-bank block is the last block
     // of a whole state, after the effect's further blocks.
 
     /** Reads a whole-state chunk; false when it is refused (nothing changed). */
@@ -748,7 +772,7 @@ public:
     std::atomic<float> interpolationRate { 1.0f };
     std::atomic<int32_t> lastInterpolationTick { 0 };
     std::atomic<bool> suppressEditRecording { false };
-    bool audioClockRunning = false;
+    std::atomic<bool> audioClockRunning { false };
     float superPresetPositions[8] = {};
     int32_t superPresetSlots[8] = { 0, 1, 2, 3, 4, 5, 6, 7 };
     std::atomic<bool> superSliderActive { false };
@@ -850,6 +874,21 @@ private:
     void copyPresetRecord (uint8_t* destination, const uint8_t* source);
     void writeCurrentInterSpeed (uint8_t* record);
     void storeLiveStateInBank (int bank);
+    void selectBank (int bank); // setCurrentProgram's work, with no glide step running
+
+    // A recall's work: busy when an audio callback found the glide records
+    // locked; a continued random run starts only while it still runs.
+    enum class GlideStart
+    {
+        started,
+        refused,
+        busy
+    };
+    GlideStart startGlide (int preset, bool mark, bool continuingRandomRun);
+    bool stepGlideOnce (bool continueRandomRuns);
+    void endGlideLocked(); // with glideRecordLock held
+    void endRandomRun(); // state word 3 of the random presets becomes 0, with glideRecordLock held
+    void applyAudioThreadRequests (bool agitationWork);
     void checkPresetFields (uint8_t* record);
     bool checkBank (uint8_t* bank);
     void checkSyncTable (uint8_t* records);
@@ -864,11 +903,16 @@ private:
     // Agitation.
     float agitationSpread (int generator) const;
     bool isWritingAgitationOnThisThread() const noexcept;
-    void restartEntry (int generator, int index);
+
+    // The agitation operations below answer false (changing nothing that
+    // needs the lists) when an audio callback found the lists locked.
+    bool restartEntry (int generator, int index);
+    int lookUpAgitationEntry (int index, AgitationEntry& entry, bool& busy);
+    bool updateAgitationEntry (int agitated, int selector, float value);
 
     // The next segment of an entry, from the parameter's value towards a
     // target around centre; recentre moves the centre to that value first.
-    void startSegment (int generator, int index, float centre, bool recentre);
+    bool startSegment (int generator, int index, float centre, bool recentre);
     void removeAgitationEntry (int generator, int index);
 
     // Tempo sync.
@@ -905,21 +949,23 @@ private:
 
     PresetLayout presetLayout;
     std::vector<int> presetWordOffsets, bankWordOffsets; // the 32-bit words that change byte order
-    juce::SpinLock glideRecordLock; // glideFrom, glideTo and the glide's start
-    juce::SpinLock glideStepLock; // one glide step at a time (tried by steps; a state read waits for it)
+    AudioCallbackLock glideRecordLock; // glideFrom, glideTo, the glide's start and its progress
+    AudioCallbackLock glideStepLock; // one glide step at a time (tried by steps; a program change and a state read wait for it)
     juce::SpinLock superSliderLock; // the super-slider's scratch record (never waited on)
     std::atomic<float> deferredSuperSliderPosition { 0.0f };
     std::atomic<bool> superSliderMoveDeferred { false };
     std::vector<uint8_t> stepFrom, stepTo, stepMixed, stepLive, superSliderMixed;
 
-    juce::SpinLock agitationListLock; // the generator lists
+    AudioCallbackLock agitationListLock; // the generator lists
     juce::SpinLock agitationStepLock; // one agitation step at a time (never waited on)
     std::vector<AgitationWrite> agitationWrites;
 
-    juce::SpinLock clockLock;
+    AudioCallbackLock clockLock;
     double lastBlockSeenMs = 0.0;
 
     RestoredSizeApplier restoredSizeApplier { *this };
+    AudioThreadRequests audioRequests; // what an audio callback hands over instead of waiting
+    std::unique_ptr<Vst3ChannelAdapter> vst3Channels; // the VST3 form only
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MyEffect)
 };

@@ -41,7 +41,7 @@ bool EffectDocuments::loadConfiguration (const juce::File& file)
 void EffectDocuments::chooseConfigurationFile (bool saving)
 {
     const auto title = saving ? "Save configuration" : "Load configuration";
-    fileChooser = std::make_unique<juce::FileChooser> (title, documentsFolder, "*" + extension);
+    fileChooser = std::make_unique<juce::FileChooser> (title, proposedConfigurationFile(), "*" + extension);
 
     const auto flags = saving ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting
                               : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
@@ -57,6 +57,14 @@ void EffectDocuments::chooseConfigurationFile (bool saving)
                                       saveConfiguration (file.withFileExtension (extension));
                                   else
                                       loadConfiguration (file); });
+}
+
+juce::File EffectDocuments::proposedConfigurationFile() const
+{
+    // A folder that does not exist would be taken for a file: the chooser
+    // would open its parent with the folder's name typed in.
+    const auto folder = documentsFolder.isDirectory() ? documentsFolder : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    return folder.getChildFile (effect.getProductWord() + extension);
 }
 
 juce::File EffectDocuments::findManual() const

@@ -47,10 +47,16 @@ public:
         changed) when the file is missing or is no program of this effect. */
     bool loadConfiguration (const juce::File& file);
 
-    /** Asks for a file with the desktop's file chooser, starting in the
-        documents folder, then saves (with the extension) or loads. Returns at
-        once; nothing happens when the user cancels or the owner is gone. */
+    /** Asks for a file with the desktop's file chooser, proposing
+        proposedConfigurationFile, then saves (with the extension) or loads.
+        Returns at once; nothing happens when the user cancels or the owner
+        is gone. */
     void chooseConfigurationFile (bool saving);
+
+    /** Where the chooser starts: a file named after the effect (its product
+        word and the extension) in the documents folder, or in the home
+        folder when there is no documents folder. */
+    juce::File proposedConfigurationFile() const;
 
     /** The installed manual, in the order of the manual files; a null file
         when none is installed. */

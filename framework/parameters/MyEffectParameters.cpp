@@ -30,6 +30,7 @@ void MyEffect::createParameterTable (int count)
         list.reserve ((size_t) count);
 
     agitationWrites.reserve ((size_t) count);
+    audioRequests.setNumParameters (count);
 
     heldEdits = std::make_unique<HeldEdits> (*this);
 }

@@ -26,6 +26,10 @@ struct ScopedPresetApplier
     const MyEffect* const previous;
 };
 
+// The instance whose glide step is recalling a running random preset again
+// on this thread: that recall happens only while the run still goes on.
+thread_local const MyEffect* randomRunContinuer = nullptr;
+
 constexpr int numPresets = 16;
 
 // Presets 14 and 15 of layouts with random presets.
@@ -128,6 +132,7 @@ void MyEffect::setPresetLayout (PresetLayout layout)
     checkOffset (layout.presetSyncOffset, syncBytes, presetSize);
     checkOffset (layout.presetInterSpeedOffset, 4, presetSize);
     checkOffset (layout.bankSlotsOffset, 32, presetsOffset);
+    checkOffset (layout.bankSuperSliderOffset, 4, presetsOffset);
     checkOffset (layout.bankSyncOffset, syncBytes, presetsOffset);
     checkOffset (layout.bankLoadSpeedOffset, 4, presetsOffset);
 
@@ -228,7 +233,7 @@ void MyEffect::initialiseAllPresets()
 
         std::memset (record, 0, (size_t) size);
         initialiseFactoryPreset (k, record);
-        writeAt<int32_t> (record, 0, 2);
+        writeAt<int32_t> (record, 0, presetLayout.factoryStateWord);
     };
 
     if (offset >= 0)
@@ -286,12 +291,19 @@ void MyEffect::selectPresetFromParameter (float value)
 
 void MyEffect::recallPreset (int preset, bool mark)
 {
+    // An audio callback never waits for the records: the recall goes to the
+    // next block or agitation tick instead.
+    if (startGlide (preset, mark, randomRunContinuer == this) == GlideStart::busy)
+        audioRequests.requestRecall (preset, mark);
+}
+
+MyEffect::GlideStart MyEffect::startGlide (int preset, bool mark, bool continuingRandomRun)
+{
     auto* live = getLivePresetData (preset);
 
     if (preset < 0 || preset >= numPresets || live == nullptr || glideFrom.empty() || numParameters <= interSpeedParameter)
-        return;
+        return GlideStart::refused;
 
-    const auto now = (int32_t) (int64_t) getClockTicks();
     const auto keptInterSpeedSync = syncRecords[(size_t) interSpeedParameter];
     const auto hasSyncTable = presetLayout.presetSyncOffset >= 0;
     auto interSpeed = getParameterValue (interSpeedParameter);
@@ -299,7 +311,23 @@ void MyEffect::recallPreset (int preset, bool mark)
     {
         // The glide step copies these records under the same lock, so it
         // never sees half of one recall and half of another.
-        const juce::SpinLock::ScopedLockType sl (glideRecordLock);
+        const AudioCallbackLock::ScopedTryLock records (glideRecordLock);
+
+        if (! records.isLocked())
+            return continuingRandomRun ? GlideStart::refused : GlideStart::busy;
+
+        // A run that a recall or a program change stopped after the glide
+        // step saw it is not taken up again.
+        if (continuingRandomRun && (targetPreset != preset || interpolationProgress.load() < 1.0f || readAt<int32_t> (live, 0) != 3))
+            return GlideStart::refused;
+
+        // A recall asked for earlier is older than this one.
+        audioRequests.dropRecall();
+
+        const auto now = (int32_t) (int64_t) getClockTicks();
+
+        // Every recall ends a running random preset; mode 3 may start another.
+        endRandomRun();
 
         capturePresetValues (glideFrom.data());
         writeCurrentInterSpeed (glideFrom.data());
@@ -308,7 +336,7 @@ void MyEffect::recallPreset (int preset, bool mark)
         makeGlideTarget (preset, glideFrom.data(), glideTo.data());
 
         // Factory presets carry no glide time of their own unless the layout says so.
-        if (readAt<int32_t> (glideTo.data(), 0) == 2 && ! presetLayout.factoryPresetsHoldInterSpeed)
+        if (readAt<int32_t> (glideTo.data(), 0) == presetLayout.factoryStateWord && ! presetLayout.factoryPresetsHoldInterSpeed)
             writeCurrentInterSpeed (glideTo.data());
 
         if (hasSyncTable)
@@ -336,6 +364,8 @@ void MyEffect::recallPreset (int preset, bool mark)
     {
         syncRecords[(size_t) interSpeedParameter] = keptInterSpeedSync;
     }
+
+    return GlideStart::started;
 }
 
 void MyEffect::storePreset (int preset)
@@ -360,14 +390,26 @@ void MyEffect::resetPreset (int preset)
 
     std::memset (live, 0, (size_t) getPresetDataSize());
     initialiseFactoryPreset (preset, live);
-    writeAt<int32_t> (live, 0, 2);
+    writeAt<int32_t> (live, 0, presetLayout.factoryStateWord);
     copyPresetRecord (getStoredPresetData (preset), live);
 }
 
 void MyEffect::finishInterpolation()
 {
-    interpolationProgress = 1.0f;
+    // Under the records' lock, so that a glide step that read the progress
+    // before never stores its own after it.
+    const AudioCallbackLock::ScopedLock records (glideRecordLock);
+    endGlideLocked();
+}
 
+void MyEffect::endGlideLocked()
+{
+    interpolationProgress = 1.0f;
+    endRandomRun();
+}
+
+void MyEffect::endRandomRun()
+{
     if (presetLayout.randomPresets)
         for (auto k : randomPresets)
             if (auto* live = getLivePresetData (k); live != nullptr && readAt<int32_t> (live, 0) == 3)
@@ -388,25 +430,24 @@ void MyEffect::onAgitationTick()
 
 bool MyEffect::stepPresetGlide()
 {
-    if (! stepGlide())
-        return false;
-
-    // The next glide of a running random preset; 15 is asked first.
-    if (presetLayout.randomPresets)
-        for (auto k : { randomPresets[1], randomPresets[0] })
-            if (const auto* live = getLivePresetData (k); targetPreset == k && live != nullptr && readAt<int32_t> (live, 0) == 3)
-                savePreset (k, 3);
-
-    return true;
+    return stepGlideOnce (true);
 }
 
 //==============================================================================
 bool MyEffect::stepGlide()
 {
+    return stepGlideOnce (false);
+}
+
+bool MyEffect::stepGlideOnce (bool continueRandomRuns)
+{
     if (interpolationProgress.load() >= 1.0f || presetBusy.isHeld() || stepFrom.empty())
         return false;
 
-    const juce::SpinLock::ScopedTryLockType stepping (glideStepLock);
+    // Only tried: a step never waits, and a program change or a state read
+    // holds it until its bank is applied, so that no step under way lands
+    // in the bank after it.
+    const AudioCallbackLock::ScopedTryLock stepping (glideStepLock, true);
 
     // A state being written or read keeps glides away.
     if (! stepping.isLocked() || agitationSuspended.isHeld())
@@ -417,7 +458,7 @@ bool MyEffect::stepGlide()
     int32_t target;
 
     {
-        const juce::SpinLock::ScopedTryLockType records (glideRecordLock);
+        const AudioCallbackLock::ScopedTryLock records (glideRecordLock, true);
 
         if (! records.isLocked())
             return false;
@@ -469,7 +510,30 @@ bool MyEffect::stepGlide()
     applyPresetRecord (stepMixed.data());
 
     if (interpolationEdits[(size_t) superSliderParameter].load() != 0)
-        finishInterpolation();
+    {
+        // Busy records mean a recall under way, which starts a glide of its
+        // own and clears the edits.
+        const AudioCallbackLock::ScopedTryLock records (glideRecordLock, true);
+
+        if (records.isLocked())
+            endGlideLocked();
+    }
+
+    // The next glide of a running random preset, 15 asked first; with the
+    // step still held, so that no program change comes between.
+    if (finished && continueRandomRuns && presetLayout.randomPresets)
+    {
+        for (auto k : { randomPresets[1], randomPresets[0] })
+        {
+            if (const auto* live = getLivePresetData (k); targetPreset == k && live != nullptr && readAt<int32_t> (live, 0) == 3)
+            {
+                const auto* previous = randomRunContinuer;
+                randomRunContinuer = this;
+                savePreset (k, 3);
+                randomRunContinuer = previous;
+            }
+        }
+    }
 
     return finished;
 }
@@ -588,6 +652,19 @@ void MyEffect::makeGlideTarget (int preset, const uint8_t* from, uint8_t* to)
 //==============================================================================
 void MyEffect::setCurrentProgram (int bank)
 {
+    if (bank < 0 || bank >= numPresetBanks || getPresetBankData (bank) == nullptr)
+        return;
+
+    // A glide step under way ends before the bank changes, and none runs
+    // until the new bank is applied: its values would land in the new bank.
+    // A recall that an audio callback handed over is ended with the glide.
+    const AudioCallbackLock::ScopedLock noGlideStep (glideStepLock);
+    audioRequests.dropRecall();
+    selectBank (bank);
+}
+
+void MyEffect::selectBank (int bank)
+{
     auto* data = getPresetBankData (bank);
 
     if (bank < 0 || bank >= numPresetBanks || data == nullptr)
@@ -600,9 +677,13 @@ void MyEffect::setCurrentProgram (int bank)
     finishInterpolation();
     updateHostTimeInfo();
 
-    // The live slots and sync table go back into the bank they belong to,
-    // also when the host selects the current bank again.
-    storeLiveStateInBank (currentBank);
+    // The live slots go back into the bank being left; selecting the
+    // current bank again reloads them. The live sync table goes back in
+    // either case.
+    if (bank != currentBank)
+        storeLiveStateInBank (currentBank);
+    else if (presetLayout.bankSyncOffset >= 0)
+        std::memcpy (data + presetLayout.bankSyncOffset, syncRecords.data(), syncRecords.size() * sizeof (SyncRecord));
 
     currentBank = bank;
 
@@ -637,6 +718,10 @@ void MyEffect::storeLiveStateInBank (int bank)
     if (presetLayout.bankSlotsOffset >= 0)
         for (int k = 0; k < 8; ++k)
             writeAt<int32_t> (data, presetLayout.bankSlotsOffset + 4 * k, superPresetSlots[k]);
+
+    // Where the slider stands now: a program change leaves it there.
+    if (presetLayout.bankSuperSliderOffset >= 0 && numParameters > superSliderParameter)
+        writeAt<float> (data, presetLayout.bankSuperSliderOffset, getParameterValue (superSliderParameter));
 
     if (presetLayout.bankSyncOffset >= 0)
         std::memcpy (data + presetLayout.bankSyncOffset, syncRecords.data(), syncRecords.size() * sizeof (SyncRecord));

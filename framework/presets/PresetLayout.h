@@ -58,13 +58,23 @@ struct PresetLayout
     int presetSyncOffset = -1; // the preset's sync table, -1 for none
     int presetInterSpeedOffset = -1; // the word that LoadSpeed recalls, -1 for none
 
-    /** Whether factory presets (state word 2) carry a glide time of their
-        own, which LoadSpeed recalls like a stored one's. When not, a recall
-        of a factory preset keeps the current glide time. */
+    /** The state word of a factory preset (initialiseAllPresets and the
+        reset command write it, recalls know a factory preset by it): 2, or
+        the effect's own. */
+    int factoryStateWord = 2;
+
+    /** Whether factory presets carry a glide time of their own, which
+        LoadSpeed recalls like a stored one's. When not, a recall of a
+        factory preset keeps the current glide time. */
     bool factoryPresetsHoldInterSpeed = false;
 
     std::vector<BankField> bankFields;
     int bankSlotsOffset = -1; // the 8 super-preset slots of the bank head
+
+    /** The bank's "SuperSlider" word, -1 for none: a restored state shows
+        the slider where it was saved (it moves there without mixing). A
+        program change leaves the slider where it is. */
+    int bankSuperSliderOffset = -1;
     int bankSyncOffset = -1; // the bank's sync table, -1 for none
 
     /** The bank's LoadSpeed byte (0 or 1, three zero bytes after it), -1

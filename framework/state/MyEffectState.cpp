@@ -6,6 +6,7 @@
 // only a chunk that passes as a whole replaces the instance's state. The
 // byte order of the chunk being read lives in its ChunkCursor.
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -127,7 +128,7 @@ bool MyEffect::readChunk (const void* data, int sizeInBytes, bool wholeState)
     const auto count = wholeState ? numPresetBanks : 1;
     std::vector<uint8_t> banks ((size_t) count * (size_t) bankSize);
     std::vector<uint8_t> bindings;
-    int restoredBank = 0; // a whole state without the current bank's block
+    int restoredBank = currentBank; // a whole state without the current bank's block
     auto bankAt = [&] (int i)
     { return banks.data() + (size_t) i * (size_t) bankSize; };
 
@@ -267,7 +268,8 @@ bool MyEffect::readChunk (const void* data, int sizeInBytes, bool wholeState)
     // here: they only try the step lock.
     {
         const HoldCount::ScopedHold suspend (agitationSuspended);
-        const juce::SpinLock::ScopedLockType noGlideStep (glideStepLock);
+        const AudioCallbackLock::ScopedLock noGlideStep (glideStepLock);
+        audioRequests.dropRecall();
         finishInterpolation();
 
         for (int i = 0; i < count; ++i)
@@ -278,7 +280,7 @@ bool MyEffect::readChunk (const void* data, int sizeInBytes, bool wholeState)
         commitExtraBlocks();
 
         // A whole state applies the bank that was current when it was saved;
-        // one that does not say which applies bank 0.
+        // one that does not say which applies the current bank.
         if (wholeState)
             currentBank = restoredBank;
 
@@ -322,7 +324,17 @@ void MyEffect::applyRestoredBank()
         // Synchronised values come back as they were saved: snapping them
         // again could move them to another division.
         const HoldCount::ScopedHold asSaved (resyncing);
-        setCurrentProgram (currentBank);
+        selectBank (currentBank); // the step lock is held
+    }
+
+    // The slider shows where it stood when the state was saved; the values
+    // it mixed are already the bank's, so it moves there without mixing.
+    if (const auto* bank = getPresetBankData (currentBank); bank != nullptr && presetLayout.bankSuperSliderOffset >= 0)
+    {
+        const auto position = readAt<float> (bank, presetLayout.bankSuperSliderOffset);
+        superSliderActive = false;
+        setParameterValue (superSliderParameter, std::isfinite (position) ? juce::jlimit (0.0f, 1.0f, position) : 0.0f);
+        superSliderActive = true;
     }
 
     finishInterpolation();

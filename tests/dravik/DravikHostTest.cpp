@@ -26,7 +26,7 @@ Signal impulse()
 
 TEST_F (DravikHostTest, TheBundleDescribesTheProduct)
 {
-    expectBundleDescribes (bundle, "Trevant Dravik.vst3", "Trevant Dravik Stereo", 2, 2);
+    expectBundleDescribes (bundle, "Trevant Dravik.vst3", "Trevant Dravik", 2, 2);
 
     auto plugin = load (44100.0, 512);
     ASSERT_TRUE (plugin.isLoaded());

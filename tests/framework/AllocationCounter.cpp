@@ -28,8 +28,8 @@ ScopedAllocationCounter::~ScopedAllocationCounter()
     threadCounter = previous;
 }
 
-ScopedAllocationFailure::ScopedAllocationFailure (unsigned long bytes) noexcept
-    : size (bytes), previous (threadFailure)
+ScopedAllocationFailure::ScopedAllocationFailure (unsigned long bytes, bool orLarger) noexcept
+    : size (bytes), largerToo (orLarger), previous (threadFailure)
 {
     threadFailure = this;
 }
@@ -41,7 +41,7 @@ ScopedAllocationFailure::~ScopedAllocationFailure()
 
 bool failsAllocationOf (unsigned long bytes) noexcept
 {
-    if (threadFailure == nullptr || threadFailure->size != bytes)
+    if (threadFailure == nullptr || (bytes != threadFailure->size && ! (threadFailure->largerToo && bytes > threadFailure->size)))
         return false;
 
     ++threadFailure->failures;

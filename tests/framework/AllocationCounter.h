@@ -22,22 +22,23 @@ private:
     int* previous = nullptr;
 };
 
-/** Makes every heap allocation of exactly the given byte count that the
-    calling thread asks for while it exists fail, as an exhausted heap would:
-    for testing the paths that handle a failed allocation. Under a sanitizer
-    nothing fails (isFailing). */
+/** Makes every heap allocation of exactly the given byte count (or, with
+    orLarger, of at least that count) that the calling thread asks for while
+    it exists fail, as an exhausted heap would: for testing the paths that
+    handle a failed allocation. Under a sanitizer nothing fails (isFailing). */
 class ScopedAllocationFailure
 {
 public:
     static constexpr bool isFailing = ScopedAllocationCounter::isCounting;
 
-    explicit ScopedAllocationFailure (unsigned long bytes) noexcept;
+    explicit ScopedAllocationFailure (unsigned long bytes, bool orLarger = false) noexcept;
     ~ScopedAllocationFailure();
 
     int getFailures() const noexcept { return failures; }
 
 private:
     unsigned long size;
+    bool largerToo;
     int failures = 0;
     ScopedAllocationFailure* previous = nullptr;
 

@@ -69,26 +69,50 @@ struct HostThreads
     Worker audio, agitator;
 };
 
-/** An effect whose preset values, applied on one chosen thread, stop half-way
-    until the test lets them go. */
-struct HeldApplyEffect : TestEffect
+/** Stops the chosen thread where it reaches pauseHere until the test lets it go. */
+struct ThreadPause
 {
-    HeldApplyEffect() { stopTimer(); }
-
-    void applyPresetValues (const uint8_t* record) override
+    void pauseHere()
     {
         if (std::this_thread::get_id() == heldThread)
         {
             inside.signal();
             letGo.wait (10000);
         }
-
-        TestEffect::applyPresetValues (record);
     }
 
     std::atomic<std::thread::id> heldThread;
     juce::WaitableEvent inside, letGo;
 };
+
+/** An effect whose preset values, applied on one chosen thread, stop half-way
+    until the test lets them go. */
+struct HeldApplyEffect : TestEffect, ThreadPause
+{
+    HeldApplyEffect() { stopTimer(); }
+
+    void applyPresetValues (const uint8_t* record) override
+    {
+        pauseHere();
+        TestEffect::applyPresetValues (record);
+    }
+};
+
+/** A glide towards preset 12 on audio time, whose next step runs on a
+    thread of its own and stops inside its apply. */
+std::thread holdAGlideStep (HeldApplyEffect& effect)
+{
+    advanceClock (effect, 1);
+    effect.getClockTicks(); // now on audio time
+    effect.setParameterValue (E::interSpeedIndex, 0.05f);
+    effect.savePreset (12, 0);
+    advanceClock (effect, 3);
+
+    return std::thread ([&effect]
+                        {
+                            effect.heldThread = std::this_thread::get_id();
+                            effect.stepGlide(); });
+}
 } // namespace
 
 TEST (Concurrency, SelectorChangesNeverDisturbAgitationStepsOnTwoThreads)
@@ -382,16 +406,7 @@ TEST (Concurrency, AGlideStepUnderWayNeverOverwritesAStateJustRestored)
 
     // The glide's step stops inside its apply until the test lets it go.
     HeldApplyEffect effect;
-    advanceClock (effect, 1);
-    effect.getClockTicks(); // now on audio time
-    effect.setParameterValue (E::interSpeedIndex, 0.05f);
-    effect.savePreset (12, 0);
-    advanceClock (effect, 3);
-
-    std::thread step ([&]
-                      {
-                          effect.heldThread = std::this_thread::get_id();
-                          effect.stepGlide(); });
+    auto step = holdAGlideStep (effect);
     ASSERT_TRUE (effect.inside.wait (10000));
 
     std::atomic<bool> restored { false };
@@ -412,4 +427,207 @@ TEST (Concurrency, AGlideStepUnderWayNeverOverwritesAStateJustRestored)
     EXPECT_EQ (effect.getInterpolationProgress(), 1.0f);
     EXPECT_EQ (effect.getParameterValue (E::mixIndex), 0.3f);
     EXPECT_EQ (effect.getParameterValue (E::gainIndex), 0.65f);
+}
+
+TEST (Concurrency, AProgramChangeWaitsForAGlideStepUnderWayAndEndsTheGlideForGood)
+{
+    // The glide's step stops inside its apply until the test lets it go.
+    HeldApplyEffect effect;
+    effect.banks[1].current[E::mixIndex] = 0.91f;
+    auto step = holdAGlideStep (effect);
+    ASSERT_TRUE (effect.inside.wait (10000));
+
+    std::atomic<bool> changed { false };
+    std::thread host ([&]
+                      {
+                          effect.setCurrentProgram (1);
+                          changed = true; });
+
+    EXPECT_FALSE (pumpMessagesUntil ([&]
+                                     { return changed.load(); },
+                                     300))
+        << "the change waits for the step under way";
+    effect.letGo.signal();
+    step.join();
+    host.join();
+
+    EXPECT_EQ (effect.getInterpolationProgress(), 1.0f);
+    EXPECT_EQ (effect.banks[1].current[E::mixIndex], 0.91f) << "the step's values stayed in bank 0";
+    EXPECT_EQ (effect.getParameterValue (E::mixIndex), 0.91f);
+
+    advanceClock (effect, 6);
+    effect.stepGlide();
+    EXPECT_EQ (effect.banks[1].current[E::mixIndex], 0.91f) << "no step after it";
+}
+
+TEST (Concurrency, ProgramChangesWhileGlidesRunNeverWriteAPresetIntoAnotherBank)
+{
+    // Presets hold k / 15; bank 1's values are none of them.
+    struct GlidingEffect : OfflineEffect
+    {
+        GlidingEffect()
+        {
+            for (auto& bank : banks)
+                for (int k = 0; k < 16; ++k)
+                    for (auto index : uniformFields)
+                        bank.presets[k].values[index] = (float) k / 15.0f;
+
+            for (auto index : uniformFields)
+                banks[1].current[index] = 0.91f;
+        }
+    };
+
+    GlidingEffect effect;
+    effect.setParameterValue (E::interSpeedIndex, 0.02f);
+    int corrupted = 0;
+
+    {
+        const HostThreads threads (effect);
+
+        for (int i = 0; i < 3000 || ! threads.bothRanAtLeast (300); ++i)
+        {
+            effect.setCurrentProgram (0);
+            effect.savePreset (3 + i % 3, i % 4 == 0 ? 3 : 0);
+
+            for (int spin = 0; spin < i % 200; ++spin)
+                std::this_thread::yield();
+
+            effect.setCurrentProgram (1);
+
+            for (auto index : uniformFields)
+                corrupted += effect.banks[1].current[index] != 0.91f ? 1 : 0;
+
+            // Whatever a late step would write lands before the next round.
+            std::this_thread::yield();
+
+            for (auto index : uniformFields)
+                corrupted += effect.banks[1].current[index] != 0.91f ? 1 : 0;
+        }
+    }
+
+    EXPECT_EQ (corrupted, 0);
+    EXPECT_EQ (effect.getInterpolationProgress(), 1.0f);
+}
+
+namespace
+{
+/** An effect whose recall on one chosen thread stops inside the glide
+    records' lock until the test lets it go. */
+struct HeldRecallEffect : TestEffect, ThreadPause
+{
+    HeldRecallEffect() { stopTimer(); }
+
+    void makeGlideTarget (int preset, const uint8_t* from, uint8_t* to) override
+    {
+        pauseHere();
+        TestEffect::makeGlideTarget (preset, from, to);
+    }
+};
+} // namespace
+
+TEST (Concurrency, AnAudioCallbackHandsARecallOverWhileTheEditorRecalls)
+{
+    HeldRecallEffect effect;
+    *effect.getMidiBinding (E::presetIndex) = { MidiBinding::controlChange, 1, 20, 60, 0 };
+    const auto waits = AudioCallbackLock::getWaitsInAudioCallback();
+
+    std::thread editor ([&]
+                        {
+                            effect.heldThread = std::this_thread::get_id();
+                            effect.savePreset (5, 0); });
+    ASSERT_TRUE (effect.inside.wait (10000));
+
+    // The host's block carries a MIDI recall of preset 9 and automation of
+    // the Preset row (preset 11) with it.
+    std::atomic<bool> blockDone { false };
+    std::thread audio ([&]
+                       {
+                           juce::MidiBuffer midi;
+                           midi.addEvent (juce::MidiMessage::controllerEvent (1, 20, (9 * 127) / 15 + 1), 0);
+                           runBlock (effect, 64, midi);
+                           {
+                               const ScopedAudioCallback callback;
+                               effect.getParameters()[E::presetIndex]->setValue (11.0f / 15.0f);
+                           }
+                           blockDone = true; });
+
+    const auto finished = pumpMessagesUntil ([&]
+                                             { return blockDone.load(); },
+                                             2000);
+    effect.letGo.signal();
+    audio.join();
+    editor.join();
+    ASSERT_TRUE (finished) << "the audio callback waited for the editor's recall";
+    EXPECT_EQ (AudioCallbackLock::getWaitsInAudioCallback(), waits);
+    EXPECT_EQ (effect.targetPreset, 5) << "the editor's recall, as yet";
+
+    // The latest recall that the callback handed over comes with the next block.
+    runBlock (effect, 64);
+    EXPECT_EQ (effect.targetPreset, 11);
+    EXPECT_EQ (effect.getInterpolationProgress(), 0.0f);
+}
+
+TEST (Concurrency, AutomationAndMidiInAudioCallbacksNeverWaitForTheEditorOrTheAgitator)
+{
+    TestEffect effect;
+    effect.stopTimer();
+    effect.setParameterValue (E::agitation1AmplIndex, 1.0f);
+    effect.setParameterValue (E::agitation2AmplIndex, 1.0f);
+    effect.setParameterValue (E::agitationIndex, 1.0f);
+    effect.setParameterValue (E::interSpeedIndex, 0.02f);
+    *effect.getMidiBinding (E::presetIndex) = { MidiBinding::controlChange, 1, 20, 60, 0 };
+    *effect.getMidiBinding (E::mixAgitIndex) = { MidiBinding::controlChange, 1, 21, 60, 0 };
+    const auto waits = AudioCallbackLock::getWaitsInAudioCallback();
+    auto& parameters = effect.getParameters();
+
+    {
+        std::atomic<int> blocks { 0 };
+
+        // The host: automation of the agitated rows, their selectors and
+        // "Preset", then a block with MIDI bound to "Preset" and a selector.
+        const Worker audio ([&]
+                            {
+                                const auto n = blocks++;
+                                {
+                                    const ScopedAudioCallback callback;
+                                    parameters[n % 2 == 0 ? E::mixIndex : E::gainIndex]->setValue ((float) (n % 11) / 10.0f);
+                                    parameters[n % 3 == 0 ? E::mixAgitIndex : E::gainAgitIndex]->setValue ((float) (n % 8) / 7.0f);
+
+                                    if (n % 5 == 0)
+                                        parameters[E::presetIndex]->setValue ((float) (n % 16) / 15.0f);
+                                }
+
+                                juce::MidiBuffer midi;
+                                midi.addEvent (juce::MidiMessage::controllerEvent (1, n % 2 == 0 ? 20 : 21, n % 128), 0);
+                                runBlock (effect, 64, midi); });
+        const Worker agitator ([&]
+                               { effect.agitationTick(); });
+
+        // The editor recalls presets and moves selectors and values.
+        for (int i = 0; i < 20000 || blocks.load() < 2000 || agitator.rounds < 200; ++i)
+        {
+            if (i % 7 == 0)
+                effect.savePreset (i % 16, i % 3 == 0 ? 3 : 0);
+
+            effect.setParameterFromEditor (i % 2 == 0 ? E::gainAgitIndex : E::mixAgitIndex, (float) (i % 8) / 7.0f);
+            effect.setParameterFromEditor (E::mixIndex, (float) (i % 9) / 8.0f);
+
+            if (i % 500 == 0)
+                effect.restartAgitation();
+        }
+    }
+
+    EXPECT_EQ (AudioCallbackLock::getWaitsInAudioCallback(), waits) << "an audio callback waited for a lock";
+
+    // What the callbacks handed over is made by the next tick: every
+    // agitated parameter in the list of its selector's generator.
+    effect.agitationTick();
+
+    for (auto [index, selector] : { std::pair { (int) E::mixIndex, (int) E::mixAgitIndex }, std::pair { (int) E::gainIndex, (int) E::gainAgitIndex } })
+    {
+        AgitationEntry entry;
+        const auto generator = effect.findAgitationEntry (index, entry);
+        const auto w = effect.getParameterValue (selector);
+        EXPECT_EQ (generator, isSwitchOn (w) ? agitationSelectorGenerator (w) : -1) << index;
+    }
 }

@@ -97,3 +97,17 @@ TEST (EffectDocuments, AConfigurationIsTheCurrentProgramAndOnlyThisEffectsIsLoad
     EXPECT_FALSE (documents.saveConfiguration (juce::File ("/nonexistent/folder/x.tester")));
     EXPECT_FLOAT_EQ (effect.getParameterValue (TestEffect::gainIndex), 0.9f) << "nothing changed";
 }
+
+TEST (EffectDocuments, TheChooserProposesAFileNamedAfterTheEffectInTheDocumentsFolder)
+{
+    TestEffect effect;
+    EffectDocuments documents (effect, ".tester");
+    const Documents installed ({});
+    documents.documentsFolder = installed.folder;
+    EXPECT_EQ (documents.proposedConfigurationFile(), installed.folder.getChildFile ("Tester.tester"));
+
+    // No documents folder: the home folder, never the missing folder's name
+    // as the file to write.
+    documents.documentsFolder = installed.folder.getChildFile ("Documents");
+    EXPECT_EQ (documents.proposedConfigurationFile(), juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Tester.tester"));
+}

@@ -515,6 +515,12 @@ TEST (PresetCommands, AProgramChangeKeepsTheSlotsOfTheBankItLeaves)
     EXPECT_EQ (effect.getSuperPresetSlot (2), 9);
     effect.setCurrentProgram (9); // ignored
     EXPECT_EQ (effect.getCurrentProgram(), 0);
+
+    // Selecting the current program again reloads its slots from the bank.
+    effect.setSuperPresetSlot (6, 13);
+    effect.setCurrentProgram (0);
+    EXPECT_EQ (effect.getSuperPresetSlot (6), 6);
+    EXPECT_EQ (effect.banks[0].slots[6], 6);
 }
 
 namespace
@@ -574,6 +580,38 @@ TEST (RandomPresets, ARunningOneGlidesOnToNewTargetsUntilAFinishStopsIt)
         EXPECT_EQ (effect.draws, 5);
         EXPECT_EQ (effect.getInterpolationProgress(), 1.0f);
     }
+}
+
+TEST (RandomPresets, EveryRecallStopsARunningOne)
+{
+    // Preset 15 runs; a recall of 3 stops it, so that a later plain recall
+    // of 15 glides once.
+    RandomPresetsEffect effect;
+    effect.savePreset (15, 3);
+    effect.step();
+    ASSERT_EQ (effect.draws, 2);
+
+    effect.savePreset (3, 0);
+    EXPECT_EQ (effect.livePresets[15].state, 0) << "stopped by the recall";
+    effect.step();
+
+    effect.savePreset (15, 0);
+    EXPECT_EQ (effect.livePresets[15].state, 0);
+
+    for (int i = 0; i < 4; ++i)
+        effect.step();
+
+    EXPECT_EQ (effect.draws, 3) << "one glide";
+    EXPECT_EQ (effect.getInterpolationProgress(), 1.0f);
+
+    // A mode-3 recall of 14 stops 15 and starts 14.
+    effect.savePreset (15, 3);
+    effect.savePreset (14, 3);
+    EXPECT_EQ (effect.livePresets[15].state, 0);
+    EXPECT_EQ (effect.livePresets[14].state, 3);
+    effect.step();
+    EXPECT_EQ (effect.targetPreset, 14) << "14 runs on";
+    EXPECT_EQ (effect.getInterpolationProgress(), 0.0f);
 }
 
 TEST (RandomPresets, OnlyUnstoredPresets14And15OfALayoutWithThemAreRandom)

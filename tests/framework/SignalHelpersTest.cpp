@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "dsp/SignalHelpers.h"
+#include "dsp/Smoother.h"
 #include "platform/Random15.h"
 
 //==============================================================================
@@ -112,4 +114,38 @@ TEST (SignalHelpers, RandomRunGivesTheGeneratorsSequence)
         run.giveBack();
         ASSERT_EQ (random.next(), twin.next()) << skipped;
     }
+}
+
+TEST (Smoother, ArrivesAtItsTargetWithoutStallingOrJumping)
+{
+    for (const auto& [from, to, rate] : { std::tuple { 0.0, 1.0, 0.0005 }, std::tuple { 1.0, 0.0, 0.001 }, std::tuple { 0.3, 0.7, 0.005 }, std::tuple { 500.0, 100.0, 0.0001 } })
+    {
+        SCOPED_TRACE (testing::Message() << from << " to " << to << " at " << rate);
+        Smoother smoother (rate, from);
+        auto previous = from;
+        auto largestStep = 0.0;
+        int steps = 0;
+
+        while (! smoother.isAt (to) && steps < 10000000)
+        {
+            const auto v = smoother.next (to);
+            EXPECT_TRUE ((to > from) ? v >= previous : v <= previous) << "never overshoots back";
+            largestStep = std::max (largestStep, std::abs (v - previous));
+            previous = v;
+            ++steps;
+        }
+
+        // A single-precision glide stalls short of 1 at 0.99994 (0.0005 per
+        // step); this one reaches the target, and its last step is as small
+        // as the others.
+        EXPECT_EQ (smoother.getValue(), to);
+        EXPECT_LT (std::abs (to - previous), 1.0e-9);
+        EXPECT_LE (largestStep, std::abs (to - from) * rate * 1.0000001);
+    }
+
+    // A block at its target is filled at once; scale multiplies each value.
+    Smoother held (0.001, 0.5);
+    float out[4];
+    held.fill (0.5, out, 4, 2.0f);
+    EXPECT_EQ (out[3], 1.0f);
 }

@@ -35,7 +35,6 @@ TEST (StateChunk, RoundTripsByteForByteInEitherByteOrder)
 {
     QuietEffect source;
     giveDistinctState (source);
-    source.setCurrentProgram (0);
     const auto chunk = stateOf (source);
 
     EXPECT_EQ (wordAt (chunk, 0), 12);
@@ -59,6 +58,26 @@ TEST (StateChunk, RoundTripsByteForByteInEitherByteOrder)
         EXPECT_EQ (restored.getMidiBinding (E::switchIndex)->channel, 16);
         EXPECT_EQ (restored.banks[4].presets[2].values[E::gainIndex], 0.123f);
     }
+}
+
+TEST (StateChunk, ARestoredStateShowsTheSuperSliderAsSavedWhereAProgramChangeKeepsItsLiveValue)
+{
+    QuietEffect source;
+    source.setCurrentProgram (1);
+    source.setParameterValue (E::superSliderIndex, 0.8f);
+    source.setCurrentProgram (0);
+    EXPECT_EQ (source.getParameterValue (E::superSliderIndex), 0.8f) << "a program change keeps the live value";
+
+    source.setParameterValue (E::superSliderIndex, 0.4f);
+    source.setCurrentProgram (1);
+    EXPECT_EQ (source.getParameterValue (E::superSliderIndex), 0.4f);
+    const auto mix = source.getParameterValue (E::mixIndex);
+
+    QuietEffect restored;
+    const auto chunk = stateOf (source);
+    ASSERT_TRUE (restored.readStateChunk (chunk.data(), (int) chunk.size()));
+    EXPECT_EQ (restored.getParameterValue (E::superSliderIndex), 0.4f) << "as saved in bank 1";
+    EXPECT_EQ (restored.getParameterValue (E::mixIndex), mix) << "moved there without mixing";
 }
 
 TEST (StateChunk, TheCurrentProgramRoundTripsIntoTheCurrentBank)
@@ -113,11 +132,14 @@ TEST (StateChunk, AReadStateIsAppliedAsAProgramChangeWithoutAGlide)
 TEST (StateChunk, AWholeStateRestoresTheBankThatWasCurrent)
 {
     QuietEffect source;
+    source.setCurrentProgram (1);
+    source.setParameterValue (E::mixIndex, 0.45f);
     source.setCurrentProgram (3);
     source.setParameterValue (E::mixIndex, 0.35f);
     const auto chunk = stateOf (source);
 
-    // Without its last block a chunk names no bank: bank 0 applies.
+    // Without its last block a chunk names no bank: the instance keeps its
+    // program, and that bank of the chunk applies.
     const Bytes withoutCurrentBank (chunk.begin(), chunk.end() - 12);
 
     struct Case
@@ -131,7 +153,7 @@ TEST (StateChunk, AWholeStateRestoresTheBankThatWasCurrent)
     const Case cases[] = {
         { "native", chunk, 3, 0.35f },
         { "reversed", reversedChunk (chunk), 3, 0.35f },
-        { "no current bank", withoutCurrentBank, 0, 1.0f },
+        { "no current bank", withoutCurrentBank, 1, 0.45f },
     };
 
     for (const auto& c : cases)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GlaskorParams.h"
+#include "dsp/Smoother.h"
 #include "platform/Random15.h"
 
 /*  An independent, sample-by-sample restatement of the sound-holding signal
@@ -74,9 +75,9 @@ struct ReferenceGlaskor
 
         for (int i = 0; i < n; ++i)
         {
-            norm += 0.005 * (normTarget - norm);
-            gain += 0.0005 * (gainTarget - gain);
-            mix += 0.0005 * (mixTarget - mix);
+            norm = smoothingStep (norm, normTarget, 0.005);
+            gain = smoothingStep (gain, gainTarget, 0.0005);
+            mix = smoothingStep (mix, mixTarget, 0.0005);
 
             float w[8] {};
             sample (in0[i], stereo ? in1[i] : in0[i], stereo, outputs, w);

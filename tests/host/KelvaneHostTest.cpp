@@ -40,7 +40,7 @@ float peakOf (const juce::AudioBuffer<float>& buffer)
 
 TEST_F (KelvaneHostTest, TheBundleDescribesTheProduct)
 {
-    expectBundleDescribes (bundle, "Trevant Kelvane.vst3", "Trevant Kelvane Stereo", 2, 2);
+    expectBundleDescribes (bundle, "Trevant Kelvane.vst3", "Trevant Kelvane", 2, 2);
 
     auto plugin = load (44100.0, 512);
     ASSERT_TRUE (plugin.isLoaded());

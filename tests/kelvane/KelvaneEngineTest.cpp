@@ -338,23 +338,6 @@ TEST (KelvaneEngine, GainAndMixFadeInAndMixZeroLeavesTheDryInput)
             ASSERT_NEAR (rig.outputs[(size_t) c][i], (c == 0 ? in0 : in1)[i], 1.0e-3f);
 }
 
-TEST (KelvaneEngine, HostileInputSamplesAreTakenAsSilence)
-{
-    Rig rig (true, 2);
-    rig.layout (64, 0.0f, 1.0f, 0.5f, 1.0f);
-    rig.spread (1.0f);
-
-    auto in0 = noise (4096, 9), in1 = noise (4096, 10);
-    in0[100] = std::numeric_limits<float>::quiet_NaN();
-    in1[200] = std::numeric_limits<float>::infinity();
-    in0[300] = 1.0e30f;
-    rig.run (in0, in1, 1.0f, 1.0f);
-
-    for (int c = 0; c < 2; ++c)
-        for (auto x : rig.outputs[(size_t) c])
-            ASSERT_TRUE (std::isfinite (x));
-}
-
 TEST (KelvaneEngine, DisplayDataHoldsEachFiltersFrequencyAndMeanPeakSinceTheLastCall)
 {
     Rig rig (true, 2);
@@ -374,4 +357,17 @@ TEST (KelvaneEngine, DisplayDataHoldsEachFiltersFrequencyAndMeanPeakSinceTheLast
     ASSERT_EQ (rig.engine.getFilterDisplayData (positions, levels), 2);
     EXPECT_EQ (levels[0], 0.0f);
     EXPECT_EQ (levels[1], 0.0f);
+}
+
+TEST (KelvaneEngine, TheMixArrivesAtFullWetSoThatNoDrySignalLeaks)
+{
+    Rig rig (true, 2);
+    rig.layout (8, 0.2f, 0.8f, 0.5f, 0.5f);
+    rig.spread (1.0f);
+
+    // Five seconds from dry to wet: a mix kept in single precision stalls
+    // at 0.99994 and the dry signal leaks at -84 dB.
+    rig.run (noise (220500, 13), noise (220500, 14), 1.0f, 1.0f);
+    EXPECT_EQ (rig.engine.getSmoothedMix(), 1.0);
+    EXPECT_EQ (rig.engine.getSmoothedGain(), 1.0) << "the gain at its target, 1";
 }

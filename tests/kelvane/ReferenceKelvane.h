@@ -60,9 +60,10 @@ public:
 
         for (int i = 0; i < n; ++i)
         {
-            smoothedGain += (gainTarget - smoothedGain) * 0.001;
-            smoothedMix += (mixTarget - smoothedMix) * 0.0005;
-            const float x[2] = { smoothedGain * in0[i], smoothedGain * (stereo ? in1[i] : in0[i]) };
+            smoothedGain = smoothingStep (smoothedGain, gainTarget, 0.001);
+            smoothedMix = smoothingStep (smoothedMix, mixTarget, 0.0005);
+            const auto gain = (float) smoothedGain;
+            const float x[2] = { gain * in0[i], gain * (stereo ? in1[i] : in0[i]) };
             double S[8] = {};
 
             for (int f = 0; f < count; ++f)
@@ -86,7 +87,7 @@ public:
                 }
             }
 
-            const double m = smoothedMix;
+            const double m = (float) smoothedMix;
             const double d0 = in0[i], d1 = stereo ? in1[i] : in0[i];
             double ch[8] = {};
 
@@ -139,7 +140,7 @@ public:
 private:
     int count = 2;
     float gainTarget, inputGainTarget, dampingTarget;
-    float smoothedGain = 0.0f, smoothedMix = 0.0f;
+    double smoothedGain = 0.0, smoothedMix = 0.0;
     std::array<float, maxEntries> k {}, g {}, q {}, high {}, band {}, low {}, sum {};
     std::array<std::array<std::array<float, 8>, 64>, 2> pans {}, targets {};
 };

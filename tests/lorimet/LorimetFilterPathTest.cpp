@@ -244,3 +244,26 @@ TEST (LorimetFilterPath, TargetsOutsideTheTablesAreKeptInside)
         EXPECT_LE (path.getLowIndexTarget (0), 511.0f);
     }
 }
+
+TEST (LorimetFilterPath, TheMixArrivesAtItsTargetWithoutAJump)
+{
+    // One sample a block: every step of the mix is seen. Kept in single
+    // precision, the mix stood still some 1e-4 short of 1 and then jumped.
+    LorimetFilterPath path (1);
+    path.reset (400.0f);
+    float sample = 0.0f;
+    float* channels[] = { &sample };
+    double previous = path.getSmoothedMix(), lastStep = 1.0;
+    int steps = 0;
+
+    while (path.getSmoothedMix() != 1.0 && steps < 200000)
+    {
+        path.process (channels, 1, 1, 1.0f);
+        lastStep = path.getSmoothedMix() - previous;
+        previous = path.getSmoothedMix();
+        ++steps;
+    }
+
+    EXPECT_EQ (path.getSmoothedMix(), 1.0);
+    EXPECT_LT (lastStep, 1.0e-12) << "the last step is a rounding, not a jump";
+}

@@ -285,3 +285,18 @@ TEST (LorimetMono, TheRateSetsTheTopIndexAndTheMixZeroReturnsTheInput)
         setGlobalSampleRate (44100);
     }
 }
+
+TEST_F (LorimetMonoTest, FactoryPresetsCarryStateWordZeroAsStoredChunksDo)
+{
+    for (const auto& bank : effect.presetBanks)
+        for (const auto& preset : bank.presets)
+            EXPECT_EQ (preset.state, 0);
+
+    effect.savePreset (4, 1);
+    ASSERT_EQ (effect.livePresets[4].state, 1);
+
+    // The reset command gives the factory values back, with their state word.
+    effect.savePreset (4, 2);
+    EXPECT_EQ (effect.livePresets[4].state, 0);
+    EXPECT_EQ (effect.presetBanks[0].presets[4].state, 0);
+}

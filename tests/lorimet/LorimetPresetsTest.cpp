@@ -56,7 +56,7 @@ TEST_F (LorimetPresetsTest, FactoryPresetsHoldTheirRowsInEveryBank)
         {
             const auto& p = effect.presetBanks[(size_t) b].presets[row.preset];
             SCOPED_TRACE (testing::Message() << "bank " << b << " preset " << row.preset);
-            EXPECT_EQ (p.state, 2);
+            EXPECT_EQ (p.state, 0) << "factory presets carry state word 0";
             EXPECT_EQ (p.channels[0].high, LorimetParams::frequencyFromText (row.lHigh));
             EXPECT_EQ (p.channels[0].low, LorimetParams::frequencyFromText (row.lLow));
             EXPECT_EQ (p.channels[1].high, LorimetParams::frequencyFromText (row.rHigh));
@@ -222,7 +222,7 @@ TEST_F (LorimetPresetsTest, ARunningRandomPresetGlidesOnUntilABankIsSelected)
 
     // The bank's presets come back, the glide has ended and stays so.
     effect.setCurrentProgram (0);
-    EXPECT_EQ (effect.livePresets[15].state, 2);
+    EXPECT_EQ (effect.livePresets[15].state, 0);
     EXPECT_EQ (effect.getInterpolationProgress(), 1.0f);
 
     const auto values = currentValues (effect);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "LorimetTables.h"
+#include "dsp/Smoother.h"
 
 /*  The band-pass filter's signal path restated plainly, sample by sample,
     for the tests: the statement of what the optimised path computes.
@@ -18,21 +19,17 @@ struct ReferenceLorimet
         bool reject = false;
 
         // Smoothed values and states.
-        float gain = 0.0f, lowpassIndex = 100.0f, highpassIndex = 400.0f;
+        double gain = 0.0, lowpassIndex = 100.0, highpassIndex = 400.0;
         float lp1[4] = {}, lp2[4] = {}; // w' and w'' of each low-pass section
         float hp1[4] = {}, hp2[4] = {};
         double tail[8] = {};
     };
 
     Channel channels[2];
-    float mix = 0.0f;
+    double mix = 0.0;
 
-    // A smoothed value reaches its target once a step is lost in rounding.
-    static float smooth (float s, float target, double k)
-    {
-        const auto next = (float) (s + ((double) target - s) * k);
-        return next == s ? target : next;
-    }
+    // The framework's smoother, in double precision.
+    static double smooth (double s, double target, double k) { return smoothingStep (s, target, k); }
 
     float processSample (Channel& ch, float x, bool left, float mixTarget)
     {
@@ -48,7 +45,7 @@ struct ReferenceLorimet
         if (left)
             mix = smooth (mix, mixTarget, 0.0005);
 
-        const float u = ch.gain * x;
+        const auto u = (float) (ch.gain * x);
 
         // 5: the low-pass cascade.
         const auto& e = tables.lowpass[(size_t) (int) ch.lowpassIndex];
@@ -95,6 +92,7 @@ struct ReferenceLorimet
 
         // 9 and 10: the wet signal and the mix.
         const double wet = R ? v + B : v;
-        return (1.0f - mix) * x + (float) wet * mix;
+        const auto m = (float) mix;
+        return (1.0f - m) * x + (float) wet * m;
     }
 };

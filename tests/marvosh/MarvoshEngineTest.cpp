@@ -263,11 +263,10 @@ TEST (MarvoshSignalPath, StereoZeroMakesTheSidesEqualAndFeedsNothingBack)
     effect.setParameterValue (M::delayIndex, 0.2f);
     const auto out = render (effect, 100, 512, 0.0f);
 
-    // Once the mix has reached the wet part, left and right are equal but
-    // for the dry remainder that the single-precision smoothing leaves
-    // (it stops about 6e-5 short of 1).
-    for (int i = 40000; i < out.getNumSamples(); ++i)
-        ASSERT_NEAR (out.getSample (0, i), out.getSample (1, i), 3.0e-4f) << i;
+    // Once the mix has reached the wet part, left and right are equal: the
+    // smoothed mix arrives at 1, and no dry remainder is left.
+    for (int i = 48000; i < out.getNumSamples(); ++i)
+        ASSERT_EQ (out.getSample (0, i), out.getSample (1, i)) << i;
 
     EXPECT_EQ (effect.getEngine().getLimiter().signal, 0.0f);
 }

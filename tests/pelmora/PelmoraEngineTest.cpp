@@ -350,19 +350,3 @@ TEST (PelmoraEngine, ModulatorsAdvanceOncePerBlock)
     EXPECT_EQ (rig.engine.getLfoTableValue (3, 0), -1.0f);
     EXPECT_EQ (rig.engine.getLfoTableValue (4, 0), 1.0f);
 }
-
-TEST (PelmoraEngine, NonFiniteAndHugeInputsAreTakenAsSilence)
-{
-    EngineRig rig;
-    rig.engine.setFeedbackAmount (1.0f);
-    const float bad[] = { NAN, INFINITY, -INFINITY, 1.0e30f };
-    const auto out = rig.run ([&] (int64_t n)
-                              { return bad[n % 4]; },
-                              4096);
-
-    for (auto v : out)
-        ASSERT_EQ (v, 0.0f);
-
-    for (auto v : rig.run (noiseOf (2), 4096))
-        ASSERT_TRUE (std::isfinite (v));
-}

@@ -317,8 +317,8 @@ TEST (PelmoraState, TheOldFormatConvertsIntoFreshBanks)
         }
     }
 
-    EXPECT_EQ (target.getCurrentProgram(), 0);
-    EXPECT_EQ (target.getParameterValue (P::feedbackIndex), old[0].values[P::feedbackIndex - 3]);
+    EXPECT_EQ (target.getCurrentProgram(), 4) << "the instance keeps its program";
+    EXPECT_EQ (target.getParameterValue (P::feedbackIndex), old[4].values[P::feedbackIndex - 3]);
     EXPECT_EQ (target.getParameterValue (P::waveformIndex), 0.0f);
     EXPECT_EQ (target.getMidiBinding (P::feedbackIndex)->number, 74) << "the old format has no bindings";
 

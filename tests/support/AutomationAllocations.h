@@ -12,7 +12,8 @@
     ticks there. Sets every row of a prepared effect to random values, four
     blocks of random input each (the fourth bypassed), twice over, and
     expects no allocation. The agitation switch (agitationRow) stays on, so
-    that agitation steps run in every block. */
+    that agitation steps run in every block. Skipped under a sanitizer,
+    where nothing is counted. */
 inline void expectAutomationAllocatesNothing (MyEffect& effect, int agitationRow, int blockSize)
 {
     Random15 random (7);
@@ -42,4 +43,8 @@ inline void expectAutomationAllocatesNothing (MyEffect& effect, int agitationRow
             }
         }
     }
+
+    // The rows are set all the same, for what the caller checks afterwards.
+    if (! ScopedAllocationCounter::isCounting)
+        GTEST_SKIP() << "the sanitizer owns the allocation functions";
 }

@@ -14,7 +14,7 @@
 
         HostedBundle bundle (TREVANT_VST3_BINARY);
         ASSERT_TRUE (bundle.isScanned()) << bundle.describe();
-        EXPECT_EQ (bundle.getDescription().name, "Trevant Kelvane Stereo");
+        EXPECT_EQ (bundle.getDescription().name, "Trevant Kelvane");
 
         auto plugin = bundle.load (48000.0, 512);        // a HostedPlugin
         ASSERT_TRUE (plugin.isLoaded());

@@ -110,6 +110,7 @@ PresetLayout TestEffect::makePresetLayout()
     layout.presetSyncOffset = (int) offsetof (Preset, sync);
     layout.presetInterSpeedOffset = (int) (offsetof (Preset, values) + sizeof (float) * interSpeedIndex);
     layout.bankSlotsOffset = (int) offsetof (Bank, slots);
+    layout.bankSuperSliderOffset = (int) (offsetof (Bank, current) + sizeof (float) * superSliderIndex);
     layout.bankSyncOffset = (int) offsetof (Bank, sync);
     layout.syncableParameters.assign (std::begin (syncableParameters), std::end (syncableParameters));
     layout.superSliderSyncParameters = layout.syncableParameters;

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "TessilsEngine.h"
+#include "dsp/InputBound.h"
 #include "dsp/PanLaws.h"
 #include "dsp/SignalHelpers.h"
+#include "dsp/Smoother.h"
 #include "platform/Random15.h"
 
 /** The delay's signal path written the plain way: every tap summed on every
@@ -87,8 +89,8 @@ private:
 
         for (int i = 0; i < numSamples; ++i)
         {
-            gain += ((double) gainTarget - gain) * 0.001;
-            mix += ((double) mixGoal - mix) * 0.0005;
+            gain = smoothingStep (gain, (double) gainTarget, 0.001);
+            mix = smoothingStep (mix, (double) mixGoal, 0.0005);
             const auto g = (float) gain * tapNorm;
             const auto m = (float) mix;
 
@@ -236,7 +238,7 @@ private:
         }
     }
 
-    static float sane (float x) { return std::abs (x) <= TessilsEngine::inputLimit ? x : 0.0f; }
+    static float sane (float x) { return boundedInputSample (x); }
 
     int numTaps = 2;
     std::array<float, 128> amplitudes {};

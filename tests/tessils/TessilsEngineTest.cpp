@@ -410,54 +410,6 @@ TEST (TessilsEngine, StaysBoundedAtFullFeedback)
     }
 }
 
-TEST (TessilsEngine, HostileInputSamplesAreTakenAsSilence)
-{
-    const float hostile[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::max(), -1.0e30f, 2.0e6f };
-
-    for (const auto stereo : { false, true })
-    {
-        SCOPED_TRACE (stereo ? "stereo into 8" : "mono into 2");
-
-        auto makeRig = [&]
-        {
-            auto rig = std::make_unique<Rig> (stereo, stereo ? 8 : 2);
-            rig->layout (32, 1.2f, 0.9f, 0.0f, 0.01f);
-            rig->spread (1.0f);
-            rig->engine.setFeedback (0.9f);
-            rig->engine.setRandomDepth (300.0f);
-            rig->engine.setVariationPeriod (0);
-            return rig;
-        };
-
-        auto left = noise (40000, 7), right = noise (40000, 8);
-        auto cleanLeft = left, cleanRight = right;
-
-        for (size_t i = 1000; i < 30000; i += 997)
-        {
-            left[i] = hostile[i % std::size (hostile)];
-            right[i + 1] = hostile[(i + 1) % std::size (hostile)];
-            cleanLeft[i] = 0.0f;
-            cleanRight[i + 1] = 0.0f;
-        }
-
-        auto a = makeRig(), b = makeRig();
-        a->run (left, stereo ? &right : nullptr, 0.7f);
-        b->run (cleanLeft, stereo ? &cleanRight : nullptr, 0.7f);
-
-        const auto used = TessilsEngine::usedRoles (a->numOutputs, stereo);
-        ASSERT_TRUE (allFinite (a->roles, used));
-
-        for (int r = 0; r < 8; ++r)
-        {
-            if (((used >> r) & 1) == 0)
-                continue;
-
-            ASSERT_EQ (a->roles[(size_t) r], b->roles[(size_t) r]) << "role " << r;
-        }
-    }
-}
-
-//==============================================================================
 TEST (TessilsEngine, MatchesTheSampleBySampleModel)
 {
     struct Change

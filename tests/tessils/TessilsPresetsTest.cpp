@@ -362,7 +362,7 @@ TEST_F (TessilsPresetsTest, TheSuperSliderMixesThePresetsOfTheNearestSlots)
     EXPECT_EQ (effect.getParameterValue (T::ampDistributionIndex), effect.livePresets[7].sound.ampDistribution) << "at 1: the top slot's preset";
 }
 
-TEST_F (TessilsPresetsTest, EveryBankKeepsItsSlotsPresetsValuesAndSliderPosition)
+TEST_F (TessilsPresetsTest, EveryBankKeepsItsSlotsPresetsAndValuesAndTheSliderStaysWhereItIs)
 {
     Tessils effect;
     effect.setSuperPresetSlot (2, -1);
@@ -379,13 +379,13 @@ TEST_F (TessilsPresetsTest, EveryBankKeepsItsSlotsPresetsValuesAndSliderPosition
     EXPECT_EQ (std::vector<int32_t> (std::begin (effect.presetBanks[0].superPresetSlots), std::end (effect.presetBanks[0].superPresetSlots)), slots);
     EXPECT_EQ (liveSlots(), (std::vector<int32_t> { 0, 1, 2, 3, 4, 5, 6, 7 }));
     EXPECT_EQ (effect.livePresets[6].state, 2);
-    EXPECT_EQ (effect.getParameterValue (T::superSliderIndex), 0.0f);
+    EXPECT_EQ (effect.getParameterValue (T::superSliderIndex), 0.4f) << "a program change leaves the slider where it is";
     EXPECT_EQ (effect.getParameterValue (T::mixIndex), 1.0f);
 
     effect.setCurrentProgram (0);
     EXPECT_EQ (liveSlots(), slots);
     EXPECT_EQ (effect.livePresets[6].state, 1);
-    EXPECT_EQ (currentValues (effect), values) << "the slider back where it was, without mixing over the edit";
+    EXPECT_EQ (currentValues (effect), values) << "nothing mixed over the edit";
 }
 
 TEST_F (TessilsPresetsTest, AFactoryPresetGivesTheImpulseResponseOfItsRow)

@@ -270,8 +270,8 @@ TEST_F (TessilsStateTest, TheOldFormatConvertsIntoFreshBanks)
         }
     }
 
-    EXPECT_EQ (target.getCurrentProgram(), 0);
-    EXPECT_EQ (target.getParameterValue (T::mixIndex), old[0].mix);
+    EXPECT_EQ (target.getCurrentProgram(), 4) << "the instance keeps its program";
+    EXPECT_EQ (target.getParameterValue (T::mixIndex), old[4].mix);
     EXPECT_EQ (target.getParameterValue (T::agitation2AmplIndex), 0.0f);
 
     // One old bank is a program: it goes into the current bank alone.

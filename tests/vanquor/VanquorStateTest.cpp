@@ -311,7 +311,7 @@ TEST (VanquorState, TheFirstFormatIsReadAsWrittenIntoNewBanks)
         }
     }
 
-    EXPECT_EQ (target.getCurrentProgram(), 0);
+    EXPECT_EQ (target.getCurrentProgram(), 4) << "the instance keeps its program";
     EXPECT_EQ (target.getMidiBinding (V::mixIndex)->number, 74) << "the first format has no bindings";
 
     // One first-format bank is a program: it goes into the current bank alone.

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "dsp/InputBound.h"
+#include "dsp/Smoother.h"
+
 /*  The comb bank's signal path restated sample by sample, as it is written
     down: per sample the mix ramp, then the five combs in order, each
     advancing its smoothed delay, reading, filtering, writing and reading
@@ -30,15 +33,15 @@ struct ReferenceZintar
 
         for (int i = 0; i < n; ++i)
         {
-            mixRamp = (float) ((double) (mixTarget - mixRamp) * 0.0005 + (double) mixRamp);
+            mixRamp = smoothingStep (mixRamp, mixTarget, 0.0005);
             float x[2], s[2] = { 0.0f, 0.0f };
 
             for (int c = 0; c < channels; ++c)
-                x[c] = std::isfinite (io[c][i]) ? io[c][i] : 0.0f;
+                x[c] = boundedInputSample (io[c][i]);
 
             for (int k = 0; k < combs; ++k)
             {
-                delayCurrent[k] = (float) ((double) (delayTarget[k] - delayCurrent[k]) * 0.0005 + (double) delayCurrent[k]);
+                delayCurrent[k] = smoothingStep (delayCurrent[k], delayTarget[k], 0.0005);
                 const int read = (writeIndex[k] - (int) delayCurrent[k]) & mask;
 
                 for (int c = 0; c < channels; ++c)
@@ -57,15 +60,17 @@ struct ReferenceZintar
             for (int c = 0; c < channels; ++c)
             {
                 peak = std::max (peak, std::abs (s[c]));
-                io[c][i] = (1.0f - mixRamp) * x[c] + mixRamp * s[c];
+                io[c][i] = (1.0f - (float) mixRamp) * x[c] + (float) mixRamp * s[c];
             }
         }
     }
 
     int length, mask;
     std::vector<float> lines[2][combs];
-    float delayTarget[combs] = {}, delayCurrent[combs] = {}, feedback[combs] = {}, coefficient[combs] = {};
+    float delayTarget[combs] = {}, feedback[combs] = {}, coefficient[combs] = {};
+    double delayCurrent[combs] = {};
     float lowPass[2][combs] = {}, dc[2][combs] = {};
     int writeIndex[combs] = {};
-    float gain = 0.0f, mixRamp = 0.0f, peak = -1.0f;
+    float gain = 0.0f, peak = -1.0f;
+    double mixRamp = 0.0;
 };
