@@ -3,6 +3,13 @@
 # their sources compile here only; their include directories and module
 # definitions are re-exported below, together with the one JUCE configuration
 # that every consumer must share.
+#
+# VST3 and LADSPA hosting are on for all: the tests host the suite's own
+# bundles, and the benchmarks host other makers' plug-ins beside the effects.
+# One shared flag costs the few hundred lines of JUCE's LADSPA host (and the
+# header of ladspa-sdk) in this one library, where a second JUCE build for a
+# benchmark would compile the large modules twice and could not share a
+# program with this one.
 
 pkg_check_modules(TREVANT_CODECS REQUIRED IMPORTED_TARGET flac vorbisenc vorbisfile vorbis ogg)
 
@@ -27,7 +34,7 @@ target_compile_definitions(trevant_juce
         JUCE_VST3_CAN_REPLACE_VST2=0
         JUCE_PLUGINHOST_VST3=1
         JUCE_PLUGINHOST_VST=0
-        JUCE_PLUGINHOST_LADSPA=0
+        JUCE_PLUGINHOST_LADSPA=1
         JUCE_PLUGINHOST_LV2=0
         JUCE_USE_FLAC=1
         JUCE_USE_OGGVORBIS=1

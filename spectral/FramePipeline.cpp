@@ -214,6 +214,8 @@ FramePipeline::Frame FramePipeline::frameFor (Geometry g) noexcept
 
 void FramePipeline::restartStreams (Geometry g, bool notify) noexcept
 {
+    // A request that comes while this runs is taken at a later block start.
+    restartRequestsTaken = restartRequests.load();
     const auto size = g.size();
     const auto lead = size - g.hop();
     const auto delay = (irregularBlocks ? safeLatencyFor (size, g.overlap, hostBlockSize) : latencyFor (size, g.overlap, hostBlockSize)) + extraLatency;
@@ -317,7 +319,7 @@ bool FramePipeline::startBlock (bool framesInline) noexcept
 
     // Only this side parks running streams, and only the side running
     // frames lets parked ones run again, so neither overwrites the other.
-    if (state == streaming && requested.load() != current.load())
+    if (state == streaming && restartIsDue())
     {
         if (framesInline && tryToRunFrames())
         {

@@ -152,6 +152,11 @@ public:
     bool requestOverlap (int overlap) noexcept;
     Geometry getRequestedGeometry() const noexcept { return decode (requested.load()); }
 
+    /** The next block start restarts the streams silent at the requested
+        geometry, as a geometry change does, even where the geometry stays:
+        an effect's reset that must neither wait nor allocate. */
+    void requestRestart() noexcept { restartRequests.fetch_add (1); }
+
     /** The geometry of the streams, and their latency in samples. */
     Geometry getGeometry() const noexcept { return decode (current.load()); }
     int getLatency() const noexcept { return latency.load(); }
@@ -223,6 +228,7 @@ private:
     static int encode (Geometry g) noexcept { return g.order | (g.overlap << 8); }
     static Geometry decode (int word) noexcept { return { word & 0xff, word >> 8 }; }
     bool isAllowed (Geometry g) const noexcept;
+    bool restartIsDue() const noexcept { return requested.load() != current.load() || restartRequests.load() != restartRequestsTaken.load(); }
 
     // Frame side.
     bool tryToRunFrames() noexcept { return ! frameRunner.exchange (true, std::memory_order_acquire); }
@@ -250,6 +256,7 @@ private:
     std::atomic<int> requested, current;
     std::atomic<int> streamState { streaming };
     std::atomic<uint32_t> restarts { 0 };
+    std::atomic<uint32_t> restartRequests { 0 }, restartRequestsTaken { 0 };
     std::atomic<bool> frameRunner { false };
     std::atomic<int> latency { 0 };
     std::atomic<bool> latencyChanged { false }, irregularBlocks { false };

@@ -82,7 +82,7 @@ float DravikParams::textToOutputGain (const char* text) noexcept
 
 float DravikParams::outputGainFactor (float x) noexcept
 {
-    return (float) std::pow (10.0, 5.4 * limitUnit (x) - 4.8);
+    return unitToStraightGain (x);
 }
 
 //==============================================================================

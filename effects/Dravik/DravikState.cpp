@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "Dravik.h"
-#include "gui/MyEditor.h"
 
 namespace
 {
@@ -63,12 +62,6 @@ bool Dravik::convertOldFormatBank (const uint8_t* oldBytes, uint8_t* bytes)
         to.mix = from.mix;
         to.interSpeed = from.interSpeed;
         takeOldSyncRecords (to.syncRecords, from.syncRecords);
-    }
-
-    if (auto* editor = dynamic_cast<MyEditor*> (getActiveEditor()))
-    {
-        bank.editorWidth = editor->getContentWidth();
-        bank.editorHeight = editor->getContentHeight();
     }
 
     std::memcpy (bytes, &bank, sizeof (bank));

@@ -15,7 +15,6 @@
 #include <new>
 
 #include "Glaskor.h"
-#include "gui/MyEditor.h"
 #include "state/ChunkCursor.h"
 #include "state/ChunkHeader.h"
 
@@ -264,12 +263,6 @@ bool Glaskor::convertOldFormatBank (const uint8_t* oldBytes, uint8_t* bytes)
         to.mix = from.mix;
         to.interSpeed = from.interSpeed;
         takeLegacySyncRecords (to.syncRecords, from.syncRecords);
-    }
-
-    if (auto* editor = dynamic_cast<MyEditor*> (getActiveEditor()))
-    {
-        bank.editorWidth = editor->getContentWidth();
-        bank.editorHeight = editor->getContentHeight();
     }
 
     std::memcpy (bytes, &bank, sizeof (bank));

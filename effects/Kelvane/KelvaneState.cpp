@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "Kelvane.h"
-#include "gui/MyEditor.h"
 #include "presets/PresetMixing.h"
 
 bool Kelvane::acceptsPluginCode (int32_t code)
@@ -90,12 +89,6 @@ bool Kelvane::convertOldFormatBank (const uint8_t* oldBytes, uint8_t* bytes)
         to.mix = from.mix;
         to.interSpeed = from.interSpeed;
         takeOldSyncRecords (to.syncRecords, from.syncRecords);
-    }
-
-    if (auto* editor = dynamic_cast<MyEditor*> (getActiveEditor()))
-    {
-        bank.editorWidth = editor->getContentWidth();
-        bank.editorHeight = editor->getContentHeight();
     }
 
     writeRecord (bytes, bank);

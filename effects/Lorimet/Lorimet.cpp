@@ -7,6 +7,7 @@
 #include "LorimetEditor.h"
 #include "LorimetParams.h"
 #include "LorimetRows.h"
+#include "effect/MainBusLayouts.h"
 #include "values/ValueHelpers.h"
 
 //==============================================================================
@@ -46,16 +47,7 @@ Lorimet::~Lorimet()
 //==============================================================================
 bool Lorimet::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
-    const auto& input = layouts.getMainInputChannelSet();
-    const auto& output = layouts.getMainOutputChannelSet();
-
-    if (input.isDisabled() || output.isDisabled())
-        return false;
-
-    if (input == juce::AudioChannelSet::stereo() && output == juce::AudioChannelSet::stereo())
-        return true;
-
-    return monoLayoutAllowed && input == juce::AudioChannelSet::mono() && output == juce::AudioChannelSet::mono();
+    return isMatchedMonoOrStereoLayout (layouts, monoLayoutAllowed);
 }
 
 juce::int32 Lorimet::aaxPluginIdFor (const juce::AudioChannelSet& input, bool audioSuite) noexcept
@@ -143,27 +135,14 @@ void Lorimet::setOwnParameterValue (int index, float x)
 
         case copyLToRIndex:
         case copyRToLIndex:
-        {
-            auto& flag = index == copyLToRIndex ? copyLToR : copyRToL;
-            flag = x >= 0.5f;
-
-            // Every "on" copies, also when the switch was on already.
-            if (flag)
-                copyChannel (index == copyLToRIndex ? 0 : 1, index == copyLToRIndex ? 1 : 0);
-
-            break;
-        }
-
         case flipIndex:
-        {
-            const auto wasOn = flip.load();
-            flip = x >= 0.5f;
-
-            if (! wasOn && x > 0.5f)
-                flipChannels();
+            sideSwitches.apply (
+                (SideSwitches::Row) (index - copyLToRIndex), x, [this] (int from, int to)
+                { copyChannel (from, to); },
+                [this]
+                { flipChannels(); });
 
             break;
-        }
 
         default:
             setChannelParameter (index, x);

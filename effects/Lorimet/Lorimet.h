@@ -9,6 +9,7 @@
 #include "LorimetPresetBank.h"
 #include "effect/MyEffect.h"
 #include "parameters/ParameterRows.h"
+#include "parameters/SideSwitches.h"
 #include "state/FourCharCode.h"
 
 /** The two-channel band-pass and band-reject filter: per channel an
@@ -170,7 +171,8 @@ private:
 
     // The current values of its own rows, normalised.
     std::atomic<float> mix { 1.0f };
-    std::atomic<bool> link { false }, copyLToR { false }, copyRToL { false }, flip { false };
+    std::atomic<bool> link { false };
+    SideSwitches sideSwitches;
 
     // Cleared while a linked change crosses to the other channel.
     std::atomic<bool> linkPropagation { true };

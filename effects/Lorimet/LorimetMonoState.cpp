@@ -8,7 +8,6 @@
 #include "LorimetFactoryPresets.h"
 #include "LorimetMono.h"
 #include "LorimetRows.h"
-#include "gui/MyEditor.h"
 
 namespace
 {
@@ -40,11 +39,7 @@ bool LorimetMono::convertOldFormatBank (const uint8_t* oldBytes, uint8_t* bytes)
     LorimetMonoPresetBank bank;
     initialiseBank (bank);
 
-    for (int k = 0; k < 16; ++k)
-    {
-        initialiseFactoryPreset (k, reinterpret_cast<uint8_t*> (&bank.presets[k]));
-        bank.presets[k].state = 2;
-    }
+    initialiseFactoryPresetsOf (reinterpret_cast<uint8_t*> (&bank));
 
     bank.band.high = old.high;
     bank.band.low = old.low;
@@ -68,14 +63,6 @@ bool LorimetMono::convertOldFormatBank (const uint8_t* oldBytes, uint8_t* bytes)
         to.mix = from.mix;
         to.interSpeed = from.interSpeed;
         takeOldSyncRecords (to.syncRecords, from.syncRecords);
-    }
-
-    bank.editorWidth = bank.editorHeight = 0;
-
-    if (auto* editor = dynamic_cast<MyEditor*> (getActiveEditor()))
-    {
-        bank.editorWidth = editor->getContentWidth();
-        bank.editorHeight = editor->getContentHeight();
     }
 
     std::memcpy (bytes, &bank, sizeof (bank));

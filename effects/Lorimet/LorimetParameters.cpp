@@ -77,11 +77,9 @@ float Lorimet::getOwnParameterValue (int index)
         case linkIndex:
             return link ? 1.0f : 0.0f;
         case copyLToRIndex:
-            return copyLToR ? 1.0f : 0.0f;
         case copyRToLIndex:
-            return copyRToL ? 1.0f : 0.0f;
         case flipIndex:
-            return flip ? 1.0f : 0.0f;
+            return sideSwitches.valueOf ((SideSwitches::Row) (index - copyLToRIndex));
         default:
             return 0.0f;
     }

@@ -171,7 +171,7 @@ void LorimetParams::stepGainDown (char* text, size_t textSize, bool coarse) noex
 
 float LorimetParams::gainToFactor (float x) noexcept
 {
-    return (float) std::pow (10.0, (double) mapFromUnit (x, -4.8f, 0.6f));
+    return unitToStraightGain (x);
 }
 
 float LorimetParams::liftZero (float x) noexcept

@@ -76,7 +76,8 @@ void Lorimet::resetLiveValues()
     for (int s = 0; s < numSelectors; ++s)
         setFrameworkRowValue (leftCenterAgitIndex + s, 0.0f);
 
-    link = copyLToR = copyRToL = flip = false;
+    link = false;
+    sideSwitches.reset();
     setFrameworkRowValue (loadSpeedIndex, 0.0f);
     setFrameworkRowValue (presetIndex, 0.0f);
 

@@ -9,7 +9,6 @@
 
 #include "Lorimet.h"
 #include "LorimetRows.h"
-#include "gui/MyEditor.h"
 
 namespace
 {
@@ -61,11 +60,7 @@ bool Lorimet::convertOldFormatBank (const uint8_t* oldBytes, uint8_t* bytes)
     LorimetPresetBank bank;
     initialiseBank (bank);
 
-    for (int k = 0; k < 16; ++k)
-    {
-        initialiseFactoryPreset (k, reinterpret_cast<uint8_t*> (&bank.presets[k]));
-        bank.presets[k].state = 2;
-    }
+    initialiseFactoryPresetsOf (reinterpret_cast<uint8_t*> (&bank));
 
     const float lValues[] = { old.lHigh, old.lLow, old.lCenter, old.lBandWidth, old.lGain };
     const float rValues[] = { old.rHigh, old.rLow, old.rCenter, old.rBandWidth, old.rGain };
@@ -104,14 +99,6 @@ bool Lorimet::convertOldFormatBank (const uint8_t* oldBytes, uint8_t* bytes)
         to.amplitude1 = to.speed1 = to.agitationSwitch = 0.0f;
         std::fill (std::begin (to.selectors), std::begin (to.selectors) + 4, 0.0f);
         takeOldSyncRecords (to.syncRecords, from.syncRecords);
-    }
-
-    bank.editorWidth = bank.editorHeight = 0;
-
-    if (auto* editor = dynamic_cast<MyEditor*> (getActiveEditor()))
-    {
-        bank.editorWidth = editor->getContentWidth();
-        bank.editorHeight = editor->getContentHeight();
     }
 
     std::memcpy (bytes, &bank, sizeof (bank));

@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "Marvosh.h"
-#include "gui/MyEditor.h"
 #include "state/ChunkCursor.h"
 
 namespace
@@ -111,12 +110,6 @@ bool Marvosh::convertOldFormatBank (const uint8_t* oldBytes, uint8_t* bytes)
         to.mix = from.mix;
         to.interSpeed = from.interSpeed;
         takeOldSyncRecords (to.syncRecords, from.syncRecords);
-    }
-
-    if (auto* editor = dynamic_cast<MyEditor*> (getActiveEditor()))
-    {
-        bank->editorWidth = editor->getContentWidth();
-        bank->editorHeight = editor->getContentHeight();
     }
 
     std::memcpy (bytes, bank.get(), sizeof (*bank));

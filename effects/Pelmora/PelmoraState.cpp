@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "Pelmora.h"
-#include "gui/MyEditor.h"
 
 namespace
 {
@@ -111,12 +110,6 @@ bool Pelmora::convertOldFormatBank (const uint8_t* oldBytes, uint8_t* bytes)
         takeOldValues (to.sound, from.values);
         to.interSpeed = from.interSpeed;
         takeOldSyncRecords (to.syncRecords, from.syncRecords);
-    }
-
-    if (auto* editor = dynamic_cast<MyEditor*> (getActiveEditor()))
-    {
-        bank->editorWidth = editor->getContentWidth();
-        bank->editorHeight = editor->getContentHeight();
     }
 
     std::memcpy (bytes, bank.get(), sizeof (*bank));

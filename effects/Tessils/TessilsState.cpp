@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "Tessils.h"
-#include "gui/MyEditor.h"
 
 namespace
 {
@@ -54,12 +53,6 @@ bool Tessils::convertOldFormatBank (const uint8_t* oldBytes, uint8_t* bytes)
         to.mix = from.mix;
         to.interSpeed = from.interSpeed;
         takeOldSyncRecords (to.syncRecords, from.syncRecords);
-    }
-
-    if (auto* editor = dynamic_cast<MyEditor*> (getActiveEditor()))
-    {
-        bank.editorWidth = editor->getContentWidth();
-        bank.editorHeight = editor->getContentHeight();
     }
 
     std::memcpy (bytes, &bank, sizeof (bank));

@@ -4,6 +4,7 @@
 
 #include "VanquorEditor.h"
 #include "VanquorParams.h"
+#include "effect/MainBusLayouts.h"
 #include "values/ValueHelpers.h"
 
 namespace
@@ -90,13 +91,7 @@ Vanquor::~Vanquor()
 //==============================================================================
 bool Vanquor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
-    const auto& input = layouts.getMainInputChannelSet();
-    const auto& output = layouts.getMainOutputChannelSet();
-
-    if (input.isDisabled() || output.isDisabled())
-        return false;
-
-    return (output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo()) && input == output;
+    return isMatchedMonoOrStereoLayout (layouts, true);
 }
 
 juce::int32 Vanquor::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& input,
@@ -118,32 +113,18 @@ void Vanquor::prepareToPlay (double newSampleRate, int maximumBlockSize)
     numInputs = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
     numOutputs = getBusCount (false) > 0 ? getChannelCountOfBus (false, 0) : 0;
 
-    // The engine's latency follows the block size; without one, Reaper's
-    // largest block (at most 1024) stands for it.
-    if (getHostType().isReaper())
-        minimumLatency = juce::jmin (maximumBlockSize, 1024);
-
-    if (getBlockSize() > 1)
-        setMinimumLatency (getBlockSize());
-
-    engine.prepare (getEffectSampleRate(), juce::jlimit (1, 2, (int) numOutputs), getBlockSize() > 1 ? getBlockSize() : minimumLatency);
+    // The engine's latency follows the block size.
+    engine.prepare (getEffectSampleRate(), juce::jlimit (1, 2, (int) numOutputs), prepareLatencyBlockSize (maximumBlockSize));
     reportPendingLatency();
 }
 
-void Vanquor::timerCallback()
-{
-    reportPendingLatency();
-    MyEffect::timerCallback();
-}
-
-void Vanquor::reportPendingLatency()
+bool Vanquor::takeLatencyChange (int& samples)
 {
     if (! engine.takeLatencyChange())
-        return;
+        return false;
 
-    // Reporting 0 first makes every host see a change.
-    setLatencySamples (0);
-    setLatencySamples (engine.getLatency());
+    samples = engine.getLatency();
+    return true;
 }
 
 void Vanquor::processEffectBlock (juce::AudioBuffer<float>& buffer)

@@ -58,10 +58,6 @@ public:
                                                 bool idForAudioSuite) const override;
     juce::AudioProcessorEditor* createEditor() override;
 
-    // juce::Timer: the framework's tick, and a latency that the audio
-    // thread changed is reported from here.
-    void timerCallback() override;
-
     //==============================================================================
     // MyEffect: the signal path.
     void processEffectBlock (juce::AudioBuffer<float>& buffer) override;
@@ -114,8 +110,8 @@ public:
         from where they are) or 15 (anywhere); the other values stay. */
     virtual void randomisePresetTarget (int preset, VanquorPreset& target);
 
-    /** Reports the latency of the frame size in use when it changed. */
-    void reportPendingLatency();
+    /** The latency of the frame size in use when it changed. */
+    bool takeLatencyChange (int& samples) override;
 
     /** The signal path, for the editor, tests and the benchmark. */
     VanquorEngine& getEngine() noexcept { return engine; }

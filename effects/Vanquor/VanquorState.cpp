@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "Vanquor.h"
-#include "gui/MyEditor.h"
 
 namespace
 {
@@ -53,13 +52,7 @@ bool Vanquor::convertOldFormatBank (const uint8_t* oldBytes, uint8_t* bytes)
 
     auto bank = std::make_unique<VanquorPresetBank>();
 
-    for (int k = 0; k < 16; ++k)
-    {
-        auto* record = reinterpret_cast<uint8_t*> (&bank->presets[k]);
-        std::memset (record, 0, sizeof (VanquorPreset));
-        initialiseFactoryPreset (k, record);
-        bank->presets[k].state = 2;
-    }
+    initialiseFactoryPresetsOf (reinterpret_cast<uint8_t*> (bank.get()));
 
     initialiseBank (*bank);
 
@@ -88,12 +81,6 @@ bool Vanquor::convertOldFormatBank (const uint8_t* oldBytes, uint8_t* bytes)
         to.lockShift = from.lockShift;
         to.interSpeed = from.interSpeed;
         takeOldSyncRecords (to.syncRecords, from.syncRecords);
-    }
-
-    if (auto* editor = dynamic_cast<MyEditor*> (getActiveEditor()))
-    {
-        bank->editorWidth = editor->getContentWidth();
-        bank->editorHeight = editor->getContentHeight();
     }
 
     std::memcpy (bytes, bank.get(), sizeof (*bank));

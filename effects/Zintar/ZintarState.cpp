@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "Zintar.h"
-#include "gui/MyEditor.h"
 
 namespace
 {
@@ -72,12 +71,6 @@ bool Zintar::convertOldFormatBank (const uint8_t* oldBytes, uint8_t* bytes)
         to.mix = from.mix;
         to.interSpeed = from.interSpeed;
         takeOldFields (to.syncRecords, from.syncRecords, to.agitation);
-    }
-
-    if (auto* editor = dynamic_cast<MyEditor*> (getActiveEditor()))
-    {
-        bank.editorWidth = editor->getContentWidth();
-        bank.editorHeight = editor->getContentHeight();
     }
 
     std::memcpy (bytes, &bank, sizeof (bank));

@@ -124,6 +124,8 @@ void MyEffect::timerCallback()
     if (isBlockFinished())
         applyDeferredSuperSliderMove();
 
+    reportPendingLatency();
+
     if (changePending.exchange (false))
         sendChangeMessage();
 
@@ -305,6 +307,28 @@ void MyEffect::reportLatency (int frameSize, float mix, int extra)
     // Reporting 0 first makes every host see a change.
     setLatencySamples (0);
     setLatencySamples (latency + extra);
+}
+
+void MyEffect::reportPendingLatency()
+{
+    if (int latency = 0; takeLatencyChange (latency))
+    {
+        setLatencySamples (0);
+        setLatencySamples (latency);
+    }
+}
+
+int MyEffect::prepareLatencyBlockSize (int maximumBlockSize)
+{
+    // Reaper gives no block size before it plays: its largest block stands
+    // for it.
+    if (hostType.isReaper())
+        minimumLatency = juce::jmin (maximumBlockSize, 1024);
+
+    if (getBlockSize() > 1)
+        setMinimumLatency (getBlockSize());
+
+    return getBlockSize() > 1 ? getBlockSize() : minimumLatency;
 }
 
 void MyEffect::setMinimumLatency (int samples)

@@ -24,6 +24,7 @@
 #include "MyThreads.h"
 
 class ChunkCursor;
+struct ChunkHeader;
 class MyEditor;
 class ParameterRows;
 class PluginManager;
@@ -173,6 +174,11 @@ public:
         no glide runs after it. The banks' current values, slots and names
         are left alone. */
     virtual void initialiseAllPresets();
+
+    /** The 16 presets of a bank record (getPresetBankSize() bytes) at their
+        factory values and the state word given: for a bank made anew, from
+        an older format, whose presets carry state word 2. Message thread. */
+    void initialiseFactoryPresetsOf (uint8_t* bank, int32_t stateWord = 2);
 
     /** A preset command; presets outside 0..15 and unknown modes are ignored.
         Base: 0 recall with a glide, 1 store the current values, 2 reset to
@@ -378,6 +384,23 @@ public:
         MIDI mapping where the rows give one, else value ÷ 127. */
     virtual float midiValueToParameter (int index, int value, int baseNote);
     virtual void reportLatency (int frameSize, float mix, int extra);
+
+    /** A latency that the effect's frames took since the last call (a
+        frame pipeline's takeLatencyChange); false when it did not change.
+        Base: never. Message thread. */
+    virtual bool takeLatencyChange (int& samples) { return false; }
+
+    /** Reports the latency that takeLatencyChange gives, 0 first so that
+        every host sees the change. The timer calls it on every tick, so a
+        latency that the audio thread changed reaches the host; effects call
+        it after preparing their frames. Message thread. */
+    void reportPendingLatency();
+
+    /** For an effect whose latency follows the host's block size: sets
+        minimumLatency (under Reaper from its largest block, at most 1024)
+        and answers the block size to count the latency from, the host's
+        when it gave one. From prepareToPlay. */
+    int prepareLatencyBlockSize (int maximumBlockSize);
 
     //==============================================================================
     // Framework operations that are not overridden.
@@ -630,6 +653,10 @@ public:
         counting as edits. */
     virtual void applyPresetValues (const uint8_t* record);
 
+    /** The value of a preset field for the setter: a switch byte as 0 or 1,
+        a float made finite and kept in 0..1. */
+    static float presetFieldValue (const uint8_t* record, const PresetField& field) noexcept;
+
     /** Applies a bank's current values on a program change. Base: every bank
         field with a parameter, in layout order. */
     virtual void applyBankValues (const uint8_t* bank);
@@ -692,6 +719,10 @@ public:
         add `using MyEffect::acceptsPluginCode;`. */
     virtual bool acceptsPluginCode (int32_t code, bool wholeState) { return acceptsPluginCode (code); }
 
+    /** Whether a chunk of this maker's code is read. Base: "Trv " alone;
+        effects whose earlier releases wrote "aTRV" take that one too. */
+    virtual bool acceptsManufacturerCode (int32_t code);
+
     /** The format version written (102 or 103). */
     virtual int32_t getChunkVersion() { return 103; }
 
@@ -730,7 +761,8 @@ public:
     virtual bool isOldFormatChunk (int sizeInBytes, int count) { return (int64_t) count * getOldFormatBankSize() == sizeInBytes; }
 
     /** Converts one old bank into a whole bank (the destination starts
-        zeroed). False refuses the state. */
+        zeroed). False refuses the state. In a state read the bank then
+        takes the open editor's content size as its editor size. */
     virtual bool convertOldFormatBank (const uint8_t* oldBank, uint8_t* bank) { return false; }
 
     /** Reads and checks what an old headerless chunk holds after its banks
@@ -871,6 +903,7 @@ private:
     };
 
     // Presets and glides.
+    void initialiseFactoryRecord (int preset, uint8_t* record, int32_t stateWord);
     void copyPresetRecord (uint8_t* destination, const uint8_t* source);
     void writeCurrentInterSpeed (uint8_t* record);
     void storeLiveStateInBank (int bank);
@@ -894,6 +927,7 @@ private:
     void checkSyncTable (uint8_t* records);
 
     // State chunk.
+    bool acceptsChunkHeader (const ChunkHeader& header, bool wholeState);
     void writeChunk (juce::MemoryBlock& destination, bool wholeState);
     bool readChunk (const void* data, int sizeInBytes, bool wholeState);
     void applyRestoredBank();

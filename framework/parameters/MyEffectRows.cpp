@@ -160,6 +160,12 @@ bool MyEffect::setFrameworkRow (int index, float x)
         case RowRole::agitationSelector:
         {
             const auto v = setAgitationSelector (row->agitated, index, x);
+
+            // The rest of a run follows the same generator; the selector's
+            // value changes once they all have it.
+            for (int k = 1; k < row->agitatedCount; ++k)
+                setAgitationSelector (row->agitated + k, index, x);
+
             stored = v;
             storeRowInBank (*row, v);
             break;

@@ -148,6 +148,12 @@ ParameterRow& ParameterRow::currentTextBy (RowWriter currentValueWriter)
     return *this;
 }
 
+ParameterRow& ParameterRow::writtenBy (RowWriter valueWriter)
+{
+    writer = valueWriter;
+    return *this;
+}
+
 ParameterRow& ParameterRow::readBy (RowReader textReader)
 {
     reader = textReader;
@@ -181,6 +187,12 @@ ParameterRow& ParameterRow::storedInBankAt (size_t offset)
 ParameterRow& ParameterRow::switchStoredAsOnOrOff()
 {
     storesOnOrOff = true;
+    return *this;
+}
+
+ParameterRow& ParameterRow::agitatesRun (int count)
+{
+    agitatedCount = juce::jmax (1, count);
     return *this;
 }
 

@@ -106,6 +106,10 @@ struct ParameterRow
 
     /** The current value's text has a writer of its own (a null writer: " "). */
     ParameterRow& currentTextBy (RowWriter writer);
+
+    /** The text of any value has a writer of its own (a framework row's,
+        such as a selector that shows only "on" or "off"). */
+    ParameterRow& writtenBy (RowWriter writer);
     ParameterRow& readBy (RowReader reader);
 
     /** The host's text of exactly 0 ("-INF"); a text starting with it, in
@@ -125,13 +129,18 @@ struct ParameterRow
     /** The agitation switch stores 1 above 0.5 and 0 otherwise. */
     ParameterRow& switchStoredAsOnOrOff();
 
+    /** A selector agitates count rows from its agitated row on (every band
+        of a side) with one generator. */
+    ParameterRow& agitatesRun (int count);
+
     //==============================================================================
     // The data.
     juce::String name;
     RowRole role = RowRole::own;
     RowKind kind = RowKind::continuous;
     int generator = -1; // agitation amplitudes and speeds: 0 … 3
-    int agitated = -1; // selectors: the row agitated
+    int agitated = -1; // selectors: the (first) row agitated
+    int agitatedCount = 1; // selectors: the rows agitated from it on
     float defaultValue = 0.0f;
     float (*computedDefault)() = nullptr;
     bool isMeta = false, isInStatistics = false, isSyncable = false, syncTextForAnyValue = false;

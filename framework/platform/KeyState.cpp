@@ -11,6 +11,7 @@ namespace
         bool isAltDown() const override { return now().isAltDown(); }
         bool isCtrlDown() const override { return now().isCtrlDown(); }
         bool isShiftDown() const override { return now().isShiftDown(); }
+        bool isKeyDown (int keyCode) const override { return juce::KeyPress::isKeyCurrentlyDown (keyCode); }
 
     private:
         static juce::ModifierKeys now() { return juce::ModifierKeys::getCurrentModifiersRealtime(); }

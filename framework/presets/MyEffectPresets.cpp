@@ -41,6 +41,13 @@ float unitOrZero (float v) noexcept
     return std::isfinite (v) ? juce::jlimit (0.0f, 1.0f, v) : 0.0f;
 }
 
+// A switch byte and the three zero bytes of its word.
+void writeSwitchByte (uint8_t* record, int offset, bool on) noexcept
+{
+    const uint8_t word[4] = { (uint8_t) (on ? 1 : 0), 0, 0, 0 };
+    std::memcpy (record + offset, word, sizeof (word));
+}
+
 bool fits (int offset, int extent, int total) noexcept
 {
     return offset >= 0 && offset % 4 == 0 && (int64_t) offset + extent <= total;
@@ -118,8 +125,13 @@ void MyEffect::setPresetLayout (PresetLayout layout)
     keepFitting (layout.bankFields, presetsOffset);
 
     for (auto& field : layout.presetFields)
+    {
         for (auto& p : field.alsoEditedBy)
             p = isValidIndex (p) ? p : -1;
+
+        // A byte is never mixed as a float.
+        field.switchLike = field.switchLike || (field.byteSwitch && ! field.linkLike);
+    }
 
     auto checkOffset = [] (int& offset, int extent, int total)
     {
@@ -162,7 +174,8 @@ void MyEffect::setPresetLayout (PresetLayout layout)
     bankWordOffsets.clear();
 
     for (const auto& field : presetLayout.presetFields)
-        presetWordOffsets.push_back (field.offset);
+        if (! field.byteSwitch)
+            presetWordOffsets.push_back (field.offset);
 
     if (presetLayout.presetInterSpeedOffset >= 0)
         presetWordOffsets.push_back (presetLayout.presetInterSpeedOffset);
@@ -221,29 +234,32 @@ void MyEffect::writeCurrentInterSpeed (uint8_t* record)
 }
 
 //==============================================================================
-void MyEffect::initialiseAllPresets()
+void MyEffect::initialiseFactoryRecord (int preset, uint8_t* record, int32_t stateWord)
 {
-    const auto size = getPresetDataSize();
+    if (record == nullptr)
+        return;
+
+    std::memset (record, 0, (size_t) getPresetDataSize());
+    initialiseFactoryPreset (preset, record);
+    writeAt<int32_t> (record, 0, stateWord);
+}
+
+void MyEffect::initialiseFactoryPresetsOf (uint8_t* bank, int32_t stateWord)
+{
     const auto offset = getBankPresetsOffset();
 
-    auto initialise = [&] (int k, uint8_t* record)
-    {
-        if (record == nullptr)
-            return;
+    if (bank != nullptr && offset >= 0)
+        for (int k = 0; k < numPresets; ++k)
+            initialiseFactoryRecord (k, bank + offset + k * getPresetDataSize(), stateWord);
+}
 
-        std::memset (record, 0, (size_t) size);
-        initialiseFactoryPreset (k, record);
-        writeAt<int32_t> (record, 0, presetLayout.factoryStateWord);
-    };
-
-    if (offset >= 0)
-        for (int b = 0; b < numPresetBanks; ++b)
-            if (auto* bank = getPresetBankData (b))
-                for (int k = 0; k < numPresets; ++k)
-                    initialise (k, bank + offset + k * size);
+void MyEffect::initialiseAllPresets()
+{
+    for (int b = 0; b < numPresetBanks; ++b)
+        initialiseFactoryPresetsOf (getPresetBankData (b), presetLayout.factoryStateWord);
 
     for (int k = 0; k < numPresets; ++k)
-        initialise (k, getLivePresetData (k));
+        initialiseFactoryRecord (k, getLivePresetData (k), presetLayout.factoryStateWord);
 
     interpolationProgress = 1.0f;
 }
@@ -615,18 +631,30 @@ void MyEffect::applyPresetRecord (const uint8_t* record)
 void MyEffect::capturePresetValues (uint8_t* record)
 {
     for (const auto& field : presetLayout.presetFields)
-        if (field.parameter >= 0)
+    {
+        if (field.parameter < 0)
+            continue;
+
+        if (field.byteSwitch)
+            writeSwitchByte (record, field.offset, getParameterValue (field.parameter) >= 0.5f);
+        else
             writeAt<float> (record, field.offset, getParameterValue (field.parameter));
+    }
 
     if (presetLayout.presetSyncOffset >= 0)
         std::memcpy (record + presetLayout.presetSyncOffset, syncRecords.data(), syncRecords.size() * sizeof (SyncRecord));
+}
+
+float MyEffect::presetFieldValue (const uint8_t* record, const PresetField& field) noexcept
+{
+    return field.byteSwitch ? (record[field.offset] != 0 ? 1.0f : 0.0f) : unitOrZero (readAt<float> (record, field.offset));
 }
 
 void MyEffect::applyPresetValues (const uint8_t* record)
 {
     for (const auto& field : presetLayout.presetFields)
         if (field.parameter >= 0)
-            setParameterValue (field.parameter, unitOrZero (readAt<float> (record, field.offset)));
+            setParameterValue (field.parameter, presetFieldValue (record, field));
 }
 
 void MyEffect::applyBankValues (const uint8_t* bank)
@@ -791,7 +819,12 @@ void MyEffect::checkPresetFields (uint8_t* record)
         writeAt<int32_t> (record, 0, 1);
 
     for (const auto& field : presetLayout.presetFields)
-        writeAt<float> (record, field.offset, unitOrZero (readAt<float> (record, field.offset)));
+    {
+        if (field.byteSwitch)
+            writeSwitchByte (record, field.offset, record[field.offset] != 0);
+        else
+            writeAt<float> (record, field.offset, unitOrZero (readAt<float> (record, field.offset)));
+    }
 
     if (presetLayout.presetInterSpeedOffset >= 0)
         writeAt<float> (record, presetLayout.presetInterSpeedOffset, unitOrZero (readAt<float> (record, presetLayout.presetInterSpeedOffset)));
@@ -836,7 +869,9 @@ bool MyEffect::checkBank (uint8_t* bank)
     {
         auto* loadSpeed = bank + presetLayout.bankLoadSpeedOffset;
         loadSpeed[0] = loadSpeed[0] != 0 ? 1 : 0;
-        std::fill (loadSpeed + 1, loadSpeed + 4, 0);
+
+        if (! presetLayout.bankLoadSpeedSharesItsWord)
+            std::fill (loadSpeed + 1, loadSpeed + 4, 0);
     }
 
     keepValidUtf8 (reinterpret_cast<char*> (bank + bankSize - 32), 24);

@@ -34,6 +34,12 @@ struct PresetField
         ignored. Last, so that aggregate initialisers of the fields above
         stay valid. */
     bool linkLike = false;
+
+    /** The word holds a switch byte (0 or 1) and three zero bytes rather
+        than a float: captured and applied as that byte, never byte-reversed
+        (a byte reads alike in either byte order), and made 0 or 1 with zero
+        padding in a record from outside. Switch-like unless link-like. */
+    bool byteSwitch = false;
 };
 
 /** One normalised value of a bank's record of current values. */
@@ -80,6 +86,10 @@ struct PresetLayout
     /** The bank's LoadSpeed byte (0 or 1, three zero bytes after it), -1
         for none; a bank from outside gets it made 0 or 1. */
     int bankLoadSpeedOffset = -1;
+
+    /** The bytes after the LoadSpeed byte are the effect's own switches
+        (which its checkBankRecord checks), not padding to be cleared. */
+    bool bankLoadSpeedSharesItsWord = false;
 
     /** The parameters that can be tempo-synchronised; every sync table the
         framework loads is marked accordingly. */

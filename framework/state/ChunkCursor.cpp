@@ -29,8 +29,18 @@ void ChunkHeader::toChunkOrder (bool byteSwap) noexcept
 
 void ChunkHeader::fromChunkOrder (bool byteSwap) noexcept
 {
-    if (byteSwap && manufacturer != manufacturerCode)
+    if (! byteSwap)
+        return;
+
+    if (manufacturer != manufacturerCode && manufacturer != olderManufacturerCode)
+    {
         toChunkOrder (true);
+        return;
+    }
+
+    // A maker's word that reads as it is beside a version of the other
+    // order: the version is still the one the flag was set for.
+    version = swapped (version);
 }
 
 //==============================================================================

@@ -10,6 +10,9 @@ struct ChunkHeader
 {
     static constexpr int32_t manufacturerCode = fourCharCode ("Trv ");
 
+    /** The maker's code of some effects' earlier releases. */
+    static constexpr int32_t olderManufacturerCode = fourCharCode ("aTRV");
+
     int32_t manufacturer = manufacturerCode;
     int32_t plugin = 0;
     int32_t version = 0;
@@ -18,7 +21,8 @@ struct ChunkHeader
     void toChunkOrder (bool byteSwap) noexcept;
 
     /** Reverses the three words when the chunk is of the other byte order,
-        unless the manufacturer already reads as the suite's code. */
+        unless the manufacturer already reads as one of the suite's codes;
+        a version left reversed then reads as the one it stands for. */
     void fromChunkOrder (bool byteSwap) noexcept;
 };
 

@@ -33,8 +33,7 @@ bool MyEffect::peekProgramChunkBank (const void* data, int size, uint8_t* bank)
     std::memcpy (&header, bytes + 4, sizeof (header));
     std::memcpy (&bankCount, bytes + headerBlock, 4);
 
-    if (headerCount != (int) sizeof (ChunkHeader) || header.manufacturer != ChunkHeader::manufacturerCode
-        || ! acceptsPluginCode (header.plugin, false) || header.version < 102 || bankCount != bankSize)
+    if (headerCount != (int) sizeof (ChunkHeader) || ! acceptsChunkHeader (header, false) || bankCount != bankSize)
         return false;
 
     std::memcpy (bank, bytes + headerBlock + 4, (size_t) bankSize);

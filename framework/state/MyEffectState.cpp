@@ -142,8 +142,20 @@ bool MyEffect::readChunk (const void* data, int sizeInBytes, bool wholeState)
             return false;
 
         for (int i = 0; i < count; ++i)
-            if (! convertOldFormatBank (bytes + (size_t) i * (size_t) oldSize, bankAt (i)) || ! checkBank (bankAt (i)))
+        {
+            if (! convertOldFormatBank (bytes + (size_t) i * (size_t) oldSize, bankAt (i)))
                 return false;
+
+            // The old format kept no editor size: an open editor gives its own.
+            if (auto* editor = dynamic_cast<MyEditor*> (getActiveEditor()))
+            {
+                writeAt<int32_t> (bankAt (i), bankSize - 8, editor->getContentWidth());
+                writeAt<int32_t> (bankAt (i), bankSize - 4, editor->getContentHeight());
+            }
+
+            if (! checkBank (bankAt (i)))
+                return false;
+        }
 
         if (! readOldFormatRest (bytes + banksSize, (int) (sizeInBytes - banksSize)))
             return false;
@@ -180,7 +192,7 @@ bool MyEffect::readChunk (const void* data, int sizeInBytes, bool wholeState)
         cursor.chunkByteSwapFlag = header.version == reversedVersion102 || header.version == reversedVersion103;
         header.fromChunkOrder (cursor.chunkByteSwapFlag);
 
-        if (header.manufacturer != ChunkHeader::manufacturerCode || ! acceptsPluginCode (header.plugin, wholeState) || header.version < 102)
+        if (! acceptsChunkHeader (header, wholeState))
             return false;
 
         // Banks of another size are another layout (another effect, or the
@@ -346,6 +358,16 @@ void MyEffect::applyRestoredEditorSize()
 
     if (auto* editor = dynamic_cast<MyEditor*> (getActiveEditor()); editor != nullptr && editorWidth > 0 && editorHeight > 0)
         editor->setEditorSize (editorWidth, editorHeight);
+}
+
+bool MyEffect::acceptsManufacturerCode (int32_t code)
+{
+    return code == ChunkHeader::manufacturerCode;
+}
+
+bool MyEffect::acceptsChunkHeader (const ChunkHeader& header, bool wholeState)
+{
+    return acceptsManufacturerCode (header.manufacturer) && acceptsPluginCode (header.plugin, wholeState) && header.version >= 102;
 }
 
 //==============================================================================

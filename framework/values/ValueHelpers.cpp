@@ -40,11 +40,6 @@ float unitFromLogarithm (double argument, double k) noexcept
     return argument > 0.0 ? clampUnit (std::log (argument) / k) : 0.0f;
 }
 
-float gainDecibels (float x) noexcept
-{
-    return (float) ((double) Kg * std::exp (-2.2 * x) + (-96.0 - Kg));
-}
-
 // The level texts' own floor: a leading "-∞" (in UTF-8) stands for −96 dB.
 float readLevel (const char* text) noexcept
 {
@@ -242,9 +237,21 @@ void decibelsToLevelText (float decibels, char* text, size_t textSize) noexcept 
 void stepLevelWithin (char* text, size_t textSize, bool coarse, bool up, float top) noexcept { stepLevel (text, textSize, coarse, up, top); }
 
 //==============================================================================
-float valueToGain (float x) noexcept { return (float) std::pow (10.0, gainDecibels (x) / 20.0); }
+float unitToStraightGain (float x) noexcept
+{
+    const auto unit = ! (x > 0.0f) ? 0.0 : std::min ((double) x, 1.0);
+    return (float) std::pow (10.0, 5.4 * unit - 4.8);
+}
 
-void gainToText (float x, char* text, size_t textSize) noexcept { printFloat (text, textSize, "%5.0f dB", gainDecibels (x)); }
+//==============================================================================
+float valueToGainDecibels (float x) noexcept
+{
+    return (float) ((double) Kg * std::exp (-2.2 * x) + (-96.0 - Kg));
+}
+
+float valueToGain (float x) noexcept { return (float) std::pow (10.0, valueToGainDecibels (x) / 20.0); }
+
+void gainToText (float x, char* text, size_t textSize) noexcept { printFloat (text, textSize, "%5.0f dB", valueToGainDecibels (x)); }
 
 float textToGain (const char* text) noexcept
 {

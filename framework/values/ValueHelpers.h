@@ -141,7 +141,17 @@ void decibelsToLevelText (float decibels, char* text, size_t textSize) noexcept;
 void stepLevelWithin (char* text, size_t textSize, bool coarse, bool up, float top) noexcept;
 
 //==============================================================================
+// Gain, −96 to +12 dB on a straight decibel scale
+
+/** 10^(5.4x − 4.8), the linear factor of 108x − 96 dB; x is limited to
+    [0, 1] (NaN is 0). */
+float unitToStraightGain (float x) noexcept;
+
+//==============================================================================
 // Gain, −96 to +12 dB on an exponential curve
+
+/** The curve's decibels, −96 + Kg·(e^(−2.2x) − 1): −96 at 0, +12 at 1. */
+float valueToGainDecibels (float x) noexcept;
 
 /** The linear factor 10^(dB ÷ 20) of dB = −96 + Kg·(e^(−2.2x) − 1). */
 float valueToGain (float x) noexcept;

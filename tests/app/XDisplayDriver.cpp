@@ -1,5 +1,7 @@
 #include "XDisplayDriver.h"
 
+#include "WindowPictures.h"
+
 #include <algorithm>
 
 #include <X11/Xatom.h>
@@ -203,36 +205,5 @@ std::vector<unsigned long> XDisplayDriver::takeWindowsShown()
 
 juce::Image XDisplayDriver::capture (juce::Rectangle<int> area)
 {
-    auto* d = asDisplay (display);
-    auto* shot = XGetImage (d, DefaultRootWindow (d), area.getX(), area.getY(), (unsigned int) area.getWidth(), (unsigned int) area.getHeight(), AllPlanes, ZPixmap);
-
-    if (shot == nullptr)
-        return {};
-
-    auto channel = [] (unsigned long pixel, unsigned long mask)
-    {
-        int shift = 0;
-
-        while (mask != 0 && (mask & 1) == 0)
-        {
-            mask >>= 1;
-            ++shift;
-        }
-
-        return (juce::uint8) (((pixel >> shift) & mask) * 255 / (mask != 0 ? mask : 1));
-    };
-
-    juce::Image image (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
-
-    for (int y = 0; y < area.getHeight(); ++y)
-    {
-        for (int x = 0; x < area.getWidth(); ++x)
-        {
-            const auto pixel = XGetPixel (shot, x, y);
-            image.setPixelAt (x, y, juce::Colour (channel (pixel, shot->red_mask), channel (pixel, shot->green_mask), channel (pixel, shot->blue_mask)));
-        }
-    }
-
-    XDestroyImage (shot);
-    return image;
+    return pictureOfScreen (area);
 }

@@ -16,6 +16,7 @@
 #include "LorimetMono.h"
 #include "Marvosh.h"
 #include "Pelmora.h"
+#include "Sefrin.h"
 #include "Tessils.h"
 #include "Vanquor.h"
 #include "Zintar.h"
@@ -81,6 +82,7 @@ const Kind kinds[] = {
     kind<Glaskor> ("Glaskor"),
     kind<Zintar> ("Zintar"),
     kind<Vanquor> ("Vanquor"),
+    kind<Sefrin> ("Sefrin"),
 };
 
 constexpr double sampleRate = 48000.0;

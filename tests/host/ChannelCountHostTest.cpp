@@ -28,6 +28,7 @@ const char* const bundles[] = {
     TREVANT_ZINTAR_VST3,
     TREVANT_MARVOSH_VST3,
     TREVANT_LORIMET_VST3,
+    TREVANT_SEFRIN_VST3,
 };
 
 constexpr double sampleRate = 48000.0;

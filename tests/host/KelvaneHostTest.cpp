@@ -83,27 +83,7 @@ TEST_F (KelvaneHostTest, RendersAtEveryRateAndBlockSizeAsTheEffectItself)
             const auto input = noise (42);
             const auto numFrames = 16 * blockSize;
             const auto hosted = plugin.render (numFrames, { input });
-
-            juce::AudioBuffer<float> expected (2, numFrames);
-            juce::MidiBuffer midi;
-
-            for (int c = 0; c < 2; ++c)
-                for (int i = 0; i < numFrames; ++i)
-                    expected.setSample (c, i, input (c, i));
-
-            for (int start = 0; start < numFrames; start += blockSize)
-            {
-                juce::AudioBuffer<float> block (expected.getArrayOfWritePointers(), 2, start, blockSize);
-                own.processBlock (block, midi);
-            }
-
-            float worst = 0.0f;
-
-            for (int c = 0; c < 2; ++c)
-                for (int i = 0; i < numFrames; ++i)
-                    worst = std::max (worst, std::abs (hosted.getSample (c, i) - expected.getSample (c, i)));
-
-            EXPECT_LT (worst, 1.0e-5f);
+            EXPECT_LT (largestDifference (hosted, renderInProcess (own, input, 2, numFrames, blockSize)), 1.0e-5f);
             EXPECT_GT (peakOf (hosted), 0.1f);
             plugin->releaseResources();
         }
@@ -160,13 +140,7 @@ TEST_F (KelvaneHostTest, AReloadedProjectSoundsAndShowsAsSaved)
 
     const auto a = saved.render (64 * blockSize, { noise (17) });
     const auto b = reloaded.render (64 * blockSize, { noise (17) });
-    float worst = 0.0f;
-
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < a.getNumSamples(); ++i)
-            worst = std::max (worst, std::abs (a.getSample (c, i) - b.getSample (c, i)));
-
-    EXPECT_LT (worst, 1.0e-6f);
+    EXPECT_LT (largestDifference (a, b), 1.0e-6f);
     EXPECT_GT (peakOf (a), 0.1f) << "the filters are heard";
 }
 

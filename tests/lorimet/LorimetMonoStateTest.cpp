@@ -98,7 +98,7 @@ StateChunkFacts lorimetMonoStateFacts()
         effect.savePreset (3, 1);
     };
     f.hostile = { 2025, 120, 60, 0, 8 };
-    f.scenario = { 0x3053deac5201b583ull, 0x0d6dcd26016d8af7ull, 0x9a6b06b83e391c3bull, 0xe5e5d47fd12531edull };
+    f.scenario = { 0x7cb50e3f2f030029ull, 0xd073491630ba8a7dull, 0xe61b04053f37b125ull, 0xf017a5b02d15e6ebull };
     return f;
 }
 

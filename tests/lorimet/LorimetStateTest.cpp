@@ -115,7 +115,7 @@ StateChunkFacts lorimetStateFacts()
         effect.savePreset (3, 1);
     };
     f.hostile = { 2024, 120, 60, 77, 12 };
-    f.scenario = { 0x7766c296af266b13ull, 0x7766c296af266b13ull, 0x7825df27829c9d2full, 0xa2a46cd55c6ea858ull };
+    f.scenario = { 0x50f133fc6dbb4e61ull, 0x50f133fc6dbb4e61ull, 0x7a177f3c79d81041ull, 0xd8dc0f21cb0408f2ull };
     return f;
 }
 

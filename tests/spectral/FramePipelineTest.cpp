@@ -317,6 +317,68 @@ TEST (FramePipeline, AFrameThreadTakesTheGeometryWhileTheAudioSideIsSilent)
     EXPECT_LT (delayedDifference (resumed, heard, latency), 2.0e-5f);
 }
 
+TEST (FramePipeline, ARestartRequestRestartsTheStreamsAtTheSameGeometry)
+{
+    // Inline, the block that finds the request restarts the streams; split,
+    // it parks them and the frame thread restarts them at its next run. The
+    // geometry and the latency stay, nothing is allocated, and after a
+    // latency of silence the input comes out exactly again.
+    for (const auto frames : { Frames::inlined, Frames::split })
+    {
+        SCOPED_TRACE (frames == Frames::split ? "split" : "inline");
+        Unchanged step;
+        FramePipeline pipeline (layoutOf ({ 2 }), step);
+        const auto extra = frames == Frames::split ? 256 : 0;
+        pipeline.prepare (48000.0, 2, 256, extra);
+        pipeline.takeLatencyChange();
+        const auto latency = pipeline.getLatency();
+        const auto input = FFTReference::noise (60 * 256, 23);
+        render (pipeline, Signal (input.begin(), input.begin() + 20 * 256), { 256 }, frames);
+        const auto restartsBefore = step.restarts.load();
+
+        const Signal after (input.begin() + 20 * 256, input.end());
+        Signal out (after.size()), other (256);
+        {
+            ScopedAllocationCounter allocations;
+            pipeline.requestRestart();
+
+            for (size_t at = 0; at < after.size(); at += 256)
+            {
+                const float* in[] = { after.data() + at, after.data() + at };
+                float* o[] = { out.data() + at, other.data() };
+
+                if (frames == Frames::inlined)
+                {
+                    pipeline.process (in, o, 2, 256);
+                }
+                else
+                {
+                    pipeline.writeInput (in, 2, 256);
+                    pipeline.runFrames();
+                    pipeline.readOutput (o, 2, 256);
+                }
+            }
+
+            if (ScopedAllocationCounter::isCounting)
+            {
+                EXPECT_EQ (allocations.getCount(), 0);
+            }
+        }
+
+        EXPECT_EQ (step.restarts.load(), restartsBefore + 1) << "once per request";
+        EXPECT_EQ (pipeline.getGeometry(), (Geometry { 10, 2 }));
+        EXPECT_EQ (pipeline.getLatency(), latency);
+        EXPECT_FALSE (pipeline.takeLatencyChange());
+
+        // Split, the parking block and the one before the frame thread's
+        // restart play silence and drop their input.
+        const auto lost = frames == Frames::split ? 256 : 0;
+        const Signal resumed (after.begin() + lost, after.end()), heard (out.begin() + lost, out.end());
+        EXPECT_LT (delayedDifference (resumed, heard, latency), 2.0e-5f);
+        EXPECT_EQ (*std::max_element (out.begin(), out.begin() + lost + latency), 0.0f);
+    }
+}
+
 TEST (FramePipeline, LateFramesAreSkippedAndTheDelayStays)
 {
     // The frame thread misses blocks: those play the missing output as

@@ -34,6 +34,9 @@ public:
     void hold (bool ctrl, bool alt, bool shift);
     void releaseAll() { hold (false, false, false); }
 
+    /** Holds a character key ('M', 'W' …) down for the key state, or lets it go. */
+    void holdKey (int keyCode, bool down) { state.holdKey (keyCode, down); }
+
 private:
     ManualKeyState state;
 };

@@ -12,7 +12,8 @@
 */
 
 /** A row of a new instance: its name, steps, flags, default and the text of
-    its current value (null: not checked). */
+    its current value (null: not checked), and its value where a new
+    instance reads back another than its default (below 0: the default). */
 struct HostRow
 {
     const char* name;
@@ -20,10 +21,11 @@ struct HostRow
     bool discrete, meta;
     float defaultValue;
     const char* text;
+    float value = -1.0f;
 };
 
 /** Every row as the host sees it (none automatable, each holding its
-    default), and outside the table an empty name, 1024 steps, the value and
+    default or the value given), and outside the table an empty name, 1024 steps, the value and
     default 0, the texts " " and the value 0 of any text. */
 inline void expectRowsAsTheHostSeesThem (MyEffect& effect, const std::vector<HostRow>& rows)
 {
@@ -42,7 +44,7 @@ inline void expectRowsAsTheHostSeesThem (MyEffect& effect, const std::vector<Hos
         EXPECT_EQ (p->isMetaParameter(), row.meta);
         EXPECT_FALSE (p->isAutomatable());
         EXPECT_NEAR (p->getDefaultValue(), row.defaultValue, 1.0e-6f);
-        EXPECT_NEAR (p->getValue(), row.defaultValue, 1.0e-6f) << "a new instance holds it";
+        EXPECT_NEAR (p->getValue(), row.value < 0.0f ? row.defaultValue : row.value, 1.0e-6f) << "a new instance holds it";
 
         if (row.text != nullptr)
         {

@@ -1,26 +1,8 @@
 #include "HostedEditor.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include "MessagePump.h"
 #include "Snapshots.h"
-
-namespace
-{
-int shiftOf (unsigned long mask)
-{
-    int shift = 0;
-
-    while (mask != 0 && (mask & 1) == 0)
-    {
-        mask >>= 1;
-        ++shift;
-    }
-
-    return shift;
-}
-} // namespace
+#include "WindowPictures.h"
 
 bool showsSomething (const juce::Image& image)
 {
@@ -85,40 +67,7 @@ bool HostedEditorWindow::waitForSize (int width, int height, int timeoutMs)
 
 juce::Image HostedEditorWindow::grab() const
 {
-    auto* peer = window != nullptr ? window->getPeer() : nullptr;
-
-    if (peer == nullptr)
-        return {};
-
-    auto* display = XOpenDisplay (nullptr);
-
-    if (display == nullptr)
-        return {};
-
-    XSync (display, False);
-    const auto w = window->getWidth(), h = window->getHeight();
-    auto* grabbed = XGetImage (display, (::Window) (juce::pointer_sized_uint) peer->getNativeHandle(), 0, 0, (unsigned) w, (unsigned) h, AllPlanes, ZPixmap);
-    juce::Image image;
-
-    if (grabbed != nullptr)
-    {
-        image = juce::Image (juce::Image::RGB, w, h, false);
-        const auto rs = shiftOf (grabbed->red_mask), gs = shiftOf (grabbed->green_mask), bs = shiftOf (grabbed->blue_mask);
-
-        for (int y = 0; y < h; ++y)
-        {
-            for (int x = 0; x < w; ++x)
-            {
-                const auto p = XGetPixel (grabbed, x, y);
-                image.setPixelAt (x, y, juce::Colour ((juce::uint8) ((p & grabbed->red_mask) >> rs), (juce::uint8) ((p & grabbed->green_mask) >> gs), (juce::uint8) ((p & grabbed->blue_mask) >> bs)));
-            }
-        }
-
-        XDestroyImage (grabbed);
-    }
-
-    XCloseDisplay (display);
-    return image;
+    return window != nullptr ? pictureOfWindow (*window) : juce::Image();
 }
 
 bool HostedEditorWindow::snapshotWhenShown (const juce::String& fileName, const ShownCheck& shows, int timeoutMs)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -138,7 +139,7 @@ inline void expectBundleDescribes (const HostedBundle& bundle, const char* folde
 }
 
 /** The host sees the effect's table first, then what the wrapper adds:
-    names, defaults as the values of a new instance, no host automation,
+    names, defaults, the values of a new instance, no host automation,
     and the steps of the discrete parameters (VST3 carries no others). */
 inline void expectHostSeesTable (const HostedPlugin& plugin, MyEffect& table)
 {
@@ -148,7 +149,8 @@ inline void expectHostSeesTable (const HostedPlugin& plugin, MyEffect& table)
     for (int i = 0; i < table.getParameterCount(); ++i)
     {
         EXPECT_EQ (parameters[i]->getName (64), table.getParameterDisplayName (i)) << i;
-        EXPECT_NEAR (parameters[i]->getValue(), table.getParameterDefault (i), 1e-5f) << i;
+        EXPECT_NEAR (parameters[i]->getDefaultValue(), table.getParameterDefault (i), 1e-5f) << i;
+        EXPECT_NEAR (parameters[i]->getValue(), table.getParameterValue (i), 1e-5f) << i;
         EXPECT_FALSE (parameters[i]->isAutomatable()) << i;
 
         if (table.isDiscreteParameter (i))
@@ -156,4 +158,38 @@ inline void expectHostSeesTable (const HostedPlugin& plugin, MyEffect& table)
             EXPECT_EQ (parameters[i]->getNumSteps(), table.getNumStepsOfParameter (i)) << i;
         }
     }
+}
+
+/** What the bundle should give: the input rendered by the effect in this
+    process (prepared by the caller) on the channels, in blocks of the size
+    given. */
+inline juce::AudioBuffer<float> renderInProcess (MyEffect& effect, const Signal& input, int channels, int numFrames, int blockSize)
+{
+    juce::AudioBuffer<float> buffer (channels, numFrames);
+    juce::MidiBuffer midi;
+
+    for (int c = 0; c < channels; ++c)
+        for (int i = 0; i < numFrames; ++i)
+            buffer.setSample (c, i, input (c, i));
+
+    for (int start = 0; start < numFrames; start += blockSize)
+    {
+        juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), channels, start, juce::jmin (blockSize, numFrames - start));
+        effect.processBlock (block, midi);
+    }
+
+    return buffer;
+}
+
+/** The largest difference between two buffers' samples, over the channels
+    and frames of the first. */
+inline float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    float worst = 0.0f;
+
+    for (int c = 0; c < a.getNumChannels(); ++c)
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            worst = std::max (worst, std::abs (a.getSample (c, i) - b.getSample (c, i)));
+
+    return worst;
 }

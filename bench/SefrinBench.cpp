@@ -1,0 +1,256 @@
+// The spectral equaliser at 48 kHz in 512-frame blocks on factory curve 2,
+// through the effect's processBlock: stereo, and on one channel in the mono
+// layout of the plug-in's description (effect), beside two graphic
+// equalisers of Debian's that run on one channel, hosted through JUCE as a
+// host runs them: ZamGEQ31 (VST3) and mbeq (LADSPA), one instance per
+// channel (peer). Each reports realTimeFactor, seconds of audio per second
+// of CPU. against times the effect and a peer's instances in turn on the
+// same blocks, so that a loaded machine slows both alike, and reports
+// cpuShare, the effect's CPU time over the peer's (the target is at most
+// 1.5).
+
+#include <time.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "BenchSupport.h"
+#include "Sefrin.h"
+#include "SefrinFactoryCurves.h"
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+constexpr int curvePreset = 2;
+
+/** The curve's decibels at a frequency: those of the nearest band centre. */
+float curveAt (float hertz)
+{
+    int nearest = 0;
+
+    for (int j = 1; j < SefrinParams::numBands; ++j)
+        if (std::abs (std::log (SefrinParams::bandCentres[(size_t) j] / hertz)) < std::abs (std::log (SefrinParams::bandCentres[(size_t) nearest] / hertz)))
+            nearest = j;
+
+    return SefrinFactoryCurves::decibels (curvePreset, nearest);
+}
+
+/** The effect prepared on one or two channels, on the curve: the
+    super-slider on the slot that holds its preset applies it at once. */
+struct Effect
+{
+    explicit Effect (int channels)
+        : effect (channels == 1)
+    {
+        effect.stopTimer();
+        const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+        effect.setBusesLayout ({ { set }, { set } });
+        effect.setRateAndBufferSizeDetails (sampleRate, blockSize);
+        effect.prepareToPlay (sampleRate, blockSize);
+        effect.setParameterValue (Sefrin::superSliderIndex, (float) curvePreset / 7.0f);
+    }
+
+    void process (juce::AudioBuffer<float>& buffer) noexcept
+    {
+        effect.processBlock (buffer, midi);
+    }
+
+    Sefrin effect;
+    juce::MidiBuffer midi;
+};
+
+//==============================================================================
+// The peers: graphic equalisers of one channel, whose band parameters are
+// named after their frequencies and map their decibel range linearly.
+
+struct PeerKind
+{
+    const char* file;
+    bool ladspa;
+    float lowestDecibels, highestDecibels;
+};
+
+const PeerKind zamGeq31 { "/usr/lib/vst3/ZamGEQ31.vst3", false, -12.0f, 12.0f };
+const PeerKind mbeq { "/usr/lib/ladspa/mbeq_1197.so", true, -70.0f, 30.0f };
+
+/** One instance per channel, on curve 2, prepared; empty with the error
+    set when a plug-in did not load. */
+struct Peers
+{
+    Peers (const PeerKind& kind, int channels)
+    {
+        std::unique_ptr<juce::AudioPluginFormat> format;
+
+        if (kind.ladspa)
+            format = std::make_unique<juce::LADSPAPluginFormat>();
+        else
+            format = std::make_unique<juce::VST3PluginFormat>();
+
+        juce::OwnedArray<juce::PluginDescription> types;
+        format->findAllTypesForFile (types, kind.file);
+
+        if (types.isEmpty())
+        {
+            error = juce::String ("no plug-in in ") + kind.file;
+            return;
+        }
+
+        for (int c = 0; c < channels; ++c)
+        {
+            auto plugin = format->createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
+
+            if (plugin == nullptr || plugin->getTotalNumInputChannels() != 1 || plugin->getTotalNumOutputChannels() != 1)
+            {
+                error = juce::String (kind.file) + " did not load as one channel in and out: " + error;
+                instances.clear();
+                return;
+            }
+
+            for (auto* parameter : plugin->getParameters())
+            {
+                const auto name = parameter->getName (64);
+                const auto hertz = name.getFloatValue();
+
+                if (name.containsIgnoreCase ("Hz") && hertz > 0.0f)
+                    parameter->setValue (juce::jlimit (0.0f, 1.0f, (curveAt (hertz) - kind.lowestDecibels) / (kind.highestDecibels - kind.lowestDecibels)));
+            }
+
+            plugin->prepareToPlay (sampleRate, blockSize);
+            instances.push_back (std::move (plugin));
+        }
+    }
+
+    ~Peers()
+    {
+        for (auto& instance : instances)
+            instance->releaseResources();
+    }
+
+    /** Channel c through instance c. */
+    void process (juce::AudioBuffer<float>& buffer) noexcept
+    {
+        // As a host's audio thread, which flushes denormals.
+        juce::ScopedNoDenormals noDenormals;
+
+        for (size_t c = 0; c < instances.size(); ++c)
+        {
+            juce::AudioBuffer<float> channel (buffer.getArrayOfWritePointers() + c, 1, buffer.getNumSamples());
+            instances[c]->processBlock (channel, midi);
+        }
+    }
+
+    std::vector<std::unique_ptr<juce::AudioPluginInstance>> instances;
+    juce::MidiBuffer midi;
+    juce::String error;
+};
+
+//==============================================================================
+void effect (benchmark::State& state)
+{
+    const auto channels = (int) state.range (0);
+    Effect e (channels);
+    measureBlocksAgainstRealTime (
+        state, [&] (juce::AudioBuffer<float>& buffer)
+        { e.process (buffer); },
+        sampleRate,
+        blockSize,
+        2.0,
+        channels,
+        channels);
+}
+
+void peer (benchmark::State& state, const PeerKind* kind)
+{
+    const auto channels = (int) state.range (0);
+    Peers peers (*kind, channels);
+
+    if (peers.instances.empty())
+    {
+        state.SkipWithError (peers.error.toRawUTF8());
+        return;
+    }
+
+    measureBlocksAgainstRealTime (
+        state, [&] (juce::AudioBuffer<float>& buffer)
+        { peers.process (buffer); },
+        sampleRate,
+        blockSize,
+        2.0,
+        channels,
+        channels);
+}
+
+double threadSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
+}
+
+void against (benchmark::State& state, const PeerKind* kind)
+{
+    const auto channels = (int) state.range (0);
+    Effect ours (channels);
+    Peers peers (*kind, channels);
+
+    if (peers.instances.empty())
+    {
+        state.SkipWithError (peers.error.toRawUTF8());
+        return;
+    }
+
+    Random15 random (1);
+    juce::AudioBuffer<float> input (channels, blockSize), buffer (channels, blockSize);
+
+    for (int c = 0; c < channels; ++c)
+        for (int i = 0; i < blockSize; ++i)
+            input.setSample (c, i, 2.0f * randomUnit (random) - 1.0f);
+
+    // Runs of blocks, each timed on this thread's CPU clock.
+    constexpr int run = 32;
+    auto timeRun = [&] (auto& path)
+    {
+        const auto start = threadSeconds();
+
+        for (int b = 0; b < run; ++b)
+        {
+            buffer.makeCopyOf (input, true);
+            path.process (buffer);
+            benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        }
+
+        return threadSeconds() - start;
+    };
+
+    for (int warmUp = 0; warmUp < 6; ++warmUp)
+    {
+        timeRun (ours);
+        timeRun (peers);
+    }
+
+    double oursSeconds = 0.0, peerSeconds = 0.0;
+
+    for (auto _ : state)
+    {
+        oursSeconds += timeRun (ours);
+        peerSeconds += timeRun (peers);
+    }
+
+    const auto audioSeconds = (double) state.iterations() * run * blockSize / sampleRate;
+    state.counters["cpuShare"] = oursSeconds / peerSeconds;
+    state.counters["effectRealTime"] = audioSeconds / oursSeconds;
+    state.counters["peerRealTime"] = audioSeconds / peerSeconds;
+}
+} // namespace
+
+BENCHMARK (effect)->ArgName ("channels")->Arg (2)->Arg (1)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (peer, ZamGEQ31, &zamGeq31)->ArgName ("channels")->Arg (2)->Arg (1)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (peer, mbeq, &mbeq)->ArgName ("channels")->Arg (2)->Arg (1)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (against, ZamGEQ31, &zamGeq31)->ArgName ("channels")->Arg (2)->Arg (1)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (against, mbeq, &mbeq)->ArgName ("channels")->Arg (2)->Arg (1)->Unit (benchmark::kMillisecond);
+
+TREVANT_BENCHMARK_MAIN()

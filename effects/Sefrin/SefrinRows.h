@@ -1,0 +1,80 @@
+#pragma once
+
+#include <algorithm>
+
+#include "SefrinParams.h"
+#include "dsp/SignalHelpers.h"
+#include "parameters/ParameterRows.h"
+#include "platform/Random15.h"
+
+/*  The rows that both equalisers (two channels or one) have alike, and
+    what both do alike with their band values: a band's gain, a side's
+    gain of the selected band, level and band selector, the frame size's
+    row, the selectors' texts and the random bands of presets 14 and 15.
+*/
+namespace SefrinRows
+{
+using R = ParameterRow;
+using P = SefrinParams;
+
+/** A band's gain, −96 to +12 dB, 0 dB by default. */
+inline R bandRow (const juce::String& name)
+{
+    return R::continuous (name, P::bandGainToText, P::textToBandGain).defaultsTo (P::unityBandValue);
+}
+
+/** The 31 band rows of a side, named with the prefix and the band number
+    ("Left Band  1" … "Left Band 31"). */
+inline int addBandRun (ParameterRows& rows, const juce::String& prefix, bool inStatistics)
+{
+    return rows.addRun (P::numBands, [&] (int k)
+                        { return bandRow (prefix + juce::String::formatted ("%2d", k + 1)).inStatistics (inStatistics); });
+}
+
+/** The gain of the band a side has selected. */
+inline R gainRow (const juce::String& name)
+{
+    return bandRow (name).meta();
+}
+
+/** A side's output level, −96 to +12 dB, 0 dB by default. */
+inline R levelRow (const juce::String& name)
+{
+    return R::continuous (name, P::levelToText, P::textToLevel).defaultsTo (P::unityLevelValue);
+}
+
+/** The band a side shows and edits; its current text names the band and
+    its centre. */
+inline R bandSelectorRow (const juce::String& name)
+{
+    return R::continuous (name, P::bandSelectorToText, P::textToBandSelector).currentTextBy (P::selectedBandToText).meta();
+}
+
+/** The frame size's row ("reserved", "FFT Size"): a set restarts the
+    frames at 4096 points, whatever its value. */
+inline R frameSizeRow (const juce::String& name)
+{
+    return R::continuous (name, P::frameSizeValueToText, P::textToFrameSizeValue).currentTextBy (P::frameSizeToText).defaultsTo (0.6f);
+}
+
+/** A selector's text: "on" above 0.5, else "off". */
+inline void selectorToText (float x, char* text, size_t textSize) noexcept
+{
+    if (text != nullptr && textSize > 0)
+        std::snprintf (text, textSize, "%s", x > 0.5f ? "on" : "off");
+}
+
+/** The band values of a random preset's target: preset 14 walks each by up
+    to 0.05 from where it is, preset 15 draws each anew; other presets
+    leave them. One draw a band, in order. */
+inline void drawRandomBands (float* bands, int count, int preset, Random15& random) noexcept
+{
+    for (int j = 0; j < count; ++j)
+    {
+        if (preset == 14)
+            bands[j] = std::clamp (bands[j] + 0.1f * randomCentred (random), 0.0f, 1.0f);
+        else if (preset == 15)
+            bands[j] = std::clamp (randomUnit (random), 0.0f, 1.0f);
+    }
+}
+} // namespace SefrinRows

@@ -1,0 +1,159 @@
+#include "RoutingMatrix.h"
+
+namespace
+{
+/** The first entries of a default order; an empty one is the identity. */
+struct Order
+{
+    const int32_t* entries = nullptr;
+    size_t size = 0;
+
+    template <size_t n>
+    Order (const int32_t (&e)[n]) : entries (e), size (n)
+    {
+    }
+    Order() = default;
+};
+
+// Host counts of 5, 6 (with 3 or another number used, not 6) and 8 (3 used, or 5 or fewer).
+const int32_t vst2FiveOfThree[] = { 0, 1, 2, 4, 3 };
+const int32_t vst2Five[] = { 0, 1, 4, 2, 3 };
+const int32_t aaxFiveOfThree[] = { 0, 2, 1, 4, 3 };
+const int32_t aaxFive[] = { 0, 4, 1, 2, 3 };
+const int32_t sixOfThree[] = { 0, 1, 2, 5, 4, 3 };
+const int32_t six[] = { 0, 1, 4, 5, 2, 3 };
+const int32_t aaxSixOfThree[] = { 0, 2, 1, 4, 3, 5 };
+const int32_t aaxSix[] = { 0, 4, 1, 2, 3, 5 };
+const int32_t vst2EightOfThree[] = { 0, 1, 2, 4, 3, 5, 6, 7 };
+const int32_t vst2Eight[] = { 0, 1, 4, 2, 3, 5, 6, 7 };
+const int32_t standaloneEightOfThree[] = { 0, 1, 2, 5, 4, 3, 6, 7 };
+const int32_t standaloneEight[] = { 0, 1, 4, 5, 2, 3, 6, 7 };
+const int32_t aaxEightOfThree[] = { 0, 5, 2, 6, 1, 4, 3, 7 };
+const int32_t aaxEight[] = { 0, 5, 4, 6, 1, 2, 3, 7 };
+
+Order leadingEntries (RoutingMatrix::Form form, int c, int u) noexcept
+{
+    using Form = RoutingMatrix::Form;
+    const auto ofThree = u == 3;
+
+    if (c == 5)
+    {
+        switch (form)
+        {
+            case Form::vst2:
+                return ofThree ? Order (vst2FiveOfThree) : Order (vst2Five);
+            case Form::aax:
+                return ofThree ? Order (aaxFiveOfThree) : Order (aaxFive);
+            case Form::vst3:
+            case Form::standalone:
+                return {};
+        }
+    }
+
+    if (c == 6 && u != 6)
+    {
+        switch (form)
+        {
+            case Form::vst2:
+            case Form::standalone:
+                return ofThree ? Order (sixOfThree) : Order (six);
+            case Form::aax:
+                return ofThree ? Order (aaxSixOfThree) : Order (aaxSix);
+            case Form::vst3:
+                return {};
+        }
+    }
+
+    if (c == 8 && u <= 5)
+    {
+        switch (form)
+        {
+            case Form::vst2:
+                return ofThree ? Order (vst2EightOfThree) : Order (vst2Eight);
+            case Form::standalone:
+                return ofThree ? Order (standaloneEightOfThree) : Order (standaloneEight);
+            case Form::aax:
+                return ofThree ? Order (aaxEightOfThree) : Order (aaxEight);
+            case Form::vst3:
+                return {};
+        }
+    }
+
+    return {};
+}
+} // namespace
+
+RoutingMatrix::Form RoutingMatrix::formOf (juce::AudioProcessor::WrapperType wrapper) noexcept
+{
+    switch (wrapper)
+    {
+        case juce::AudioProcessor::wrapperType_VST:
+            return Form::vst2;
+        case juce::AudioProcessor::wrapperType_Standalone:
+            return Form::standalone;
+        case juce::AudioProcessor::wrapperType_AAX:
+            return Form::aax;
+        default:
+            return Form::vst3;
+    }
+}
+
+RoutingMatrix::RoutingMatrix (juce::AudioProcessor::WrapperType wrapper)
+    : form (formOf (wrapper))
+{
+    resetToDefault();
+}
+
+std::array<int32_t, RoutingMatrix::maxChannels> RoutingMatrix::defaultOrder (Form f, int hostChannels, int usedChannels) noexcept
+{
+    std::array<int32_t, maxChannels> map;
+
+    for (int h = 0; h < maxChannels; ++h)
+        map[(size_t) h] = h;
+
+    const auto order = leadingEntries (f, hostChannels, usedChannels);
+
+    for (size_t h = 0; h < order.size; ++h)
+        map[h] = order.entries[h];
+
+    return map;
+}
+
+void RoutingMatrix::resetToDefault() noexcept
+{
+    inputMap = defaultOrder (form, hostInputs, usedInputs);
+    outputMap = defaultOrder (form, hostOutputs, usedOutputs);
+}
+
+void RoutingMatrix::setInputConfig (int hosts, int used) noexcept
+{
+    setConfig (hostInputs, usedInputs, hosts, used);
+}
+
+void RoutingMatrix::setOutputConfig (int hosts, int used) noexcept
+{
+    setConfig (hostOutputs, usedOutputs, hosts, used);
+}
+
+void RoutingMatrix::setConfig (int& heldHosts, int& heldUsed, int hosts, int used) noexcept
+{
+    hosts = juce::jlimit (0, maxChannels, hosts);
+    used = juce::jlimit (0, maxChannels, used);
+
+    if (hosts != heldHosts || used != heldUsed)
+    {
+        heldHosts = hosts;
+        heldUsed = used;
+        resetToDefault();
+    }
+}
+
+int RoutingMatrix::getInputIndex (int h) const noexcept
+{
+    return h >= 0 && h < maxChannels ? inputMap[(size_t) h] : -1;
+}
+
+int RoutingMatrix::getOutputIndex (int h) const noexcept
+{
+    return h >= 0 && h < maxChannels ? outputMap[(size_t) h] : -1;
+}

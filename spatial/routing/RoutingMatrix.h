@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+/*  Which internal channel each host channel feeds: inputs go to the sources,
+    outputs come from the speakers of the current layout. Hosts and surround
+    formats order channels differently, so each map starts from a default
+    order chosen by the plug-in form and the channel counts, and the user may
+    change it in the routing panel.
+
+    Threads. No lock. The panel edits the maps on the message thread while
+    the audio thread applies them in every block; an entry is one 32-bit
+    write, so an exchange of two entries may be seen half done for one block.
+    The counts change on the thread that prepares the effect or changes its
+    layouts, and reset both maps.
+*/
+class RoutingMatrix
+{
+public:
+    static constexpr int maxChannels = 64;
+
+    /** Which column of the default orders a plug-in form takes. */
+    enum class Form
+    {
+        vst3,
+        vst2,
+        standalone,
+        aax
+    };
+
+    /** The form of a JUCE wrapper type: VST, standalone and AAX have their own
+        orders, every other form (VST3 among them) keeps the identity. */
+    static Form formOf (juce::AudioProcessor::WrapperType wrapper) noexcept;
+
+    /** Counts of 0 (identity maps) for the given form. */
+    explicit RoutingMatrix (juce::AudioProcessor::WrapperType wrapper = juce::AudioProcessor::wrapperType_Undefined);
+
+    /** Both maps get the default order of the form for the counts held. */
+    void resetToDefault() noexcept;
+
+    /** When either count (held to 0..64) differs from the one held: stores
+        both and resets both maps, so a custom routing of either side is lost. */
+    void setInputConfig (int hostInputs, int usedInputs) noexcept;
+    void setOutputConfig (int hostOutputs, int usedOutputs) noexcept;
+
+    /** Entry h of a map; −1 for h outside 0..63. */
+    int getInputIndex (int h) const noexcept;
+    int getOutputIndex (int h) const noexcept;
+
+    int getHostInputs() const noexcept { return hostInputs; }
+    int getHostOutputs() const noexcept { return hostOutputs; }
+    int getUsedInputs() const noexcept { return usedInputs; }
+    int getUsedOutputs() const noexcept { return usedOutputs; }
+    Form getForm() const noexcept { return form; }
+
+    /** The default order of a form for a side of C host channels of which U
+        are used: the identity with its first entries replaced. */
+    static std::array<int32_t, maxChannels> defaultOrder (Form form, int hostChannels, int usedChannels) noexcept;
+
+    /** Entry h: the internal input (source) channel that host input h feeds;
+        the panel and the state chunk read and write it directly. */
+    std::array<int32_t, maxChannels> inputMap {};
+
+    /** Entry h: the internal output (speaker) channel that host output h carries. */
+    std::array<int32_t, maxChannels> outputMap {};
+
+private:
+    void setConfig (int& heldHosts, int& heldUsed, int hosts, int used) noexcept;
+
+    Form form;
+    int hostInputs = 0, hostOutputs = 0, usedInputs = 0, usedOutputs = 0;
+};

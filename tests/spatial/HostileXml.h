@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <juce_core/juce_core.h>
+
+/** Built as a std::string: juce::String appends one reallocation at a time. */
+inline juce::String repeated (const juce::String& text, int times)
+{
+    std::string result;
+
+    for (int i = 0; i < times; ++i)
+        result += text.toStdString();
+
+    return result;
+}
+
+struct Hostile
+{
+    const char* name;
+    juce::String text;
+};
+
+/** Documents that no reader of layouts or trajectories may take, made from a
+    good one (with a declaration and a "name") and its root and child tags:
+    cut short, too long, with entities, nested beyond reason. */
+inline std::vector<Hostile> hostileDocuments (const juce::String& good, const juce::String& root, const juce::String& child)
+{
+    const auto entities = juce::String ("<!DOCTYPE lolz [<!ENTITY lol \"lol\">")
+                          + "<!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">"
+                          + "<!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">]>";
+    const auto body = good.fromFirstOccurrenceOf ("?>", false, false);
+    const auto open = "<" + child + " a='>'>", close = "</" + child + ">";
+
+    return {
+        { "empty", {} },
+        { "not XML", "points everywhere" },
+        { "cut in half", good.substring (0, good.length() / 2) },
+        { "a DOCTYPE", "<?xml version=\"1.0\"?>" + entities + body.replace ("name=\"", "name=\"&lol3;") },
+        { "above 1 MiB", good + repeated ("<!-- padding padding padding padding padding padding -->", 20000) },
+        { "nested without end", "<" + root + ">" + repeated ("<" + child + ">", 200000) },
+        { "nested in quotes and comments", "<" + root + " a=\"/>/>/>\"><!-- " + close + close + " -->" + repeated (open, 100) + repeated (close, 100) + "</" + root + ">" },
+    };
+}
