@@ -71,9 +71,9 @@ void MyMainComponent::bindPopup (MyJucePopup* popup, int parameter)
     popup->addChangeListener (this);
 }
 
-void MyMainComponent::bindPad (MyJuceSlider2D* pad, int xParameter, int yParameter, PadOrder valueOrder, PadOrder gestureOrder)
+void MyMainComponent::bindPad (MyJuceSlider2D* pad, int xParameter, int yParameter, PadOrder valueOrder, PadOrder gestureOrder, PadReport report)
 {
-    bind ({ pad, BindingKind::pad, xParameter, yParameter, valueOrder == PadOrder::yFirst, gestureOrder == PadOrder::yFirst });
+    bind ({ pad, BindingKind::pad, xParameter, yParameter, valueOrder == PadOrder::yFirst, gestureOrder == PadOrder::yFirst, false, report == PadReport::asX });
 }
 
 const MyMainComponent::Binding* MyMainComponent::bindingOf (const juce::Component* widget) const
@@ -90,7 +90,7 @@ std::vector<std::pair<juce::Component*, int>> MyMainComponent::getBoundWidgets()
     std::vector<std::pair<juce::Component*, int>> bound;
 
     for (const auto& b : bindings)
-        bound.emplace_back (b.widget, b.parameter);
+        bound.emplace_back (b.widget, b.reported ? b.parameter : -1);
 
     return bound;
 }
@@ -121,7 +121,7 @@ int MyMainComponent::getControlParameterIndex (const juce::Component& widget) co
         return index;
 
     const auto* b = bindingOf (&widget);
-    return b != nullptr ? b->parameter : -1;
+    return b != nullptr && b->reported ? b->parameter : -1;
 }
 
 bool MyMainComponent::highlightBound (int index, bool on, int colourIndex)
