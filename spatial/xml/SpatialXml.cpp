@@ -8,7 +8,9 @@ namespace
 /** The deepest nesting of elements in the text, counted without parsing:
     comments, CDATA, declarations and processing instructions are skipped,
     quoted attribute values inside a tag are passed over. Stops counting once
-    the limit is passed. */
+    the limit is passed. A processing instruction inside an element counts
+    as beyond the limit: the parser, meeting text after one, reads it again
+    for ever. */
 int nestingDepth (const char* text, size_t length, int limit)
 {
     auto skipPast = [&] (size_t from, const char* end)
@@ -44,7 +46,12 @@ int nestingDepth (const char* text, size_t length, int limit)
         else if (startsWith (i, "<![CDATA["))
             i = skipPast (i + 9, "]]>");
         else if (startsWith (i, "<?"))
+        {
+            if (depth > 0)
+                return limit + 1;
+
             i = skipPast (i + 2, "?>");
+        }
         else if (startsWith (i, "<!"))
             i = skipPast (i + 2, ">");
         else if (startsWith (i, "</"))
@@ -89,18 +96,101 @@ int nestingDepth (const char* text, size_t length, int limit)
 
     return deepest;
 }
+
+/** What a reference may name: any Unicode scalar value but NUL (the writer
+    itself refers to control characters). */
+bool isReferableCharacter (uint32_t c) noexcept
+{
+    return c >= 1 && c <= 0x10ffff && ! (c >= 0xd800 && c <= 0xdfff);
+}
+
+bool characterReferencesAreCharacters (const char* text, size_t length)
+{
+    for (size_t i = 0; i + 1 < length; ++i)
+    {
+        if (text[i] != '&' || text[i + 1] != '#')
+            continue;
+
+        auto j = i + 2;
+        const auto hex = j < length && (text[j] == 'x' || text[j] == 'X');
+        j += hex ? 1 : 0;
+
+        uint32_t value = 0;
+        size_t digits = 0;
+
+        for (; j < length && text[j] != ';'; ++j, ++digits)
+        {
+            const auto digit = hex ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) text[j])
+                                   : (text[j] >= '0' && text[j] <= '9' ? text[j] - '0' : -1);
+
+            if (digit < 0 || digits == 7)
+                return false;
+
+            value = value * (hex ? 16u : 10u) + (uint32_t) digit;
+        }
+
+        if (j == length || digits == 0 || ! isReferableCharacter (value))
+            return false;
+
+        i = j;
+    }
+
+    return true;
+}
+/** False for a number whose exponent has more than five digits (leading
+    zeros aside): no double holds it, and the parser's count of its digits
+    overflows. */
+bool hasReadableExponent (const juce::String& number)
+{
+    auto t = number.getCharPointer().findEndOfWhitespace();
+
+    if (*t == '-' || *t == '+')
+        ++t;
+
+    while (t.isDigit() || *t == '.')
+        ++t;
+
+    if (*t != 'e' && *t != 'E')
+        return true;
+
+    ++t;
+
+    if (*t == '-' || *t == '+')
+        ++t;
+
+    while (*t == '0')
+        ++t;
+
+    int digits = 0;
+
+    while (t.isDigit() && digits <= 5)
+    {
+        ++t;
+        ++digits;
+    }
+
+    return digits <= 5;
+}
 } // namespace
 
 namespace SpatialXml
 {
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text, size_t maxBytes)
 {
-    const auto bytes = text.getNumBytesAsUTF8();
+    // The bytes held, not the count of a re-encoding: a file's text is taken
+    // as it is, UTF-8 or not.
+    const auto* raw = text.toRawUTF8();
+    const auto bytes = std::strlen (raw);
 
     if (bytes > maxBytes || text.containsIgnoreCase ("<!DOCTYPE"))
         return nullptr;
 
-    if (nestingDepth (text.toRawUTF8(), bytes, maxDepth) > maxDepth)
+    // What is no UTF-8, or no character, would reach names that then write
+    // as other text.
+    if (! juce::CharPointer_UTF8::isValidString (raw, (int) bytes) || ! characterReferencesAreCharacters (raw, bytes))
+        return nullptr;
+
+    if (nestingDepth (raw, bytes, maxDepth) > maxDepth)
         return nullptr;
 
     juce::XmlDocument document (text);
@@ -130,7 +220,7 @@ std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file, size_t maxB
 
 double readNumber (const juce::XmlElement& element, const char* name, double fallback)
 {
-    if (! element.hasAttribute (name))
+    if (! element.hasAttribute (name) || ! hasReadableExponent (element.getStringAttribute (name)))
         return fallback;
 
     const auto value = element.getDoubleAttribute (name, fallback);

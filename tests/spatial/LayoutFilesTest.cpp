@@ -141,6 +141,9 @@ TEST (LayoutFiles, ValuesReadAsTheirFileFormsSay)
         { "x=\"1e999\"", &Speaker::x, 0.5f },
         { "x=\"1e300\"", &Speaker::x, 0.5f },
         { "x=\"-1e300\"", &Speaker::x, 0.5f },
+        { "x=\"1e4294967297\"", &Speaker::x, 0.5f }, // its exponent's count overflows to 1
+        { "x=\"1e-4294967297\"", &Speaker::x, 0.5f },
+        { "x=\"-5e-00000000001\"", &Speaker::x, 0.25f },
         { "weight=\"0\"", &Speaker::weight, 1.0f },
         { "weight=\"-120\"", &Speaker::weight, 1.0e-6f },
         { "weight=\"-121\"", &Speaker::weight, 0.0f },
@@ -249,6 +252,15 @@ TEST (LayoutFiles, ALayoutDocumentThatIsNotOneChangesNothing)
         EXPECT_FALSE (LayoutStore::isLayoutXml (doc.text)) << doc.name;
         EXPECT_TRUE (Slots (store) == before) << doc.name;
     }
+
+    // Text that holds bytes of no UTF-8 (a file's text is read as Windows-1252
+    // instead): its names would write as other text.
+    auto bytes = layoutText ("<S x=\"0.5\"/>").toStdString();
+    bytes.insert (bytes.find ("name=\"") + 6, "\xff\xfe");
+    BuiltInStore fixture;
+    const Slots before (fixture.store);
+    EXPECT_FALSE (fixture.store.loadLayoutFromText (juce::String::fromUTF8 (bytes.data(), (int) bytes.size()), 9));
+    EXPECT_TRUE (Slots (fixture.store) == before);
 }
 
 TEST (LayoutFiles, TheActiveSlotIsLoadedOnlyWhenTheUserSaysSo)
