@@ -137,6 +137,8 @@ void SpatialXmlTarget::writeSeeds (FuzzSeeds& seeds)
     add ("nested-limit", open + close);
     add ("nested-beyond", open + "<f/><g><h/></g>" + close);
     add ("nested-hidden", "<a><!-- <b> --><![CDATA[<c>]]><?p <d> ?><e x='<f>'>text &amp; &#60;g&#62;</e></a>");
+    add ("nested-behind-broken-attribute", "<a><b c\">" + open + close + "</a>");
+    add ("instruction-before-text", "<a><?p?>x<b/></a>");
     add ("doctype", "<!DOCTYPE a [<!ENTITY b \"<c><c/></c>\">]><a>&b;</a>");
 }
 } // namespace
