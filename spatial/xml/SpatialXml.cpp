@@ -88,10 +88,13 @@ public:
                 if (! skipStartTag (opens))
                     return false;
 
-                if (opens && ++depth > maxDepth)
+                // An empty element is a level of its own too.
+                if (depth + 1 > maxDepth)
                     return false;
 
-                if (! opens && depth == 0)
+                if (opens)
+                    ++depth;
+                else if (depth == 0)
                     return true;
             }
         }

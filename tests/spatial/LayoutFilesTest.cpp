@@ -7,6 +7,7 @@
 
 #include "HostileXml.h"
 #include "SpatialTestSupport.h"
+#include "xml/SpatialXml.h"
 
 namespace
 {
@@ -230,6 +231,19 @@ TEST (LayoutFiles, ABankThatIsNotExactly32LayoutsChangesNothing)
 
     BuiltInStore fixture;
     EXPECT_FALSE (fixture.store.loadBank (fixture.scratch.file ("missing.ala"), -1));
+}
+
+TEST (LayoutFiles, DocumentsNestAsDeepAsTheLimitAndNoDeeper)
+{
+    // Levels of "e", the last one empty when asked: the parser recurses
+    // once per level, an empty element included.
+    auto nested = [] (int levels, bool emptyLast)
+    { return repeated ("<e>", levels) + (emptyLast ? "<f/>" : "") + repeated ("</e>", levels); };
+
+    EXPECT_NE (SpatialXml::parse (nested (SpatialXml::maxDepth, false)), nullptr);
+    EXPECT_NE (SpatialXml::parse (nested (SpatialXml::maxDepth - 1, true)), nullptr);
+    EXPECT_EQ (SpatialXml::parse (nested (SpatialXml::maxDepth, true)), nullptr);
+    EXPECT_EQ (SpatialXml::parse (nested (SpatialXml::maxDepth + 1, false)), nullptr);
 }
 
 TEST (LayoutFiles, ALayoutDocumentThatIsNotOneChangesNothing)
