@@ -6,6 +6,7 @@
 #include "FirstInstance.h"
 #include "Vanquor.h"
 #include "VanquorParams.h"
+#include "values/SpectralValues.h"
 
 namespace
 {
@@ -19,7 +20,7 @@ void processBlock (benchmark::State& state)
     effect.setPlayConfigDetails (2, 2, sampleRate, blockSize);
     effect.setParameterValue (Vanquor::bandsIndex, (float) step / 5.0f);
     effect.setParameterValue (Vanquor::freqScaleIndex, VanquorParams::ratioTextToScale ("1.5"));
-    effect.setParameterValue (Vanquor::freqShiftIndex, VanquorParams::hzToShift (100.0));
+    effect.setParameterValue (Vanquor::freqShiftIndex, offsetHzToValue (100.0));
     effect.prepareToPlay (sampleRate, blockSize);
     state.SetLabel ("N " + std::to_string (effect.getEngine().getFrameSize()));
 

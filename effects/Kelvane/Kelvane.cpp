@@ -9,20 +9,6 @@
 
 namespace
 {
-// The row that each agitation selector (rows 20 to 29) agitates.
-constexpr int selectorTargets[Kelvane::numSelectors] = {
-    Kelvane::lowIndex,
-    Kelvane::highIndex,
-    Kelvane::gainIndex,
-    Kelvane::mixIndex,
-    Kelvane::filtersIndex,
-    Kelvane::distributionIndex,
-    Kelvane::randomIndex,
-    Kelvane::sampleHoldIndex,
-    Kelvane::resonanceIndex,
-    Kelvane::stereoIndex
-};
-
 float clamp01 (float v)
 {
     return juce::jlimit (0.0f, 1.0f, v);
@@ -56,36 +42,20 @@ Kelvane::Kelvane()
                     .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       engine (getRandom())
 {
-    // Hosts that route eight outputs get the 7.1 set before anything else.
-    if (takesEightOutputs())
-        if (auto* output = getBus (false, 0))
-            output->setCurrentLayout (juce::AudioChannelSet::create7point1());
+    startWithEightOutputsWhereRouted();
 
     numPresetBanks = numBanks;
     presetBanks.resize ((size_t) numBanks);
-    createParameterTable (numParameters);
-    setPresetLayout (makePresetLayout());
+    createParameterTable (makeParameterRows());
+    setPresetLayout (makePresetLayout (*getParameterRows()));
 
     for (auto& bank : presetBanks)
         initialiseBank (bank);
 
-    initialiseAllPresets();
-    interpolationRate = 1.0f;
-
-    for (int k = 0; k < 8; ++k)
-        superPresetPositions[k] = (float) k / 7.0f;
-
-    superSliderActive = true;
-    resetMidiBindings();
-
-    // The live sync table starts as bank 0's, so that the switch to bank 0
-    // stores nothing foreign into it.
-    setSyncRecords (presetBanks[0].syncRecords);
-    setCurrentProgram (0);
+    startWithFirstBank();
 
     // The preset of the slot at position 0 applies.
     setParameterValue (superSliderIndex, 0.0f);
-    presetValue = 0.0f;
 }
 
 Kelvane::~Kelvane()
@@ -101,11 +71,6 @@ const juce::String Kelvane::getName() const
 }
 
 //==============================================================================
-bool Kelvane::takesEightOutputs() const noexcept
-{
-    return getHostType().isReaper() || getHostType().isMax();
-}
-
 bool Kelvane::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     const auto& input = layouts.getMainInputChannelSet();
@@ -130,8 +95,7 @@ void Kelvane::prepareToPlay (double newSampleRate, int maximumBlockSize)
     MyEffect::prepareToPlay (newSampleRate, maximumBlockSize);
     setGlobalSampleRate ((int) plausibleSampleRate (newSampleRate, 22000.0));
 
-    numInputs = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
-    numOutputs = getBusCount (false) > 0 ? getChannelCountOfBus (false, 0) : 0;
+    takeMainBusChannelCounts();
     engine.clearFilters();
 
     // The coefficients at the new rate (and for the input's curve) at once.
@@ -170,49 +134,19 @@ void Kelvane::processEffectBlock (juce::AudioBuffer<float>& buffer)
 //==============================================================================
 KelvanePresetBank& Kelvane::getCurrentBankRecord() noexcept
 {
-    return presetBanks[(size_t) juce::jlimit (0, numBanks - 1, (int) currentBank)];
+    return currentBankOf (presetBanks);
 }
 
-void Kelvane::setParameterValue (int index, float x)
+void Kelvane::setOwnParameterValue (int index, float x)
 {
-    if (index < 0 || index >= numParameters)
-    {
-        requestChangeNotification();
-        return;
-    }
-
-    markParameterEdited (index, true);
     auto& bank = getCurrentBankRecord();
 
     // Most rows keep the value, copy it into the current bank and restart its agitation.
     auto keep = [this, index] (std::atomic<float>& member, float& field, float v)
-    {
-        member = v;
-        field = v;
-        restartAgitationOf (index);
-    };
+    { keepOwnValue (index, member, field, v); };
 
     switch (index)
     {
-        case presetIndex:
-            presetValue = x;
-            selectPresetFromParameter (x);
-            break;
-
-        case superSliderIndex:
-            superSlider = x;
-            bank.superSlider = x;
-            moveSuperSlider (x);
-            break;
-
-        case interSpeedIndex:
-        {
-            const auto v = setInterSpeed (x);
-            interSpeed = v;
-            bank.interSpeed = v;
-            break;
-        }
-
         case gainIndex:
             keep (gain, bank.shape.gain, x);
             engine.setGainTarget (unitToDecades (x));
@@ -270,49 +204,9 @@ void Kelvane::setParameterValue (int index, float x)
             redrawPans();
             break;
 
-        case loadSpeedIndex:
-            loadSpeed = x >= 0.5f;
-            bank.loadSpeed = loadSpeed ? 1 : 0;
+        default:
             break;
-
-        case agitation1AmplIndex:
-        case agitation2AmplIndex:
-        case agitation3AmplIndex:
-        case agitation4AmplIndex:
-        {
-            const auto g = agitationGeneratorOf (index);
-            setAgitationAmount (g, x);
-            (g == 0 ? bank.agitation.amplitude1 : bank.agitation.amplitudes[g - 1]) = agitationAmounts[g];
-            break;
-        }
-
-        case agitation1SpeedIndex:
-        case agitation2SpeedIndex:
-        case agitation3SpeedIndex:
-        case agitation4SpeedIndex:
-        {
-            const auto g = agitationGeneratorOf (index);
-            const auto v = setAgitationSpeed (g, index, x);
-            (g == 0 ? bank.agitation.speed1 : bank.agitation.speeds[g - 1]) = v;
-            break;
-        }
-
-        case agitationIndex:
-            setAgitationSwitch (x);
-            bank.agitation.switchValue = x;
-            break;
-
-        default: // the agitation selectors
-        {
-            const auto selector = index - lowAgitIndex;
-            const auto v = setAgitationSelector (selectorTargets[selector], index, x);
-            agitationSelectors[(size_t) selector] = v;
-            bank.agitation.selectors[selector] = v;
-            break;
-        }
     }
-
-    requestChangeNotification();
 }
 
 void Kelvane::setLowOrHigh (int index, float x)
@@ -382,54 +276,4 @@ void Kelvane::redrawRandomFactors()
 int Kelvane::getFilterDisplayData (float* positions, float* levels)
 {
     return engine.getFilterDisplayData (positions, levels);
-}
-
-//==============================================================================
-float Kelvane::midiValueToParameter (int index, int value, int baseNote)
-{
-    if (index == lowIndex || index == highIndex || index == centerIndex)
-        return KelvaneParams::frequencyToValue ((float) (440.0 * std::exp2 ((value - 69) / 12.0)));
-
-    return MyEffect::midiValueToParameter (index, value, baseNote);
-}
-
-// The synchronisable rows' texts in numbers, so that tempo sync never
-// formats text; each gives what its text round trip gives.
-bool Kelvane::valueToSyncNumber (int index, float value, float& number)
-{
-    switch (index)
-    {
-        case interSpeedIndex:
-            number = interpolationTimeShown (value);
-            return true;
-        case agitation1SpeedIndex:
-        case agitation2SpeedIndex:
-        case agitation3SpeedIndex:
-        case agitation4SpeedIndex:
-            number = agitationSpeedShown (value);
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool Kelvane::syncNumberToValue (int index, float number, float& value)
-{
-    // No row shows "--", whose number reads as 0.
-    const auto seconds = std::isfinite (number) ? number : 0.0f;
-
-    switch (index)
-    {
-        case interSpeedIndex:
-            value = secondsToInterpolationTime (seconds);
-            return true;
-        case agitation1SpeedIndex:
-        case agitation2SpeedIndex:
-        case agitation3SpeedIndex:
-        case agitation4SpeedIndex:
-            value = secondsToAgitationSpeed (seconds);
-            return true;
-        default:
-            return false;
-    }
 }

@@ -7,6 +7,7 @@
 #include "KelvaneEngine.h"
 #include "KelvanePresetBank.h"
 #include "effect/MyEffect.h"
+#include "parameters/ParameterRows.h"
 #include "state/FourCharCode.h"
 
 /** The resonant filter bank: 2 to 64 state-variable filters on each input
@@ -79,23 +80,13 @@ public:
     // MyEffect: the signal path.
     void processEffectBlock (juce::AudioBuffer<float>& buffer) override;
 
-    // MyEffect: the parameter table.
-    bool isDiscreteParameter (int index) override;
-    int getNumStepsOfParameter (int index) override;
-    juce::String getTextForParameterValue (int index, float value, int maxLength) override;
-    float getParameterValueFromText (int index, const juce::String& text) override;
-    juce::String getParameterValueText (int index) override;
-    void setParameterValue (int index, float value) override;
-    float getParameterValue (int index) override;
-    juce::String getParameterDisplayName (int index) override;
-    float getParameterDefault (int index) override;
-    bool isParameterMeta (int index) override;
-    bool isPresetParameter (int index) override { return index == presetIndex; }
-    bool isSuperSliderParameter (int index) override { return index == superSliderIndex; }
-    bool isFirstAgitationControl (int index) override { return index == agitation1AmplIndex || index == agitation1SpeedIndex; }
+    // MyEffect: the parameter table, as rows; the rows of its own.
+    static ParameterRows makeParameterRows();
+    void setOwnParameterValue (int index, float value) override;
+    float getOwnParameterValue (int index) override;
 
-    /** Low, High and Center take a note number as its frequency. */
-    float midiValueToParameter (int index, int value, int baseNote) override;
+    /** Nr of Filters keeps its value for a text that starts with no count. */
+    float getParameterValueFromText (int index, const juce::String& text) override;
 
     // MyEffect: presets and banks.
     uint8_t* getLivePresetData (int preset) override;
@@ -115,16 +106,11 @@ public:
     int getProgramChunkSize() override { return 12 + (int) sizeof (KelvanePresetBank); }
     int getProgramFileTag() override { return fourCharCode ("TrKv"); }
     bool acceptsPluginCode (int32_t code) override;
-    void upgradeBank (uint8_t* bank, int version) override;
     int getOldFormatBankSize() override { return (int) sizeof (KelvaneOldBank); }
     bool convertOldFormatBank (const uint8_t* oldBank, uint8_t* bank) override;
 
-    // MyEffect: tempo sync, in numbers rather than texts.
-    bool valueToSyncNumber (int index, float value, float& number) override;
-    bool syncNumberToValue (int index, float number, float& value) override;
-
     // MyEffect: host and product.
-    bool reserved150() override { return takesEightOutputs(); }
+    bool reserved150() override { return getHostType().routesEightOutputs(); }
     int getMaxInputChannels() override { return 2; }
     juce::String getProductWord() override { return "Kelvane"; }
 
@@ -152,11 +138,8 @@ public:
     std::array<KelvanePreset, 16> livePresets;
 
 private:
-    // The agitation generator 0 … 3 of an amplitude or speed row.
-    static int agitationGeneratorOf (int index) noexcept;
-    static PresetLayout makePresetLayout();
+    static PresetLayout makePresetLayout (const ParameterRows& rows);
 
-    bool takesEightOutputs() const noexcept;
     bool usesStereoInput() noexcept { return hasStereoInput(); }
 
     // A bank as the bank constructor leaves it: the default values, slots 0
@@ -170,14 +153,11 @@ private:
 
     KelvaneEngine engine;
 
-    // The current values, normalised.
-    std::atomic<float> presetValue { 0.0f }, superSlider { 0.0f }, interSpeed { 0.0f };
+    // The current values of its own rows, normalised.
     std::atomic<float> gain { 0.8f }, mix { 1.0f };
     std::atomic<float> low { 0.0f }, high { 0.0f }, center { 0.0f }, width { 0.0f };
     std::atomic<float> distribution { 1.0f }, randomValue { 0.0f }, sampleHoldRate { 0.0f };
     std::atomic<float> nrOfFilters { 0.0f }, resonance { 0.0f }, type { 0.0f }, stereo { 1.0f };
-    std::atomic<bool> loadSpeed { false };
-    std::array<std::atomic<float>, numSelectors> agitationSelectors {};
 
     // The channel layout that the pan targets were drawn for.
     std::atomic<bool> pansMono { false };

@@ -40,23 +40,8 @@ constexpr juce::uint32 fieldColour = 0xffededed;
 } // namespace
 
 //==============================================================================
-namespace
-{
-MyMainComponent::SharedRows kelvaneRows()
-{
-    MyMainComponent::SharedRows shared;
-    shared.loadSpeed = K::loadSpeedIndex;
-    shared.agitation = K::agitationIndex;
-    shared.firstSelector = K::lowAgitIndex;
-    shared.numSelectors = KelvaneComponent::numSelectors;
-    shared.amplitudes = { K::agitation1AmplIndex, K::agitation2AmplIndex, K::agitation3AmplIndex, K::agitation4AmplIndex };
-    shared.speeds = { K::agitation1SpeedIndex, K::agitation2SpeedIndex, K::agitation3SpeedIndex, K::agitation4SpeedIndex };
-    return shared;
-}
-} // namespace
-
 KelvaneComponent::KelvaneComponent (KelvaneEditor* ownerEditor)
-    : MyMainComponent (*ownerEditor, ownerEditor->getKelvane(), kelvaneRows(), ".kelvane"),
+    : MyMainComponent (*ownerEditor, ownerEditor->getKelvane(), ".kelvane"),
       kelvane (ownerEditor->getKelvane())
 {
     using J = juce::Justification;
@@ -79,6 +64,9 @@ KelvaneComponent::KelvaneComponent (KelvaneEditor* ownerEditor)
     pad->setName ("new component");
     pad->addListener (this);
 
+    // Its moves set Width before Center.
+    bindPad (pad, K::centerIndex, K::widthIndex, PadOrder::yFirst);
+
     filterView = add (std::make_unique<KelvaneView> ("vumeter"));
     filterView->setName ("kelvaneView");
 
@@ -90,6 +78,15 @@ KelvaneComponent::KelvaneComponent (KelvaneEditor* ownerEditor)
 
     for (size_t k = 0; k < (size_t) numRows; ++k)
         rowLabels[k] = addValueLabel (rows[k].tooltip, J::centredBottom, clear, false);
+
+    bindLabel (lowLabel, K::lowIndex);
+    bindLabel (highLabel, K::highIndex);
+
+    for (size_t k = 0; k < (size_t) numRows; ++k)
+    {
+        bindSlider (rowSliders[k], rowParameters[k]);
+        bindLabel (rowLabels[k], rowParameters[k]);
+    }
 
     makeSaveButton();
     makeLoadButton();
@@ -131,14 +128,7 @@ KelvaneComponent::KelvaneComponent (KelvaneEditor* ownerEditor)
     setSize (naturalWidth, naturalHeight);
     setAboutImage (makerLogo);
 
-    setSharedSliderDefaults();
-
-    for (size_t k = 0; k < (size_t) numRows; ++k)
-        rowSliders[k]->defaultValue = effect.getParameterDefault (rowParameters[k]);
-
-    pad->defaultX = effect.getParameterDefault (K::centerIndex);
-    pad->defaultY = effect.getParameterDefault (K::widthIndex);
-
+    setSliderDefaults();
     generatorSelector->setValue ((float) juce::jlimit (0, 3, effect.selectedAgitation.load()), true);
     refreshControls();
 }
@@ -214,71 +204,4 @@ void KelvaneComponent::paint (juce::Graphics& g)
     g.setColour (juce::Colours::black);
     g.fillRect (labelsFrame->getBounds());
     g.fillRect (pad->getBounds());
-}
-
-void KelvaneComponent::paintOverChildren (juce::Graphics& g)
-{
-    superSlider->paintFineDragLine (g);
-    interSpeedSlider->paintFineDragLine (g);
-
-    // Mix, Gain, then the rest of the rows from the top.
-    rowSliders[1]->paintFineDragLine (g);
-    rowSliders[0]->paintFineDragLine (g);
-
-    for (size_t k = 2; k < (size_t) numRows; ++k)
-        rowSliders[k]->paintFineDragLine (g);
-
-    pad->paintFineDragLine (g, 0.0f, 0.0f);
-}
-
-//==============================================================================
-int KelvaneComponent::getWidgetParameter (const juce::Component* widget) const
-{
-    if (const auto index = getSharedWidgetParameter (widget); index >= 0)
-        return index;
-
-    if (widget == nullptr)
-        return -1;
-
-    if (widget == lowLabel)
-        return K::lowIndex;
-
-    if (widget == highLabel)
-        return K::highIndex;
-
-    if (widget == pad)
-        return K::centerIndex;
-
-    for (size_t k = 0; k < (size_t) numRows; ++k)
-        if (widget == rowSliders[k] || widget == rowLabels[k])
-            return rowParameters[k];
-
-    return -1;
-}
-
-int KelvaneComponent::getControlParameterIndex (const juce::Component& widget) const
-{
-    int index = -1;
-    return findSharedParameter (widget, index) ? index : getWidgetParameter (&widget);
-}
-
-void KelvaneComponent::highlightParameter (int index, bool on, int colourIndex)
-{
-    if (index == K::lowIndex || index == K::highIndex)
-    {
-        (index == K::lowIndex ? lowLabel : highLabel)->setHighlight (on, colourIndex);
-    }
-    else if (! highlightShared (index, on, colourIndex))
-    {
-        const auto row = std::find (rowParameters.begin(), rowParameters.end(), index);
-
-        if (row == rowParameters.end())
-            return; // Center, Width, Type and indices outside the table mark nothing
-
-        const auto k = (size_t) std::distance (rowParameters.begin(), row);
-        rowSliders[k]->setHighlight (on, colourIndex);
-        rowLabels[k]->setHighlight (on, colourIndex);
-    }
-
-    repaint();
 }

@@ -20,12 +20,13 @@ class KelvaneEditor;
 /** The main component of the resonant filter bank's editor: every control
     of the effect, laid out over a painted panel.
 
-    Widgets report to this component, which turns what the user does into
-    parameter changes of the effect (bracketed by gestures), and follows the
-    effect: refreshControls after each change message brings the controls
-    whose parameters changed back to the effect's values, and
-    updateFilterView feeds the filter view every 50 ms. The controls that
-    every effect has, and what they do, come from MyMainComponent.
+    Its widgets are bound to their parameters, so MyMainComponent turns what
+    the user does into parameter changes of the effect (bracketed by
+    gestures) and follows the effect: refreshControls after each change
+    message brings the controls whose parameters changed back to the
+    effect's values. Of its own it shows the span of the bank, whose four
+    parameters move together, and feeds the filter view every 50 ms
+    (updateFilterView).
 
     Message thread only.
 */
@@ -46,39 +47,16 @@ public:
     explicit KelvaneComponent (KelvaneEditor* editor);
     ~KelvaneComponent() override;
 
-    /** Brings every control whose parameter is marked changed to the
-        effect's value, without notifications, and shows the effect's preset
-        states, glide, super-preset slots, undo state and identify request. */
-    void refreshControls();
-
     /** Copies the processor's filter display data into the filter view. */
     void updateFilterView();
-
-    /** Marks or unmarks the widgets of a parameter in highlight colour 0 … 3. */
-    void highlightParameter (int index, bool on, int colourIndex);
-
-    /** The parameter the host is told a control stands for; -1 for any other component. */
-    int getControlParameterIndex (const juce::Component& widget) const;
-
-    /** The parameter a slider, knob or value label sets (the pad: its x
-        parameter); -1 for any other component. */
-    int getWidgetParameter (const juce::Component* widget) const;
 
     /** The top of each row of the value column at the component's height. */
     int getRowY (int row) const;
 
     //==============================================================================
     void paint (juce::Graphics& g) override;
-    void paintOverChildren (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress& key) override;
     void resized() override;
-
-    void sliderValueChanged (juce::Slider* slider) override;
-    void sliderDragStarted (juce::Slider* slider) override;
-    void sliderDragEnded (juce::Slider* slider) override;
-    void labelTextChanged (juce::Label* label) override;
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-    void buttonClicked (juce::Button* button) override;
 
     //==============================================================================
     // The widgets of the resonant filter bank's own, in creation order; owned
@@ -97,9 +75,8 @@ public:
     std::array<juce::Label*, numRows> rowNames {};
 
 private:
-    /** Calls the function with the parameter of a slider, or with the pad's two. */
-    template <typename Function>
-    void forEachParameterOf (juce::Slider* slider, Function&& function, bool widthFirst);
+    /** The span's labels and pad: every flag of the four is taken. */
+    void refreshOwnControls() override;
 
     Kelvane& kelvane;
     juce::Image backgroundImage, familyWordmark, productWordmark, makerLogo, makerMark;

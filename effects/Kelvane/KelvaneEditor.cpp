@@ -1,8 +1,6 @@
 #include "KelvaneEditor.h"
 
 #include "Kelvane.h"
-#include "KelvaneParams.h"
-#include "values/ValueHelpers.h"
 
 KelvaneEditor::KelvaneEditor (Kelvane& effect)
     : MyEditor (effect),
@@ -39,60 +37,4 @@ void KelvaneEditor::timerUpdate()
 void KelvaneEditor::processorChanged (juce::ChangeBroadcaster*)
 {
     mainComponent.refreshControls();
-}
-
-void KelvaneEditor::stepParameterUp (int index)
-{
-    stepParameter (index, true);
-}
-
-void KelvaneEditor::stepParameterDown (int index)
-{
-    stepParameter (index, false);
-}
-
-void KelvaneEditor::stepParameter (int index, bool up)
-{
-    using K = Kelvane;
-    using P = KelvaneParams;
-
-    const auto step = [this, index, up] (TextStepper stepUp, TextStepper stepDown, TextReader reader)
-    { stepParameterText (index, up, up ? stepUp : stepDown, reader); };
-
-    switch (index)
-    {
-        case K::interSpeedIndex:
-            return step (stepSecondsTenthUp, stepSecondsTenthDown, textToInterpolationTime);
-        case K::gainIndex:
-            return step (stepLevelUp, stepLevelDown, textToLevel);
-        case K::mixIndex:
-        case K::stereoIndex:
-            return step (P::stepHundredUp, P::stepHundredDown, textToPercent);
-        case K::lowIndex:
-        case K::highIndex:
-            return step (P::stepFrequencyUp, P::stepFrequencyDown, P::textToFrequency);
-        case K::distributionIndex:
-            return step (P::stepCurveUp, P::stepCurveDown, P::textToCurve);
-        case K::randomIndex:
-        case K::sampleHoldIndex:
-            return step (P::stepRandomUp, P::stepRandomDown, P::textToRandomAmount);
-        case K::filtersIndex:
-            return step (P::stepFilterCountUp, P::stepFilterCountDown, P::textToFilterCount);
-        case K::resonanceIndex:
-            return step (P::stepResonanceUp, P::stepResonanceDown, textToUnit);
-        case K::typeIndex:
-            return step (P::stepTypeUp, P::stepTypeDown, P::textToType);
-        case K::agitation1AmplIndex:
-        case K::agitation2AmplIndex:
-        case K::agitation3AmplIndex:
-        case K::agitation4AmplIndex:
-            return step (stepPercentTenthUp, stepPercentTenthDown, textToAgitationAmount);
-        case K::agitation1SpeedIndex:
-        case K::agitation2SpeedIndex:
-        case K::agitation3SpeedIndex:
-        case K::agitation4SpeedIndex:
-            return step (stepSecondsHundredthUp, stepSecondsHundredthDown, textToAgitationSpeed);
-        default:
-            return; // not stepped
-    }
 }

@@ -7,8 +7,8 @@ class Kelvane;
 
 /** The editor of the resonant filter bank: the main component, which fills
     it, and a resize corner. It restores its size from the effect, stores the
-    size it is given back into the effect, and steps parameters through their
-    value texts for the value labels. */
+    size it is given back into the effect; the value labels step their
+    parameters through the rows' steppers. */
 class KelvaneEditor : public MyEditor
 {
 public:
@@ -17,8 +17,6 @@ public:
 
     void resized() override;
     int getControlParameterIndex (juce::Component& component) override;
-    void stepParameterUp (int index) override;
-    void stepParameterDown (int index) override;
     void highlightParameter (int index, bool on, int colourIndex) override;
     void timerUpdate() override;
     juce::ComponentBoundsConstrainer* getResizeConstrainer() override { return &constrainer; }
@@ -28,8 +26,6 @@ public:
     KelvaneComponent& getMainComponent() noexcept { return mainComponent; }
 
 private:
-    void stepParameter (int index, bool up);
-
     Kelvane& kelvane;
     KelvaneComponent mainComponent;
 

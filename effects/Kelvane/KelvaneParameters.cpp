@@ -1,169 +1,157 @@
-// The parameter table of the resonant filter bank: names, steps, flags,
-// defaults and value texts, row by row.
+// The parameter table of the resonant filter bank: its rows as data, and
+// the value of each row of its own.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
 
 #include "Kelvane.h"
 #include "KelvaneParams.h"
+#include "parameters/ParameterRows.h"
 #include "values/ValueHelpers.h"
-#include "values/ValueTexts.h"
 
 namespace
 {
-const char* const parameterNames[Kelvane::numParameters] = {
-    "Preset",
-    "SuperSlider",
-    "InterSpeed",
-    "Gain",
-    "Mix",
-    "Low",
-    "High",
-    "Center",
-    "Width",
-    "Distribution Curve",
-    "Random",
-    "S&H Rate",
-    "Nr of Filters",
-    "Resonance",
-    "Type",
-    "Stereo",
-    "LoadSpeed",
-    "Agitation 1 Ampl",
-    "Agitation 1 Speed",
-    "Agitation",
-    "Low Agit",
-    "High Agit",
-    "Gain Agit",
-    "Mix Agit",
-    "Filters Agit",
-    "Distribution Agit",
-    "Random Agit",
-    "S&H Agit",
-    "Resonance Agit",
-    "Stereo Agit",
-    "Agitation 2 Ampl",
-    "Agitation 3 Ampl",
-    "Agitation 4 Ampl",
-    "Agitation 2 Speed",
-    "Agitation 3 Speed",
-    "Agitation 4 Speed"
-};
+using K = Kelvane;
+using P = KelvaneParams;
+using R = ParameterRow;
+using Bank = KelvanePresetBank;
 
-constexpr size_t textSize = 18;
-
-bool isAmplitudeRow (int index)
+float percentNumberFromText (const char* text) noexcept
 {
-    return index == Kelvane::agitation1AmplIndex || (index >= Kelvane::agitation2AmplIndex && index <= Kelvane::agitation4AmplIndex);
+    return parseFloat (text) / 100.0f;
 }
 
-bool isSpeedRow (int index)
+void widthToText (float x, char* text, size_t textSize) noexcept
 {
-    return index == Kelvane::agitation1SpeedIndex || (index >= Kelvane::agitation2SpeedIndex && index <= Kelvane::agitation4SpeedIndex);
+    formatFloat (text, textSize, "%5.3f", x);
 }
 
-bool isSelectorRow (int index)
+void resonanceToText (float x, char* text, size_t textSize) noexcept
 {
-    return index >= Kelvane::lowAgitIndex && index <= Kelvane::stereoAgitIndex;
+    formatFloat (text, textSize, "%4.2f", x);
 }
 
-bool isFrequencyRow (int index)
+// The current Gain at its floor reads "-96"; a host's text of it, "-INF".
+void gainToCurrentText (float x, char* text, size_t textSize) noexcept
 {
-    return index == Kelvane::lowIndex || index == Kelvane::highIndex || index == Kelvane::centerIndex;
+    if (x == 0.0f)
+        std::snprintf (text, textSize, "%s", "-96");
+    else
+        P::gainToText (x, text, textSize);
 }
 
-// The texts of the defaults, read through each row's own text rule.
-constexpr const char* defaultTexts[] = {
-    nullptr,
-    nullptr,
-    nullptr,
-    "   0",
-    " 100",
-    "  215",
-    " 5413",
-    nullptr,
-    nullptr,
-    " 100",
-    "0",
-    "0",
-    "22",
-    "0.32",
-    "band-pass",
-    "100"
-};
+// The host's text of Random and S&H Rate keeps four characters: "1.00", else ".076".
+void randomAmountToHostText (float x, char* text, size_t textSize) noexcept
+{
+    char full[16];
+    P::randomAmountToText (x, full, sizeof (full));
+    std::snprintf (text, textSize, "%s", std::strcmp (full, "1.000") == 0 ? "1.00" : full + 1);
+}
+
+void typeToText (float x, char* text, size_t textSize) noexcept
+{
+    std::snprintf (text, textSize, "%s", P::typeName (x));
+}
+
+// A MIDI note as its frequency on the scale of Low, High and Center.
+float noteToFrequencyValue (int note)
+{
+    return P::frequencyToValue ((float) (440.0 * std::exp2 ((note - 69) / 12.0)));
+}
+
+R frequencyRow (const juce::String& name)
+{
+    return R::continuous (name, P::frequencyToText, P::textToFrequency).midiBy (noteToFrequencyValue);
+}
+
+R percentRow (const juce::String& name, RowReader reader)
+{
+    return R::continuous (name, percentToText, reader).steppedBy (P::stepHundredUp, P::stepHundredDown, textToPercent);
+}
+
+R randomAmountRow (const juce::String& name)
+{
+    return R::continuous (name, randomAmountToHostText, P::textToRandomAmount).currentTextBy (P::randomAmountToText).steppedBy (P::stepRandomUp, P::stepRandomDown).defaultsTo ([]
+                                                                                                                                                                                { return P::textToRandomAmount ("0"); });
+}
+
+// The defaults are texts of the rows' own units.
+float lowDefault() { return P::textToFrequency ("  215"); }
+float highDefault() { return P::textToFrequency (" 5413"); }
+
+constexpr size_t bankAgitation (size_t field) { return offsetof (Bank, agitation) + field; }
 } // namespace
 
 //==============================================================================
-int Kelvane::agitationGeneratorOf (int index) noexcept
+ParameterRows Kelvane::makeParameterRows()
 {
-    if (index == agitation1AmplIndex || index == agitation1SpeedIndex)
-        return 0;
+    // Texts that a row does not read leave its value as it is.
+    ParameterRows rows (ParameterRows::UnreadText::currentValue);
 
-    return isAmplitudeRow (index) ? index - agitation2AmplIndex + 1 : index - agitation2SpeedIndex + 1;
+    rows.add (R::preset().meta().readBy (ParameterRows::presetFromText));
+    rows.add (R::superSlider().meta().readBy (P::textToSuperSlider).storedInBankAt (offsetof (Bank, superSlider)));
+    rows.add (R::interSpeed (1.0f / 15.0f).syncTextForEveryValue().storedInBankAt (offsetof (Bank, interSpeed)));
+    rows.add (R::continuous ("Gain", P::gainToText, textToLevel).zeroText ("-INF").currentTextBy (gainToCurrentText).steppedBy (stepLevelUp, stepLevelDown).defaultsTo ([]
+                                                                                                                                                                        { return textToLevel ("   0"); }));
+    rows.add (percentRow ("Mix", percentNumberFromText).defaultsTo ([]
+                                                                    { return percentNumberFromText (" 100"); }));
+    rows.add (frequencyRow ("Low").meta().steppedBy (P::stepFrequencyUp, P::stepFrequencyDown).defaultsTo (lowDefault));
+    rows.add (frequencyRow ("High").meta().steppedBy (P::stepFrequencyUp, P::stepFrequencyDown).defaultsTo (highDefault));
+    rows.add (frequencyRow ("Center").currentTextBy (nullptr).defaultsTo ([]
+                                                                          { return (lowDefault() + highDefault()) / 2.0f; }));
+    rows.add (R::continuous ("Width", widthToText, ParameterRows::numberFromText).currentTextBy (nullptr).defaultsTo ([]
+                                                                                                                      { return highDefault() - lowDefault(); }));
+    rows.add (R::continuous ("Distribution Curve", P::curveToText, P::textToCurve).steppedBy (P::stepCurveUp, P::stepCurveDown).defaultsTo ([]
+                                                                                                                                            { return P::textToCurve (" 100"); }));
+    rows.add (randomAmountRow ("Random"));
+    rows.add (randomAmountRow ("S&H Rate"));
+
+    // A text without a leading count keeps the value (getParameterValueFromText).
+    rows.add (R::continuous ("Nr of Filters", P::filterCountToText, P::textToFilterCount).steppedBy (P::stepFilterCountUp, P::stepFilterCountDown).defaultsTo ([]
+                                                                                                                                                               { return P::textToFilterCount ("22"); }));
+    rows.add (R::continuous ("Resonance", resonanceToText, textToUnit).steppedBy (P::stepResonanceUp, P::stepResonanceDown).defaultsTo ([]
+                                                                                                                                        { return textToUnit ("0.32"); }));
+    rows.add (R::continuous ("Type", typeToText, P::textToType).steppedBy (P::stepTypeUp, P::stepTypeDown).defaultsTo ([]
+                                                                                                                       { return P::textToType ("band-pass"); }));
+    rows.add (percentRow ("Stereo", textToPercent).defaultsTo ([]
+                                                               { return textToPercent ("100"); }));
+    rows.add (R::loadSpeed().storedInBankAt (offsetof (Bank, loadSpeed)));
+    rows.addFirstGenerator (bankAgitation (offsetof (KelvaneAgitationFields, amplitude1)), bankAgitation (offsetof (KelvaneAgitationFields, speed1)));
+    rows.add (R::agitationSwitch ("off", "on", SwitchTextRule::offAtZero).storedInBankAt (bankAgitation (offsetof (KelvaneAgitationFields, switchValue))));
+
+    // The selectors, each named after the row it agitates.
+    rows.addSelectors ({ { "Low Agit", lowIndex },
+                         { "High Agit", highIndex },
+                         { "Gain Agit", gainIndex },
+                         { "Mix Agit", mixIndex },
+                         { "Filters Agit", filtersIndex },
+                         { "Distribution Agit", distributionIndex },
+                         { "Random Agit", randomIndex },
+                         { "S&H Agit", sampleHoldIndex },
+                         { "Resonance Agit", resonanceIndex },
+                         { "Stereo Agit", stereoIndex } },
+                       bankAgitation (offsetof (KelvaneAgitationFields, selectors)),
+                       true);
+
+    rows.addLaterGenerators (bankAgitation (offsetof (KelvaneAgitationFields, amplitudes)), bankAgitation (offsetof (KelvaneAgitationFields, speeds)));
+    jassert (rows.size() == numParameters);
+    return rows;
 }
 
-juce::String Kelvane::getParameterDisplayName (int index)
+float Kelvane::getParameterValueFromText (int index, const juce::String& text)
 {
-    return index >= 0 && index < numParameters ? parameterNames[index] : "";
+    if (index == filtersIndex && ! P::beginsWithInteger (text.toRawUTF8()))
+        return getParameterValue (index);
+
+    return MyEffect::getParameterValueFromText (index, text);
 }
 
-bool Kelvane::isDiscreteParameter (int index)
-{
-    return index == presetIndex || index == loadSpeedIndex || index == agitationIndex || isSelectorRow (index);
-}
-
-int Kelvane::getNumStepsOfParameter (int index)
-{
-    if (index == presetIndex)
-        return 16;
-
-    if (index == loadSpeedIndex || index == agitationIndex)
-        return 2;
-
-    return isSelectorRow (index) ? 8 : 1024;
-}
-
-bool Kelvane::isParameterMeta (int index)
-{
-    return index == presetIndex || index == superSliderIndex || index == lowIndex || index == highIndex;
-}
-
-float Kelvane::getParameterDefault (int index)
+float Kelvane::getOwnParameterValue (int index)
 {
     switch (index)
     {
-        case interSpeedIndex:
-            return 1.0f / 15.0f;
-        case centerIndex:
-            return (getParameterDefault (lowIndex) + getParameterDefault (highIndex)) / 2.0f;
-        case widthIndex:
-            return getParameterDefault (highIndex) - getParameterDefault (lowIndex);
-        default:
-            break;
-    }
-
-    if (index < 0 || index >= (int) std::size (defaultTexts) || defaultTexts[index] == nullptr)
-        return 0.0f;
-
-    return getParameterValueFromText (index, defaultTexts[index]);
-}
-
-float Kelvane::getParameterValue (int index)
-{
-    if (isAmplitudeRow (index))
-        return agitationAmounts[agitationGeneratorOf (index)];
-
-    if (isSpeedRow (index))
-        return agitationSpeeds[agitationGeneratorOf (index)];
-
-    if (isSelectorRow (index))
-        return agitationSelectors[(size_t) (index - lowAgitIndex)];
-
-    switch (index)
-    {
-        case presetIndex:
-            return presetValue;
-        case superSliderIndex:
-            return superSlider;
-        case interSpeedIndex:
-            return interSpeed;
         case gainIndex:
             return gain;
         case mixIndex:
@@ -190,154 +178,7 @@ float Kelvane::getParameterValue (int index)
             return type;
         case stereoIndex:
             return stereo;
-        case loadSpeedIndex:
-            return loadSpeed ? 1.0f : 0.0f;
-        case agitationIndex:
-            return agitationSwitch;
         default:
             return 0.0f;
-    }
-}
-
-//==============================================================================
-juce::String Kelvane::getParameterValueText (int index)
-{
-    char text[textSize];
-
-    // Tempo-synchronised rows show their note length.
-    if ((index == interSpeedIndex || isSpeedRow (index)) && isSyncOn (index))
-    {
-        getSyncText (index, text, sizeof (text));
-        return text;
-    }
-
-    switch (index)
-    {
-        case gainIndex:
-            return gain == 0.0f ? juce::String ("-96") : getTextForParameterValue (index, gain, 64);
-        case randomIndex:
-            return valueTextOf (KelvaneParams::randomAmountToText, randomValue);
-        case sampleHoldIndex:
-            return valueTextOf (KelvaneParams::randomAmountToText, sampleHoldRate);
-        case loadSpeedIndex:
-            return loadSpeed ? "on" : "off";
-        case agitationIndex:
-            return agitationOn ? "on" : "off";
-        case centerIndex:
-        case widthIndex:
-            return " ";
-        default:
-            return index >= 0 && index < numParameters ? getTextForParameterValue (index, getParameterValue (index), 64) : " ";
-    }
-}
-
-juce::String Kelvane::getTextForParameterValue (int index, float x, int maxLength)
-{
-    char text[textSize];
-
-    if (isFrequencyRow (index))
-        return valueTextOf (KelvaneParams::frequencyToText, x);
-
-    if (isAmplitudeRow (index))
-        return valueTextOf (agitationAmountToText, x);
-
-    if (isSpeedRow (index))
-        return valueTextOf (agitationSpeedToText, x);
-
-    if (isSelectorRow (index))
-    {
-        agitationSelectorToText (x, text, juce::jmin (maxLength, 64));
-        return text;
-    }
-
-    switch (index)
-    {
-        case presetIndex:
-            return formattedValueText ("%2.0f", 15.0f * x + 1.0f);
-        case superSliderIndex:
-            getSuperSliderText (x, text, sizeof (text));
-            return text;
-        case interSpeedIndex:
-            if (isSyncOn (index))
-            {
-                getSyncText (index, text, sizeof (text));
-                return text;
-            }
-
-            return valueTextOf (interpolationTimeToText, x);
-        case gainIndex:
-            return x == 0.0f ? juce::String ("-INF") : valueTextOf (KelvaneParams::gainToText, x);
-        case mixIndex:
-        case stereoIndex:
-            return formattedValueText ("%3.0f %%", 100.0f * x);
-        case widthIndex:
-            return formattedValueText ("%5.3f", x);
-        case distributionIndex:
-            return valueTextOf (KelvaneParams::curveToText, x);
-        case randomIndex:
-        case sampleHoldIndex:
-        {
-            // The host's text keeps four characters: "1.00", else ".076".
-            const auto full = valueTextOf (KelvaneParams::randomAmountToText, x);
-            return full == "1.000" ? juce::String ("1.00") : full.substring (1);
-        }
-        case filtersIndex:
-            return valueTextOf (KelvaneParams::filterCountToText, x);
-        case resonanceIndex:
-            return formattedValueText ("%4.2f", x);
-        case typeIndex:
-            return KelvaneParams::typeName (x);
-        case loadSpeedIndex:
-            return x >= 0.5f ? "on" : "off";
-        case agitationIndex:
-            return x == 0.0f ? "off" : "on";
-        default:
-            return " ";
-    }
-}
-
-float Kelvane::getParameterValueFromText (int index, const juce::String& string)
-{
-    const auto* text = string.toRawUTF8();
-
-    if (isFrequencyRow (index))
-        return KelvaneParams::textToFrequency (text);
-
-    if (isAmplitudeRow (index))
-        return textToAgitationAmount (text);
-
-    if (isSpeedRow (index))
-        return textToAgitationSpeed (text);
-
-    switch (index)
-    {
-        case presetIndex:
-            return (parseFloat (text) - 1.0f) / 15.0f;
-        case superSliderIndex:
-            return KelvaneParams::textToSuperSlider (text);
-        case interSpeedIndex:
-            return textToInterpolationTime (text);
-        case gainIndex: // the hosts' text for 0, "-INF", reads back as 0 rather than as 0 dB
-            return string.trimStart().startsWithIgnoreCase ("-inf") ? 0.0f : textToLevel (text);
-        case mixIndex:
-            return parseFloat (text) / 100.0f;
-        case widthIndex:
-            return parseFloat (text);
-        case distributionIndex:
-            return KelvaneParams::textToCurve (text);
-        case randomIndex:
-        case sampleHoldIndex:
-            return KelvaneParams::textToRandomAmount (text);
-        case filtersIndex:
-            return KelvaneParams::beginsWithInteger (text) ? KelvaneParams::textToFilterCount (text) : getParameterValue (index);
-        case resonanceIndex:
-            return textToUnit (text);
-        case typeIndex:
-            return KelvaneParams::textToType (text);
-        case stereoIndex:
-            return textToPercent (text);
-        default:
-            // The switches and the selectors read no text: they keep their value.
-            return getParameterValue (index);
     }
 }

@@ -14,9 +14,6 @@
 
 namespace
 {
-// Rows whose values can follow the host tempo, in every bank and preset.
-constexpr int syncableRows[] = { Kelvane::interSpeedIndex, Kelvane::agitation1SpeedIndex, Kelvane::agitation2SpeedIndex, Kelvane::agitation3SpeedIndex, Kelvane::agitation4SpeedIndex };
-
 // The rows whose sync records the super-slider takes from the nearer preset.
 constexpr int superSliderSyncRows[] = { Kelvane::agitation1SpeedIndex, Kelvane::agitation2SpeedIndex, Kelvane::agitation3SpeedIndex, Kelvane::agitation4SpeedIndex };
 
@@ -72,7 +69,7 @@ void forEachRandomisedValue (KelvaneShapeFields& s, Change&& change)
 } // namespace
 
 //==============================================================================
-PresetLayout Kelvane::makePresetLayout()
+PresetLayout Kelvane::makePresetLayout (const ParameterRows& rows)
 {
     PresetLayout layout;
 
@@ -103,16 +100,17 @@ PresetLayout Kelvane::makePresetLayout()
     for (const auto& [offset, row] : shape)
         layout.presetFields.push_back ({ shapeWord (presetShape, offset), row, false, { -1, -1 } });
 
+    // In the order a preset applies them: the amplitudes, the speeds, the switch.
     const std::pair<size_t, int> agitation[] = {
         { offsetof (KelvaneAgitationFields, amplitude1), agitation1AmplIndex },
-        { offsetof (KelvaneAgitationFields, speed1), agitation1SpeedIndex },
-        { offsetof (KelvaneAgitationFields, switchValue), agitationIndex },
         { offsetof (KelvaneAgitationFields, amplitudes) + 0, agitation2AmplIndex },
         { offsetof (KelvaneAgitationFields, amplitudes) + 4, agitation3AmplIndex },
         { offsetof (KelvaneAgitationFields, amplitudes) + 8, agitation4AmplIndex },
+        { offsetof (KelvaneAgitationFields, speed1), agitation1SpeedIndex },
         { offsetof (KelvaneAgitationFields, speeds) + 0, agitation2SpeedIndex },
         { offsetof (KelvaneAgitationFields, speeds) + 4, agitation3SpeedIndex },
         { offsetof (KelvaneAgitationFields, speeds) + 8, agitation4SpeedIndex },
+        { offsetof (KelvaneAgitationFields, switchValue), agitationIndex },
     };
 
     layout.presetFields.push_back ({ (int) offsetof (KelvanePreset, mix), mixIndex, false, { -1, -1 } });
@@ -147,7 +145,7 @@ PresetLayout Kelvane::makePresetLayout()
     layout.bankSlotsOffset = (int) offsetof (KelvanePresetBank, superPresetSlots);
     layout.bankSuperSliderOffset = (int) offsetof (KelvanePresetBank, superSlider);
     layout.bankSyncOffset = (int) offsetof (KelvanePresetBank, syncRecords);
-    layout.syncableParameters.assign (std::begin (syncableRows), std::end (syncableRows));
+    layout.syncableParameters = rows.syncableRows();
     layout.superSliderSyncParameters.assign (std::begin (superSliderSyncRows), std::end (superSliderSyncRows));
     layout.loadSpeedParameter = loadSpeedIndex;
     layout.randomPresets = true;
@@ -200,10 +198,7 @@ void Kelvane::initialiseFactoryPreset (int preset, uint8_t* record)
 
     p.mix = 1.0f;
     p.interSpeed = defaultInterSpeed;
-    resetSyncRecords (p.syncRecords);
-
-    for (auto index : syncableRows)
-        setSyncable (index, p.syncRecords, true);
+    resetSyncRecordsForLayout (p.syncRecords);
 
     writeRecord (record, p);
 }
@@ -221,42 +216,12 @@ uint8_t* Kelvane::getPresetBankData (int bank)
 //==============================================================================
 void Kelvane::applyPresetValues (const uint8_t* record)
 {
+    // Low and High first, each compared with its new partner; the framework
+    // then applies every field in layout order.
     const auto p = readRecord<KelvanePreset> (record);
-    const auto& s = p.shape;
-    const auto& a = p.agitation;
-
-    // Low and High first, each compared with its new partner.
     low = clamp01 (p.low);
     high = clamp01 (p.high);
-    setParameterValue (lowIndex, low);
-    setParameterValue (highIndex, high);
-
-    const std::pair<int, float> rows[] = {
-        { distributionIndex, s.distribution },
-        { randomIndex, s.random },
-        { sampleHoldIndex, s.sampleHoldRate },
-        { resonanceIndex, s.resonance },
-        { typeIndex, s.type },
-        { filtersIndex, s.filters },
-        { stereoIndex, s.stereo },
-        { gainIndex, s.gain },
-        { mixIndex, p.mix },
-        { agitation1AmplIndex, a.amplitude1 },
-        { agitation2AmplIndex, a.amplitudes[0] },
-        { agitation3AmplIndex, a.amplitudes[1] },
-        { agitation4AmplIndex, a.amplitudes[2] },
-        { agitation1SpeedIndex, a.speed1 },
-        { agitation2SpeedIndex, a.speeds[0] },
-        { agitation3SpeedIndex, a.speeds[1] },
-        { agitation4SpeedIndex, a.speeds[2] },
-        { agitationIndex, a.switchValue },
-    };
-
-    for (const auto& [index, value] : rows)
-        setParameterValue (index, clamp01 (value));
-
-    for (int k = 0; k < numSelectors; ++k)
-        setParameterValue (lowAgitIndex + k, clamp01 (a.selectors[k]));
+    MyEffect::applyPresetValues (record);
 }
 
 void Kelvane::applyBankValues (const uint8_t* bytes)

@@ -7,6 +7,7 @@
 #include "LorimetEditor.h"
 #include "LorimetParams.h"
 #include "LorimetRows.h"
+#include "effect/AaxPluginIds.h"
 #include "effect/MainBusLayouts.h"
 #include "values/ValueHelpers.h"
 
@@ -52,15 +53,7 @@ bool Lorimet::isBusesLayoutSupported (const BusesLayout& layouts) const
 
 juce::int32 Lorimet::aaxPluginIdFor (const juce::AudioChannelSet& input, bool audioSuite) noexcept
 {
-    switch (input.size())
-    {
-        case 1:
-            return audioSuite ? fourCharCode ("lmAM") : fourCharCode ("lm M");
-        case 2:
-            return audioSuite ? fourCharCode ("lmAS") : fourCharCode ("lm S");
-        default:
-            return fourCharCode ("unkw");
-    }
+    return aaxPluginIdForInput (input, audioSuite, { fourCharCode ("lm M"), fourCharCode ("lmAM"), fourCharCode ("lm S"), fourCharCode ("lmAS") });
 }
 
 juce::int32 Lorimet::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& input,
@@ -92,8 +85,7 @@ void Lorimet::prepareToPlay (double newSampleRate, int maximumBlockSize)
     for (auto& c : channels)
         c.setMaxIndex (maxIndex);
 
-    numInputs = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
-    numOutputs = getBusCount (false) > 0 ? getChannelCountOfBus (false, 0) : 0;
+    takeMainBusChannelCounts();
     path.clearStates();
 }
 
@@ -113,7 +105,7 @@ void Lorimet::processEffectBlock (juce::AudioBuffer<float>& buffer)
 //==============================================================================
 LorimetPresetBank& Lorimet::getCurrentBankRecord() noexcept
 {
-    return presetBanks[(size_t) juce::jlimit (0, numBanks - 1, (int) currentBank)];
+    return currentBankOf (presetBanks);
 }
 
 void Lorimet::setOwnParameterValue (int index, float x)

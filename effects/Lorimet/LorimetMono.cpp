@@ -69,8 +69,7 @@ void LorimetMono::prepareToPlay (double newSampleRate, int maximumBlockSize)
     // The index targets follow the new top index at once.
     channel.setMaxIndex (maxIndex);
 
-    numInputs = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
-    numOutputs = getBusCount (false) > 0 ? getChannelCountOfBus (false, 0) : 0;
+    takeMainBusChannelCounts();
     path.clearStates();
 }
 
@@ -90,7 +89,7 @@ void LorimetMono::processEffectBlock (juce::AudioBuffer<float>& buffer)
 //==============================================================================
 LorimetMonoPresetBank& LorimetMono::getCurrentBankRecord() noexcept
 {
-    return presetBanks[(size_t) juce::jlimit (0, numBanks - 1, (int) currentBank)];
+    return currentBankOf (presetBanks);
 }
 
 void LorimetMono::setOwnParameterValue (int index, float x)

@@ -7,21 +7,6 @@
 #include "PelmoraParams.h"
 #include "values/ValueHelpers.h"
 
-namespace
-{
-// The row that each agitation selector (rows 27 to 43) agitates: 3 to 19.
-constexpr int selectorTarget (int selector) noexcept
-{
-    return Pelmora::transpose1Index + selector;
-}
-
-// Sound values from outside the table (OSC, a chunk, agitation) may be anything.
-float finiteOrZero (float v) noexcept
-{
-    return std::isfinite (v) ? v : 0.0f;
-}
-} // namespace
-
 //==============================================================================
 Pelmora::Pelmora()
     : MyEffect (BusesProperties()
@@ -33,29 +18,16 @@ Pelmora::Pelmora()
 
     numPresetBanks = numBanks;
     presetBanks.resize ((size_t) numBanks);
-    createParameterTable (numParameters);
-    setPresetLayout (makePresetLayout());
+    createParameterTable (makeParameterRows());
+    setPresetLayout (makePresetLayout (*getParameterRows()));
 
     for (auto& bank : presetBanks)
         initialiseBank (bank);
 
-    initialiseAllPresets();
-    interpolationRate = 1.0f;
-
-    for (int k = 0; k < 8; ++k)
-        superPresetPositions[k] = (float) k / 7.0f;
-
-    superSliderActive = true;
-
     for (int i = 0; i < numParameters; ++i)
         values[(size_t) i] = getParameterDefault (i);
 
-    resetMidiBindings();
-
-    // The live sync table starts as bank 0's, so that the switch to bank 0
-    // stores nothing foreign into it.
-    setSyncRecords (presetBanks[0].syncRecords);
-    setCurrentProgram (0);
+    startWithFirstBank();
 
     // The preset of the slot at position 0 applies.
     setParameterValue (superSliderIndex, 0.0f);
@@ -119,11 +91,10 @@ void Pelmora::prepareToPlay (double newSampleRate, int maximumBlockSize)
     sampleRate = plausibleSampleRate (newSampleRate, 22000.0);
     setGlobalSampleRate ((int) sampleRate);
 
-    numInputs = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
-    numOutputs = getBusCount (false) > 0 ? getChannelCountOfBus (false, 0) : 0;
+    takeMainBusChannelCounts();
 
+    // Silent lines, of the length for the rate.
     allocateDelayLines (sampleRate);
-    engine.clearLines();
 
     // The targets in samples follow the new rate and line length.
     updateDelayTarget (0);
@@ -133,7 +104,14 @@ void Pelmora::prepareToPlay (double newSampleRate, int maximumBlockSize)
 
 void Pelmora::allocateDelayLines (double rate)
 {
-    engine.allocate (PelmoraEngine::lineLengthFor (rate));
+    auto lines = PelmoraEngine::makeLines (PelmoraEngine::lineLengthFor (rate));
+
+    {
+        // The host processes under this lock: no block sees the swap half
+        // done or reads a line being freed. The old lines go after it.
+        const juce::ScopedLock sl (getCallbackLock());
+        engine.swapLines (lines);
+    }
 }
 
 float Pelmora::getDelayRangeMs() const noexcept
@@ -172,25 +150,7 @@ void Pelmora::processEffectBlock (juce::AudioBuffer<float>& buffer)
 //==============================================================================
 PelmoraPresetBank& Pelmora::getCurrentBankRecord() noexcept
 {
-    return presetBanks[(size_t) juce::jlimit (0, numBanks - 1, (int) currentBank)];
-}
-
-int Pelmora::agitationGeneratorOf (int index) noexcept
-{
-    switch (index)
-    {
-        case agitation2AmplIndex:
-        case agitation2SpeedIndex:
-            return 1;
-        case agitation3AmplIndex:
-        case agitation3SpeedIndex:
-            return 2;
-        case agitation4AmplIndex:
-        case agitation4SpeedIndex:
-            return 3;
-        default:
-            return 0;
-    }
+    return currentBankOf (presetBanks);
 }
 
 float* Pelmora::bankFieldOf (PelmoraPresetBank& bank, int index) noexcept
@@ -202,46 +162,11 @@ float* Pelmora::bankFieldOf (PelmoraPresetBank& bank, int index) noexcept
     if (index >= transpose1Index && index <= pitchDetectorIndex)
         return &(bank.sound.*soundFields[index - transpose1Index]);
 
-    if (index >= transpose1AgitIndex && index <= windowAgitIndex)
-        return &bank.selectors[index - transpose1AgitIndex];
-
-    switch (index)
-    {
-        case superSliderIndex:
-            return &bank.superSlider;
-        case interSpeedIndex:
-            return &bank.interSpeed;
-        case waveformIndex:
-            return &bank.sound.waveform;
-        case agitation1AmplIndex:
-            return &bank.agitationAmplitude1;
-        case agitation1SpeedIndex:
-            return &bank.agitationSpeed1;
-        case agitationIndex:
-            return &bank.agitationSwitch;
-        case agitation2AmplIndex:
-        case agitation3AmplIndex:
-        case agitation4AmplIndex:
-            return &bank.agitationAmplitudes[agitationGeneratorOf (index) - 1];
-        case agitation2SpeedIndex:
-        case agitation3SpeedIndex:
-        case agitation4SpeedIndex:
-            return &bank.agitationSpeeds[agitationGeneratorOf (index) - 1];
-        default:
-            return nullptr;
-    }
+    return index == waveformIndex ? &bank.sound.waveform : nullptr;
 }
 
-void Pelmora::setParameterValue (int index, float x)
+void Pelmora::setOwnParameterValue (int index, float x)
 {
-    markParameterEdited (index, true);
-
-    if (index < 0 || index >= numParameters)
-    {
-        requestChangeNotification();
-        return;
-    }
-
     auto& bank = getCurrentBankRecord();
 
     // Most rows keep the value, copy it into the current bank and restart
@@ -260,26 +185,8 @@ void Pelmora::setParameterValue (int index, float x)
         restartAgitationOf (index);
     };
 
-    // Hosts, widgets, chunks and OSC keep values in 0 … 1; a call from
-    // elsewhere must not drive the voices past their bounds.
-    x = juce::jlimit (0.0f, 1.0f, finiteOrZero (x));
-
     switch (index)
     {
-        case presetIndex:
-            values[(size_t) index] = x;
-            selectPresetFromParameter (x);
-            break;
-
-        case superSliderIndex:
-            store (x);
-            moveSuperSlider (x);
-            break;
-
-        case interSpeedIndex:
-            store (setInterSpeed (x));
-            break;
-
         case transpose1Index:
         case transpose2Index:
             storeAndRestart (x);
@@ -373,46 +280,14 @@ void Pelmora::setParameterValue (int index, float x)
             break;
         }
 
-        case loadSpeedIndex:
-            loadSpeed = x >= 0.5f;
-            bank.loadSpeed = loadSpeed ? 1 : 0;
-            break;
-
-        case agitation1AmplIndex:
-        case agitation2AmplIndex:
-        case agitation3AmplIndex:
-        case agitation4AmplIndex:
-            setAgitationAmount (agitationGeneratorOf (index), x);
-            *bankFieldOf (bank, index) = agitationAmounts[agitationGeneratorOf (index)];
-            break;
-
-        case agitation1SpeedIndex:
-        case agitation2SpeedIndex:
-        case agitation3SpeedIndex:
-        case agitation4SpeedIndex:
-            *bankFieldOf (bank, index) = setAgitationSpeed (agitationGeneratorOf (index), index, x);
-            break;
-
-        case agitationIndex:
-            // Kept in the bank too, so that a reloaded project agitates as it was saved.
-            setAgitationSwitch (x);
-            bank.agitationSwitch = x;
-            break;
-
         case waveformIndex:
             store (x);
             engine.setLfoTable (PelmoraParams::waveformTable (x));
             break;
 
-        default: // the agitation selectors
-        {
-            const auto selector = index - transpose1AgitIndex;
-            store (setAgitationSelector (selectorTarget (selector), index, x));
+        default:
             break;
-        }
     }
-
-    requestChangeNotification();
 }
 
 void Pelmora::setTranspositions (float first, float second, bool deriveCentreAndSpread)
@@ -484,9 +359,6 @@ bool Pelmora::valueToSyncNumber (int index, float value, float& number)
 {
     switch (index)
     {
-        case interSpeedIndex:
-            number = interpolationTimeShown (value);
-            return true;
         case delay1Index:
         case delay2Index:
             number = PelmoraParams::delayShownMs (value, getDelayRangeMs());
@@ -495,14 +367,8 @@ bool Pelmora::valueToSyncNumber (int index, float value, float& number)
         case randomFrequencyIndex:
             number = shownWithDecimals (PelmoraParams::modulationFrequency (value), 2);
             return true;
-        case agitation1SpeedIndex:
-        case agitation2SpeedIndex:
-        case agitation3SpeedIndex:
-        case agitation4SpeedIndex:
-            number = agitationSpeedShown (value);
-            return true;
         default:
-            return false;
+            return MyEffect::valueToSyncNumber (index, value, number);
     }
 }
 
@@ -513,9 +379,6 @@ bool Pelmora::syncNumberToValue (int index, float number, float& value)
 
     switch (index)
     {
-        case interSpeedIndex:
-            value = secondsToInterpolationTime (n);
-            return true;
         case delay1Index:
         case delay2Index:
             value = PelmoraParams::delayFromMs (n, getDelayRangeMs());
@@ -524,13 +387,7 @@ bool Pelmora::syncNumberToValue (int index, float number, float& value)
         case randomFrequencyIndex:
             value = PelmoraParams::frequencyToModulationValue (n);
             return true;
-        case agitation1SpeedIndex:
-        case agitation2SpeedIndex:
-        case agitation3SpeedIndex:
-        case agitation4SpeedIndex:
-            value = secondsToAgitationSpeed (n);
-            return true;
         default:
-            return false;
+            return MyEffect::syncNumberToValue (index, number, value);
     }
 }

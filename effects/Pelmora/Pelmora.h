@@ -7,6 +7,7 @@
 #include "PelmoraEngine.h"
 #include "PelmoraPresetBank.h"
 #include "effect/MyEffect.h"
+#include "parameters/ParameterRows.h"
 #include "state/FourCharCode.h"
 
 /** The feedback pitch shifter: two read voices over circular delay lines,
@@ -92,21 +93,23 @@ public:
     // MyEffect: the signal path.
     void processEffectBlock (juce::AudioBuffer<float>& buffer) override;
 
-    // MyEffect: the parameter table.
+    // MyEffect: the parameter table, as rows; the rows of its own.
+    static ParameterRows makeParameterRows();
+    void setOwnParameterValue (int index, float value) override;
+    float getOwnParameterValue (int index) override;
+
+    /** "Modulation Waveform" has five steps. */
     bool isDiscreteParameter (int index) override;
     int getNumStepsOfParameter (int index) override;
+
+    /** The delays' texts follow this instance's range; the spread's current
+        text is that of the two shown transpositions; the waveform reads its
+        words. */
     juce::String getTextForParameterValue (int index, float value, int maxLength) override;
-    float getParameterValueFromText (int index, const juce::String& text) override;
     juce::String getParameterValueText (int index) override;
-    void setParameterValue (int index, float value) override;
-    float getParameterValue (int index) override;
-    juce::String getParameterDisplayName (int index) override;
-    bool isStatisticsParameter (int index) override;
-    float getParameterDefault (int index) override;
-    bool isParameterMeta (int index) override;
-    bool isPresetParameter (int index) override { return index == presetIndex; }
-    bool isSuperSliderParameter (int index) override { return index == superSliderIndex; }
-    bool isFirstAgitationControl (int index) override { return index == agitation1AmplIndex || index == agitation1SpeedIndex; }
+    float getParameterValueFromText (int index, const juce::String& text) override;
+
+    /** A note transposes by its distance from the reference note. */
     float midiValueToParameter (int index, int value, int reference) override;
 
     // MyEffect: presets and banks.
@@ -127,7 +130,6 @@ public:
 
     /** The older codes are taken in program chunks only. */
     bool acceptsPluginCode (int32_t code, bool wholeState) override;
-    void upgradeBank (uint8_t* bank, int version) override;
     int getOldFormatBankSize() override { return (int) sizeof (PelmoraOldBank); }
     bool convertOldFormatBank (const uint8_t* oldBank, uint8_t* bank) override;
 
@@ -149,8 +151,11 @@ public:
     juce::String getProductWord() override { return "Pelmora"; }
 
     //==============================================================================
-    /** Chooses the delay-line length for a rate and reallocates the lines
-        when it changes (processing stopped). */
+    /** Gives the signal path silent delay lines and period history of the
+        length for a rate: made here, swapped in under the host's callback
+        lock, and the old ones freed after it, so that a block running on
+        another thread never reads a line being replaced. A new length puts
+        the voices back to their starting geometry. Message thread. */
     virtual void allocateDelayLines (double rate);
 
     /** Draws random values into the target of a glide towards preset 14 (a
@@ -173,8 +178,7 @@ public:
     std::array<PelmoraPreset, 16> livePresets;
 
 private:
-    static int agitationGeneratorOf (int index) noexcept;
-    static PresetLayout makePresetLayout();
+    static PresetLayout makePresetLayout (const ParameterRows& rows);
 
     // A bank as a new instance holds it: the default values, slots 0 to 7,
     // the sync records and the name; its presets are left as they are.
@@ -188,10 +192,9 @@ private:
     std::atomic<bool> constructing { true };
     PelmoraEngine engine;
 
-    // The current values, normalised, of every row the effect keeps itself
-    // (the agitation amplitudes, speeds and switch live in the framework).
+    // The current values of its own rows, normalised, by index (the
+    // framework keeps those of its rows).
     std::array<std::atomic<float>, numParameters> values {};
-    std::atomic<bool> loadSpeed { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Pelmora)
 };

@@ -60,18 +60,6 @@ constexpr int valueRows[] = { 3, 4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
 constexpr juce::uint32 valuesColour = 0xffededed;
 constexpr juce::uint32 padColour = 0xff202423;
 
-MyMainComponent::SharedRows pelmoraRows()
-{
-    MyMainComponent::SharedRows shared;
-    shared.loadSpeed = P::loadSpeedIndex;
-    shared.agitation = P::agitationIndex;
-    shared.firstSelector = P::transpose1AgitIndex;
-    shared.numSelectors = P::numSelectors;
-    shared.amplitudes = { P::agitation1AmplIndex, P::agitation2AmplIndex, P::agitation3AmplIndex, P::agitation4AmplIndex };
-    shared.speeds = { P::agitation1SpeedIndex, P::agitation2SpeedIndex, P::agitation3SpeedIndex, P::agitation4SpeedIndex };
-    return shared;
-}
-
 // The nearest integer of a single-precision product, halves to even.
 int nearest (float factor, int value)
 {
@@ -113,7 +101,7 @@ void PelmoraComponent::makeRowCaption (int parameter)
 }
 
 PelmoraComponent::PelmoraComponent (PelmoraEditor* ownerEditor)
-    : MyMainComponent (*ownerEditor, ownerEditor->getPelmora(), pelmoraRows(), ".pelmora"),
+    : MyMainComponent (*ownerEditor, ownerEditor->getPelmora(), ".pelmora"),
       pelmora (ownerEditor->getPelmora())
 {
     setName ("PelmoraComponent");
@@ -181,8 +169,6 @@ PelmoraComponent::PelmoraComponent (PelmoraEditor* ownerEditor)
     for (int table = 0; table < 5; ++table)
         waveformPopup->addItem (PelmoraParams::waveformName (table));
 
-    waveformPopup->addChangeListener (this);
-
     makeMidiButton();
     makeOscButton();
     makeUndoButton();
@@ -200,22 +186,24 @@ PelmoraComponent::PelmoraComponent (PelmoraEditor* ownerEditor)
     setSize (naturalWidth, naturalHeight);
     setAboutImage (aboutImage);
 
-    setControlDefaults();
-    refresh();
+    for (int row = firstRow; row <= lastRow; ++row)
+    {
+        bindSlider (sliderOf (row), row);
+        bindLabel (valueLabelOf (row), row);
+    }
+
+    bindPad (pad, P::transposeIndex, P::transposeDifferenceIndex);
+    bindSwitch (pitchDetectButton, P::pitchDetectorIndex);
+    bindPopup (waveformPopup, P::waveformIndex);
+
+    // The MIDI button shows the binding panel, learning, at a press.
+    midiButtonLearns = true;
+
+    setSliderDefaults();
+    refreshControls();
 }
 
 PelmoraComponent::~PelmoraComponent() = default;
-
-void PelmoraComponent::setControlDefaults()
-{
-    setSharedSliderDefaults();
-
-    for (int row = firstRow; row <= lastRow; ++row)
-        sliderOf (row)->defaultValue = effect.getParameterDefault (row);
-
-    pad->defaultX = effect.getParameterDefault (P::transposeIndex);
-    pad->defaultY = effect.getParameterDefault (P::transposeDifferenceIndex);
-}
 
 MyJuceSlider* PelmoraComponent::sliderOf (int parameter) const
 {
@@ -335,73 +323,4 @@ void PelmoraComponent::paint (juce::Graphics& g)
     g.fillRect (cadreLabel2->getBounds());
     g.setColour (juce::Colour (padColour));
     g.fillRect (pad->getBounds());
-}
-
-void PelmoraComponent::paintOverChildren (juce::Graphics& g)
-{
-    superSlider->paintFineDragLine (g);
-    interSpeedSlider->paintFineDragLine (g);
-
-    for (int row = firstRow; row <= lastRow; ++row)
-        sliderOf (row)->paintFineDragLine (g);
-
-    pad->paintFineDragLine (g, 0.0f, 0.0f);
-}
-
-//==============================================================================
-int PelmoraComponent::getWidgetParameter (const juce::Component* widget) const
-{
-    if (widget == nullptr)
-        return -1;
-
-    if (const auto shared = getSharedWidgetParameter (widget); shared >= 0)
-        return shared;
-
-    if (widget == pad)
-        return P::transposeIndex;
-
-    for (int row = firstRow; row <= lastRow; ++row)
-        if (widget == sliderOf (row) || widget == valueLabelOf (row))
-            return row;
-
-    return -1;
-}
-
-int PelmoraComponent::getControlParameterIndex (const juce::Component& widget) const
-{
-    int index = -1;
-
-    if (findSharedParameter (widget, index))
-        return index;
-
-    if (&widget == pitchDetectButton)
-        return P::pitchDetectorIndex;
-
-    if (&widget == waveformPopup)
-        return P::waveformIndex;
-
-    return getWidgetParameter (&widget);
-}
-
-void PelmoraComponent::highlightParameter (int index, bool on, int colourIndex)
-{
-    if (! highlightShared (index, on, colourIndex))
-    {
-        if (index == P::pitchDetectorIndex)
-        {
-            pitchDetectButton->setHighlight (on, colourIndex);
-        }
-        else if (index == P::waveformIndex)
-        {
-            waveformPopup->setHighlight (on, colourIndex);
-        }
-        else if (auto* slider = sliderOf (index))
-        {
-            slider->setHighlight (on, colourIndex);
-            valueLabelOf (index)->setHighlight (on, colourIndex);
-        }
-    }
-
-    // Transpose and Transpose Difference mark nothing: a repaint only.
-    repaint();
 }

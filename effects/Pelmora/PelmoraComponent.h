@@ -22,15 +22,17 @@ class PelmoraEditor;
     on the right, the presets and agitation at the right edge, the
     super-preset at the bottom.
 
-    Widgets report to this component, which turns what the user does into
-    parameter changes of the effect (bracketed by gestures); refresh after
-    each change message brings the controls whose parameters changed back to
-    the effect's values. The controls every effect has, and what they do,
-    come from MyMainComponent (its presetGrid, interSpeedSlider and
-    interSpeedLabel, depthKnob, depthLabel, speedKnob, speedLabel,
-    generatorSelector, midiPanel and oscPanel are this editor's presets,
-    interpolation time slider and value, agitation knobs, values and popup,
-    MIDI binding panel and OSC panel).
+    Its widgets are bound to their parameters, so MyMainComponent turns what
+    the user does into parameter changes of the effect (bracketed by
+    gestures) and follows the effect: refreshControls after each change
+    message brings the controls whose parameters changed back to the
+    effect's values. Of its own it shows the two transpositions with the
+    pad of their centre and spread, whose four parameters move together.
+    The controls every effect has come from MyMainComponent (its presetGrid,
+    interSpeedSlider and interSpeedLabel, depthKnob, depthLabel, speedKnob,
+    speedLabel, generatorSelector, midiPanel and oscPanel are this editor's
+    presets, interpolation time slider and value, agitation knobs, values
+    and popup, MIDI binding panel and OSC panel).
 
     Message thread only.
 */
@@ -44,22 +46,6 @@ public:
 
     explicit PelmoraComponent (PelmoraEditor* editor);
     ~PelmoraComponent() override;
-
-    /** Brings every control whose parameter is marked changed to the
-        effect's value, without notifications, and shows the preset states,
-        the glide, the super-preset slots, the undo state and an identify
-        request. */
-    void refresh();
-
-    /** Marks or unmarks the widgets of a parameter in highlight colour 0 … 3. */
-    void highlightParameter (int index, bool on, int colourIndex);
-
-    /** The parameter the host is told a widget stands for; -1 for any other component. */
-    int getControlParameterIndex (const juce::Component& widget) const;
-
-    /** The parameter a slider, knob, value label or the pad (its x
-        parameter) sets; -1 for any other component. */
-    int getWidgetParameter (const juce::Component* widget) const;
 
     /** The widgets of a parameter row 3 … 19; null for any other index. */
     MyJuceSlider* sliderOf (int parameter) const;
@@ -76,16 +62,8 @@ public:
 
     //==============================================================================
     void paint (juce::Graphics& g) override;
-    void paintOverChildren (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress&) override { return false; }
     void resized() override;
-
-    void sliderValueChanged (juce::Slider* slider) override;
-    void sliderDragStarted (juce::Slider* slider) override;
-    void sliderDragEnded (juce::Slider* slider) override;
-    void labelTextChanged (juce::Label* label) override;
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-    void buttonClicked (juce::Button* button) override;
 
     //==============================================================================
     // The pitch shifter's own widgets; owned by the component.
@@ -118,11 +96,8 @@ private:
     void makeRowCaption (int parameter);
     juce::Component* makeFrame (const char* name);
 
-    /** Copies the parameter defaults into the sliders' and the pad's reset values. */
-    void setControlDefaults();
-
-    /** Whether a value label shows (and a toggling click switches) tempo sync. */
-    bool showsSync (const MyJuceLabel* label) const;
+    /** The transpositions' rows and the pad: every flag of the four is taken. */
+    void refreshOwnControls() override;
 
     void layOutRow (int parameter, int x, int y, int captionWidth, int sliderX, int sliderWidth, int valueX, int valueWidth, int selectorX);
 

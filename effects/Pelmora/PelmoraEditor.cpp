@@ -2,7 +2,6 @@
 
 #include "Pelmora.h"
 #include "PelmoraParams.h"
-#include "values/ValueHelpers.h"
 
 PelmoraEditor::PelmoraEditor (Pelmora& effect)
     : MyEditor (effect),
@@ -32,74 +31,34 @@ void PelmoraEditor::highlightParameter (int index, bool on, int colourIndex)
 
 void PelmoraEditor::processorChanged (juce::ChangeBroadcaster*)
 {
-    mainComponent.refresh();
+    mainComponent.refreshControls();
 }
 
 void PelmoraEditor::stepParameterUp (int index)
 {
-    stepParameter (index, true);
+    if (! stepDelay (index, true))
+        MyEditor::stepParameterUp (index);
 }
 
 void PelmoraEditor::stepParameterDown (int index)
 {
-    stepParameter (index, false);
+    if (! stepDelay (index, false))
+        MyEditor::stepParameterDown (index);
 }
 
-void PelmoraEditor::stepParameter (int index, bool up)
+bool PelmoraEditor::stepDelay (int index, bool up)
 {
-    using P = Pelmora;
     using PP = PelmoraParams;
 
-    const auto step = [this, index, up] (const TextStepper& stepUp, const TextStepper& stepDown, const TextReader& reader)
-    { stepParameterText (index, up, up ? stepUp : stepDown, reader); };
+    if (index != Pelmora::delay1Index && index != Pelmora::delay2Index)
+        return false;
 
-    switch (index)
-    {
-        case P::interSpeedIndex:
-            return step (stepSecondsTenthUp, stepSecondsTenthDown, textToInterpolationTime);
-        case P::transpose1Index:
-        case P::transpose2Index:
-            return step (PP::stepTransposeUp, PP::stepTransposeDown, PP::textToTranspose);
-        case P::delay1Index:
-        case P::delay2Index:
-        {
-            // The delays' texts follow this instance's own range.
-            const auto range = pelmora.getDelayRangeMs();
-            return step ([range] (char* text, size_t size, bool coarse)
-                         { PP::stepDelayUp (text, size, coarse, range); },
-                         PP::stepDelayDown,
-                         [range] (const char* text)
-                         { return PP::textToDelay (text, range); });
-        }
-        case P::gain1Index:
-        case P::gain2Index:
-        case P::directIndex:
-            return step (PP::stepLevelGainUp, PP::stepLevelGainDown, PP::textToLevelGain);
-        case P::periodicFrequencyIndex:
-        case P::randomFrequencyIndex:
-            return step (PP::stepModulationFrequencyUp, PP::stepModulationFrequencyDown, PP::textToModulationFrequency);
-        case P::periodicPhaseIndex:
-            return step (PP::stepPhaseUp, PP::stepPhaseDown, PP::textToPhase);
-        case P::windowIndex:
-            return step (PP::stepWindowUp, PP::stepWindowDown, PP::textToWindow);
-        case P::periodicAmplitudeIndex:
-        case P::randomAmplitudeIndex:
-        case P::randomSmoothIndex:
-        case P::feedbackIndex:
-        case P::stereoIndex:
-        case P::xfadeIndex:
-            return step (stepPercentUp, stepPercentDown, textToPercent);
-        case P::agitation1AmplIndex:
-        case P::agitation2AmplIndex:
-        case P::agitation3AmplIndex:
-        case P::agitation4AmplIndex:
-            return step (stepPercentTenthUp, stepPercentTenthDown, textToAgitationAmount);
-        case P::agitation1SpeedIndex:
-        case P::agitation2SpeedIndex:
-        case P::agitation3SpeedIndex:
-        case P::agitation4SpeedIndex:
-            return step (stepSecondsHundredthUp, stepSecondsHundredthDown, textToAgitationSpeed);
-        default:
-            return; // no value label steps the others
-    }
+    // The delays' texts follow this instance's own range.
+    const auto range = pelmora.getDelayRangeMs();
+    const auto stepUp = [range] (char* text, size_t size, bool coarse)
+    { PP::stepDelayUp (text, size, coarse, range); };
+
+    stepParameterText (index, up, up ? TextStepper (stepUp) : TextStepper (PP::stepDelayDown), [range] (const char* text)
+                       { return PP::textToDelay (text, range); });
+    return true;
 }

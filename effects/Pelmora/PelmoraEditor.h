@@ -8,8 +8,9 @@ class Pelmora;
 /** The editor of the pitch shifter: the main component, which fills it, and
     a resize corner. It restores its size from the effect (the height
     unbounded above, the width within 4000), stores the size it is given
-    back into the effect, and steps parameters through their value texts for
-    the value labels. */
+    back into the effect. The value labels step their parameters through
+    the rows' steppers, the delays through steppers of this instance's
+    range. */
 class PelmoraEditor : public MyEditor
 {
 public:
@@ -28,7 +29,8 @@ public:
     PelmoraComponent& getMainComponent() noexcept { return mainComponent; }
 
 private:
-    void stepParameter (int index, bool up);
+    // A delay stepped within this instance's range; false for any other row.
+    bool stepDelay (int index, bool up);
 
     Pelmora& pelmora;
     PelmoraComponent mainComponent;

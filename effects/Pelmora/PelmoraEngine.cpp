@@ -35,8 +35,8 @@ PelmoraEngine::PelmoraEngine (Random15& randomToUse)
         lfoTables[4][(size_t) i] = 1.0f - x / 512.0f;
     }
 
-    allocate (lineLengthFor (44100.0));
-    clearLines();
+    auto initial = makeLines (lineLengthFor (44100.0));
+    swapLines (initial);
 
     // Voice 1 splices at its first sample, voice 2 when a target asks it to.
     targets[0].spliceRequested = true;
@@ -51,31 +51,34 @@ int PelmoraEngine::lineLengthFor (double sampleRate) noexcept
     return sampleRate <= 96000.0 ? 262144 : 524288;
 }
 
-void PelmoraEngine::allocate (int length)
+PelmoraEngine::Lines PelmoraEngine::makeLines (int length)
 {
     jassert (juce::isPowerOfTwo (length));
+    Lines made;
 
-    if (length == lineLength)
-        return;
+    // Without the memory for all of them there are no lines (length 0), and
+    // the effect is silent until a later prepare finds it.
+    bool allocated = allocateOrEmpty (made.periodHistory, (size_t) length);
 
-    // Without the memory for all of them the engine has no lines, and the
-    // effect is silent until a later prepare finds it.
-    bool allocated = allocateOrEmpty (periodHistory, (size_t) length);
-
-    for (auto& line : delayLines)
+    for (auto& line : made.delay)
         allocated = allocated && allocateOrEmpty (line, (size_t) length);
 
     if (! allocated)
-    {
-        for (auto& line : delayLines)
-            std::vector<float>().swap (line);
+        return {};
 
-        std::vector<int32_t>().swap (periodHistory);
-        length = 0;
-    }
+    return made;
+}
 
-    lineLength = length;
-    lineMask = length - 1;
+void PelmoraEngine::swapLines (Lines& other) noexcept
+{
+    const auto previousLength = lineLength;
+    std::swap (lines, other);
+    lineLength = (int) std::min ({ lines.delay[0].size(), lines.delay[1].size(), lines.periodHistory.size() });
+    lineMask = lineLength - 1;
+
+    if (lineLength == previousLength)
+        return;
+
     writePosition = 0;
     resetGeometry();
 }
@@ -99,14 +102,6 @@ void PelmoraEngine::resetGeometry() noexcept
         t.spliceRequested = true;
 
     detector.detectedPeriod = 0.25f * (float) lineLength;
-}
-
-void PelmoraEngine::clearLines() noexcept
-{
-    for (auto& line : delayLines)
-        std::fill (line.begin(), line.end(), 0.0f);
-
-    std::fill (periodHistory.begin(), periodHistory.end(), 0);
 }
 
 //==============================================================================
@@ -191,7 +186,7 @@ float PelmoraEngine::getLfoTableValue (int table, int point) const noexcept
 
 int PelmoraEngine::getPeriodAt (int distance) const noexcept
 {
-    return lineLength > 0 ? periodHistory[(size_t) ((writePosition - distance) & lineMask)] : 0;
+    return lineLength > 0 ? lines.periodHistory[(size_t) ((writePosition - distance) & lineMask)] : 0;
 }
 
 //==============================================================================
@@ -219,9 +214,9 @@ void PelmoraEngine::process (const float* input0, const float* input1, float* ou
     const auto amount = blockFeedbackAmount;
     const auto shortest = blockMinimumPeriod;
     const auto detectorOn = blockDetectorOn;
-    auto* line0 = delayLines[0].data();
-    auto* line1 = delayLines[1].data();
-    auto* history = periodHistory.data();
+    auto* line0 = lines.delay[0].data();
+    auto* line1 = lines.delay[1].data();
+    auto* history = lines.periodHistory.data();
     const auto mask = lineMask;
     const auto shortestFadeStep = (float) (4.0 / sampleRate);
     Heads heads0 { line0, history, mask, (double) lineLength, position, 0.0, blockXfade, shortestFadeStep };

@@ -26,8 +26,10 @@ class Random15;
 
     The modulators advance once per block; smoothing, the detector, the
     limiter and the voices run per sample. The lines are powers of two long,
-    so that positions wrap by masking. The input comes bounded by the
-    framework's block (boundedInputSample).
+    so that positions wrap by masking. They are made off the audio thread
+    (makeLines) and swapped in by the processor under the host's callback
+    lock, so a block never reads a line being freed. The input comes bounded
+    by the framework's block (boundedInputSample).
 */
 class PelmoraEngine
 {
@@ -42,17 +44,26 @@ public:
         96 kHz, 524288 above. */
     static int lineLengthFor (double sampleRate) noexcept;
 
-    /** Gives the lines and the period history a new length (processing
-        stopped). A new length also puts the voices back to their starting
-        geometry and asks both to splice. The buffers are not cleared here.
-        When the memory cannot be had the engine has no lines (length 0)
-        and processes nothing. */
-    void allocate (int lineLength);
-    int getLineLength() const noexcept { return lineLength; }
+    /** Both delay lines and the period history, of one length. */
+    struct Lines
+    {
+        std::array<std::vector<float>, numVoices> delay;
+        std::vector<int32_t> periodHistory;
+    };
 
-    /** Silences both lines and the period history; voices, modulators,
-        detector and limiter keep their state. */
-    void clearLines() noexcept;
+    /** Silent lines and a cleared period history of the given power-of-two
+        length, to be swapped in with swapLines; all empty (length 0, the
+        engine then processes nothing) when the memory cannot be had.
+        Prepare side: it allocates. */
+    static Lines makeLines (int lineLength);
+
+    /** Exchanges the lines and the period history for the given ones; the
+        old ones are left in the argument, to be freed off the audio thread.
+        A new length puts the voices back to their starting geometry and asks
+        both to splice; voices, modulators, detector and limiter otherwise
+        keep their state. Never while a block runs. */
+    void swapLines (Lines& lines) noexcept;
+    int getLineLength() const noexcept { return lineLength; }
 
     //==============================================================================
     // Target side: any thread.
@@ -222,8 +233,7 @@ private:
 
     // Audio side.
     std::array<std::array<float, lfoTableSize>, numLfoTables> lfoTables {};
-    std::vector<float> delayLines[numVoices];
-    std::vector<int32_t> periodHistory;
+    Lines lines;
     int lineLength = 0;
     int lineMask = 0;
     int writePosition = 0;

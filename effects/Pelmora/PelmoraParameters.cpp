@@ -1,388 +1,221 @@
-// The parameter table of the pitch shifter: names, steps, flags, defaults
-// and value texts, row by row.
+// The parameter table of the pitch shifter: its rows as data, the value of
+// each row of its own, and the answers that follow this instance's delay
+// range or the two transpositions.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
 
 #include "Pelmora.h"
 #include "PelmoraParams.h"
+#include "parameters/ParameterRows.h"
 #include "values/ValueHelpers.h"
-#include "values/ValueTexts.h"
 
 namespace
 {
-const char* const parameterNames[Pelmora::numParameters] = {
-    "Preset",
-    "SuperSlider",
-    "InterSpeed",
-    "Transpose 1",
-    "Delay 1",
-    "Gain  1",
-    "Transpose 2",
-    "Delay 2",
-    "Gain  2",
-    "Periodic: Frequency",
-    "Periodic: Amplitude",
-    "Periodic: Phase",
-    "Random: Frequency",
-    "Random: Amplitude",
-    "Random: Smooth",
-    "Feedback",
-    "Stereo",
-    "Direct",
-    "Xfade",
-    "Window",
-    "Pitch Detector",
-    "Transpose",
-    "Transpose Difference",
-    "LoadSpeed",
-    "Agitation 1 Ampl",
-    "Agitation 1 Speed",
-    "Agitation",
-    "Transpose1 Agit",
-    "Delay1 Agit",
-    "Gain1 Agit",
-    "Transpose2 Agit",
-    "Delay2 Agit",
-    "Gain2 Agit",
-    "Period Freq Agit",
-    "Period Ampl Agit",
-    "Period Phase Agit",
-    "Rnd  Freq Agit",
-    "Rnd Ampl Agit",
-    "Rnd Smooth Agit",
-    "Feedback Agit",
-    "Stereo Agit",
-    "Direct Agit",
-    "Xfade Agit",
-    "Window Agit",
-    "Agitation 2 Ampl",
-    "Agitation 3 Ampl",
-    "Agitation 4 Ampl",
-    "Agitation 2 Speed",
-    "Agitation 3 Speed",
-    "Agitation 4 Speed",
-    "Modulation Waveform"
-};
-
-constexpr size_t textSize = 64;
-
 using P = Pelmora;
+using PP = PelmoraParams;
+using R = ParameterRow;
+using Bank = PelmoraPresetBank;
 
-bool isAmplitudeRow (int index)
+constexpr int numWaveforms = 5;
+
+// The spread of a given value in semitones: half the range of a transposition.
+void transposeDifferenceToText (float x, char* text, size_t textSize) noexcept
 {
-    return index == P::agitation1AmplIndex || (index >= P::agitation2AmplIndex && index <= P::agitation4AmplIndex);
+    PP::transposeToText (0.5f + x / 2.0f, text, textSize);
 }
 
-bool isSpeedRow (int index)
+float textToTransposeDifference (const char* text) noexcept
 {
-    return index == P::agitation1SpeedIndex || (index >= P::agitation2SpeedIndex && index <= P::agitation4SpeedIndex);
+    return (PP::textToTranspose (text) - 0.5f) * 2.0f;
 }
 
-bool isSelectorRow (int index)
+void waveformToText (float x, char* text, size_t textSize) noexcept
 {
-    return index >= P::transpose1AgitIndex && index <= P::windowAgitIndex;
+    std::snprintf (text, textSize, "%s", PP::waveformName (PP::waveformTable (x)));
 }
 
-bool isPercentRow (int index)
+float transposeDefault() { return PP::textToTranspose ("    0"); }
+float levelGainDefault() { return PP::textToLevelGain ("   0"); }
+
+R transposeRow (const juce::String& name)
 {
-    switch (index)
-    {
-        case P::periodicAmplitudeIndex:
-        case P::randomAmplitudeIndex:
-        case P::randomSmoothIndex:
-        case P::feedbackIndex:
-        case P::stereoIndex:
-        case P::xfadeIndex:
-            return true;
-        default:
-            return false;
-    }
+    return R::continuous (name, PP::transposeToText, PP::textToTranspose).inStatistics().defaultsTo (transposeDefault);
 }
 
-bool isSynchronisable (int index)
+// The delays' texts follow this instance's range: getTextForParameterValue
+// and getParameterValueFromText answer them, PelmoraEditor steps them.
+R delayRow (const juce::String& name)
 {
-    switch (index)
-    {
-        case P::interSpeedIndex:
-        case P::delay1Index:
-        case P::delay2Index:
-        case P::periodicFrequencyIndex:
-        case P::randomFrequencyIndex:
-            return true;
-        default:
-            return isSpeedRow (index);
-    }
+    return R::continuous (name, nullptr, nullptr).synchronisable().inStatistics().defaultsTo (0.0f);
 }
 
-juce::String onOff (bool on)
+R levelGainRow (const juce::String& name)
 {
-    return on ? "on" : "off";
+    return R::continuous (name, PP::levelGainToText, PP::textToLevelGain).steppedBy (PP::stepLevelGainUp, PP::stepLevelGainDown).inStatistics().defaultsTo (levelGainDefault);
 }
 
-// The table does not read the switches', selectors' and waveform's texts;
-// the words it writes are read here, anything else leaves the value as it is.
-float wordFromText (int index, const juce::String& text, float current)
+R modulationFrequencyRow (const juce::String& name)
 {
-    const auto word = text.trim();
+    return R::continuous (name, PP::modulationFrequencyToText, PP::textToModulationFrequency).steppedBy (PP::stepModulationFrequencyUp, PP::stepModulationFrequencyDown).synchronisable().inStatistics();
+}
 
-    if (index == P::waveformIndex)
-    {
-        for (int table = 0; table < 5; ++table)
-            if (word.equalsIgnoreCase (PelmoraParams::waveformName (table)))
-                return stepIndexToValue (table, 5);
+R percentRow (const juce::String& name)
+{
+    return R::continuous (name, percentToText, textToPercent).steppedBy (stepPercentUp, stepPercentDown).inStatistics();
+}
 
-        return current;
-    }
-
-    return switchValueFromText (text, current);
+constexpr bool isDelayRow (int index) noexcept
+{
+    return index == P::delay1Index || index == P::delay2Index;
 }
 } // namespace
 
 //==============================================================================
-juce::String Pelmora::getParameterDisplayName (int index)
+ParameterRows Pelmora::makeParameterRows()
 {
-    return index >= 0 && index < numParameters ? parameterNames[index] : "";
+    // Texts that a row does not read leave its value as it is.
+    ParameterRows rows (ParameterRows::UnreadText::currentValue);
+
+    rows.add (R::preset().meta().readBy (ParameterRows::presetFromText));
+    rows.add (R::superSlider().meta().readBy (ParameterRows::numberFromText).storedInBankAt (offsetof (Bank, superSlider)));
+    rows.add (R::interSpeed (1.0f / 15.0f).storedInBankAt (offsetof (Bank, interSpeed)));
+
+    for (const auto* voice : { "1", "2" })
+    {
+        rows.add (transposeRow (juce::String ("Transpose ") + voice).meta().steppedBy (PP::stepTransposeUp, PP::stepTransposeDown));
+        rows.add (delayRow (juce::String ("Delay ") + voice));
+        rows.add (levelGainRow (juce::String ("Gain  ") + voice));
+    }
+
+    rows.add (modulationFrequencyRow ("Periodic: Frequency").defaultsTo ([]
+                                                                         { return PP::textToModulationFrequency ("   1"); }));
+    rows.add (percentRow ("Periodic: Amplitude").defaultsTo ([]
+                                                             { return textToPercent ("   0"); }));
+    rows.add (R::continuous ("Periodic: Phase", PP::phaseToText, PP::textToPhase).steppedBy (PP::stepPhaseUp, PP::stepPhaseDown).inStatistics().defaultsTo (0.5f));
+
+    // Its default is a share of the range, not a rate.
+    rows.add (modulationFrequencyRow ("Random: Frequency").defaultsTo ([]
+                                                                       { return textToPercent ("   1"); }));
+    rows.add (percentRow ("Random: Amplitude").defaultsTo ([]
+                                                           { return textToPercent ("   0"); }));
+    rows.add (percentRow ("Random: Smooth").defaultsTo ([]
+                                                        { return textToPercent (" 50"); }));
+    rows.add (percentRow ("Feedback").defaultsTo ([]
+                                                  { return textToPercent ("   0"); }));
+    rows.add (percentRow ("Stereo").defaultsTo (1.0f));
+    rows.add (levelGainRow ("Direct"));
+    rows.add (percentRow ("Xfade").defaultsTo ([]
+                                               { return textToPercent (" 100"); }));
+    rows.add (R::continuous ("Window", PP::windowToText, PP::textToWindow).steppedBy (PP::stepWindowUp, PP::stepWindowDown).inStatistics().defaultsTo ([]
+                                                                                                                                                       { return PP::textToWindow ("  12"); }));
+    rows.add (R::switchOf ("Pitch Detector", "off", "on", SwitchTextRule::offAtZero));
+
+    // The centre and the spread of the two transpositions; the spread's
+    // current text is that of the two shown (getParameterValueText).
+    rows.add (transposeRow ("Transpose").defaultsTo ([]
+                                                     { return (transposeDefault() + transposeDefault()) * 0.5f; }));
+    rows.add (R::continuous ("Transpose Difference", transposeDifferenceToText, textToTransposeDifference).inStatistics().defaultsTo ([]
+                                                                                                                                      { return std::max (0.0f, transposeDefault() - transposeDefault()); }));
+
+    rows.add (R::loadSpeed().storedInBankAt (offsetof (Bank, loadSpeed)));
+    rows.addFirstGenerator (offsetof (Bank, agitationAmplitude1), offsetof (Bank, agitationSpeed1));
+    rows.add (R::agitationSwitch ("off", "on", SwitchTextRule::offAtZero).storedInBankAt (offsetof (Bank, agitationSwitch)));
+
+    // The selectors, each named after the row it agitates.
+    rows.addSelectors ({ { "Transpose1 Agit", transpose1Index },
+                         { "Delay1 Agit", delay1Index },
+                         { "Gain1 Agit", gain1Index },
+                         { "Transpose2 Agit", transpose2Index },
+                         { "Delay2 Agit", delay2Index },
+                         { "Gain2 Agit", gain2Index },
+                         { "Period Freq Agit", periodicFrequencyIndex },
+                         { "Period Ampl Agit", periodicAmplitudeIndex },
+                         { "Period Phase Agit", periodicPhaseIndex },
+                         { "Rnd  Freq Agit", randomFrequencyIndex },
+                         { "Rnd Ampl Agit", randomAmplitudeIndex },
+                         { "Rnd Smooth Agit", randomSmoothIndex },
+                         { "Feedback Agit", feedbackIndex },
+                         { "Stereo Agit", stereoIndex },
+                         { "Direct Agit", directIndex },
+                         { "Xfade Agit", xfadeIndex },
+                         { "Window Agit", windowIndex } },
+                       offsetof (Bank, selectors),
+                       true);
+
+    rows.addLaterGenerators (offsetof (Bank, agitationAmplitudes), offsetof (Bank, agitationSpeeds));
+
+    // Five steps (isDiscreteParameter, getNumStepsOfParameter); its words are
+    // read by getParameterValueFromText.
+    rows.add (R::continuous ("Modulation Waveform", waveformToText, nullptr));
+    jassert (rows.size() == numParameters);
+    return rows;
 }
 
+float Pelmora::getOwnParameterValue (int index)
+{
+    return juce::isPositiveAndBelow (index, numParameters) ? values[(size_t) index].load() : 0.0f;
+}
+
+//==============================================================================
 bool Pelmora::isDiscreteParameter (int index)
 {
-    return index == presetIndex || index == pitchDetectorIndex || index == loadSpeedIndex || index == agitationIndex
-           || index == waveformIndex || isSelectorRow (index);
+    return index == waveformIndex || MyEffect::isDiscreteParameter (index);
 }
 
 int Pelmora::getNumStepsOfParameter (int index)
 {
-    switch (index)
+    return index == waveformIndex ? numWaveforms : MyEffect::getNumStepsOfParameter (index);
+}
+
+juce::String Pelmora::getTextForParameterValue (int index, float x, int maxLength)
+{
+    if (isDelayRow (index))
     {
-        case presetIndex:
-            return 16;
-        case pitchDetectorIndex:
-        case loadSpeedIndex:
-        case agitationIndex:
-            return 2;
-        case waveformIndex:
-            return 5;
-        default:
-            return isSelectorRow (index) ? 8 : 1024;
+        char text[64];
+        PP::delayToText (x, getDelayRangeMs(), text, sizeof (text));
+        return text;
     }
+
+    return MyEffect::getTextForParameterValue (index, x, maxLength);
 }
 
-bool Pelmora::isParameterMeta (int index)
+juce::String Pelmora::getParameterValueText (int index)
 {
-    return index == presetIndex || index == superSliderIndex || index == transpose1Index || index == transpose2Index;
-}
-
-bool Pelmora::isStatisticsParameter (int index)
-{
-    return (index >= transpose1Index && index <= windowIndex) || index == transposeIndex || index == transposeDifferenceIndex;
-}
-
-float Pelmora::getParameterDefault (int index)
-{
-    switch (index)
+    if (index == transposeDifferenceIndex)
     {
-        case interSpeedIndex:
-            return 1.0f / 15.0f;
-        case transpose1Index:
-        case transpose2Index:
-            return PelmoraParams::textToTranspose ("    0");
-        case delay1Index:
-        case delay2Index:
-            return PelmoraParams::textToDelay ("   0", getDelayRangeMs());
-        case gain1Index:
-        case gain2Index:
-        case directIndex:
-            return PelmoraParams::textToLevelGain ("   0");
-        case periodicFrequencyIndex:
-            return PelmoraParams::textToModulationFrequency ("   1");
-        case periodicAmplitudeIndex:
-        case randomAmplitudeIndex:
-        case feedbackIndex:
-            return textToPercent ("   0");
-        case periodicPhaseIndex:
-            return 0.5f;
-        case randomFrequencyIndex:
-            return textToPercent ("   1");
-        case randomSmoothIndex:
-            return textToPercent (" 50");
-        case stereoIndex:
-            return 1.0f;
-        case xfadeIndex:
-            return textToPercent (" 100");
-        case windowIndex:
-            return PelmoraParams::textToWindow ("  12");
-        case transposeIndex:
-            return (getParameterDefault (transpose1Index) + getParameterDefault (transpose2Index)) * 0.5f;
-        case transposeDifferenceIndex:
-            return juce::jmax (0.0f, getParameterDefault (transpose2Index) - getParameterDefault (transpose1Index));
-        default:
-            return 0.0f;
+        char text[64];
+        PP::transposeDifferenceToText (values[transpose1Index], values[transpose2Index], text, sizeof (text));
+        return text;
     }
+
+    return MyEffect::getParameterValueText (index);
 }
 
-float Pelmora::getParameterValue (int index)
+float Pelmora::getParameterValueFromText (int index, const juce::String& text)
 {
-    if (index < 0 || index >= numParameters)
-        return 0.0f;
+    if (isDelayRow (index))
+        return PP::textToDelay (text.toRawUTF8(), getDelayRangeMs());
 
-    if (isAmplitudeRow (index))
-        return agitationAmounts[agitationGeneratorOf (index)];
+    if (index == waveformIndex)
+    {
+        // The words it writes; any other text leaves the value as it is.
+        for (int table = 0; table < numWaveforms; ++table)
+            if (text.trim().equalsIgnoreCase (PP::waveformName (table)))
+                return stepIndexToValue (table, numWaveforms);
 
-    if (isSpeedRow (index))
-        return agitationSpeeds[agitationGeneratorOf (index)];
+        return getParameterValue (index);
+    }
 
-    if (index == loadSpeedIndex)
-        return loadSpeed ? 1.0f : 0.0f;
-
-    if (index == agitationIndex)
-        return agitationSwitch;
-
-    return values[(size_t) index];
+    return MyEffect::getParameterValueFromText (index, text);
 }
 
 float Pelmora::midiValueToParameter (int index, int value, int reference)
 {
     // A note transposes by its distance from the reference note.
     if (index == transpose1Index || index == transpose2Index)
-        return PelmoraParams::semitonesToTranspose ((double) (value - reference));
+        return PP::semitonesToTranspose ((double) (value - reference));
 
-    return (float) value / 127.0f;
-}
-
-//==============================================================================
-juce::String Pelmora::getTextForParameterValue (int index, float x, int maxLength)
-{
-    char text[textSize];
-
-    if (isAmplitudeRow (index))
-        return valueTextOf (agitationAmountToText, x);
-
-    if (isSpeedRow (index))
-        return valueTextOf (agitationSpeedToText, x);
-
-    if (isSelectorRow (index))
-    {
-        agitationSelectorToText (x, text, juce::jlimit (0, 64, maxLength));
-        return text;
-    }
-
-    switch (index)
-    {
-        case presetIndex:
-            return formattedValueText ("%2.0f", 15.0f * x + 1.0f);
-        case superSliderIndex:
-            getSuperSliderText (x, text, sizeof (text));
-            return text;
-        case interSpeedIndex:
-            return valueTextOf (interpolationTimeToText, x);
-        case transpose1Index:
-        case transpose2Index:
-        case transposeIndex:
-            return valueTextOf (PelmoraParams::transposeToText, x);
-        case transposeDifferenceIndex:
-            return valueTextOf (PelmoraParams::transposeToText, 0.5f + x / 2.0f);
-        case delay1Index:
-        case delay2Index:
-            PelmoraParams::delayToText (x, getDelayRangeMs(), text, sizeof (text));
-            return text;
-        case gain1Index:
-        case gain2Index:
-        case directIndex:
-            return valueTextOf (PelmoraParams::levelGainToText, x);
-        case periodicFrequencyIndex:
-        case randomFrequencyIndex:
-            return valueTextOf (PelmoraParams::modulationFrequencyToText, x);
-        case periodicPhaseIndex:
-            return valueTextOf (PelmoraParams::phaseToText, x);
-        case windowIndex:
-            return valueTextOf (PelmoraParams::windowToText, x);
-        case pitchDetectorIndex:
-        case agitationIndex:
-            return onOff (x != 0.0f);
-        case loadSpeedIndex:
-            return onOff (x >= 0.5f);
-        case waveformIndex:
-            return PelmoraParams::waveformName (PelmoraParams::waveformTable (x));
-        default:
-            return isPercentRow (index) ? valueTextOf (percentToText, x) : juce::String (" ");
-    }
-}
-
-juce::String Pelmora::getParameterValueText (int index)
-{
-    if (index < 0 || index >= numParameters)
-        return " ";
-
-    // Tempo-synchronised rows show their note length.
-    if (isSynchronisable (index) && isSyncOn (index))
-    {
-        char text[textSize];
-        getSyncText (index, text, sizeof (text));
-        return text;
-    }
-
-    switch (index)
-    {
-        case transposeDifferenceIndex:
-        {
-            char text[textSize];
-            PelmoraParams::transposeDifferenceToText (values[transpose1Index], values[transpose2Index], text, sizeof (text));
-            return text;
-        }
-        case pitchDetectorIndex:
-            return onOff (values[pitchDetectorIndex] != 0.0f);
-        case loadSpeedIndex:
-            return onOff (loadSpeed);
-        case agitationIndex:
-            return onOff (agitationOn);
-        default:
-            return getTextForParameterValue (index, getParameterValue (index), 64);
-    }
-}
-
-float Pelmora::getParameterValueFromText (int index, const juce::String& string)
-{
-    const auto* text = string.toRawUTF8();
-
-    if (isAmplitudeRow (index))
-        return textToAgitationAmount (text);
-
-    if (isSpeedRow (index))
-        return textToAgitationSpeed (text);
-
-    if (isPercentRow (index))
-        return textToPercent (text);
-
-    if (isSelectorRow (index) || index == pitchDetectorIndex || index == loadSpeedIndex || index == agitationIndex || index == waveformIndex)
-        return wordFromText (index, string, getParameterValue (index));
-
-    switch (index)
-    {
-        case presetIndex:
-            return (parseFloat (text) - 1.0f) / 15.0f;
-        case superSliderIndex:
-            return parseFloat (text);
-        case interSpeedIndex:
-            return textToInterpolationTime (text);
-        case transpose1Index:
-        case transpose2Index:
-        case transposeIndex:
-            return PelmoraParams::textToTranspose (text);
-        case transposeDifferenceIndex:
-            return (PelmoraParams::textToTranspose (text) - 0.5f) * 2.0f;
-        case delay1Index:
-        case delay2Index:
-            return PelmoraParams::textToDelay (text, getDelayRangeMs());
-        case gain1Index:
-        case gain2Index:
-        case directIndex:
-            return PelmoraParams::textToLevelGain (text);
-        case periodicFrequencyIndex:
-        case randomFrequencyIndex:
-            return PelmoraParams::textToModulationFrequency (text);
-        case periodicPhaseIndex:
-            return PelmoraParams::textToPhase (text);
-        case windowIndex:
-            return PelmoraParams::textToWindow (text);
-        default:
-            return 0.0f;
-    }
+    return MyEffect::midiValueToParameter (index, value, reference);
 }

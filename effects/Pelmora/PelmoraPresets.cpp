@@ -16,9 +16,6 @@ namespace
 {
 using P = Pelmora;
 
-// Rows whose values can follow the host tempo, in every bank and preset.
-constexpr int syncableRows[] = { P::delay1Index, P::delay2Index, P::periodicFrequencyIndex, P::randomFrequencyIndex, P::agitation1SpeedIndex, P::agitation2SpeedIndex, P::agitation3SpeedIndex, P::agitation4SpeedIndex, P::interSpeedIndex };
-
 // The rows whose sync records the super-slider takes from the nearer preset.
 constexpr int superSliderSyncRows[] = { P::delay1Index, P::delay2Index, P::periodicFrequencyIndex, P::randomFrequencyIndex, P::agitation1SpeedIndex, P::agitation2SpeedIndex, P::agitation3SpeedIndex, P::agitation4SpeedIndex };
 
@@ -141,7 +138,7 @@ void writeRecord (uint8_t* bytes, const Record& r)
 } // namespace
 
 //==============================================================================
-PresetLayout Pelmora::makePresetLayout()
+PresetLayout Pelmora::makePresetLayout (const ParameterRows& rows)
 {
     PresetLayout layout;
 
@@ -203,7 +200,7 @@ PresetLayout Pelmora::makePresetLayout()
     layout.bankSlotsOffset = (int) offsetof (PelmoraPresetBank, superPresetSlots);
     layout.bankSuperSliderOffset = (int) offsetof (PelmoraPresetBank, superSlider);
     layout.bankSyncOffset = (int) offsetof (PelmoraPresetBank, syncRecords);
-    layout.syncableParameters.assign (std::begin (syncableRows), std::end (syncableRows));
+    layout.syncableParameters = rows.syncableRows();
     layout.superSliderSyncParameters.assign (std::begin (superSliderSyncRows), std::end (superSliderSyncRows));
     layout.loadSpeedParameter = loadSpeedIndex;
     layout.randomPresets = true;
@@ -221,10 +218,7 @@ void Pelmora::initialiseBank (PelmoraPresetBank& bank)
     fresh->sound = readFactoryRow (0, getDelayRangeMs());
     fresh->interSpeed = getParameterDefault (interSpeedIndex);
     std::strncpy (fresh->name, "Init Pelmora", sizeof (fresh->name) - 1);
-    resetSyncRecords (fresh->syncRecords);
-
-    for (auto row : syncableRows)
-        setSyncable (row, fresh->syncRecords, true);
+    resetSyncRecordsForLayout (fresh->syncRecords);
 
     std::memcpy (&bank, fresh.get(), sizeof (bank));
 }
@@ -235,10 +229,7 @@ void Pelmora::initialiseFactoryPreset (int preset, uint8_t* record)
     auto p = readRecord<PelmoraPreset> (record);
     p.sound = readFactoryRow (preset, getDelayRangeMs());
     p.interSpeed = getParameterDefault (interSpeedIndex);
-    resetSyncRecords (p.syncRecords);
-
-    for (auto row : syncableRows)
-        setSyncable (row, p.syncRecords, true);
+    resetSyncRecordsForLayout (p.syncRecords);
 
     writeRecord (record, p);
 }

@@ -1,6 +1,6 @@
 // The pitch shifter's part of the state chunk: the plug-in codes it reads,
-// the upgrade of version-102 banks, the headerless format of the first
-// releases and the comparison of a program chunk with the current bank.
+// the headerless format of the first releases and the comparison of a
+// program chunk with the current bank.
 
 #include <cstddef>
 #include <cstring>
@@ -11,33 +11,6 @@
 namespace
 {
 using P = Pelmora;
-
-// Agitation generators 2 to 4 came with version 103.
-constexpr int laterAmplitudeRows[] = { P::agitation2AmplIndex, P::agitation3AmplIndex, P::agitation4AmplIndex };
-constexpr int laterSpeedRows[] = { P::agitation2SpeedIndex, P::agitation3SpeedIndex, P::agitation4SpeedIndex };
-
-// A synchronisable record that is off: 1 bar, division 4.
-SyncRecord syncableRecord()
-{
-    auto r = SyncRecord::reset();
-    r.syncable = 1;
-    return r;
-}
-
-// Agitation generators 2 to 4 off, their speeds synchronisable but off, and
-// generator 1's speed synchronisable.
-void withoutLaterGenerators (SyncRecord* records, float* amplitudes, float* speeds)
-{
-    for (int g = 0; g < 3; ++g)
-    {
-        records[laterAmplitudeRows[g]] = SyncRecord::reset();
-        records[laterSpeedRows[g]] = syncableRecord();
-        amplitudes[g] = 0.0f;
-        speeds[g] = 0.0f;
-    }
-
-    records[P::agitation1SpeedIndex].syncable = 1;
-}
 
 // Takes the records of rows 0 to 20; the later rows start reset.
 void takeOldSyncRecords (SyncRecord* records, const SyncRecord* oldRecords)
@@ -67,21 +40,6 @@ bool Pelmora::acceptsPluginCode (int32_t code)
 bool Pelmora::acceptsPluginCode (int32_t code, bool wholeState)
 {
     return wholeState ? code == getPluginCode() : acceptsPluginCode (code);
-}
-
-void Pelmora::upgradeBank (uint8_t* bytes, int version)
-{
-    if (version > 102)
-        return;
-
-    auto bank = std::make_unique<PelmoraPresetBank>();
-    std::memcpy (bank.get(), bytes, sizeof (*bank));
-    withoutLaterGenerators (bank->syncRecords, bank->agitationAmplitudes, bank->agitationSpeeds);
-
-    for (auto& preset : bank->presets)
-        withoutLaterGenerators (preset.syncRecords, preset.agitationAmplitudes, preset.agitationSpeeds);
-
-    std::memcpy (bytes, bank.get(), sizeof (*bank));
 }
 
 bool Pelmora::convertOldFormatBank (const uint8_t* oldBytes, uint8_t* bytes)

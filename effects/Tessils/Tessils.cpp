@@ -15,10 +15,7 @@ Tessils::Tessils()
                     .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       engine (getRandom())
 {
-    // Hosts that route eight outputs get the 7.1 set before anything else.
-    if (reserved150())
-        if (auto* output = getBus (false, 0))
-            output->setCurrentLayout (juce::AudioChannelSet::create7point1());
+    startWithEightOutputsWhereRouted();
 
     constructing = true;
     TessilsParams::setMaxDelaySamples ((float) TessilsEngine::lineLength);
@@ -48,11 +45,6 @@ Tessils::~Tessils()
 }
 
 //==============================================================================
-bool Tessils::takesEightOutputs() const noexcept
-{
-    return getHostType().isReaper() || getHostType().isMax();
-}
-
 bool Tessils::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     const auto& input = layouts.getMainInputChannelSet();
@@ -62,7 +54,7 @@ bool Tessils::isBusesLayoutSupported (const BusesLayout& layouts) const
         return false;
 
     // The hosts that the constructor asks for eight outputs may keep them.
-    return output == juce::AudioChannelSet::stereo() || (takesEightOutputs() && output.size() == 8);
+    return output == juce::AudioChannelSet::stereo() || (getHostType().routesEightOutputs() && output.size() == 8);
 }
 
 juce::int32 Tessils::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& input,
@@ -85,8 +77,7 @@ void Tessils::prepareToPlay (double newSampleRate, int maximumBlockSize)
     MyEffect::prepareToPlay (newSampleRate, maximumBlockSize);
     setGlobalSampleRate ((int) plausibleSampleRate (newSampleRate, 22000.0));
 
-    numInputs = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
-    numOutputs = getBusCount (false) > 0 ? getChannelCountOfBus (false, 0) : 0;
+    takeMainBusChannelCounts();
     engine.clearLines();
 
     // Pans drawn for another layout would leave outputs of this one silent.
@@ -132,7 +123,7 @@ void Tessils::processEffectBlock (juce::AudioBuffer<float>& buffer)
 //==============================================================================
 TessilsPresetBank& Tessils::getCurrentBankRecord() noexcept
 {
-    return presetBanks[(size_t) juce::jlimit (0, numBanks - 1, (int) currentBank)];
+    return currentBankOf (presetBanks);
 }
 
 void Tessils::setOwnParameterValue (int index, float x)
@@ -141,11 +132,7 @@ void Tessils::setOwnParameterValue (int index, float x)
 
     // Most rows keep the value, copy it into the current bank and restart its agitation.
     auto keep = [this, index] (std::atomic<float>& member, float& field, float v)
-    {
-        member = v;
-        field = v;
-        restartAgitationOf (index);
-    };
+    { keepOwnValue (index, member, field, v); };
 
     switch (index)
     {

@@ -115,7 +115,7 @@ public:
     bool syncNumberToValue (int index, float number, float& value) override;
 
     // MyEffect: host and product.
-    bool reserved150() override { return takesEightOutputs(); }
+    bool reserved150() override { return getHostType().routesEightOutputs(); }
     int getMaxInputChannels() override { return 2; }
     juce::String getProductWord() override { return "Tessils"; }
 
@@ -142,7 +142,6 @@ public:
     std::array<TessilsPreset, 16> livePresets;
 
 private:
-    bool takesEightOutputs() const noexcept;
     bool usesStereoInput() const noexcept { return numInputs >= 2; }
     static PresetLayout makePresetLayout (const ParameterRows& rows);
 

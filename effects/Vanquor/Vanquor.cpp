@@ -4,23 +4,13 @@
 
 #include "VanquorEditor.h"
 #include "VanquorParams.h"
+#include "effect/AaxPluginIds.h"
 #include "effect/MainBusLayouts.h"
+#include "values/SpectralValues.h"
 #include "values/ValueHelpers.h"
 
 namespace
 {
-// The AAX plug-in identifiers of each main-bus channel count.
-struct AAXIdentity
-{
-    int channels;
-    int32_t realTime, offline;
-};
-
-constexpr AAXIdentity aaxIdentities[] = {
-    { 1, fourCharCode ("vq M"), fourCharCode ("vqAm") },
-    { 2, fourCharCode ("vq S"), fourCharCode ("vqAs") },
-};
-
 // Freq Scale and Freq Shift at their centres: no transposition, no offset.
 bool isCentred (float v) noexcept
 {
@@ -73,11 +63,7 @@ juce::int32 Vanquor::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet
                                                      const juce::AudioChannelSet&,
                                                      bool idForAudioSuite) const
 {
-    for (const auto& identity : aaxIdentities)
-        if (identity.channels == input.size())
-            return idForAudioSuite ? identity.offline : identity.realTime;
-
-    return fourCharCode ("unkw");
+    return aaxPluginIdForInput (input, idForAudioSuite, { fourCharCode ("vq M"), fourCharCode ("vqAm"), fourCharCode ("vq S"), fourCharCode ("vqAs") });
 }
 
 //==============================================================================
@@ -219,7 +205,7 @@ void Vanquor::setOwnParameterValue (int index, float x)
 void Vanquor::updateTransposition()
 {
     const auto scale = valueOf (freqScaleIndex).load(), shift = valueOf (freqShiftIndex).load();
-    engine.setTransposition (VanquorParams::scaleToRatio (scale), VanquorParams::shiftToHz (shift));
+    engine.setTransposition (VanquorParams::scaleToRatio (scale), valueToOffsetHz (shift));
     engine.setIdentity (isCentred (scale) && isCentred (shift));
 }
 

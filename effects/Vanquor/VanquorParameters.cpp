@@ -8,6 +8,7 @@
 #include "Vanquor.h"
 #include "VanquorParams.h"
 #include "parameters/ParameterRows.h"
+#include "values/SpectralValues.h"
 #include "values/ValueHelpers.h"
 #include "values/ValueTexts.h"
 
@@ -24,7 +25,7 @@ void selectorToText (float x, char* text, size_t textSize) noexcept
         std::snprintf (text, textSize, "%s", x > 0.5f ? "on" : "off");
 }
 
-float shiftDefault() { return P::textToShift ("    0"); }
+float shiftDefault() { return textToOffset ("    0"); }
 float scaleDefault() { return P::ratioTextToScale ("  1"); }
 float mixDefault() { return textToPercent ("100"); }
 } // namespace
@@ -40,7 +41,7 @@ ParameterRows Vanquor::makeParameterRows()
     rows.add (R::interSpeed (1.0f / 15.0f).syncTextForEveryValue().storedInBankAt (offsetof (Bank, interSpeed)));
     rows.add (R::loadSpeed().storedInBankAt (offsetof (Bank, loadSpeed)));
     rows.add (R::continuous ("Bands", P::bandsToText, nullptr).defaultsTo (0.5f));
-    rows.add (R::continuous ("Freq Shift", P::shiftToText, P::textToShift).steppedBy (P::stepShiftUp, P::stepShiftDown).defaultsTo (shiftDefault));
+    rows.add (R::continuous ("Freq Shift", offsetToText, textToOffset).steppedBy (stepOffsetUp, stepOffsetDown).defaultsTo (shiftDefault));
     rows.add (R::continuous ("Freq Scale", P::scaleToText, P::textToScale).steppedBy (P::stepScaleUp, P::stepScaleDown).defaultsTo (scaleDefault));
     rows.add (R::continuous ("Mix", percentToText, textToPercent).steppedBy (stepPercentUp, stepPercentDown).defaultsTo (mixDefault));
     rows.add (R::switchOf ("Lock Scale", "U", "L", SwitchTextRule::onAboveHalf));

@@ -8,45 +8,12 @@
 
 namespace
 {
-// The offset curve's constant: 4000 Hz at each end.
-const double shiftCurve = 4000.0 / std::expm1 (4.0);
-
 // NaN reads as 0, like every text without a real value.
 float clampUnit (double v) noexcept
 {
     return ! (v > 0.0) ? 0.0f : (float) std::min (v, 1.0);
 }
 } // namespace
-
-//==============================================================================
-float VanquorParams::shiftToHz (float v) noexcept
-{
-    const auto up = v > 0.5f;
-    const auto b = up ? (v - 0.5f) * 2.0f : 1.0f - 2.0f * v;
-    const auto magnitude = std::exp ((double) (4.0f * b)) * shiftCurve - shiftCurve;
-
-    // The centre is −0, which its text shows.
-    return (float) (up ? magnitude : -magnitude);
-}
-
-void VanquorParams::shiftToText (float v, char* text, size_t textSize) noexcept
-{
-    formatFloat (text, textSize, "%6.1f", shiftToHz (v));
-}
-
-float VanquorParams::hzToShift (double hertz) noexcept
-{
-    if (! std::isfinite (hertz))
-        return 0.5f;
-
-    const auto c = (float) std::log ((std::abs (hertz) + shiftCurve) / shiftCurve) * 0.25f;
-    return clampUnit (hertz < 0.0 ? (1.0f - c) * 0.5f : c * 0.5f + 0.5f);
-}
-
-float VanquorParams::textToShift (const char* text) noexcept
-{
-    return hzToShift ((double) parseFloat (text));
-}
 
 //==============================================================================
 float VanquorParams::scaleToRatio (float v) noexcept
@@ -92,16 +59,6 @@ void VanquorParams::bandsToText (float v, char* text, size_t textSize) noexcept
 }
 
 //==============================================================================
-void VanquorParams::stepShiftDown (char* text, size_t textSize, bool coarse) noexcept
-{
-    stepTextDown (text, textSize, coarse, 10.0f, 1.0f, -4000.0f, "%f");
-}
-
-void VanquorParams::stepShiftUp (char* text, size_t textSize, bool coarse) noexcept
-{
-    stepTextUp (text, textSize, coarse, 10.0f, 1.0f, 4000.0f, "%f");
-}
-
 void VanquorParams::stepScaleDown (char* text, size_t textSize, bool coarse) noexcept
 {
     stepTextDown (text, textSize, coarse, 1.0f, 0.01f, -12.0f, "%f");

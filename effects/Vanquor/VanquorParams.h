@@ -11,12 +11,7 @@
 */
 struct VanquorParams
 {
-    // "Freq Shift": −4000 Hz at 0, 0 at 0.5 (as −0), +4000 Hz at 1, on an
-    // exponential curve each side of the centre.
-    static float shiftToHz (float v) noexcept;
-    static void shiftToText (float v, char* text, size_t textSize) noexcept;
-    static float textToShift (const char* text) noexcept;
-    static float hzToShift (double hertz) noexcept;
+    // "Freq Shift" is the spectral effects' offset law (values/SpectralValues.h).
 
     // "Freq Scale": −12 to +12 semitones, the ratio 0.5 to 2.
     static float scaleToRatio (float v) noexcept;
@@ -37,8 +32,6 @@ struct VanquorParams
 
     // Steppers of the value labels: coarse while Ctrl is held. Each steps the
     // shown number, writes it with "%f" and leaves the text to be read back.
-    static void stepShiftDown (char* text, size_t textSize, bool coarse) noexcept;
-    static void stepShiftUp (char* text, size_t textSize, bool coarse) noexcept;
     static void stepScaleDown (char* text, size_t textSize, bool coarse) noexcept;
     static void stepScaleUp (char* text, size_t textSize, bool coarse) noexcept;
 };

@@ -11,6 +11,7 @@
 #include "Vanquor.h"
 #include "VanquorParams.h"
 #include "dsp/SignalHelpers.h"
+#include "values/SpectralValues.h"
 #include "values/ValueHelpers.h"
 
 namespace
@@ -150,7 +151,7 @@ void Vanquor::initialiseFactoryPreset (int preset, uint8_t* record)
     p.bands = getParameterDefault (bandsIndex);
     p.mix = textToPercent (row.mix);
     p.freqScale = VanquorParams::ratioTextToScale (row.ratio);
-    p.freqShift = VanquorParams::textToShift (row.shift);
+    p.freqShift = textToOffset (row.shift);
     p.interSpeed = getParameterDefault (interSpeedIndex);
     resetSyncRecordsForLayout (p.syncRecords);
 

@@ -6,6 +6,7 @@
 
 #include "ZintarEditor.h"
 #include "ZintarParams.h"
+#include "effect/MainBusLayouts.h"
 #include "values/ValueHelpers.h"
 
 //==============================================================================
@@ -42,11 +43,7 @@ Zintar::~Zintar()
 //==============================================================================
 bool Zintar::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
-    const auto& input = layouts.getMainInputChannelSet();
-    const auto& output = layouts.getMainOutputChannelSet();
-
-    return ! input.isDisabled() && ! output.isDisabled() && input == output
-           && (output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo());
+    return isMatchedMonoOrStereoLayout (layouts, true);
 }
 
 juce::int32 Zintar::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& input,

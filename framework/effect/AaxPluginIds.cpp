@@ -29,3 +29,16 @@ juce::int32 aaxPluginIdForMainBuses (const juce::AudioChannelSet& input,
     const char code[5] = { audioSuite ? 'A' : 'T', productLetter, inputCode, outputCodes[found - std::begin (outputs)], 0 };
     return fourCharCode (code);
 }
+
+juce::int32 aaxPluginIdForInput (const juce::AudioChannelSet& input, bool audioSuite, const AaxInputIdentifiers& ids)
+{
+    switch (input.size())
+    {
+        case 1:
+            return audioSuite ? ids.monoAudioSuite : ids.monoRealTime;
+        case 2:
+            return audioSuite ? ids.stereoAudioSuite : ids.stereoRealTime;
+        default:
+            return fourCharCode ("unkw");
+    }
+}

@@ -14,3 +14,14 @@ juce::int32 aaxPluginIdForMainBuses (const juce::AudioChannelSet& input,
                                      bool audioSuite,
                                      char productLetter,
                                      juce::int32 unrecognised);
+
+/** The identifiers of an effect whose AAX identity follows its main input
+    alone: one for real-time use and one for AudioSuite, for a mono and for
+    a stereo input. */
+struct AaxInputIdentifiers
+{
+    juce::int32 monoRealTime, monoAudioSuite, stereoRealTime, stereoAudioSuite;
+};
+
+/** The identifier of the input's channel count (1 or 2); "unkw" for any other. */
+juce::int32 aaxPluginIdForInput (const juce::AudioChannelSet& input, bool audioSuite, const AaxInputIdentifiers& identifiers);

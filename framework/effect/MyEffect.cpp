@@ -104,6 +104,26 @@ void MyEffect::prepareToPlay (double newSampleRate, int maximumBlockSize)
     setGlobalSampleRate ((int) sampleRate);
 }
 
+void MyEffect::startWithEightOutputsWhereRouted()
+{
+    if (hostType.routesEightOutputs())
+        if (auto* output = getBus (false, 0))
+            output->setCurrentLayout (juce::AudioChannelSet::create7point1());
+}
+
+void MyEffect::takeMainBusChannelCounts() noexcept
+{
+    numInputs = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
+    numOutputs = getBusCount (false) > 0 ? getChannelCountOfBus (false, 0) : 0;
+}
+
+void MyEffect::keepOwnValue (int index, std::atomic<float>& member, float& bankField, float value)
+{
+    member = value;
+    bankField = value;
+    restartAgitationOf (index);
+}
+
 void MyEffect::updateTrackProperties (const juce::AudioProcessor::TrackProperties& properties)
 {
     trackName = properties.name;

@@ -469,6 +469,30 @@ public:
     /** The host the instance runs in, as detected when it was constructed. */
     const HostType& getHostType() const noexcept { return hostType; }
 
+    /** Gives the main output bus the 7.1 set in a host that routes eight
+        outputs (HostType::routesEightOutputs), before anything else asks
+        for the layout. Constructor only. */
+    void startWithEightOutputsWhereRouted();
+
+    /** numInputs and numOutputs from the channel counts of the main input
+        and output buses, 0 for a bus that is missing. Message thread, in
+        prepareToPlay. */
+    void takeMainBusChannelCounts() noexcept;
+
+    /** The current bank's record among the effect's banks (the nearest one
+        while currentBank lies outside them). Any thread. */
+    template <typename Bank>
+    Bank& currentBankOf (std::vector<Bank>& banks) noexcept
+    {
+        jassert (! banks.empty());
+        return banks[(size_t) juce::jlimit (0, (int) banks.size() - 1, (int) currentBank)];
+    }
+
+    /** The setter's work for most rows of an effect's own: the value kept
+        in its member and in its field of the current bank, and the row's
+        agitation restarted from it. Any thread. */
+    void keepOwnValue (int index, std::atomic<float>& member, float& bankField, float value);
+
     /** The instance's own random generator. */
     Random15& getRandom() noexcept { return random; }
 

@@ -37,8 +37,8 @@ class OSCConfigComponent;
     A component of an effect with rows (MyEffect::createParameterTable
     (ParameterRows)) does less: it takes the shared rows from the effect's
     table (the constructor without SharedRows), binds each widget of its own
-    to its parameter (bindSlider, bindLabel, bindSwitch, bindPad), and
-    leaves the listener callbacks, the refresh, the host's queries, the
+    to its parameter (bindSlider, bindLabel, bindSwitch, bindPad, bindPopup),
+    and leaves the listener callbacks, the refresh, the host's queries, the
     highlight, the sliders' reset values and the fine-drag lines to this
     class; it writes code only for what its widgets do besides (refreshOwn
     Controls and its own overrides, which call the base for the rest).
@@ -312,15 +312,18 @@ protected:
     // (through the editor), steps by drags and switches tempo sync when its
     // row is synchronisable; a bound switch sets 1 or 0 by its toggle state,
     // a momentary one while it is held down; a pad sets both its
-    // parameters, inside a gesture on each. The refresh brings each to its
-    // parameter's value when the parameter is marked changed (a pad when
-    // either of its two is), a highlight marks them all but the pads, and
-    // the host is told each stands for its parameter (a pad for x). A
-    // widget is bound once.
+    // parameters (x first, or y first), inside a gesture on each (opened x
+    // first, or y first); a popup, which the component then listens to,
+    // sets the chosen entry's fraction with a gesture. The refresh brings
+    // each to its parameter's value when the parameter is marked changed (a
+    // pad when either of its two is), a highlight marks them all but the
+    // pads, and the host is told each stands for its parameter (a pad for
+    // x). A widget is bound once.
     void bindSlider (MyJuceSlider* slider, int parameter);
     void bindLabel (MyJuceLabel* label, int parameter);
     void bindSwitch (MyJuceSimpleTextButton* button, int parameter);
     void bindMomentarySwitch (MyJuceSimpleTextButton* button, int parameter);
+    void bindPopup (MyJucePopup* popup, int parameter);
 
     enum class PadOrder
     {
@@ -359,7 +362,8 @@ private:
         label,
         toggle,
         momentary,
-        pad
+        pad,
+        popup
     };
 
     struct Binding
@@ -375,6 +379,7 @@ private:
     const Binding* bindingOf (const juce::Component* widget) const;
     bool handleBoundSlider (juce::Slider* slider, SliderEvent event);
     bool handleBoundButton (juce::Button* button);
+    bool handleBoundPopup (juce::ChangeBroadcaster* source);
     void refreshBoundControls();
     bool highlightBound (int index, bool on, int colourIndex);
     void interSpeedLabelChanged (MyJuceLabel& label);

@@ -9,6 +9,7 @@
 #include "../parameters/ParameterRows.h"
 #include "MyEditor.h"
 #include "MyJuceLabel.h"
+#include "MyJucePopup.h"
 #include "MyJuceSimpleTextButton.h"
 #include "MyJuceSlider.h"
 #include "MyJuceSlider2D.h"
@@ -59,6 +60,12 @@ void MyMainComponent::bindSlider (MyJuceSlider* slider, int parameter) { bind ({
 void MyMainComponent::bindLabel (MyJuceLabel* label, int parameter) { bind ({ label, BindingKind::label, parameter }); }
 void MyMainComponent::bindSwitch (MyJuceSimpleTextButton* button, int parameter) { bind ({ button, BindingKind::toggle, parameter }); }
 void MyMainComponent::bindMomentarySwitch (MyJuceSimpleTextButton* button, int parameter) { bind ({ button, BindingKind::momentary, parameter }); }
+
+void MyMainComponent::bindPopup (MyJucePopup* popup, int parameter)
+{
+    bind ({ popup, BindingKind::popup, parameter });
+    popup->addChangeListener (this);
+}
 
 void MyMainComponent::bindPad (MyJuceSlider2D* pad, int xParameter, int yParameter, PadOrder valueOrder, PadOrder gestureOrder)
 {
@@ -128,6 +135,8 @@ bool MyMainComponent::highlightBound (int index, bool on, int colourIndex)
             label->setHighlight (on, colourIndex);
         else if (auto* button = dynamic_cast<MyJuceSimpleTextButton*> (b.widget))
             button->setHighlight (on, colourIndex);
+        else if (auto* popup = dynamic_cast<MyJucePopup*> (b.widget))
+            popup->setHighlight (on, colourIndex);
 
         marked = true;
     }
@@ -229,6 +238,23 @@ bool MyMainComponent::handleBoundButton (juce::Button* button)
     return true;
 }
 
+bool MyMainComponent::handleBoundPopup (juce::ChangeBroadcaster* source)
+{
+    for (const auto& b : bindings)
+    {
+        if (b.kind != BindingKind::popup)
+            continue;
+
+        if (auto* popup = static_cast<MyJucePopup*> (b.widget); static_cast<juce::ChangeBroadcaster*> (popup) == source)
+        {
+            setSwitch (b.parameter, popup->getValue (false));
+            return true;
+        }
+    }
+
+    return false;
+}
+
 void MyMainComponent::sliderValueChanged (juce::Slider* slider)
 {
     if (! handleSharedSlider (slider, SliderEvent::valueChanged))
@@ -266,7 +292,7 @@ void MyMainComponent::interSpeedLabelChanged (MyJuceLabel& label)
 
 void MyMainComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (handleSharedChange (source))
+    if (handleSharedChange (source) || handleBoundPopup (source))
         return;
 
     auto* label = dynamic_cast<MyJuceLabel*> (source);
@@ -348,6 +374,9 @@ void MyMainComponent::refreshBoundControls()
                 pad->setYValue (effect.getParameterValue (b.yParameter));
                 break;
             }
+            case BindingKind::popup:
+                static_cast<MyJucePopup*> (b.widget)->setValue (effect.getParameterValue (p), false);
+                break;
         }
     }
 }

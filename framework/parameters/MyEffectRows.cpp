@@ -25,6 +25,8 @@ int stepsOf (const ParameterRow& row)
             return 2;
         case RowKind::selector:
             return 8;
+        case RowKind::multiway:
+            return row.numSteps;
         case RowKind::continuous:
             break;
     }
@@ -362,6 +364,7 @@ juce::String MyEffect::getTextForParameterValue (int index, float x, int maxLeng
 
             agitationSelectorToText (x, text, row->textShortened ? juce::jlimit (0, 64, maxLength) : 64);
             return text;
+        case RowKind::multiway:
         case RowKind::continuous:
             break;
     }

@@ -95,6 +95,14 @@ ParameterRow ParameterRow::switchOf (const juce::String& name, const char* off, 
     return row;
 }
 
+ParameterRow ParameterRow::multiway (const juce::String& name, int steps, RowWriter writer)
+{
+    auto row = frameworkRow (name, RowRole::own, RowKind::multiway);
+    row.numSteps = juce::jmax (2, steps);
+    row.writer = writer;
+    return row;
+}
+
 //==============================================================================
 ParameterRow& ParameterRow::defaultsTo (float value)
 {

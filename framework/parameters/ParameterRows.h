@@ -32,13 +32,15 @@ enum class RowRole : uint8_t
 };
 
 /** How a row counts its steps: 1024 continuous, 2 a switch, 8 a selector,
-    16 the preset index. All but the continuous ones are discrete. */
+    16 the preset index, a count of its own for a multi-way row. All but the
+    continuous ones are discrete. */
 enum class RowKind : uint8_t
 {
     continuous,
     switchRow,
     selector,
-    presetIndex
+    presetIndex,
+    multiway
 };
 
 /** Where a switch's text of a value turns from its off word to its on word. */
@@ -85,6 +87,10 @@ struct ParameterRow
 
     /** A switch, with the words of its off and on states. */
     static ParameterRow switchOf (const juce::String& name, const char* offWord, const char* onWord, SwitchTextRule rule = SwitchTextRule::offBelowHalf);
+
+    /** A discrete row of steps (2 or more) positions, value k ÷ (steps − 1)
+        for position k, whose writer gives each value's text. */
+    static ParameterRow multiway (const juce::String& name, int steps, RowWriter writer);
 
     //==============================================================================
     // Modifiers.
@@ -142,6 +148,7 @@ struct ParameterRow
     juce::String name;
     RowRole role = RowRole::own;
     RowKind kind = RowKind::continuous;
+    int numSteps = 0; // multi-way rows
     int generator = -1; // agitation amplitudes and speeds: 0 … 3
     int agitated = -1; // selectors: the (first) row agitated
     int agitatedCount = 1; // selectors: the rows agitated from it on

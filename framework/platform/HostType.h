@@ -1,7 +1,7 @@
 #pragma once
 
-#include <optional>
 #include <juce_core/juce_core.h>
+#include <optional>
 
 /** The host an instance runs in, told by name rather than by JUCE's host
     numbers. JUCE's own detection is asked first; the hosts whose behaviour
@@ -53,6 +53,10 @@ public:
     bool isMax() const noexcept { return host == Host::max; }
     bool isProTools() const noexcept { return host == Host::proTools; }
     bool isReaper() const noexcept { return host == Host::reaper; }
+
+    /** Hosts that route eight outputs of a plug-in (Reaper and Max): the
+        effects that can feed them start with eight. */
+    bool routesEightOutputs() const noexcept { return isReaper() || isMax(); }
 
     /** Hosts that are audio editors and render offline: agitation and glides
         then advance with the rendered audio. */

@@ -21,7 +21,8 @@ public:
     /** The window of a panel: the title, a light grey ground, the system's
         title bar 20 pixels high without buttons, the panel as its content
         (not owned) at the panel's own size, centred on the parent. The
-        system's title bar lies outside the window's bounds here. */
+        system's title bar lies outside the window's bounds here. The
+        panel moves out of the window it was in, its OpenGL views with it. */
     static std::unique_ptr<PanelDialog> forPanel (const juce::String& title, juce::Component& panel, juce::Component* parent);
 
     /** Escape and the close request; without it, the modal state ends with 0. */

@@ -1,144 +1,79 @@
 #include <gtest/gtest.h>
 
-#include "GuiHarness.h"
-#include "HighlightProbe.h"
+#include "EditorFixture.h"
+#include "EditorSuite.h"
 #include "Kelvane.h"
 #include "KelvaneEditor.h"
-#include "Snapshots.h"
 #include "dialogs/MidiBindComponent.h"
 #include "dialogs/OSCConfigComponent.h"
-
-#include "EditorFixture.h"
 
 namespace
 {
 using Bounds = juce::Rectangle<int>;
 using K = Kelvane;
 
-/** Every widget that can carry a highlight mark: the shared ones, then the filter bank's. */
-HighlightProbe highlightables (KelvaneComponent& c)
+EditorFacts kelvaneEditorFacts()
 {
-    HighlightProbe probe (c);
-    probe.add ("lowLabel", c.lowLabel);
-    probe.add ("highLabel", c.highLabel);
+    EditorFacts f;
+    f.name = "Kelvane";
+    f.make = []
+    { return std::make_unique<QuietEffect<Kelvane>>(); };
+    f.design = { 580, 380 };
 
-    for (size_t k = 0; k < KelvaneComponent::rowParameters.size(); ++k)
+    // A wide bank that rings, so that the filter view shows lit lines.
+    f.prepareSnapshot = [] (MyEffect& effect, MyEditor& editor)
     {
-        probe.add ("row " + std::to_string (k) + " slider", c.rowSliders[k]);
-        probe.add ("row " + std::to_string (k) + " label", c.rowLabels[k]);
-    }
+        auto& kelvane = static_cast<Kelvane&> (effect);
+        kelvane.setParameterValue (K::lowIndex, 0.1f);
+        kelvane.setParameterValue (K::highIndex, 0.9f);
+        kelvane.setParameterValue (K::filtersIndex, 0.5f);
+        kelvane.prepareToPlay (44100.0, 512);
 
-    return probe;
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        juce::Random random (3);
+
+        for (int block = 0; block < 100; ++block)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 512; ++i)
+                    buffer.setSample (ch, i, random.nextFloat() - 0.5f);
+
+            kelvane.processBlock (buffer, midi);
+        }
+
+        kelvane.redrawRandomFactors();
+        editor.timerUpdate();
+        EXPECT_EQ (static_cast<KelvaneEditor&> (editor).getMainComponent().filterView->getFilterCount(), 32);
+    };
+
+    f.snapshotSizes = { { 580, 380 }, { 800, 500 } };
+    f.snapshotName = "kelvane-editor";
+    f.snapshotPixels = sharedPanelPixels();
+    f.snapshotPixels.push_back (SnapshotPixel::placed (2, 2, 0xffededed, "the display frame"));
+    f.snapshotPixels.push_back (SnapshotPixel::placed (-92, 100, 0xff000000, "the value-label frame"));
+    return f;
 }
 } // namespace
 
-TEST (KelvaneEditor, TellsTheHostWhichParameterEachControlStandsFor)
+INSTANTIATE_TEST_SUITE_P (Kelvane, EditorSuite, testing::Values (kelvaneEditorFacts()), EditorFacts::nameOf);
+
+TEST (KelvaneEditor, TheViewAndCaptionsStandForNoParameterAndTheSelectorsSitBesideTheirRows)
 {
     Kelvane effect;
     auto editor = openEditor<KelvaneEditor> (effect);
     ASSERT_NE (editor, nullptr);
     auto& c = editor->getMainComponent();
 
-    struct Case
-    {
-        const char* name;
-        juce::Component* widget;
-        int withGenerator1, withGenerator3;
-    };
+    for (auto* widget : { (juce::Component*) c.filterView, (juce::Component*) c.rowNames[3], (juce::Component*) c.lowName, (juce::Component*) c.documentationButton })
+        EXPECT_EQ (editor->getControlParameterIndex (*widget), -1) << widget->getName();
 
-    const std::vector<Case> cases {
-        { "presets", c.presetGrid, 0, 0 },
-        { "superSlider", c.superSlider, 1, 1 },
-        { "interSpeedSlider", c.interSpeedSlider, 2, 2 },
-        { "interSpeedLabel (not reported)", c.interSpeedLabel, -1, -1 },
-        { "gainSlider", c.rowSliders[0], 3, 3 },
-        { "gainLabel", c.rowLabels[0], 3, 3 },
-        { "mixSlider", c.rowSliders[1], 4, 4 },
-        { "lowLabel", c.lowLabel, 5, 5 },
-        { "highLabel", c.highLabel, 6, 6 },
-        { "pad", c.pad, 7, 7 },
-        { "distributionLabel", c.rowLabels[3], 9, 9 },
-        { "randomSlider", c.rowSliders[4], 10, 10 },
-        { "sampleHoldLabel", c.rowLabels[5], 11, 11 },
-        { "filtersSlider", c.rowSliders[2], 12, 12 },
-        { "resonanceLabel", c.rowLabels[6], 13, 13 },
-        { "stereoSlider", c.rowSliders[7], 15, 15 },
-        { "loadSpeedButton", c.loadSpeedButton, 16, 16 },
-        { "agitationDepthKnob", c.depthKnob, 17, 31 },
-        { "depth label", c.depthLabel, 17, 31 },
-        { "agitationSpeedKnob", c.speedKnob, 18, 34 },
-        { "speed label", c.speedLabel, 18, 34 },
-        { "agitationButton", c.agitationButton, 19, 19 },
-        { "lowAgitButton", c.selectors[0], 20, 20 },
-        { "stereoAgitButton", c.selectors[9], 29, 29 },
-        { "filterView", c.filterView, -1, -1 },
-        { "agitationSelector", c.generatorSelector, -1, -1 },
-        { "a name label", c.rowNames[3], -1, -1 },
-        { "aboutButton", c.aboutButton, -1, -1 },
-        { "docButton", c.documentationButton, -1, -1 },
-        { "the main component", &c, -1, -1 },
-    };
-
-    for (const auto generator : { 0, 2 })
-    {
-        effect.selectedAgitation = generator;
-
-        for (const auto& cs : cases)
-            EXPECT_EQ (editor->getControlParameterIndex (*cs.widget), generator == 0 ? cs.withGenerator1 : cs.withGenerator3)
-                << cs.name << ", generator " << generator + 1;
-    }
-
-    // The row selectors sit beside their rows.
+    EXPECT_EQ (editor->getControlParameterIndex (*c.pad), K::centerIndex);
+    EXPECT_EQ (editor->getControlParameterIndex (*c.lowLabel), K::lowIndex);
+    EXPECT_EQ (editor->getControlParameterIndex (*c.rowSliders[2]), K::filtersIndex);
     EXPECT_EQ (c.getSelector (22)->getY(), c.rowSliders[0]->getY()) << "Gain Agit beside Gain";
     EXPECT_EQ (c.getSelector (29)->getY(), c.rowSliders[7]->getY()) << "Stereo Agit beside Stereo";
     EXPECT_EQ (c.getSelector (20)->getY(), c.lowLabel->getY());
-}
-
-TEST (KelvaneEditor, MarksTheControlsOfAHighlightedParameter)
-{
-    Kelvane effect;
-    auto editor = openEditor<KelvaneEditor> (effect);
-    auto& c = editor->getMainComponent();
-
-    struct Case
-    {
-        int parameter;
-        juce::uint32 hostColour;
-        std::vector<std::string> marked;
-    };
-
-    const std::vector<Case> cases {
-        { 34, 0xff008000, { "speed label" } },
-        { 31, 0xffff0000, { "depth label" } },
-        { 2, 0xff0000ff, { "InterSpeed slider", "InterSpeed label" } },
-        { 3, 0xffffff00, { "row 0 slider", "row 0 label" } },
-        { 12, 0xffffff00, { "row 2 slider", "row 2 label" } },
-        { 6, 0xffffff00, { "highLabel" } },
-        { 0, 0xffffff00, { "preset grid" } },
-        { 16, 0xffffff00, { "LoadSpeed button" } },
-        { 27, 0xffffff00, { "selector 27" } },
-        { 7, 0xffff0000, {} },
-        { 8, 0xffff0000, {} },
-        { 14, 0xffff0000, {} },
-        { 36, 0xffffff00, {} },
-    };
-
-    for (const auto& cs : cases)
-    {
-        editor->setControlHighlight ({ cs.parameter, true, juce::Colour (cs.hostColour) });
-        EXPECT_EQ (highlightables (c).marked(), cs.marked) << "parameter " << cs.parameter;
-
-        editor->setControlHighlight ({ cs.parameter, false, juce::Colour (cs.hostColour) });
-        EXPECT_TRUE (highlightables (c).marked().empty()) << "parameter " << cs.parameter << " unmarked";
-    }
-
-    // Orange, like any colour but the four, is colour 0.
-    editor->setControlHighlight ({ 3, true, juce::Colour (0xffffa500) });
-    bool on = false;
-    int index = -1;
-    c.rowLabels[0]->getHighlight (on, index);
-    EXPECT_TRUE (on);
-    EXPECT_EQ (index, 0);
 }
 
 TEST (KelvaneEditor, LaysOutAtTheDesignSizeAndWhenResized)
@@ -192,10 +127,6 @@ TEST (KelvaneEditor, LaysOutAtTheDesignSizeAndWhenResized)
         return tops;
     };
 
-    EXPECT_EQ (editor->getBounds(), Bounds (0, 0, 580, 380)) << "a new instance opens at the design size";
-    EXPECT_EQ (c.getBounds(), editor->getLocalBounds());
-    ASSERT_NE (editor->resizeCorner, nullptr);
-    EXPECT_EQ (editor->resizeCorner->getBounds(), Bounds (568, 368, 12, 12));
     EXPECT_EQ (rowTops(), (std::vector<int> { 13, 48, 84, 120, 155, 190, 225, 261 }));
     EXPECT_EQ (c.filterView->getDrawnImage().getBounds(), Bounds (0, 0, 275, 36));
 
@@ -203,82 +134,12 @@ TEST (KelvaneEditor, LaysOutAtTheDesignSizeAndWhenResized)
         EXPECT_EQ (cs.widget->getBounds(), cs.atDesignSize) << cs.name << " at 580 x 380";
 
     editor->setSize (800, 500);
-    EXPECT_EQ (editor->resizeCorner->getBounds(), Bounds (788, 488, 12, 12));
     EXPECT_EQ (c.filterView->getDrawnImage().getBounds(), Bounds (0, 0, 495, 36));
 
     for (const auto& cs : cases)
         EXPECT_EQ (cs.widget->getBounds(), cs.at800x500) << cs.name << " at 800 x 500";
 
-    EXPECT_EQ (effect.editorWidth, 800);
-    EXPECT_EQ (effect.editorHeight, 500);
-
     // A lower component spreads the rows closer.
     c.setSize (580, 300);
     EXPECT_EQ (rowTops(), (std::vector<int> { 10, 35, 61, 86, 112, 137, 162, 188 }));
-
-    struct Stored
-    {
-        int width, height, openWidth, openHeight;
-    };
-
-    for (const auto stored : { Stored { 0, 0, 580, 380 }, Stored { 5000, 500, 580, 380 }, Stored { 700, 300, 700, 380 } })
-    {
-        editor.reset();
-        effect.editorWidth = stored.width;
-        effect.editorHeight = stored.height;
-        editor = openEditor<KelvaneEditor> (effect);
-        EXPECT_EQ (editor->getBounds(), Bounds (0, 0, stored.openWidth, stored.openHeight)) << stored.width << " x " << stored.height;
-        EXPECT_EQ (effect.editorWidth, stored.openWidth);
-        EXPECT_EQ (effect.editorHeight, stored.openHeight);
-    }
-}
-
-TEST (KelvaneEditor, WritesSnapshotsAtTheDesignSizeAndLarger)
-{
-    // A wide bank that rings, so that the filter view shows lit lines.
-    Kelvane effect;
-    effect.setParameterValue (K::lowIndex, 0.1f);
-    effect.setParameterValue (K::highIndex, 0.9f);
-    effect.setParameterValue (K::filtersIndex, 0.5f);
-    effect.prepareToPlay (44100.0, 512);
-
-    juce::AudioBuffer<float> buffer (2, 512);
-    juce::MidiBuffer midi;
-    juce::Random random (3);
-
-    for (int block = 0; block < 100; ++block)
-    {
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < 512; ++i)
-                buffer.setSample (ch, i, random.nextFloat() - 0.5f);
-
-        effect.processBlock (buffer, midi);
-    }
-
-    effect.redrawRandomFactors();
-    auto editor = openEditor<KelvaneEditor> (effect);
-    editor->processorChanged (nullptr);
-
-    struct Size
-    {
-        int width, height;
-    };
-
-    for (const auto size : { Size { 580, 380 }, Size { 800, 500 } })
-    {
-        editor->setSize (size.width, size.height);
-
-        // The view takes the filters at the editor's tick.
-        effect.processBlock (buffer, midi);
-        editor->timerUpdate();
-        const auto image = snapshotComponent (*editor, size.width, size.height, "kelvane-editor-" + juce::String (size.width) + "x" + juce::String (size.height) + ".png");
-
-        const auto w = size.width, h = size.height;
-        EXPECT_EQ (image.getPixelAt (2, 2), juce::Colour (0xffededed)) << "the display frame";
-        EXPECT_EQ (image.getPixelAt (30, h - 51), juce::Colour (0xff8996a0)) << "the stripe above the bottom row";
-        EXPECT_EQ (image.getPixelAt (w / 2, h - 48), juce::Colour (0xff4e4e56)) << "the gap in the stripe";
-        EXPECT_EQ (image.getPixelAt (w - 92, 100), juce::Colour (0xff000000)) << "the value-label frame";
-        EXPECT_EQ (image.getPixelAt (w - 84, 100), juce::Colour (0xffbcbcc2)) << "the preset panel";
-        EXPECT_EQ (editor->getMainComponent().filterView->getFilterCount(), 32);
-    }
 }

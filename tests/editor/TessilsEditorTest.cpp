@@ -34,20 +34,9 @@ EditorFacts tessilsEditorFacts()
 
     f.snapshotSizes = { { 550, 380 }, { 700, 500 } };
     f.snapshotName = "tessils-editor";
-    f.snapshotPixels = {
-        { [] (int, int)
-          { return juce::Point<int> (2, 2); },
-          0xffededed,
-          "the display frame" },
-        { [] (int w, int)
-          { return juce::Point<int> (w - 95, 10); },
-          0xff000000,
-          "the value-label frame" },
-        { [] (int w, int)
-          { return juce::Point<int> (w - 84, 100); },
-          0xffbcbcc2,
-          "the preset panel" },
-    };
+    f.snapshotPixels = sharedPanelPixels();
+    f.snapshotPixels.push_back (SnapshotPixel::placed (2, 2, 0xffededed, "the display frame"));
+    f.snapshotPixels.push_back (SnapshotPixel::placed (-95, 10, 0xff000000, "the value-label frame"));
     return f;
 }
 } // namespace

@@ -15,6 +15,7 @@
 #include "Lorimet.h"
 #include "LorimetMono.h"
 #include "Marvosh.h"
+#include "OmbrettStereo.h"
 #include "Pelmora.h"
 #include "Sefrin.h"
 #include "Tessils.h"
@@ -33,6 +34,10 @@ struct Kind
     size_t size;
     MyEffect* (*construct) (void* memory);
     int channels = 2;
+
+    /** Frames run in the blocks, as an offline host has them: a worker
+        thread would skip what the test's blocks bring faster than time. */
+    bool offline = false;
 };
 
 struct Unmake
@@ -47,11 +52,12 @@ struct Unmake
 using Made = std::unique_ptr<MyEffect, Unmake>;
 
 template <typename Effect>
-Kind kind (const char* name, int channels = 2)
+Kind kind (const char* name, int channels = 2, bool offline = false)
 {
     return { name, sizeof (Effect), [] (void* memory) -> MyEffect*
              { return new (memory) Effect(); },
-             channels };
+             channels,
+             offline };
 }
 
 /** The effect, in the memory given (taken from the heap when none). */
@@ -82,15 +88,17 @@ const Kind kinds[] = {
     kind<Glaskor> ("Glaskor"),
     kind<Zintar> ("Zintar"),
     kind<Vanquor> ("Vanquor"),
+    kind<OmbrettStereo> ("OmbrettStereo", 2, true),
     kind<Sefrin> ("Sefrin"),
 };
 
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
-void prepare (MyEffect& effect, int channels)
+void prepare (MyEffect& effect, int channels, bool offline = false)
 {
     effect.stopFrameworkThreads();
+    effect.setNonRealtime (offline);
     const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
     auto layout = effect.getBusesLayout();
     layout.getChannelSet (true, 0) = set;
@@ -162,8 +170,8 @@ TEST (EveryEffect, ASampleThatIsNotANumberOrOutOfRangeIsTakenAsSilence)
         SCOPED_TRACE (k.name);
         auto clean = make (k);
         auto hit = make (k);
-        prepare (*clean, k.channels);
-        prepare (*hit, k.channels);
+        prepare (*clean, k.channels, k.offline);
+        prepare (*hit, k.channels, k.offline);
 
         const auto expected = play (*clean, numBlocks, [] (int)
                                     { return 0.0f; });
@@ -196,7 +204,7 @@ TEST (EveryEffect, AnEngineWhoseMemoryCannotBeHadLeavesASilentEffect)
             const auto zintar = std::string (k.name) == "Zintar";
             ScopedAllocationFailure failure (zintar ? sizeof (float) * (unsigned long) ZintarEngine::lineLengthFor (sampleRate) : 256 * 1024, true);
             ASSERT_NO_THROW (effect = make (k, memory));
-            ASSERT_NO_THROW (prepare (*effect, k.channels));
+            ASSERT_NO_THROW (prepare (*effect, k.channels, k.offline));
             failures = failure.getFailures();
         }
 
@@ -219,15 +227,17 @@ TEST (EveryEffect, AProgramChangeKeepsTheSuperSliderAndReselectingReloadsTheSlot
         auto effect = make (k);
         effect->stopFrameworkThreads();
 
-        effect->setCurrentProgram (1);
+        // An effect of one program selects it again.
+        const auto other = effect->getNumPrograms() > 1 ? 1 : 0;
+        effect->setCurrentProgram (other);
         effect->setParameterValue (MyEffect::superSliderParameter, 0.8f);
         effect->setCurrentProgram (0);
         effect->setParameterValue (MyEffect::superSliderParameter, 0.3f);
-        effect->setCurrentProgram (1);
+        effect->setCurrentProgram (other);
         EXPECT_FLOAT_EQ (effect->getParameterValue (MyEffect::superSliderParameter), 0.3f) << "the live value, not the bank's";
 
         effect->setSuperPresetSlot (3, 9);
-        effect->setCurrentProgram (1);
+        effect->setCurrentProgram (other);
         EXPECT_EQ (effect->getSuperPresetSlot (3), 3) << "the bank's slot again";
     }
 }

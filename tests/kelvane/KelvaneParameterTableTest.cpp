@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "HostRows.h"
 #include "Kelvane.h"
 #include "values/ValueHelpers.h"
 
@@ -20,85 +21,34 @@ protected:
 
 TEST_F (KelvaneParameterTableTest, RowsAsTheHostSeesThem)
 {
-    struct Row
-    {
-        const char* name;
-        int steps;
-        bool discrete, meta;
-        float defaultValue;
-        const char* text; // the text of the default, nullptr where the framework writes it
-    };
-
-    const Row rows[] = {
-        { "Preset", 16, true, true, 0.0f, " 1" },
-        { "SuperSlider", 1024, false, true, 0.0f, nullptr },
-        { "InterSpeed", 1024, false, false, 0.06666667f, "1.3 s" },
-        { "Gain", 1024, false, false, 0.8f, "   0" },
-        { "Mix", 1024, false, false, 1.0f, "100 %" },
-        { "Low", 1024, false, true, 0.23443975f, "  215 Hz" },
-        { "High", 1024, false, true, 0.81619221f, " 5413 Hz" },
-        { "Center", 1024, false, false, 0.5253160f, " " },
-        { "Width", 1024, false, false, 0.5817525f, " " },
-        { "Distribution Curve", 1024, false, false, 1.0f, "100 %" },
-        { "Random", 1024, false, false, 0.0f, "0.000" },
-        { "S&H Rate", 1024, false, false, 0.0f, "0.000" },
-        { "Nr of Filters", 1024, false, false, 0.32258064f, " 22" },
-        { "Resonance", 1024, false, false, 0.32f, "0.32" },
-        { "Type", 1024, false, false, 0.5f, "band-pass" },
-        { "Stereo", 1024, false, false, 1.0f, "100 %" },
-        { "LoadSpeed", 2, true, false, 0.0f, "off" },
-        { "Agitation 1 Ampl", 1024, false, false, 0.0f, "0.0 %" },
-        { "Agitation 1 Speed", 1024, false, false, 0.0f, "0.00 s" },
-        { "Agitation", 2, true, false, 0.0f, "off" },
-        { "Low Agit", 8, true, false, 0.0f, "1 off" },
-        { "High Agit", 8, true, false, 0.0f, "1 off" },
-        { "Gain Agit", 8, true, false, 0.0f, "1 off" },
-        { "Mix Agit", 8, true, false, 0.0f, "1 off" },
-        { "Filters Agit", 8, true, false, 0.0f, "1 off" },
-        { "Distribution Agit", 8, true, false, 0.0f, "1 off" },
-        { "Random Agit", 8, true, false, 0.0f, "1 off" },
-        { "S&H Agit", 8, true, false, 0.0f, "1 off" },
-        { "Resonance Agit", 8, true, false, 0.0f, "1 off" },
-        { "Stereo Agit", 8, true, false, 0.0f, "1 off" },
-        { "Agitation 2 Ampl", 1024, false, false, 0.0f, "0.0 %" },
-        { "Agitation 3 Ampl", 1024, false, false, 0.0f, "0.0 %" },
-        { "Agitation 4 Ampl", 1024, false, false, 0.0f, "0.0 %" },
-        { "Agitation 2 Speed", 1024, false, false, 0.0f, "0.00 s" },
-        { "Agitation 3 Speed", 1024, false, false, 0.0f, "0.00 s" },
-        { "Agitation 4 Speed", 1024, false, false, 0.0f, "0.00 s" },
-    };
-
-    const auto& parameters = effect->getParameters();
-    ASSERT_EQ (parameters.size(), (int) std::size (rows));
-
-    for (int i = 0; i < parameters.size(); ++i)
-    {
-        const auto& row = rows[i];
-        const auto* p = parameters[i];
-        SCOPED_TRACE (testing::Message() << "row " << i << " \"" << row.name << "\"");
-
-        EXPECT_EQ (p->getName (64), row.name);
-        EXPECT_EQ (p->getNumSteps(), row.steps);
-        EXPECT_EQ (p->isDiscrete(), row.discrete);
-        EXPECT_EQ (p->isMetaParameter(), row.meta);
-        EXPECT_FALSE (p->isAutomatable());
-        EXPECT_NEAR (p->getDefaultValue(), row.defaultValue, 1.0e-6f);
-
-        // A new instance holds the defaults: the super-slider's slot 0 has
-        // applied preset 1, whose values they are.
-        EXPECT_NEAR (p->getValue(), row.defaultValue, 1.0e-6f);
-
-        if (row.text != nullptr)
+    // The texts of the defaults; none where the framework writes them.
+    const auto rows = hostRowsOf ({
+        firstFrameworkHostRows (0.06666667f),
         {
-            EXPECT_EQ (p->getCurrentValueAsText(), row.text);
-        }
-    }
+            { "Gain", 1024, false, false, 0.8f, "   0" },
+            { "Mix", 1024, false, false, 1.0f, "100 %" },
+            { "Low", 1024, false, true, 0.23443975f, "  215 Hz" },
+            { "High", 1024, false, true, 0.81619221f, " 5413 Hz" },
+            { "Center", 1024, false, false, 0.5253160f, " " },
+            { "Width", 1024, false, false, 0.5817525f, " " },
+            { "Distribution Curve", 1024, false, false, 1.0f, "100 %" },
+            { "Random", 1024, false, false, 0.0f, "0.000" },
+            { "S&H Rate", 1024, false, false, 0.0f, "0.000" },
+            { "Nr of Filters", 1024, false, false, 0.32258064f, " 22" },
+            { "Resonance", 1024, false, false, 0.32f, "0.32" },
+            { "Type", 1024, false, false, 0.5f, "band-pass" },
+            { "Stereo", 1024, false, false, 1.0f, "100 %" },
+        },
+        loadSpeedAndFirstGeneratorHostRows(),
+        selectorHostRows ({ "Low Agit", "High Agit", "Gain Agit", "Mix Agit", "Filters Agit", "Distribution Agit", "Random Agit", "S&H Agit", "Resonance Agit", "Stereo Agit" }),
+        laterGeneratorHostRows(),
+    });
 
-    EXPECT_EQ (effect->getParameterDisplayName (36), "");
-    EXPECT_EQ (effect->getParameterValueText (36), " ");
-    EXPECT_EQ (effect->getTextForParameterValue (36, 0.5f, 64), " ");
-    EXPECT_EQ (effect->getParameterValue (-1), 0.0f);
-    EXPECT_EQ (effect->getNumStepsOfParameter (40), 1024);
+    expectRowsAsTheHostSeesThem (*effect, rows);
+
+    for (int i = 0; i < Kelvane::numParameters; ++i)
+        EXPECT_FALSE (effect->isStatisticsParameter (i)) << "row " << i;
+
     EXPECT_TRUE (effect->isPresetParameter (0) && effect->isSuperSliderParameter (1));
     EXPECT_TRUE (effect->isFirstAgitationControl (17) && effect->isFirstAgitationControl (18));
     EXPECT_FALSE (effect->isFirstAgitationControl (30));

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "KelvaneTestSupport.h"
+#include "StateChunkSuite.h"
 #include "values/ValueHelpers.h"
 
 namespace
@@ -14,7 +15,6 @@ using Preset = KelvanePreset;
 
 constexpr size_t banksAt = 20; // the header block, then the bank block's count
 constexpr size_t bankSize = sizeof (Bank);
-constexpr size_t bindingsSize = 36 * 20;
 
 /** A bank as a writer of the other byte order stores it: every 32-bit field
     reversed, the LoadSpeed byte, the name and the zero areas as they are. */
@@ -37,15 +37,9 @@ void reverseBank (Bytes& bytes, size_t bank)
     reverseWords (bytes, bank + offsetof (Bank, editorWidth), 2);
 }
 
-Bytes reversedChunk (Bytes chunk, int nativeBank = -1)
-{
-    return reverseChunkBlocks (std::move (chunk), bankSize, reverseBank, nativeBank);
-}
-
 /** A state of its own in every part of the chunk, on bank 2. */
-void giveDistinctState (Kelvane& effect)
+void giveDistinctState (MyEffect& effect)
 {
-    effect.setCurrentProgram (2);
     effect.setParameterValue (K::superSliderIndex, 0.3f);
     effect.setParameterSyncOn (K::agitation2SpeedIndex, true);
     effect.setParameterValue (K::lowIndex, 0.07f);
@@ -57,14 +51,55 @@ void giveDistinctState (Kelvane& effect)
     effect.setParameterValue (K::gainAgitIndex, 5.0f / 7.0f);
     effect.setParameterValue (K::loadSpeedIndex, 1.0f);
     effect.savePreset (9, 1);
-    effect.setSuperPresetSlot (4, -1);
-    effect.setSuperPresetSlot (5, 12);
-    effect.changeProgramName (3, "Third");
-    effect.editorWidth = 640;
-    effect.editorHeight = 480;
-    effect.presetBanks[4].editorWidth = 600; // reads as native in either order
-    effect.presetBanks[4].editorHeight = 300;
-    *effect.getMidiBinding (K::gainIndex) = { MidiBinding::controlChange, 3, 74, 60, 0 };
+}
+
+// The filter count an effect from outside ends up with is a legal one, and
+// the re-draw of the random factors runs on what it read.
+void checkFilters (MyEffect& effect)
+{
+    auto& kelvane = static_cast<Kelvane&> (effect);
+    const auto count = kelvane.getEngine().getFilterCount();
+    ASSERT_TRUE (count >= 2 && count <= 64 && count % 2 == 0);
+    kelvane.redrawRandomFactors();
+}
+
+StateChunkFacts kelvaneStateFacts()
+{
+    StateChunkFacts f;
+    f.name = "Kelvane";
+    f.make = []
+    { return std::make_unique<QuietKelvane>(); };
+    f.bankSize = bankSize;
+    f.code = fourCharCode ("TrKv");
+    f.stateSize = 86496;
+    f.programSize = 17892;
+    f.reverseBank = reverseBank;
+    f.giveDistinctState = giveDistinctState;
+    f.syncedRow = K::agitation2SpeedIndex;
+
+    // Its older codes are read in either chunk; version 102 is upgraded.
+    f.headers = {
+        { "TrKf", 103, true, true, false },
+        { "Kelv", 103, true, true, false },
+        { "Kelv", 102, true, true, true },
+        { "TrKv", 102, true, true, true },
+        { "TrKv", 104, true, true, false },
+        { "TrTs", 103, false, false, false },
+        { "TrKv", 101, false, false, false },
+    };
+
+    f.oldBankSize = sizeof (KelvaneOldBank);
+    f.checkPlayable = checkFilters;
+    f.giveHostileSource = [] (MyEffect& effect)
+    {
+        effect.setCurrentProgram (1);
+        effect.setParameterValue (K::filtersIndex, 0.7f);
+        effect.setParameterSyncOn (K::agitation1SpeedIndex, true);
+        effect.savePreset (3, 1);
+    };
+    f.hostile = { 2024, 120, 60, 77, 12 };
+    f.scenario = { 0xd1a4f7ca40562153ull, 0xd1a4f7ca40562153ull, 0x945236caae8dcf9dull, 0x969010ac3226d996ull };
+    return f;
 }
 
 class KelvaneStateTest : public testing::Test
@@ -74,111 +109,39 @@ protected:
 };
 } // namespace
 
-TEST_F (KelvaneStateTest, TheWholeStateRoundTripsByteForByteInEitherByteOrder)
+//==============================================================================
+INSTANTIATE_TEST_SUITE_P (Kelvane, StateChunkSuite, testing::Values (kelvaneStateFacts()), StateChunkFacts::nameOf);
+
+TEST_F (KelvaneStateTest, AReadStateSoundsAtOnceAndOneEndingAfterItsBanksKeepsTheBindings)
 {
     QuietKelvane source;
+    source.setCurrentProgram (2);
     giveDistinctState (source);
+    source.changeProgramName (3, "Third");
     const auto chunk = stateOf (source);
 
-    // Header, five banks, the bindings: 86484 bytes; then the current bank's block.
-    const auto bindingsAt = banksAt + 5 * bankSize;
-    ASSERT_EQ (chunk.size(), 86484u + 12u);
-    EXPECT_EQ (wordAt (chunk, 0), 12);
-    EXPECT_EQ (wordAt (chunk, 4), fourCharCode ("Trv "));
-    EXPECT_EQ (wordAt (chunk, 8), fourCharCode ("TrKv"));
-    EXPECT_EQ (wordAt (chunk, 12), 103);
-    EXPECT_EQ (wordAt (chunk, 16), 85740);
-    EXPECT_EQ (wordAt (chunk, bindingsAt), (int) bindingsSize);
-    EXPECT_EQ (wordAt (chunk, chunk.size() - 4), 2);
+    // The restored bank sounds at once, as saved.
+    QuietKelvane restored;
+    ASSERT_TRUE (readState (restored, chunk));
+    EXPECT_EQ (restored.getEngine().getFilterCount(), source.getEngine().getFilterCount());
+    EXPECT_EQ (restored.getParameterValue (K::typeIndex), 1.0f);
 
-    struct Case
-    {
-        const char* name;
-        Bytes chunk;
-    };
-
-    const Case cases[] = {
-        { "native", chunk },
-        { "reversed", reversedChunk (chunk) },
-        { "reversed but the bank whose editor width is 600", reversedChunk (chunk, 4) },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        QuietKelvane restored;
-        ASSERT_TRUE (readState (restored, c.chunk));
-        EXPECT_EQ (stateOf (restored), chunk);
-        EXPECT_EQ (restored.getCurrentProgram(), 2);
-        EXPECT_EQ (restored.editorWidth, 640);
-        EXPECT_EQ (restored.getSuperPresetSlot (5), 12);
-        EXPECT_EQ (restored.getProgramName (3), "Third");
-        EXPECT_EQ (restored.getMidiBinding (K::gainIndex)->number, 74);
-        EXPECT_TRUE (restored.isSyncOn (K::agitation2SpeedIndex));
-
-        // The restored bank sounds at once, as saved.
-        EXPECT_EQ (currentValues (restored), currentValues (source));
-        EXPECT_EQ (restored.getEngine().getFilterCount(), source.getEngine().getFilterCount());
-    }
-
-    // The current program alone goes into the current bank: 17892 bytes.
-    const auto program = programOf (source);
-    ASSERT_EQ (program.size(), 17892u);
-
-    for (const auto& stored : { program, reversedChunk (program) })
-    {
-        QuietKelvane restored;
-        restored.setCurrentProgram (3);
-        const auto untouched = restored.presetBanks[0];
-        ASSERT_TRUE (readProgram (restored, stored));
-        EXPECT_EQ (restored.getCurrentProgram(), 3);
-        EXPECT_EQ (std::memcmp (&restored.presetBanks[3], &source.presetBanks[2], bankSize), 0);
-        EXPECT_EQ (std::memcmp (&restored.presetBanks[0], &untouched, bankSize), 0);
-    }
-}
-
-TEST_F (KelvaneStateTest, OlderCodesAreReadAndForeignHeadersChangeNothing)
-{
-    QuietKelvane source;
-    giveDistinctState (source);
-    const auto chunk = stateOf (source);
-
-    struct Case
-    {
-        size_t at;
-        int32_t word;
-        bool read;
-    };
-
-    const Case cases[] = {
-        { 8, fourCharCode ("TrKf"), true },
-        { 8, fourCharCode ("Kelv"), true },
-        { 8, fourCharCode ("TrTs"), false },
-        { 4, fourCharCode ("Trw "), false },
-        { 12, 101, false },
-        { 12, 104, true },
-    };
-
-    for (const auto& c : cases)
-    {
-        auto altered = chunk;
-        setWordAt (altered, c.at, c.word);
-        QuietKelvane target;
-        const auto before = stateOf (target);
-
-        EXPECT_EQ (readState (target, altered), c.read) << c.at << ": " << c.word;
-        EXPECT_EQ (stateOf (target) == before, ! c.read) << "a refused chunk leaves everything as it was";
-    }
-
-    // A whole state that ends after the banks keeps the bindings there are.
+    // A whole state that ends after the banks keeps the bindings there are;
+    // one of another maker is refused.
     QuietKelvane target;
     *target.getMidiBinding (K::mixIndex) = { MidiBinding::controlChange, 1, 7, 60, 0 };
+    auto foreign = chunk;
+    setWordAt (foreign, 4, fourCharCode ("Trw "));
+    const auto before = stateOf (target);
+    EXPECT_FALSE (readState (target, foreign));
+    EXPECT_EQ (stateOf (target), before);
+
     ASSERT_TRUE (readState (target, Bytes (chunk.begin(), chunk.begin() + (std::ptrdiff_t) (banksAt + 5 * bankSize))));
     EXPECT_EQ (target.getMidiBinding (K::mixIndex)->number, 7);
     EXPECT_EQ (target.presetBanks[3].name, std::string ("Third"));
 }
 
-TEST_F (KelvaneStateTest, AVersion102ChunkGetsTheLaterGeneratorsOff)
+TEST_F (KelvaneStateTest, AVersion102ChunkOfTheOtherByteOrderGetsTheLaterGeneratorsOffEverywhere)
 {
     QuietKelvane source;
 
@@ -198,31 +161,27 @@ TEST_F (KelvaneStateTest, AVersion102ChunkGetsTheLaterGeneratorsOff)
 
     auto chunk = stateOf (source);
     setWordAt (chunk, 12, 102);
+    QuietKelvane restored;
+    ASSERT_TRUE (readState (restored, reverseChunkBlocks (chunk, bankSize, reverseBank)));
 
-    for (const auto& stored : { chunk, reversedChunk (chunk) })
+    for (const auto& bank : restored.presetBanks)
     {
-        QuietKelvane restored;
-        ASSERT_TRUE (readState (restored, stored));
+        EXPECT_EQ (bank.agitation.amplitudes[1], 0.0f);
+        EXPECT_EQ (bank.agitation.speeds[2], 0.0f);
+        EXPECT_EQ (bank.syncRecords[K::agitation3AmplIndex].syncOn, 0);
 
-        for (const auto& bank : restored.presetBanks)
+        for (const auto& preset : bank.presets)
         {
-            EXPECT_EQ (bank.agitation.amplitudes[1], 0.0f);
-            EXPECT_EQ (bank.agitation.speeds[2], 0.0f);
-            EXPECT_EQ (bank.syncRecords[K::agitation3AmplIndex].syncOn, 0);
+            ASSERT_EQ (preset.agitation.amplitudes[0], 0.0f);
+            ASSERT_EQ (preset.agitation.speeds[1], 0.0f);
 
-            for (const auto& preset : bank.presets)
-            {
-                ASSERT_EQ (preset.agitation.amplitudes[0], 0.0f);
-                ASSERT_EQ (preset.agitation.speeds[1], 0.0f);
+            for (auto speed : { K::agitation1SpeedIndex, K::agitation2SpeedIndex, K::agitation3SpeedIndex, K::agitation4SpeedIndex })
+                ASSERT_EQ (preset.syncRecords[speed].syncable, 1) << speed;
 
-                for (auto speed : { K::agitation1SpeedIndex, K::agitation2SpeedIndex, K::agitation3SpeedIndex, K::agitation4SpeedIndex })
-                    ASSERT_EQ (preset.syncRecords[speed].syncable, 1) << speed;
-
-                const auto& r = preset.syncRecords[K::agitation4SpeedIndex];
-                ASSERT_EQ (r.syncOn, 0);
-                ASSERT_EQ (r.bars, 1);
-                ASSERT_EQ (r.division, 4);
-            }
+            const auto& r = preset.syncRecords[K::agitation4SpeedIndex];
+            ASSERT_EQ (r.syncOn, 0);
+            ASSERT_EQ (r.bars, 1);
+            ASSERT_EQ (r.division, 4);
         }
     }
 }

@@ -46,32 +46,21 @@ protected:
 
 TEST_F (LorimetMonoTest, RowsAsTheHostSeesThem)
 {
-    const std::vector<HostRow> rows {
-        { "Preset", 16, true, true, 0.0f, " 1" },
-        { "SuperSlider", 1024, false, true, 0.0f, " 1.00" },
-        { "InterSpeed", 1024, false, false, 1.0f / 15.0f, "1.3 s" },
-        { "Mix", 1024, false, false, 1.0f, "100 %" },
-        { "Gain", 1024, false, false, 96.0f / 108.0f, "   0 dB" },
-        { "High", 1024, false, true, 0.751424f, "4000 Hz" },
-        { "Low", 1024, false, true, 0.374230f, " 300 Hz" },
-        { "Center", 1024, false, true, 0.562827f, "1095 Hz" },
-        { "BandWidth", 1024, false, true, 0.377194f, "3.56" },
-        { "Pass/Reject", 2, true, false, 0.0f, "pass" },
-        { "LoadSpeed", 2, true, false, 0.0f, "off" },
-        { "Agitation 1 Ampl", 1024, false, false, 0.0f, "0.0 %" },
-        { "Agitation 1 Speed", 1024, false, false, 0.0f, "0.00 s" },
-        { "Agitation", 2, true, false, 0.0f, "off" },
-        { "Center Agit", 8, true, false, 0.0f, "1 off" },
-        { "Band Agit", 8, true, false, 0.0f, "1 off" },
-        { "Mix Agit", 8, true, false, 0.0f, "1 off" },
-        { "Gain Agit", 8, true, false, 0.0f, "1 off" },
-        { "Agitation 2 Ampl", 1024, false, false, 0.0f, "0.0 %" },
-        { "Agitation 3 Ampl", 1024, false, false, 0.0f, "0.0 %" },
-        { "Agitation 4 Ampl", 1024, false, false, 0.0f, "0.0 %" },
-        { "Agitation 2 Speed", 1024, false, false, 0.0f, "0.00 s" },
-        { "Agitation 3 Speed", 1024, false, false, 0.0f, "0.00 s" },
-        { "Agitation 4 Speed", 1024, false, false, 0.0f, "0.00 s" },
-    };
+    const auto rows = hostRowsOf ({
+        firstFrameworkHostRows (1.0f / 15.0f, " 1.00"),
+        {
+            { "Mix", 1024, false, false, 1.0f, "100 %" },
+            { "Gain", 1024, false, false, 96.0f / 108.0f, "   0 dB" },
+            { "High", 1024, false, true, 0.751424f, "4000 Hz" },
+            { "Low", 1024, false, true, 0.374230f, " 300 Hz" },
+            { "Center", 1024, false, true, 0.562827f, "1095 Hz" },
+            { "BandWidth", 1024, false, true, 0.377194f, "3.56" },
+            { "Pass/Reject", 2, true, false, 0.0f, "pass" },
+        },
+        loadSpeedAndFirstGeneratorHostRows(),
+        selectorHostRows ({ "Center Agit", "Band Agit", "Mix Agit", "Gain Agit" }),
+        laterGeneratorHostRows(),
+    });
 
     expectRowsAsTheHostSeesThem (effect, rows);
 

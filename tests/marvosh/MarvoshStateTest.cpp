@@ -113,17 +113,14 @@ StateChunkFacts marvoshStateFacts()
 
     f.oldBankSize = sizeof (MarvoshOldBank);
     f.checkPlayable = playersInsideTheBuffers;
-    f.giveHostileSource = [] (MyEffect& e)
-    {
-        auto& effect = static_cast<Marvosh&> (e);
-        effect.setCurrentProgram (1);
-        effect.presetBanks[1].restartDelays[0] = 777.0f;
-        effect.presetBanks[1].restartDelays[1] = 1234.0f;
-        effect.setParameterValue (M::feedbackIndex, 0.7f);
-        effect.setParameterValue (M::densityIndex, 0.4f);
-        effect.setParameterSyncOn (M::agitation2SpeedIndex, true);
-        effect.savePreset (3, 1);
-    };
+    f.hostileSource = { { { M::feedbackIndex, 0.7f }, { M::densityIndex, 0.4f } },
+                        M::agitation2SpeedIndex,
+                        [] (MyEffect& e)
+                        {
+                            auto& effect = static_cast<Marvosh&> (e);
+                            effect.presetBanks[1].restartDelays[0] = 777.0f;
+                            effect.presetBanks[1].restartDelays[1] = 1234.0f;
+                        } };
     f.hostile = { 2024, 90, 45, 77, 10 };
     f.scenario = { 0xb164e711f96760ddull, 0xb164e711f96760ddull, 0x74a33fd421fa8652ull, 0x5f570b528773e7ccull };
     return f;

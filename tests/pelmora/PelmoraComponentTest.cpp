@@ -196,37 +196,20 @@ TEST (PelmoraComponent, PresetsButtonsAndTheWaveformCallTheEffect)
     EXPECT_TRUE (launched.empty());
 }
 
-TEST (PelmoraComponent, UndoRedoAndAnIdentifyRequest)
+TEST (PelmoraComponent, UndoAndRedoTakeBackADrag)
 {
-    auto f = std::make_unique<PelmoraEditorFixture>();
-    auto& c = f->main();
+    PelmoraEditorFixture f;
+    auto& c = f.main();
     EXPECT_FALSE (c.undoButton->isEnabled());
 
-    f->drag (*c.sliderOf (P::stereoIndex), { 80.0f, 7.0f }, { 10.0f, 7.0f });
-    const auto stereo = f->effect.getParameterValue (P::stereoIndex);
+    f.drag (*c.sliderOf (P::stereoIndex), { 80.0f, 7.0f }, { 10.0f, 7.0f });
+    const auto stereo = f.effect.getParameterValue (P::stereoIndex);
     ASSERT_LT (stereo, 1.0f);
-    f->refresh();
+    f.refresh();
     EXPECT_TRUE (c.undoButton->isEnabled());
-    f->click (*c.undoButton);
-    EXPECT_EQ (f->effect.getParameterValue (P::stereoIndex), 1.0f);
-    f->refresh();
-    f->click (*c.redoButton);
-    EXPECT_EQ (f->effect.getParameterValue (P::stereoIndex), stereo);
-
-    // An OSC identify request marks the hidden OSC button; closing the
-    // editor before the mark goes is harmless.
-    const auto oscMarked = [&c]
-    {
-        bool on = false;
-        int index = 0;
-        c.oscButton->getHighlight (on, index);
-        return on;
-    };
-
-    f->effect.setIdentifyRequested (true);
-    f->refresh();
-    EXPECT_TRUE (oscMarked());
-    EXPECT_FALSE (f->effect.identifyRequested.load());
-    f.reset();
-    pumpMessages (2100);
+    f.click (*c.undoButton);
+    EXPECT_EQ (f.effect.getParameterValue (P::stereoIndex), 1.0f);
+    f.refresh();
+    f.click (*c.redoButton);
+    EXPECT_EQ (f.effect.getParameterValue (P::stereoIndex), stereo);
 }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "EditorFixture.h"
+#include "EditorSuite.h"
 #include "Pelmora.h"
 #include "PelmoraEditor.h"
-#include "Snapshots.h"
 #include "dialogs/MidiBindComponent.h"
 #include "dialogs/OSCConfigComponent.h"
 
@@ -12,49 +12,29 @@ namespace
 using P = Pelmora;
 using Bounds = juce::Rectangle<int>;
 
-int highlightColourOf (const MyJuceLabel& label)
+EditorFacts pelmoraEditorFacts()
 {
-    bool on = false;
-    int index = 0;
-    label.getHighlight (on, index);
-    return on ? index : -1;
+    EditorFacts f;
+    f.name = "Pelmora";
+    f.make = []
+    { return std::make_unique<QuietEffect<Pelmora>>(); };
+    f.design = { 580, 380 };
+    f.snapshotSizes = { { 580, 380 }, { 580, 760 } };
+    f.snapshotName = "pelmora-editor";
+    f.snapshotPixels = sharedPanelPixels();
+    f.snapshotPixels.push_back (SnapshotPixel::placed (3, 3, 0xffededed, "the display frame"));
+    f.snapshotPixels.push_back ({ [] (int w, int h)
+                                  { return juce::Point<int> (w - 289, h - 106); },
+                                  0xffededed,
+                                  "the values frame" });
+    return f;
 }
 } // namespace
 
-TEST (PelmoraEditor, OpensAtTheStoredSizeWithinItsBounds)
+INSTANTIATE_TEST_SUITE_P (Pelmora, EditorSuite, testing::Values (pelmoraEditorFacts()), EditorFacts::nameOf);
+
+TEST (PelmoraEditor, AFixedSizeHasNoCornerAndStillLaysOutAndRecordsItsSize)
 {
-    struct Case
-    {
-        int storedWidth, storedHeight;
-        int width, height;
-    };
-
-    const Case cases[] = {
-        { 0, 0, 580, 380 }, // never shown
-        { 900, 200, 900, 380 }, // raised to the design height
-        { 5000, 900, 580, 380 }, // unusable: the design size, whatever the height
-        { 700, 760, 700, 760 },
-    };
-
-    for (const auto& c : cases)
-    {
-        P effect;
-        effect.editorWidth = c.storedWidth;
-        effect.editorHeight = c.storedHeight;
-        auto editor = openEditor<PelmoraEditor> (effect);
-        ASSERT_NE (editor, nullptr);
-
-        EXPECT_EQ (editor->getWidth(), c.width) << c.storedWidth << " x " << c.storedHeight;
-        EXPECT_EQ (editor->getHeight(), c.height) << c.storedWidth << " x " << c.storedHeight;
-        EXPECT_EQ (effect.editorWidth, c.width) << "stored back on the first layout";
-        EXPECT_EQ (effect.editorHeight, c.height);
-        EXPECT_EQ (editor->designWidth, 580);
-        EXPECT_EQ (editor->designHeight, 380);
-        EXPECT_NE (editor->resizeCorner, nullptr);
-        EXPECT_EQ (editor->resizeCorner->getBounds(), Bounds (c.width - 12, c.height - 12, 12, 12));
-    }
-
-    // A fixed editor size has no corner; layout and size recording still work.
     P fixed;
     fixed.setFixedEditorSize (true);
     auto editor = openEditor<PelmoraEditor> (fixed);
@@ -62,6 +42,19 @@ TEST (PelmoraEditor, OpensAtTheStoredSizeWithinItsBounds)
     editor->setSize (640, 400);
     EXPECT_EQ (editor->getMainComponent().getBounds(), Bounds (0, 0, 640, 400));
     EXPECT_EQ (fixed.editorWidth, 640);
+}
+
+TEST (PelmoraEditor, TheCaptionsAndTheEditingButtonsStandForNoParameter)
+{
+    P effect;
+    auto editor = openEditor<PelmoraEditor> (effect);
+    auto& c = editor->getMainComponent();
+
+    for (auto* widget : { (juce::Component*) c.captionOf (P::feedbackIndex), (juce::Component*) c.pitchDetectCaption, (juce::Component*) c.undoButton, (juce::Component*) c.redoButton })
+        EXPECT_EQ (editor->getControlParameterIndex (*widget), -1) << widget->getName();
+
+    EXPECT_EQ (editor->getControlParameterIndex (*c.waveformPopup), P::waveformIndex);
+    EXPECT_EQ (editor->getControlParameterIndex (*c.pad), P::transposeIndex);
 }
 
 TEST (PelmoraEditor, LaysTheWidgetsOutFromTheSize)
@@ -112,84 +105,6 @@ TEST (PelmoraEditor, LaysTheWidgetsOutFromTheSize)
     }
 }
 
-TEST (PelmoraEditor, TellsTheHostWhichParameterEachWidgetStandsFor)
-{
-    P effect;
-    auto editor = openEditor<PelmoraEditor> (effect);
-    auto& c = editor->getMainComponent();
-
-    std::vector<std::pair<juce::Component*, int>> cases = {
-        { c.presetGrid, 0 },
-        { c.superSlider, 1 },
-        { c.interSpeedSlider, 2 },
-        { c.interSpeedLabel, -1 },
-        { c.pitchDetectButton, 20 },
-        { c.pad, 21 },
-        { c.loadSpeedButton, 23 },
-        { c.depthKnob, 24 },
-        { c.depthLabel, 24 },
-        { c.speedKnob, 25 },
-        { c.speedLabel, 25 },
-        { c.agitationButton, 26 },
-        { c.waveformPopup, 50 },
-        { c.generatorSelector, -1 },
-        { c.captionOf (P::feedbackIndex), -1 },
-        { c.undoButton, -1 },
-        { &c, -1 },
-    };
-
-    for (int row = P::transpose1Index; row <= P::windowIndex; ++row)
-    {
-        cases.push_back ({ c.sliderOf (row), row });
-        cases.push_back ({ c.valueLabelOf (row), row });
-        cases.push_back ({ c.getSelector (row + 24), row + 24 });
-    }
-
-    for (const auto& [widget, index] : cases)
-        EXPECT_EQ (editor->getControlParameterIndex (*widget), index) << widget->getName() << " " << index;
-
-    // The knobs stand for the generator shown.
-    effect.selectedAgitation = 2;
-    EXPECT_EQ (editor->getControlParameterIndex (*c.depthKnob), 45);
-    EXPECT_EQ (editor->getControlParameterIndex (*c.speedLabel), 48);
-}
-
-TEST (PelmoraEditor, MarksTheWidgetsOfAParameterInTheHostsColour)
-{
-    P effect;
-    auto editor = openEditor<PelmoraEditor> (effect);
-    auto& c = editor->getMainComponent();
-    auto& delay = *c.valueLabelOf (P::delay1Index);
-
-    const std::pair<juce::uint32, int> colours[] = { { 0xffff0000, 0 }, { 0xff0000ff, 1 }, { 0xff008000, 2 }, { 0xffffff00, 3 }, { 0xff123456, 0 } };
-
-    for (const auto& [host, index] : colours)
-    {
-        editor->setControlHighlight ({ P::delay1Index, true, juce::Colour (host) });
-        EXPECT_EQ (highlightColourOf (delay), index) << std::hex << host;
-        bool on = false;
-        int sliderIndex = -1;
-        c.sliderOf (P::delay1Index)->getHighlight (on, sliderIndex);
-        EXPECT_TRUE (on && sliderIndex == index);
-    }
-
-    editor->setControlHighlight ({ P::delay1Index, false, juce::Colour (0xffff0000) });
-    EXPECT_EQ (highlightColourOf (delay), -1);
-
-    // The amplitude label for every generator's amplitude; nothing for the pad's rows.
-    editor->highlightParameter (45, true, 2);
-    EXPECT_EQ (highlightColourOf (*c.depthLabel), 2);
-    editor->highlightParameter (21, true, 1);
-    editor->highlightParameter (22, true, 1);
-    bool padMarked = false;
-
-    for (auto* child : c.getChildren())
-        if (auto* label = dynamic_cast<MyJuceLabel*> (child); label != nullptr && label != c.depthLabel)
-            padMarked = padMarked || highlightColourOf (*label) >= 0;
-
-    EXPECT_FALSE (padMarked);
-}
-
 TEST (PelmoraEditor, ShowsTheEffectsStateWhenItOpens)
 {
     P effect;
@@ -224,19 +139,4 @@ TEST (PelmoraEditor, ShowsTheEffectsStateWhenItOpens)
     EXPECT_EQ (c.sliderOf (P::delay1Index)->defaultValue, effect.getParameterDefault (P::delay1Index));
     EXPECT_EQ (c.pad->defaultX, effect.getParameterDefault (P::transposeIndex));
     EXPECT_EQ (c.pad->defaultY, effect.getParameterDefault (P::transposeDifferenceIndex));
-}
-
-TEST (PelmoraEditor, SnapshotsAtTheDesignSizeAndTwiceItsHeight)
-{
-    P effect;
-    auto editor = openEditor<PelmoraEditor> (effect);
-
-    for (const auto& [w, h] : { std::pair { 580, 380 }, std::pair { 580, 760 } })
-    {
-        const auto image = snapshotComponent (*editor, w, h, "pelmora-editor-" + juce::String (w) + "x" + juce::String (h) + ".png");
-        ASSERT_EQ (image.getWidth(), w);
-        EXPECT_EQ (image.getPixelAt (3, 3), juce::Colour (0xffededed)) << "the display frame";
-        EXPECT_EQ (image.getPixelAt (30, h - 51), juce::Colour (0xff8996a0)) << "the stripe above the bottom row";
-        EXPECT_EQ (image.getPixelAt (w - 289, h - 106), juce::Colour (0xffededed)) << "the values frame";
-    }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "HostRows.h"
 #include "PelmoraTestSupport.h"
 
 namespace
@@ -15,99 +16,45 @@ protected:
 
 TEST_F (PelmoraParameterTableTest, RowsAsTheHostSeesThem)
 {
-    struct Row
-    {
-        const char* name;
-        int steps;
-        bool discrete, meta, statistics;
-        float defaultValue;
-        const char* text; // the text of the default, nullptr where the framework writes it
-    };
-
-    const Row rows[] = {
-        { "Preset", 16, true, true, false, 0.0f, " 1" },
-        { "SuperSlider", 1024, false, true, false, 0.0f, nullptr },
-        { "InterSpeed", 1024, false, false, false, 0.06666667f, "1.3 s" },
-        { "Transpose 1", 1024, false, true, true, 0.5f, "  0.00" },
-        { "Delay 1", 1024, false, false, true, 0.0f, "   0 ms" },
-        { "Gain  1", 1024, false, false, true, 1.0f, "   0 dB" },
-        { "Transpose 2", 1024, false, true, true, 0.5f, "  0.00" },
-        { "Delay 2", 1024, false, false, true, 0.0f, "   0 ms" },
-        { "Gain  2", 1024, false, false, true, 1.0f, "   0 dB" },
-        { "Periodic: Frequency", 1024, false, false, true, 0.22334f, "1.00 Hz" },
-        { "Periodic: Amplitude", 1024, false, false, true, 0.0f, "  0 %" },
-        { "Periodic: Phase", 1024, false, false, true, 0.5f, "180 d" },
-        { "Random: Frequency", 1024, false, false, true, 0.01f, "0.03 Hz" },
-        { "Random: Amplitude", 1024, false, false, true, 0.0f, "  0 %" },
-        { "Random: Smooth", 1024, false, false, true, 0.5f, " 50 %" },
-        { "Feedback", 1024, false, false, true, 0.0f, "  0 %" },
-        { "Stereo", 1024, false, false, true, 1.0f, "100 %" },
-        { "Direct", 1024, false, false, true, 1.0f, "   0 dB" },
-        { "Xfade", 1024, false, false, true, 1.0f, "100 %" },
-        { "Window", 1024, false, false, true, 0.19277f, "  12 ms" },
-        { "Pitch Detector", 2, true, false, false, 0.0f, "off" },
-        { "Transpose", 1024, false, false, true, 0.5f, "  0.00" },
-        { "Transpose Difference", 1024, false, false, true, 0.0f, " 0.00" },
-        { "LoadSpeed", 2, true, false, false, 0.0f, "off" },
-        { "Agitation 1 Ampl", 1024, false, false, false, 0.0f, "0.0 %" },
-        { "Agitation 1 Speed", 1024, false, false, false, 0.0f, "0.00 s" },
-        { "Agitation", 2, true, false, false, 0.0f, "off" },
-        { "Transpose1 Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Delay1 Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Gain1 Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Transpose2 Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Delay2 Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Gain2 Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Period Freq Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Period Ampl Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Period Phase Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Rnd  Freq Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Rnd Ampl Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Rnd Smooth Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Feedback Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Stereo Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Direct Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Xfade Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Window Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Agitation 2 Ampl", 1024, false, false, false, 0.0f, "0.0 %" },
-        { "Agitation 3 Ampl", 1024, false, false, false, 0.0f, "0.0 %" },
-        { "Agitation 4 Ampl", 1024, false, false, false, 0.0f, "0.0 %" },
-        { "Agitation 2 Speed", 1024, false, false, false, 0.0f, "0.00 s" },
-        { "Agitation 3 Speed", 1024, false, false, false, 0.0f, "0.00 s" },
-        { "Agitation 4 Speed", 1024, false, false, false, 0.0f, "0.00 s" },
-        { "Modulation Waveform", 5, true, false, false, 0.0f, "sinus" },
-    };
-
-    const auto& parameters = effect.getParameters();
-    ASSERT_EQ (parameters.size(), (int) std::size (rows));
-
-    for (int i = 0; i < parameters.size(); ++i)
-    {
-        const auto& row = rows[i];
-        const auto* p = parameters[i];
-        SCOPED_TRACE (testing::Message() << "row " << i << " \"" << row.name << "\"");
-
-        EXPECT_EQ (p->getName (64), row.name);
-        EXPECT_EQ (p->getNumSteps(), row.steps);
-        EXPECT_EQ (p->isDiscrete(), row.discrete);
-        EXPECT_EQ (p->isMetaParameter(), row.meta);
-        EXPECT_EQ (effect.isStatisticsParameter (i), row.statistics);
-        EXPECT_NEAR (p->getDefaultValue(), row.defaultValue, 1.0e-5f);
-
-        // A new instance holds the defaults.
-        EXPECT_NEAR (p->getValue(), row.defaultValue, 1.0e-5f);
-
-        if (row.text != nullptr)
+    // The texts of the defaults; none where the framework writes them.
+    const auto rows = hostRowsOf ({
+        firstFrameworkHostRows (0.06666667f),
         {
-            EXPECT_EQ (p->getCurrentValueAsText(), row.text);
-        }
-    }
+            { "Transpose 1", 1024, false, true, 0.5f, "  0.00" },
+            { "Delay 1", 1024, false, false, 0.0f, "   0 ms" },
+            { "Gain  1", 1024, false, false, 1.0f, "   0 dB" },
+            { "Transpose 2", 1024, false, true, 0.5f, "  0.00" },
+            { "Delay 2", 1024, false, false, 0.0f, "   0 ms" },
+            { "Gain  2", 1024, false, false, 1.0f, "   0 dB" },
+            { "Periodic: Frequency", 1024, false, false, 0.22334f, "1.00 Hz" },
+            { "Periodic: Amplitude", 1024, false, false, 0.0f, "  0 %" },
+            { "Periodic: Phase", 1024, false, false, 0.5f, "180 d" },
+            { "Random: Frequency", 1024, false, false, 0.01f, "0.03 Hz" },
+            { "Random: Amplitude", 1024, false, false, 0.0f, "  0 %" },
+            { "Random: Smooth", 1024, false, false, 0.5f, " 50 %" },
+            { "Feedback", 1024, false, false, 0.0f, "  0 %" },
+            { "Stereo", 1024, false, false, 1.0f, "100 %" },
+            { "Direct", 1024, false, false, 1.0f, "   0 dB" },
+            { "Xfade", 1024, false, false, 1.0f, "100 %" },
+            { "Window", 1024, false, false, 0.1927651f, "  12 ms" },
+            { "Pitch Detector", 2, true, false, 0.0f, "off" },
+            { "Transpose", 1024, false, false, 0.5f, "  0.00" },
+            { "Transpose Difference", 1024, false, false, 0.0f, " 0.00" },
+        },
+        loadSpeedAndFirstGeneratorHostRows(),
+        selectorHostRows ({ "Transpose1 Agit", "Delay1 Agit", "Gain1 Agit", "Transpose2 Agit", "Delay2 Agit", "Gain2 Agit", "Period Freq Agit", "Period Ampl Agit", "Period Phase Agit", "Rnd  Freq Agit", "Rnd Ampl Agit", "Rnd Smooth Agit", "Feedback Agit", "Stereo Agit", "Direct Agit", "Xfade Agit", "Window Agit" }),
+        laterGeneratorHostRows(),
+        {
+            { "Modulation Waveform", 5, true, false, 0.0f, "sinus" },
+        },
+    });
 
-    EXPECT_EQ (effect.getParameterDisplayName (51), "");
-    EXPECT_EQ (effect.getParameterValueText (51), " ");
-    EXPECT_EQ (effect.getNumStepsOfParameter (51), 1024);
-    EXPECT_EQ (effect.getParameterDefault (51), 0.0f);
-    EXPECT_EQ (effect.getParameterValue (51), 0.0f);
+    expectRowsAsTheHostSeesThem (effect, rows);
+
+    // The rows counted by the usage statistics: 3 to 19, 21 and 22.
+    for (int i = 0; i < P::numParameters; ++i)
+        EXPECT_EQ (effect.isStatisticsParameter (i), (i >= 3 && i <= 19) || i == 21 || i == 22) << "row " << i;
+
     EXPECT_TRUE (effect.isPresetParameter (0) && effect.isSuperSliderParameter (1));
     EXPECT_TRUE (effect.isFirstAgitationControl (24) && effect.isFirstAgitationControl (25));
     EXPECT_FALSE (effect.isFirstAgitationControl (44));

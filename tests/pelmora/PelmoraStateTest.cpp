@@ -4,6 +4,7 @@
 
 #include "PelmoraParams.h"
 #include "PelmoraTestSupport.h"
+#include "StateChunkSuite.h"
 #include "values/ValueHelpers.h"
 
 namespace
@@ -37,15 +38,9 @@ void reverseBank (Bytes& bytes, size_t bank)
     reverseWords (bytes, bank + offsetof (Bank, editorWidth), 2);
 }
 
-Bytes reversedChunk (Bytes chunk, int nativeBank = -1)
-{
-    return reverseChunkBlocks (std::move (chunk), bankSize, reverseBank, nativeBank);
-}
-
 /** A state of its own in every part of the chunk, on bank 2. */
-void giveDistinctState (Pelmora& effect)
+void giveDistinctState (MyEffect& effect)
 {
-    effect.setCurrentProgram (2);
     effect.setParameterValue (P::superSliderIndex, 0.3f);
     effect.setParameterSyncOn (P::delay1Index, true);
     effect.setParameterValue (P::delay1Index, 0.07f);
@@ -57,14 +52,6 @@ void giveDistinctState (Pelmora& effect)
     effect.setParameterValue (P::gain2AgitIndex, 5.0f / 7.0f);
     effect.setParameterValue (P::loadSpeedIndex, 1.0f);
     effect.savePreset (9, 1);
-    effect.setSuperPresetSlot (4, -1);
-    effect.setSuperPresetSlot (5, 12);
-    effect.changeProgramName (3, "Third");
-    effect.editorWidth = 640;
-    effect.editorHeight = 480;
-    effect.presetBanks[4].editorWidth = 500; // reads as native in either order
-    effect.presetBanks[4].editorHeight = 300;
-    *effect.getMidiBinding (P::feedbackIndex) = { MidiBinding::controlChange, 3, 74, 60, 0 };
 }
 
 int32_t codeOf (const char* code)
@@ -72,150 +59,48 @@ int32_t codeOf (const char* code)
     const char c[5] = { code[0], code[1], code[2], code[3], 0 };
     return fourCharCode (c);
 }
-} // namespace
 
-//==============================================================================
-TEST (PelmoraState, TheWholeStateRoundTripsByteForByteInEitherByteOrder)
+StateChunkFacts pelmoraStateFacts()
 {
-    QuietPelmora source;
-    giveDistinctState (source);
-    const auto chunk = stateOf (source);
+    StateChunkFacts f;
+    f.name = "Pelmora";
+    f.make = []
+    { return std::make_unique<QuietPelmora>(); };
+    f.bankSize = bankSize;
+    f.code = fourCharCode ("TrQa");
+    f.stateSize = 107496;
+    f.programSize = 22332;
+    f.reverseBank = reverseBank;
+    f.giveDistinctState = giveDistinctState;
+    f.syncedRow = P::delay1Index;
 
-    // Header, five banks, the bindings: 107484 bytes; then the current bank.
-    const auto bindingsAt = banksAt + 5 * bankSize;
-    ASSERT_EQ (chunk.size(), 107484u + 12u);
-    EXPECT_EQ (wordAt (chunk, 0), 12);
-    EXPECT_EQ (wordAt (chunk, 4), codeOf ("Trv "));
-    EXPECT_EQ (wordAt (chunk, 8), codeOf ("TrQa"));
-    EXPECT_EQ (wordAt (chunk, 12), 103);
-    EXPECT_EQ (wordAt (chunk, 16), 106440);
-    EXPECT_EQ (wordAt (chunk, bindingsAt), 1020);
-    EXPECT_EQ (wordAt (chunk, chunk.size() - 4), 2);
-
-    struct Case
-    {
-        const char* name;
-        Bytes chunk;
-    };
-
-    const Case cases[] = {
-        { "native", chunk },
-        { "reversed", reversedChunk (chunk) },
-        { "reversed but one bank", reversedChunk (chunk, 4) },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        QuietPelmora restored;
-        ASSERT_TRUE (readState (restored, c.chunk));
-        EXPECT_EQ (stateOf (restored), chunk);
-        EXPECT_EQ (restored.getCurrentProgram(), 2);
-        EXPECT_EQ (restored.editorWidth, 640);
-        EXPECT_EQ (restored.editorHeight, 480);
-        EXPECT_EQ (restored.getSuperPresetSlot (5), 12);
-        EXPECT_EQ (restored.getProgramName (3), "Third");
-        EXPECT_EQ (restored.getMidiBinding (P::feedbackIndex)->number, 74);
-        EXPECT_TRUE (restored.isSyncOn (P::delay1Index));
-        EXPECT_EQ (restored.getParameterValue (P::feedbackIndex), 0.3f);
-        EXPECT_EQ (restored.getParameterValue (P::loadSpeedIndex), 1.0f);
-    }
-
-    // The current program alone goes into the current bank: 22332 bytes.
-    const auto program = programOf (source);
-    ASSERT_EQ (program.size(), 22332u);
-
-    for (const auto& stored : { program, reversedChunk (program) })
-    {
-        QuietPelmora restored;
-        restored.setCurrentProgram (3);
-        const auto untouched = std::make_unique<Bank> (restored.presetBanks[0]);
-        ASSERT_TRUE (readProgram (restored, stored));
-        EXPECT_EQ (restored.getCurrentProgram(), 3);
-        EXPECT_EQ (std::memcmp (&restored.presetBanks[3], &source.presetBanks[2], bankSize), 0);
-        EXPECT_EQ (std::memcmp (&restored.presetBanks[0], untouched.get(), bankSize), 0);
-        EXPECT_EQ (programOf (restored), program);
-    }
-}
-
-TEST (PelmoraState, CodesAndVersionsDecideWhatIsRead)
-{
-    // Generators 2 to 4 in use in bank 0 and its preset 2, generator 3's
-    // speed synchronised.
-    QuietPelmora source;
-    const int laterRows[] = { P::agitation2AmplIndex, P::agitation3AmplIndex, P::agitation4AmplIndex, P::agitation2SpeedIndex, P::agitation3SpeedIndex, P::agitation4SpeedIndex };
-
-    for (auto row : laterRows)
-        source.setParameterValue (row, 0.5f);
-
-    source.setParameterSyncOn (P::agitation3SpeedIndex, true);
-    source.savePreset (2, 1);
-    auto state = stateOf (source);
-    auto program = programOf (source);
-
-    struct Case
-    {
-        const char* code;
-        int version;
-        bool wholeStateRead, programRead, upgraded;
-    };
-
-    const Case cases[] = {
+    // Its older codes are read in program chunks only; version 102 is upgraded.
+    f.headers = {
         { "TrQa", 102, true, true, true },
-        { "TrQa", 103, true, true, false },
         { "TrQa", 0x7fffffff, true, true, false },
-        { "TRPL", 103, false, true, false }, // older codes: programs only
+        { "TRPL", 103, false, true, false },
         { "Pelm", 102, false, true, true },
-        { "TrTs", 103, false, false, false }, // another effect's
+        { "TrTs", 103, false, false, false },
         { "TrQa", 101, false, false, false },
     };
 
-    for (const auto& c : cases)
+    f.oldBankSize = sizeof (PelmoraOldBank);
+    f.giveHostileSource = [] (MyEffect& effect)
     {
-        SCOPED_TRACE (testing::Message() << c.code << " " << c.version);
-
-        for (const auto wholeState : { true, false })
-        {
-            auto& chunk = wholeState ? state : program;
-            setWordAt (chunk, 8, codeOf (c.code));
-            setWordAt (chunk, 12, c.version);
-
-            QuietPelmora restored;
-            const auto before = stateOf (restored);
-            ASSERT_EQ (wholeState ? readState (restored, chunk) : readProgram (restored, chunk), wholeState ? c.wholeStateRead : c.programRead);
-
-            if (! (wholeState ? c.wholeStateRead : c.programRead))
-            {
-                EXPECT_EQ (stateOf (restored), before) << "nothing taken";
-                continue;
-            }
-
-            for (auto row : laterRows)
-                EXPECT_EQ (restored.getParameterValue (row), c.upgraded ? 0.0f : source.getParameterValue (row)) << "row " << row;
-
-            const auto& bank = restored.presetBanks[0];
-            const auto& preset = bank.presets[2];
-
-            for (int g = 0; g < 3; ++g)
-            {
-                EXPECT_EQ (bank.agitationAmplitudes[g], c.upgraded ? 0.0f : 0.5f);
-                EXPECT_EQ (preset.agitationAmplitudes[g], c.upgraded ? 0.0f : 0.5f);
-                EXPECT_EQ (preset.agitationSpeeds[g], c.upgraded ? 0.0f : source.livePresets[2].agitationSpeeds[g]);
-            }
-
-            for (const auto* records : { bank.syncRecords, preset.syncRecords })
-            {
-                EXPECT_EQ (records[P::agitation3SpeedIndex].syncOn, c.upgraded ? 0 : 1);
-
-                for (auto row : { 25, 47, 48, 49 })
-                    EXPECT_EQ (records[row].syncable, 1) << row;
-
-                for (auto row : { 44, 45, 46 })
-                    EXPECT_EQ (records[row].syncable, 0) << row;
-            }
-        }
-    }
+        effect.setCurrentProgram (1);
+        effect.setParameterValue (P::feedbackIndex, 0.7f);
+        effect.setParameterValue (P::pitchDetectorIndex, 1.0f);
+        effect.setParameterSyncOn (P::delay2Index, true);
+        effect.savePreset (3, 1);
+    };
+    f.hostile = { 2024, 90, 45, 77, 10 };
+    f.scenario = { 0x21adefca27da87c8ull, 0x21adefca27da87c8ull, 0x48c53b17490e932full, 0xadd3ecee5a950779ull };
+    return f;
 }
+} // namespace
+
+//==============================================================================
+INSTANTIATE_TEST_SUITE_P (Pelmora, StateChunkSuite, testing::Values (pelmoraStateFacts()), StateChunkFacts::nameOf);
 
 TEST (PelmoraState, TheOldFormatConvertsIntoFreshBanks)
 {

@@ -108,13 +108,7 @@ StateChunkFacts sefrinStateFacts()
 
     f.oldBankSize = sizeof (SefrinOldBank);
     f.checkPlayable = gainsOfTheLaws;
-    f.giveHostileSource = [] (MyEffect& effect)
-    {
-        effect.setCurrentProgram (1);
-        effect.setParameterValue (S::linkIndex, 1.0f);
-        effect.setParameterSyncOn (S::interSpeedIndex, true);
-        effect.savePreset (3, 1);
-    };
+    f.hostileSource = { { { S::linkIndex, 1.0f } }, S::interSpeedIndex };
     f.scenario = { 0x0737b693ab627fbaull, 0x0737b693ab627fbaull, 0xbaed8caacb436301ull, 0x4dc2f66b98354df8ull };
     return f;
 }

@@ -98,7 +98,6 @@ TEST (EditLayout3DComponent, TheDialogEndsTrueWithOKAndFalseWithCancelOrEscape)
     for (const auto* way : { "OK", "Cancel", "Escape" })
     {
         ShownEditor e;
-        e.window.removeChildComponent (&e.panel);
         int result = -1;
         e.panel.showDialog (&e.window, [&result] (bool ok)
                             { result = ok ? 1 : 0; });

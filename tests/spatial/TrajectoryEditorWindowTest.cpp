@@ -131,7 +131,6 @@ TEST (EditTrajectory3DComponent, OKHandsBackThe32SlotsWithAPendingConversionAndC
     {
         ShownEditor e;
         const Slots effectBefore (*e.effect);
-        e.window.removeChildComponent (e.panel.get());
         int result = -1;
         e.panel->showDialog (&e.window, [&result] (bool ok)
                              { result = ok ? 1 : 0; });

@@ -33,6 +33,8 @@ HighlightProbe probeOf (MyMainComponent& c)
             probe.add (name, label);
         else if (auto* button = dynamic_cast<MyJuceSimpleTextButton*> (widget))
             probe.add (name, button);
+        else if (auto* popup = dynamic_cast<MyJucePopup*> (widget))
+            probe.add (name, popup);
     }
 
     return probe;

@@ -33,7 +33,38 @@ struct SnapshotPixel
     std::function<juce::Point<int> (int width, int height)> at;
     juce::uint32 colour;
     const char* what;
+
+    /** A pixel at x from the left edge (or x from the right edge, for a
+        negative x) and y from the top. */
+    static SnapshotPixel placed (int x, int y, juce::uint32 colour, const char* what)
+    {
+        return { [x, y] (int w, int)
+                 { return juce::Point<int> (x >= 0 ? x : w + x, y); },
+                 colour,
+                 what };
+    }
 };
+
+/** The pixels of the panel that MyMainComponent::paintSharedPanel paints
+    with filled frames, at every size: the stripe above the bottom row, the
+    gap in it and the preset panel. */
+inline std::vector<SnapshotPixel> sharedPanelPixels()
+{
+    return {
+        { [] (int, int h)
+          { return juce::Point<int> (30, h - 51); },
+          0xff8996a0,
+          "the stripe above the bottom row" },
+        { [] (int w, int h)
+          { return juce::Point<int> (w / 2, h - 48); },
+          0xff4e4e56,
+          "the gap in the stripe" },
+        { [] (int w, int)
+          { return juce::Point<int> (w - 84, 100); },
+          0xffbcbcc2,
+          "the preset panel" },
+    };
+}
 
 /** An effect's own facts for the editor suite. */
 struct EditorFacts

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -24,6 +25,59 @@ struct HostRow
     const char* text;
     float value = -1.0f;
 };
+
+/** The rows of a table, joined from its parts in index order. */
+inline std::vector<HostRow> hostRowsOf (std::initializer_list<std::vector<HostRow>> parts)
+{
+    std::vector<HostRow> rows;
+
+    for (const auto& part : parts)
+        rows.insert (rows.end(), part.begin(), part.end());
+
+    return rows;
+}
+
+/** "Preset", "SuperSlider" (its text checked when given) and "InterSpeed"
+    of a new instance: the rows that begin every table. */
+inline std::vector<HostRow> firstFrameworkHostRows (float interSpeedDefault, const char* superSliderText = nullptr)
+{
+    return { { "Preset", 16, true, true, 0.0f, " 1" },
+             { "SuperSlider", 1024, false, true, 0.0f, superSliderText },
+             { "InterSpeed", 1024, false, false, interSpeedDefault, "1.3 s" } };
+}
+
+/** "LoadSpeed", "Agitation 1 Ampl", "Agitation 1 Speed" and "Agitation" of
+    a new instance, in that order; the last three meta or not. */
+inline std::vector<HostRow> loadSpeedAndFirstGeneratorHostRows (bool meta = false)
+{
+    return { { "LoadSpeed", 2, true, false, 0.0f, "off" },
+             { "Agitation 1 Ampl", 1024, false, meta, 0.0f, "0.0 %" },
+             { "Agitation 1 Speed", 1024, false, meta, 0.0f, "0.00 s" },
+             { "Agitation", 2, true, meta, 0.0f, "off" } };
+}
+
+/** The agitation selectors of a new instance, by name. */
+inline std::vector<HostRow> selectorHostRows (std::initializer_list<const char*> names)
+{
+    std::vector<HostRow> rows;
+
+    for (const auto* name : names)
+        rows.push_back ({ name, 8, true, false, 0.0f, "1 off" });
+
+    return rows;
+}
+
+/** "Agitation 2 Ampl" to "Agitation 4 Ampl", then "Agitation 2 Speed" to
+    "Agitation 4 Speed", of a new instance. */
+inline std::vector<HostRow> laterGeneratorHostRows()
+{
+    return { { "Agitation 2 Ampl", 1024, false, false, 0.0f, "0.0 %" },
+             { "Agitation 3 Ampl", 1024, false, false, 0.0f, "0.0 %" },
+             { "Agitation 4 Ampl", 1024, false, false, 0.0f, "0.0 %" },
+             { "Agitation 2 Speed", 1024, false, false, 0.0f, "0.00 s" },
+             { "Agitation 3 Speed", 1024, false, false, 0.0f, "0.00 s" },
+             { "Agitation 4 Speed", 1024, false, false, 0.0f, "0.00 s" } };
+}
 
 /** Every row as the host sees it (none automatable, each holding its
     default or the value given), and outside the table an empty name, 1024 steps, the value and

@@ -8,19 +8,19 @@ TEST_P (StateChunkSuite, ChunksHaveTheirSizesAndCodes)
 {
     auto source = distinct();
     const auto chunk = stateOf (*source);
-    const auto bindingsAt = banksAt + 5 * facts().bankSize;
+    const auto bindingsAt = banksAt + (size_t) facts().banks * facts().bankSize;
     const auto count = (size_t) source->getParameterCount();
 
-    // Header, five banks, the bindings, then the current bank.
+    // Header, the banks, the bindings, then the current bank.
     ASSERT_EQ (chunk.size(), facts().stateSize);
     EXPECT_EQ (chunk.size(), bindingsAt + 4 + 20 * count + 12);
     EXPECT_EQ (wordAt (chunk, 0), 12);
     EXPECT_EQ (wordAt (chunk, 4), fourCharCode ("Trv "));
     EXPECT_EQ (wordAt (chunk, 8), facts().code);
     EXPECT_EQ (wordAt (chunk, 12), 103);
-    EXPECT_EQ (wordAt (chunk, 16), (int32_t) (5 * facts().bankSize));
+    EXPECT_EQ (wordAt (chunk, 16), (int32_t) ((size_t) facts().banks * facts().bankSize));
     EXPECT_EQ (wordAt (chunk, bindingsAt), (int32_t) (20 * count));
-    EXPECT_EQ (wordAt (chunk, chunk.size() - 4), 2);
+    EXPECT_EQ (wordAt (chunk, chunk.size() - 4), facts().bank (2));
 
     const auto program = programOf (*source);
     ASSERT_EQ (program.size(), facts().programSize);
@@ -49,11 +49,13 @@ TEST_P (StateChunkSuite, TheStateRoundTripsByteForByteInEitherByteOrder)
         Bytes chunk;
     };
 
-    const Case cases[] = {
+    std::vector<Case> cases {
         { "native", chunk },
         { "reversed", reversed (chunk) },
-        { "reversed but one bank", reversed (chunk, 4) },
     };
+
+    if (facts().banks > 4)
+        cases.push_back ({ "reversed but one bank", reversed (chunk, 4) });
 
     for (const auto& c : cases)
     {
@@ -62,12 +64,12 @@ TEST_P (StateChunkSuite, TheStateRoundTripsByteForByteInEitherByteOrder)
         ASSERT_TRUE (readState (*restored, c.chunk));
         EXPECT_EQ (stateOf (*restored), chunk);
         EXPECT_EQ (soundValues (*restored), values);
-        EXPECT_EQ (restored->getCurrentProgram(), 2);
+        EXPECT_EQ (restored->getCurrentProgram(), facts().bank (2));
         EXPECT_EQ (restored->editorWidth, 640);
         EXPECT_EQ (restored->editorHeight, 480);
         EXPECT_EQ (restored->getSuperPresetSlot (4), -1);
         EXPECT_EQ (restored->getSuperPresetSlot (5), 12);
-        EXPECT_EQ (restored->getProgramName (3), "Third");
+        EXPECT_EQ (restored->getProgramName (facts().bank (3)), "Third");
         EXPECT_EQ (restored->getMidiBinding (restored->getParameterCount() - 1)->number, 74);
 
         if (facts().syncedRow >= 0)
@@ -82,12 +84,14 @@ TEST_P (StateChunkSuite, TheStateRoundTripsByteForByteInEitherByteOrder)
     for (const auto& stored : { program, reversed (program) })
     {
         auto restored = make();
-        restored->setCurrentProgram (3);
+        restored->setCurrentProgram (facts().bank (3));
         const auto untouched = bankOf (*restored, 0);
         ASSERT_TRUE (readProgram (*restored, stored));
-        EXPECT_EQ (restored->getCurrentProgram(), 3);
-        EXPECT_EQ (bankOf (*restored, 3), bankOf (*source, 2));
-        EXPECT_EQ (bankOf (*restored, 0), untouched);
+        EXPECT_EQ (restored->getCurrentProgram(), facts().bank (3));
+        EXPECT_EQ (bankOf (*restored, facts().bank (3)), bankOf (*source, facts().bank (2)));
+
+        if (facts().banks > 1)
+            EXPECT_EQ (bankOf (*restored, 0), untouched);
         EXPECT_EQ (programOf (*restored), program);
     }
 }
@@ -104,7 +108,7 @@ TEST_P (StateChunkSuite, EveryCutIsRefusedWithNothingChangedUnlessWhatIsLeftIsWh
         bool wholeState;
     };
 
-    const Kind kinds[] = { { "program", programOf (*source), 1, false }, { "state", stateOf (*source), 5, true } };
+    const Kind kinds[] = { { "program", programOf (*source), 1, false }, { "state", stateOf (*source), (size_t) facts().banks, true } };
 
     for (const auto& kind : kinds)
     {
@@ -274,7 +278,10 @@ TEST_P (StateChunkSuite, OnlyTheHeaderlessFormatsExactSizesAreTakenAsIt)
 TEST_P (StateChunkSuite, ChunksFromOutsideAreRefusedOrLeaveAPlayableEffect)
 {
     auto source = make();
-    source->setCurrentProgram (1);
+    source->setCurrentProgram (facts().bank (1));
+
+    if (facts().hostileSource.giveOwnData)
+        facts().hostileSource.giveOwnData (*source);
 
     for (const auto& [row, value] : facts().hostileSource.values)
         source->setParameterValue (row, value);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -52,6 +53,12 @@ struct StateChunkFacts
     std::function<std::unique_ptr<MyEffect>()> make;
 
     size_t bankSize = 0;
+
+    /** The banks (programs) of an instance; the suite's banks 2, 3 and 4
+        are its last one where it has fewer. */
+    int banks = 5;
+    int bank (int k) const { return std::min (k, banks - 1); }
+
     int32_t code = 0; // the plug-in code written
     size_t stateSize = 0, programSize = 0; // with the current-bank block of a state
 
@@ -74,13 +81,15 @@ struct StateChunkFacts
     /** What the effect checks of its own after a chunk from outside. */
     std::function<void (MyEffect& effect)> checkPlayable;
 
-    /** The state whose chunks are mutated: bank 1 current, the rows given
-        set to their values, one row synchronised (base: InterSpeed) and
-        preset 3 stored. */
+    /** The state whose chunks are mutated: bank 1 current (the last bank
+        where there are fewer), what the effect keeps of its own in it that
+        no row gives, the rows given set to their values, one row
+        synchronised (base: InterSpeed) and preset 3 stored. */
     struct HostileSource
     {
         std::vector<std::pair<int, float>> values;
         int syncedRow = MyEffect::interSpeedParameter;
+        std::function<void (MyEffect& effect)> giveOwnData;
     } hostileSource;
 
     /** The seed and the rounds of mutation, how many chunks at least are
@@ -168,17 +177,18 @@ protected:
     std::unique_ptr<MyEffect> distinct() const
     {
         auto effect = make();
-        effect->setCurrentProgram (2);
+        effect->setCurrentProgram (facts().bank (2));
         facts().giveDistinctState (*effect);
         effect->setSuperPresetSlot (4, -1);
         effect->setSuperPresetSlot (5, 12);
-        effect->changeProgramName (3, "Third");
+        effect->changeProgramName (facts().bank (3), "Third");
         effect->editorWidth = 640;
         effect->editorHeight = 480;
         *effect->getMidiBinding (effect->getParameterCount() - 1) = { MidiBinding::controlChange, 3, 74, 60, 0 };
 
         // A bank whose editor size reads as native in either byte order.
-        setBankEditorSize (*effect, 4, 500, 300);
+        if (facts().banks > 4)
+            setBankEditorSize (*effect, 4, 500, 300);
         return effect;
     }
 

@@ -5,6 +5,7 @@
 #include "VanquorEditor.h"
 #include "VanquorParams.h"
 #include "dialogs/MidiBindComponent.h"
+#include "values/SpectralValues.h"
 #include "values/ValueHelpers.h"
 
 namespace
@@ -120,7 +121,7 @@ TEST (VanquorComponent, ValueLabelsStepThroughTheirTexts)
 
     const Case cases[] = {
         { "scale 0.00, up", c.scaleLabel, V::freqScaleIndex, 0.5f, false, true, 0.5f + 0.01f / 24.0f },
-        { "shift -1.0, up", c.shiftLabel, V::freqShiftIndex, VanquorParams::hzToShift (-1.0), false, true, 0.5f },
+        { "shift -1.0, up", c.shiftLabel, V::freqShiftIndex, offsetHzToValue (-1.0), false, true, 0.5f },
         { "glide 59.9 s, Ctrl up", c.interSpeedLabel, V::interSpeedIndex, textToInterpolationTime ("59.9"), true, true, 1.0f },
         { "glide 0.0 s, down", c.interSpeedLabel, V::interSpeedIndex, 0.0f, false, false, 0.0f },
         { "mix 100 %, Ctrl down", c.mixLabel, V::mixIndex, 1.0f, true, false, 0.95f },

@@ -12,6 +12,7 @@
 #include "VanquorTestSupport.h"
 #include "dsp/SignalHelpers.h"
 #include "platform/Random15.h"
+#include "values/SpectralValues.h"
 
 namespace
 {
@@ -254,7 +255,7 @@ TEST (VanquorEngine, ASineComesOutMovedByTheRatioAndTheOffset)
     };
 
     // Freq Shift values of +1000 Hz and 0; ratios 1 and 1.5.
-    const auto plus1000 = VanquorParams::hzToShift (1000.0);
+    const auto plus1000 = offsetHzToValue (1000.0);
     const Case cases[] = {
         { 48000.0, 1500.0, "1", plus1000, 2500.0 },
         { 44100.0, 1000.0, "1.5", 0.5f, 1500.0 },
