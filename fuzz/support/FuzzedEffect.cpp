@@ -47,11 +47,6 @@ FuzzedEffect::FuzzedEffect (const Factory& make, int inputs, int outputs, int bl
         for (int i = 0; i < blockSize; ++i)
             input.setSample (c, i, 0.5f * std::sin (0.05f * (float) (i + 7 * c)) + 0.1f * (noise.nextFloat() - 0.5f));
 
-    // What restore leaves, taken once: reading the first state is the same
-    // every time.
-    fuzzRequire (effect->readStateChunk (firstState.getData(), (int) firstState.getSize()), "the first state reads back");
-    restored = { stateOf (*effect), valuesOf (*effect) };
-
     // The first state must itself be sound, or every finding would be this one.
     restore();
     requireSound();
@@ -92,6 +87,10 @@ void FuzzedEffect::restore()
         effect->prepareToPlay (44100.0, blockSize);
 
     played = touched = false;
+
+    // Taken again each time: an effect may keep what a block changed (a
+    // restart delay, say) in its state without reading it from the chunk.
+    restored = { stateOf (*effect), valuesOf (*effect) };
 }
 
 void FuzzedEffect::requireUnchanged (const char* property)
