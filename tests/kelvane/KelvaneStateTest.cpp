@@ -90,13 +90,7 @@ StateChunkFacts kelvaneStateFacts()
 
     f.oldBankSize = sizeof (KelvaneOldBank);
     f.checkPlayable = checkFilters;
-    f.giveHostileSource = [] (MyEffect& effect)
-    {
-        effect.setCurrentProgram (1);
-        effect.setParameterValue (K::filtersIndex, 0.7f);
-        effect.setParameterSyncOn (K::agitation1SpeedIndex, true);
-        effect.savePreset (3, 1);
-    };
+    f.hostileSource = { { { K::filtersIndex, 0.7f } }, K::agitation1SpeedIndex };
     f.hostile = { 2024, 120, 60, 77, 12 };
     f.scenario = { 0xd1a4f7ca40562153ull, 0xd1a4f7ca40562153ull, 0x945236caae8dcf9dull, 0x969010ac3226d996ull };
     return f;

@@ -85,14 +85,7 @@ StateChunkFacts pelmoraStateFacts()
     };
 
     f.oldBankSize = sizeof (PelmoraOldBank);
-    f.giveHostileSource = [] (MyEffect& effect)
-    {
-        effect.setCurrentProgram (1);
-        effect.setParameterValue (P::feedbackIndex, 0.7f);
-        effect.setParameterValue (P::pitchDetectorIndex, 1.0f);
-        effect.setParameterSyncOn (P::delay2Index, true);
-        effect.savePreset (3, 1);
-    };
+    f.hostileSource = { { { P::feedbackIndex, 0.7f }, { P::pitchDetectorIndex, 1.0f } }, P::delay2Index };
     f.hostile = { 2024, 90, 45, 77, 10 };
     f.scenario = { 0x21adefca27da87c8ull, 0x21adefca27da87c8ull, 0x48c53b17490e932full, 0xadd3ecee5a950779ull };
     return f;

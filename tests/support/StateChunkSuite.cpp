@@ -91,7 +91,10 @@ TEST_P (StateChunkSuite, TheStateRoundTripsByteForByteInEitherByteOrder)
         EXPECT_EQ (bankOf (*restored, facts().bank (3)), bankOf (*source, facts().bank (2)));
 
         if (facts().banks > 1)
+        {
             EXPECT_EQ (bankOf (*restored, 0), untouched);
+        }
+
         EXPECT_EQ (programOf (*restored), program);
     }
 }

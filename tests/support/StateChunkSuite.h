@@ -89,7 +89,7 @@ struct StateChunkFacts
     {
         std::vector<std::pair<int, float>> values;
         int syncedRow = MyEffect::interSpeedParameter;
-        std::function<void (MyEffect& effect)> giveOwnData;
+        std::function<void (MyEffect& effect)> giveOwnData = nullptr;
     } hostileSource;
 
     /** The seed and the rounds of mutation, how many chunks at least are
