@@ -3,7 +3,6 @@
 // the selected point.
 
 #include <cstddef>
-#include <cstdio>
 
 #include "FrameSizeSteps.h"
 #include "Tindral.h"
@@ -15,12 +14,6 @@ namespace
 using R = ParameterRow;
 using P = TindralParams;
 using Bank = TindralPresetBank;
-
-// The selectors show only whether they are on.
-void onAboveHalfText (float x, char* text, size_t textSize) noexcept
-{
-    std::snprintf (text, textSize, "%s", x > 0.5f ? "on" : "off");
-}
 
 float gainDefault()
 {
@@ -61,8 +54,9 @@ ParameterRows Tindral::makeParameterRows()
 
     const auto later = rows.addLaterGenerators (offsetof (Bank, agitationAmplitudes), offsetof (Bank, agitationSpeeds));
 
+    // The selectors show only whether they are on.
     for (int k = 0; k < 4; ++k)
-        rows.at (selectors + k).writer = onAboveHalfText;
+        rows.at (selectors + k).shownAsSwitch ("off", "on", SwitchTextRule::onAboveHalf);
 
     // Every synchronisable row shows its note length for any value.
     rows.at (first + 1).syncTextForEveryValue();

@@ -3,7 +3,6 @@
 // selectors read back.
 
 #include <cstddef>
-#include <cstdio>
 
 #include "FrameSizeSteps.h"
 #include "Vanquor.h"
@@ -18,13 +17,6 @@ namespace
 using R = ParameterRow;
 using P = VanquorParams;
 using Bank = VanquorPresetBank;
-
-// A selector shows whether it agitates, not with which generator.
-void selectorToText (float x, char* text, size_t textSize) noexcept
-{
-    if (textSize > 0)
-        std::snprintf (text, textSize, "%s", x > 0.5f ? "on" : "off");
-}
 
 float shiftDefault() { return textToOffset ("    0"); }
 float scaleDefault() { return P::ratioTextToScale ("  1"); }
@@ -52,8 +44,9 @@ ParameterRows Vanquor::makeParameterRows()
 
     const auto firstSelector = rows.addSelectors ({ { "Scale Agit", freqScaleIndex }, { "Shift Agit", freqShiftIndex }, { "Mix Agit", mixIndex } }, offsetof (Bank, selectors));
 
+    // A selector shows whether it agitates, not with which generator.
     for (int s = firstSelector; s < rows.size(); ++s)
-        rows.at (s).writer = selectorToText;
+        rows.at (s).shownAsSwitch ("off", "on", SwitchTextRule::onAboveHalf);
 
     rows.addLaterGenerators (offsetof (Bank, agitationAmplitudes), offsetof (Bank, agitationSpeeds));
     jassert (rows.size() == numParameters);
