@@ -1,7 +1,8 @@
 // The state readers of the effect that the build names: its class
 // (TREVANT_FUZZ_EFFECT, declared in TREVANT_FUZZ_EFFECT_HEADER), its main
-// input and output channel counts, and how many blocks it plays after a
-// read (TREVANT_FUZZ_BLOCKS).
+// input and output channel counts, how many blocks it plays after a read
+// (TREVANT_FUZZ_BLOCKS) and whether it renders as offline
+// (TREVANT_FUZZ_OFFLINE).
 
 #include "EffectStateTarget.h"
 
@@ -10,7 +11,10 @@
 std::unique_ptr<FuzzTarget> makeFuzzTarget()
 {
     return std::make_unique<EffectStateTarget> ([]
-                                                { return std::make_unique<TREVANT_FUZZ_EFFECT>(); },
+                                                {
+                                                    auto effect = std::make_unique<TREVANT_FUZZ_EFFECT>();
+                                                    effect->setNonRealtime (TREVANT_FUZZ_OFFLINE != 0);
+                                                    return effect; },
                                                 TREVANT_FUZZ_INPUTS,
                                                 TREVANT_FUZZ_OUTPUTS,
                                                 TREVANT_FUZZ_BLOCKS);

@@ -8,15 +8,6 @@
 #include "effect/AaxPluginIds.h"
 #include "values/ValueHelpers.h"
 
-namespace
-{
-// Targets of the signal path take the nearest end for values outside [0, 1].
-float unit (float x) noexcept
-{
-    return ! (x > 0.0f) ? 0.0f : std::min (x, 1.0f);
-}
-} // namespace
-
 //==============================================================================
 Dravik::Dravik()
     : MyEffect (BusesProperties()
@@ -27,25 +18,13 @@ Dravik::Dravik()
 
     numPresetBanks = numBanks;
     presetBanks.resize ((size_t) numBanks);
-    createParameterTable (numParameters);
-    setPresetLayout (makePresetLayout());
+    createParameterTable (makeParameterRows());
+    setPresetLayout (makePresetLayout (*getParameterRows()));
 
     for (auto& bank : presetBanks)
         initialiseBank (bank);
 
-    initialiseAllPresets();
-    interpolationRate = 1.0f;
-
-    for (int k = 0; k < 8; ++k)
-        superPresetPositions[k] = (float) k / 7.0f;
-
-    superSliderActive = true;
-    resetMidiBindings();
-
-    // The live sync table starts as bank 0's, so that the switch to bank 0
-    // stores nothing foreign into it.
-    setSyncRecords (presetBanks[0].syncRecords);
-    setCurrentProgram (0);
+    startWithFirstBank();
 
     // The preset of the slot at position 0 applies.
     setParameterValue (superSliderIndex, 0.0f);
@@ -94,6 +73,7 @@ void Dravik::prepareToPlay (double newSampleRate, int maximumBlockSize)
 
     const auto usable = std::isfinite (newSampleRate) && newSampleRate > 22000.0;
     setGlobalSampleRate (usable ? (int) newSampleRate : 44100);
+    targetRate = usable ? newSampleRate : 44100.0;
 
     numInputs = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
     numOutputs = getBusCount (false) > 0 ? getChannelCountOfBus (false, 0) : 0;
@@ -180,21 +160,13 @@ DravikPresetBank& Dravik::getCurrentBankRecord() noexcept
     return presetBanks[(size_t) juce::jlimit (0, numBanks - 1, (int) currentBank)];
 }
 
-void Dravik::setParameterValue (int index, float x)
+void Dravik::setOwnParameterValue (int index, float x)
 {
-    markParameterEdited (index, true);
-
-    if (index < 0 || index >= numParameters)
-    {
-        requestChangeNotification();
-        return;
-    }
-
     auto& bank = getCurrentBankRecord();
     auto& motion = bank.motion;
 
-    // Most parameters keep the value, copy it into the current bank and
-    // restart their agitation.
+    // Each row keeps the value, copies it into the current bank and restarts
+    // its agitation.
     auto keep = [this, index] (std::atomic<float>& member, float& field, float v)
     {
         member = v;
@@ -204,28 +176,9 @@ void Dravik::setParameterValue (int index, float x)
 
     switch (index)
     {
-        case presetIndex:
-            presetValue = x;
-            selectPresetFromParameter (x);
-            break;
-
-        case superSliderIndex:
-            superSlider = x;
-            bank.superSlider = x;
-            moveSuperSlider (x);
-            break;
-
-        case interSpeedIndex:
-        {
-            const auto v = setInterSpeed (x);
-            interSpeed = v;
-            bank.interSpeed = v;
-            break;
-        }
-
         case mixIndex:
             keep (mix, bank.mix, x);
-            engine.setMix (unit (x));
+            engine.setMix (x);
             break;
 
         case gainIndex:
@@ -237,27 +190,27 @@ void Dravik::setParameterValue (int index, float x)
 
         case amplitudeVariationIndex:
             keep (amplitudeVariation, motion.amplitudeVariation, x);
-            engine.setAmplitudeVariation (unit (x));
+            engine.setAmplitudeVariation (x);
             break;
 
         case dravikVariationIndex:
             keep (dravikVariation, motion.dravikVariation, x);
-            engine.setDelayVariation (unit (x));
+            engine.setDelayVariation (x);
             break;
 
         case followingTimeIndex:
             keep (followingTime, motion.followingTime, quantiseToSync (index, x));
-            engine.setFollowingCoefficient (DravikParams::followingCoefficient (followingTime));
+            engine.setFollowingCoefficient (DravikParams::followingCoefficient (followingTime, targetRate));
             break;
 
         case circleAmplitudeIndex:
             keep (circleAmplitude, motion.circleAmplitude, x);
-            engine.setCircleRadius (unit (x));
+            engine.setCircleRadius (x);
             break;
 
         case circleFrequencyIndex:
             keep (circleFrequency, motion.circleFrequency, quantiseToSync (index, x));
-            engine.setPhaseIncrement (2048.0f * DravikParams::circleFrequencyIncrement (circleFrequency));
+            engine.setPhaseIncrement (2048.0f * DravikParams::circleFrequencyIncrement (circleFrequency, targetRate));
             break;
 
         case xPosIndex:
@@ -267,7 +220,7 @@ void Dravik::setParameterValue (int index, float x)
 
         case yPosIndex:
             keep (yPos, motion.yPos, x);
-            engine.setCentreY ((float) (2.0 * ((double) unit (x) - 0.5)));
+            engine.setCentreY ((float) (2.0 * ((double) x - 0.5)));
             break;
 
         case separationIndex:
@@ -277,67 +230,26 @@ void Dravik::setParameterValue (int index, float x)
 
         case phaseIndex:
             keep (phase, motion.phase, x);
-            engine.setPhaseOffset ((unit (x) - 0.5f) * (float) DravikEngine::tableSize);
+            engine.setPhaseOffset ((x - 0.5f) * (float) DravikEngine::tableSize);
             break;
 
-        case loadSpeedIndex:
-            loadSpeed = x >= 0.5f;
-            bank.loadSpeed = loadSpeed ? 1 : 0;
+        default:
             break;
-
-        case agitation1AmplIndex:
-        case agitation2AmplIndex:
-        case agitation3AmplIndex:
-        case agitation4AmplIndex:
-        {
-            const auto g = agitationGeneratorOf (index);
-            setAgitationAmount (g, x);
-            (g == 0 ? bank.agitation.amplitude1 : bank.agitation.amplitudes[g - 1]) = agitationAmounts[g];
-            break;
-        }
-
-        case agitation1SpeedIndex:
-        case agitation2SpeedIndex:
-        case agitation3SpeedIndex:
-        case agitation4SpeedIndex:
-        {
-            const auto g = agitationGeneratorOf (index);
-            const auto v = setAgitationSpeed (g, index, x);
-            (g == 0 ? bank.agitation.speed1 : bank.agitation.speeds[g - 1]) = v;
-            break;
-        }
-
-        case agitationIndex:
-            // Kept in the bank too, so that a saved program keeps its switch.
-            setAgitationSwitch (x);
-            bank.agitation.switchValue = x;
-            break;
-
-        default: // the agitation selectors
-        {
-            const auto selector = index - gainAgitIndex;
-            const auto v = setAgitationSelector (selectorTargets[selector], index, x);
-            agitationSelectors[(size_t) selector] = v;
-            bank.agitation.selectors[selector] = v;
-            break;
-        }
     }
-
-    requestChangeNotification();
 }
 
 void Dravik::updateCentresX()
 {
     // The halved separation in single precision, the rest in double.
-    const auto x = (double) unit (xPos);
-    const auto halfSeparation = unit (separation) / 2.0f;
+    const auto x = (double) xPos;
+    const auto halfSeparation = separation / 2.0f;
     engine.setCentresX ((float) (2.0 * (x - halfSeparation - 0.5)), (float) (2.0 * (x + halfSeparation - 0.5)));
 }
 
 void Dravik::updateRateTargets()
 {
-    engine.setFollowingCoefficient (DravikParams::followingCoefficient (followingTime));
-    engine.setPhaseIncrement (2048.0f * DravikParams::circleFrequencyIncrement (circleFrequency));
+    engine.setFollowingCoefficient (DravikParams::followingCoefficient (followingTime, targetRate));
+    engine.setPhaseIncrement (2048.0f * DravikParams::circleFrequencyIncrement (circleFrequency, targetRate));
 }
 
 //==============================================================================
@@ -347,29 +259,20 @@ float Dravik::getSyncRangeTop (int index)
     return index == circleFrequencyIndex ? 0.5f : 1.0f;
 }
 
-// The synchronisable parameters' texts in numbers, so that tempo sync never
+// Following Time and Circle Frequency in numbers, so that tempo sync never
 // formats text; each gives what its text round trip gives.
 bool Dravik::valueToSyncNumber (int index, float value, float& number)
 {
     switch (index)
     {
-        case interSpeedIndex:
-            number = interpolationTimeShown (value);
-            return true;
         case followingTimeIndex:
             number = shownWithDecimals (10.0f * value, 1);
             return true;
         case circleFrequencyIndex:
             number = shownWithDecimals (DravikParams::circleFrequencyHz (value), 2);
             return true;
-        case agitation1SpeedIndex:
-        case agitation2SpeedIndex:
-        case agitation3SpeedIndex:
-        case agitation4SpeedIndex:
-            number = agitationSpeedShown (value);
-            return true;
         default:
-            return false;
+            return MyEffect::valueToSyncNumber (index, value, number);
     }
 }
 
@@ -377,9 +280,6 @@ bool Dravik::syncNumberToValue (int index, float number, float& value)
 {
     switch (index)
     {
-        case interSpeedIndex:
-            value = secondsToInterpolationTime (number);
-            return true;
         case followingTimeIndex:
             value = std::isfinite (number) ? clampValue (0.0f, 1.0f, number / 10.0f) : 0.0f;
             return true;
@@ -387,13 +287,7 @@ bool Dravik::syncNumberToValue (int index, float number, float& value)
             // No turn is the rate that a period of "--" stands for.
             value = std::isfinite (number) ? clampValue (0.0f, 1.0f, DravikParams::circleFrequencyToValue (number)) : 0.5f;
             return true;
-        case agitation1SpeedIndex:
-        case agitation2SpeedIndex:
-        case agitation3SpeedIndex:
-        case agitation4SpeedIndex:
-            value = secondsToAgitationSpeed (number);
-            return true;
         default:
-            return false;
+            return MyEffect::syncNumberToValue (index, number, value);
     }
 }

@@ -7,6 +7,7 @@
 #include "DravikEngine.h"
 #include "DravikPresetBank.h"
 #include "effect/MyEffect.h"
+#include "parameters/ParameterRows.h"
 #include "state/FourCharCode.h"
 
 /** The moving-source effect: the two input channels become two virtual
@@ -59,9 +60,6 @@ public:
     static constexpr int numBanks = 5;
     static constexpr int numSelectors = phaseAgitIndex - gainAgitIndex + 1;
 
-    /** The parameter that each selector (18 to 28, in order) agitates. */
-    static constexpr int selectorTargets[numSelectors] = { gainIndex, mixIndex, yPosIndex, xPosIndex, amplitudeVariationIndex, dravikVariationIndex, followingTimeIndex, circleAmplitudeIndex, circleFrequencyIndex, separationIndex, phaseIndex };
-
     Dravik();
     ~Dravik() override;
 
@@ -82,21 +80,10 @@ public:
     // MyEffect: the signal path.
     void processEffectBlock (juce::AudioBuffer<float>& buffer) override;
 
-    // MyEffect: the parameter table.
-    bool isDiscreteParameter (int index) override;
-    int getNumStepsOfParameter (int index) override;
-    juce::String getTextForParameterValue (int index, float value, int maxLength) override;
-    float getParameterValueFromText (int index, const juce::String& text) override;
-    juce::String getParameterValueText (int index) override;
-    void setParameterValue (int index, float value) override;
-    float getParameterValue (int index) override;
-    juce::String getParameterDisplayName (int index) override;
-    bool isStatisticsParameter (int index) override { return index >= amplitudeVariationIndex && index <= phaseIndex; }
-    float getParameterDefault (int index) override;
-    bool isParameterMeta (int index) override { return index == presetIndex || index == superSliderIndex; }
-    bool isPresetParameter (int index) override { return index == presetIndex; }
-    bool isSuperSliderParameter (int index) override { return index == superSliderIndex; }
-    bool isFirstAgitationControl (int index) override { return index == agitation1AmplIndex || index == agitation1SpeedIndex; }
+    // MyEffect: the parameter table, as rows; the rows of its own.
+    static ParameterRows makeParameterRows();
+    void setOwnParameterValue (int index, float value) override;
+    float getOwnParameterValue (int index) override;
 
     // MyEffect: presets and banks.
     uint8_t* getLivePresetData (int preset) override;
@@ -107,13 +94,11 @@ public:
     void applyBankValues (const uint8_t* bank) override;
     void makeGlideTarget (int preset, const uint8_t* from, uint8_t* to) override;
     void initialiseFactoryPreset (int preset, uint8_t* record) override;
-    bool checkBankRecord (uint8_t* bank) override;
 
     // MyEffect: the state chunk.
     int getProgramChunkSize() override { return 12 + (int) sizeof (DravikPresetBank); }
     int getProgramFileTag() override { return fourCharCode ("TrDr"); }
     bool acceptsPluginCode (int32_t code) override;
-    void upgradeBank (uint8_t* bank, int version) override;
     int getOldFormatBankSize() override { return (int) sizeof (DravikOldBank); }
     bool convertOldFormatBank (const uint8_t* oldBank, uint8_t* bank) override;
 
@@ -152,9 +137,7 @@ public:
     std::array<DravikPreset, 16> livePresets;
 
 private:
-    // The agitation generator 0 … 3 of an amplitude or speed parameter.
-    static int agitationGeneratorOf (int index) noexcept;
-    static PresetLayout makePresetLayout();
+    static PresetLayout makePresetLayout (const ParameterRows& rows);
 
     // A bank as a new instance has it: the default values, slots 0 to 7, the
     // sync records and the name; its presets are left alone.
@@ -172,14 +155,17 @@ private:
     double delayLineRate = 44100.0;
     std::atomic<bool> delayLinesMissing { false };
 
-    // The current values, normalised.
-    std::atomic<float> presetValue { 0.0f }, superSlider { 0.0f }, interSpeed { 0.06666667f };
+    // The rate the per-sample targets (the following coefficient, the phase
+    // step) are made for: the rate of the last prepare step, or 44100 when
+    // that was 22000 or less. Its own, since another instance may run at
+    // another rate.
+    std::atomic<double> targetRate { 44100.0 };
+
+    // The current values of its own rows, normalised.
     std::atomic<float> mix { 1.0f }, gain { 96.0f / 108.0f };
     std::atomic<float> amplitudeVariation { 0.1f }, dravikVariation { 0.5f }, followingTime { 0.1f };
     std::atomic<float> circleAmplitude { 0.0f }, circleFrequency { 0.5536462f };
     std::atomic<float> xPos { 0.5f }, yPos { 0.5f }, separation { 0.5f }, phase { 0.5f };
-    std::atomic<bool> loadSpeed { false };
-    std::array<std::atomic<float>, numSelectors> agitationSelectors {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Dravik)
 };

@@ -37,25 +37,6 @@ const std::array<Row, DravikComponent::numRows> rows { {
 
 constexpr juce::uint32 valuesColour = 0xffededed;
 constexpr juce::uint32 padColour = 0xff2e180b;
-
-int rowOf (int parameter)
-{
-    const auto& p = DravikComponent::rowParameters;
-    const auto found = std::find (p.begin(), p.end(), parameter);
-    return found != p.end() ? (int) std::distance (p.begin(), found) : -1;
-}
-
-MyMainComponent::SharedRows dravikRows()
-{
-    MyMainComponent::SharedRows shared;
-    shared.loadSpeed = D::loadSpeedIndex;
-    shared.agitation = D::agitationIndex;
-    shared.firstSelector = D::gainAgitIndex;
-    shared.numSelectors = D::numSelectors;
-    shared.amplitudes = { D::agitation1AmplIndex, D::agitation2AmplIndex, D::agitation3AmplIndex, D::agitation4AmplIndex };
-    shared.speeds = { D::agitation1SpeedIndex, D::agitation2SpeedIndex, D::agitation3SpeedIndex, D::agitation4SpeedIndex };
-    return shared;
-}
 } // namespace
 
 //==============================================================================
@@ -66,7 +47,7 @@ int DravikComponent::rowPosition (int row, int height)
 }
 
 DravikComponent::DravikComponent (DravikEditor* ownerEditor)
-    : MyMainComponent (*ownerEditor, ownerEditor->getDravik(), dravikRows(), ".dravik"),
+    : MyMainComponent (*ownerEditor, ownerEditor->getDravik(), ".dravik"),
       dravik (ownerEditor->getDravik())
 {
     setName ("DravikComponent");
@@ -149,25 +130,30 @@ DravikComponent::DravikComponent (DravikEditor* ownerEditor)
     pad->setSecondSourceShown (true);
     pad->addListener (this);
 
-    setControlDefaults();
-    refresh();
+    bindSlider (gainSlider, D::gainIndex);
+    bindLabel (gainValue, D::gainIndex);
+    bindSlider (mixSlider, D::mixIndex);
+    bindLabel (mixValue, D::mixIndex);
+
+    for (size_t k = 0; k < (size_t) numRows; ++k)
+    {
+        bindSlider (rowSliders[k], rowParameters[k]);
+        bindLabel (rowValues[k], rowParameters[k]);
+    }
+
+    // The pad sets X pos, then Y pos, and stands for neither towards the host.
+    bindLabel (xPosValue, D::xPosIndex);
+    bindLabel (yPosValue, D::yPosIndex);
+    bindPad (pad, D::xPosIndex, D::yPosIndex, PadOrder::xFirst, PadOrder::xFirst, PadReport::asNone);
+
+    // A press of the MIDI button shows the binding panel learning.
+    midiButtonLearns = true;
+
+    setSliderDefaults();
+    refreshControls();
 }
 
 DravikComponent::~DravikComponent() = default;
-
-void DravikComponent::setControlDefaults()
-{
-    setSharedSliderDefaults();
-
-    gainSlider->defaultValue = effect.getParameterDefault (D::gainIndex);
-    mixSlider->defaultValue = effect.getParameterDefault (D::mixIndex);
-
-    for (size_t k = 0; k < (size_t) numRows; ++k)
-        rowSliders[k]->defaultValue = effect.getParameterDefault (rowParameters[k]);
-
-    pad->defaultX = effect.getParameterDefault (D::xPosIndex);
-    pad->defaultY = effect.getParameterDefault (D::yPosIndex);
-}
 
 //==============================================================================
 void DravikComponent::resized()
@@ -241,84 +227,4 @@ void DravikComponent::paint (juce::Graphics& g)
     g.fillRect (labelsFrame->getBounds());
     g.setColour (juce::Colour (padColour));
     g.fillRect (pad->getBounds());
-}
-
-void DravikComponent::paintOverChildren (juce::Graphics& g)
-{
-    // The fine-drag line of a Ctrl drag shows above every child.
-    for (auto* slider : { superSlider, interSpeedSlider, gainSlider, mixSlider })
-        slider->paintFineDragLine (g);
-
-    for (auto* slider : rowSliders)
-        slider->paintFineDragLine (g);
-
-    pad->paintFineDragLine (g, 0.0f, 0.0f);
-}
-
-//==============================================================================
-MyJuceSlider* DravikComponent::sliderOf (int parameter) const
-{
-    if (parameter == D::gainIndex)
-        return gainSlider;
-
-    if (parameter == D::mixIndex)
-        return mixSlider;
-
-    const auto k = rowOf (parameter);
-    return k >= 0 ? rowSliders[(size_t) k] : nullptr;
-}
-
-MyJuceLabel* DravikComponent::valueLabelOf (int parameter) const
-{
-    switch (parameter)
-    {
-        case D::gainIndex:
-            return gainValue;
-        case D::mixIndex:
-            return mixValue;
-        case D::xPosIndex:
-            return xPosValue;
-        case D::yPosIndex:
-            return yPosValue;
-        default:
-            break;
-    }
-
-    const auto k = rowOf (parameter);
-    return k >= 0 ? rowValues[(size_t) k] : nullptr;
-}
-
-int DravikComponent::getWidgetParameter (const juce::Component* widget) const
-{
-    if (widget == nullptr)
-        return -1;
-
-    if (const auto shared = getSharedWidgetParameter (widget); shared >= 0)
-        return shared;
-
-    for (int i = D::mixIndex; i <= D::phaseIndex; ++i)
-        if ((widget == sliderOf (i) && sliderOf (i) != nullptr) || (widget == valueLabelOf (i) && valueLabelOf (i) != nullptr))
-            return i;
-
-    return -1;
-}
-
-int DravikComponent::getControlParameterIndex (const juce::Component& widget) const
-{
-    int index = -1;
-    return findSharedParameter (widget, index) ? index : getWidgetParameter (&widget);
-}
-
-void DravikComponent::highlightParameter (int index, bool on, int colourIndex)
-{
-    if (! highlightShared (index, on, colourIndex))
-    {
-        if (auto* slider = sliderOf (index))
-            slider->setHighlight (on, colourIndex);
-
-        if (auto* label = valueLabelOf (index))
-            label->setHighlight (on, colourIndex);
-    }
-
-    repaint();
 }

@@ -8,9 +8,9 @@ class Dravik;
 /** The editor of the moving-source effect: the main component, which fills
     it, and a resize corner whose Shift drag keeps the position pad's
     proportions. It restores its size from the effect (width and height
-    within 4000), stores the size it is given back into the effect, steps
-    parameters through their value texts for the value labels, and moves the
-    pad's source markers every 50 ms. */
+    within 4000), stores the size it is given back into the effect and moves
+    the pad's source markers every 50 ms; its value labels step their
+    parameters through the rows of the effect's table. */
 class DravikEditor : public MyEditor
 {
 public:
@@ -19,8 +19,6 @@ public:
 
     void resized() override;
     int getControlParameterIndex (juce::Component& component) override;
-    void stepParameterUp (int index) override;
-    void stepParameterDown (int index) override;
     void highlightParameter (int index, bool on, int colourIndex) override;
     void timerUpdate() override;
     juce::ComponentBoundsConstrainer* getResizeConstrainer() override { return &constrainer; }
@@ -33,8 +31,6 @@ public:
     static constexpr int maxStoredHeight = 4000;
 
 private:
-    void stepParameter (int index, bool up);
-
     Dravik& dravik;
     DravikComponent mainComponent;
 

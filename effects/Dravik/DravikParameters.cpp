@@ -1,186 +1,88 @@
-// The parameter table of the moving-source effect: names, steps, flags,
-// defaults and value texts, parameter by parameter.
+// The parameter table of the moving-source effect: its rows as data, and the
+// value of each row of its own.
+
+#include <cstddef>
 
 #include "Dravik.h"
 #include "DravikParams.h"
-#include "values/ValueHelpers.h"
-#include "values/ValueTexts.h"
+#include "parameters/ParameterRows.h"
 
 namespace
 {
-const char* const parameterNames[Dravik::numParameters] = {
-    "Preset",
-    "SuperSlider",
-    "InterSpeed",
-    "Mix",
-    "Gain",
-    "Amplitude Variation",
-    "Dravik Variation",
-    "Following Time",
-    "Circle Amplitude",
-    "Circle Frequency",
-    "X pos",
-    "Y pos",
-    "Separation",
-    "Phase",
-    "LoadSpeed",
-    "Agitation 1 Ampl",
-    "Agitation 1 Speed",
-    "Agitation",
-    "Gain Agit",
-    "Mix Agit",
-    "Y pos Agit",
-    "X pos Agit",
-    "Amplitude Agit",
-    "Dravik Agit",
-    "Time Agit",
-    "Circle Amp Agit",
-    "Circle Freq Agit",
-    "Separation Agit",
-    "Phase Agit",
-    "Agitation 2 Ampl",
-    "Agitation 3 Ampl",
-    "Agitation 4 Ampl",
-    "Agitation 2 Speed",
-    "Agitation 3 Speed",
-    "Agitation 4 Speed"
-};
+using R = ParameterRow;
+using P = DravikParams;
+using Bank = DravikPresetBank;
 
-constexpr size_t textSize = 24;
-
-bool isAmplitudeParameter (int index)
+R amountRow (const juce::String& name)
 {
-    return index == Dravik::agitation1AmplIndex || (index >= Dravik::agitation2AmplIndex && index <= Dravik::agitation4AmplIndex);
+    return R::continuous (name, P::amountToText, P::textToAmount).steppedBy (P::stepAmountUp, P::stepAmountDown);
 }
 
-bool isSpeedParameter (int index)
+R positionRow (const juce::String& name)
 {
-    return index == Dravik::agitation1SpeedIndex || (index >= Dravik::agitation2SpeedIndex && index <= Dravik::agitation4SpeedIndex);
+    return R::continuous (name, P::positionToText, P::textToPosition).steppedBy (P::stepPositionUp, P::stepPositionDown).inStatistics();
 }
 
-bool isSelectorParameter (int index)
-{
-    return index >= Dravik::gainAgitIndex && index <= Dravik::phaseAgitIndex;
-}
-
-// The parameters whose live text shows the sync length while synchronised.
-bool showsSyncText (int index)
-{
-    return index == Dravik::interSpeedIndex || index == Dravik::followingTimeIndex || index == Dravik::circleFrequencyIndex || isSpeedParameter (index);
-}
-
-// The text functions of the parameters that share one, by index.
-void (*sharedWriterOf (int index)) (float, char*, size_t)
-{
-    switch (index)
-    {
-        case Dravik::mixIndex:
-        case Dravik::amplitudeVariationIndex:
-        case Dravik::dravikVariationIndex:
-        case Dravik::circleAmplitudeIndex:
-            return DravikParams::amountToText;
-        case Dravik::gainIndex:
-            return DravikParams::outputGainToText;
-        case Dravik::followingTimeIndex:
-            return DravikParams::followingTimeToText;
-        case Dravik::circleFrequencyIndex:
-            return DravikParams::circleFrequencyToText;
-        case Dravik::xPosIndex:
-        case Dravik::yPosIndex:
-        case Dravik::separationIndex:
-            return DravikParams::positionToText;
-        case Dravik::phaseIndex:
-            return DravikParams::phaseToText;
-        case Dravik::interSpeedIndex:
-            return interpolationTimeToText;
-        default:
-            return isAmplitudeParameter (index) ? agitationAmountToText : (isSpeedParameter (index) ? agitationSpeedToText : nullptr);
-    }
-}
-
+constexpr size_t bankAgitation (size_t field) { return offsetof (Bank, agitation) + field; }
 } // namespace
 
 //==============================================================================
-int Dravik::agitationGeneratorOf (int index) noexcept
+ParameterRows Dravik::makeParameterRows()
 {
-    if (index == agitation1AmplIndex || index == agitation1SpeedIndex)
-        return 0;
+    // Texts that a row does not read leave its value as it is.
+    ParameterRows rows (ParameterRows::UnreadText::currentValue);
 
-    return isAmplitudeParameter (index) ? index - agitation2AmplIndex + 1 : index - agitation2SpeedIndex + 1;
-}
+    rows.add (R::preset().meta().readBy (ParameterRows::presetFromText));
+    rows.add (R::superSlider().meta().readBy (ParameterRows::numberFromText).storedInBankAt (offsetof (Bank, superSlider)));
 
-juce::String Dravik::getParameterDisplayName (int index)
-{
-    return index >= 0 && index < numParameters ? parameterNames[index] : "";
-}
+    // Only the glide time shows its sync length for any value; the other
+    // synchronisable rows show the value they stand for.
+    rows.add (R::interSpeed (0.06666667f).syncTextForEveryValue().storedInBankAt (offsetof (Bank, interSpeed)));
+    rows.add (amountRow ("Mix").defaultsTo (1.0f));
 
-bool Dravik::isDiscreteParameter (int index)
-{
-    return index == presetIndex || index == loadSpeedIndex || index == agitationIndex || isSelectorParameter (index);
-}
+    // The live text says "-96 dB" at 0, where hosts get "-INF".
+    rows.add (R::continuous ("Gain", P::outputGainToText, P::textToOutputGain).currentTextBy (P::outputGainToText).zeroText ("-INF").steppedBy (P::stepOutputGainUp, P::stepOutputGainDown).defaultsTo (P::textToOutputGain ("   0")));
 
-int Dravik::getNumStepsOfParameter (int index)
-{
-    if (index == presetIndex)
-        return 16;
-
-    if (index == loadSpeedIndex || index == agitationIndex)
-        return 2;
-
-    return isSelectorParameter (index) ? 8 : 1024;
-}
-
-float Dravik::getParameterDefault (int index)
-{
     // The motion defaults are the first factory preset's texts.
-    switch (index)
-    {
-        case interSpeedIndex:
-            return 0.06666667f;
-        case mixIndex:
-            return 1.0f;
-        case gainIndex:
-            return DravikParams::textToOutputGain ("   0");
-        case amplitudeVariationIndex:
-            return DravikParams::textToAmount ("  10");
-        case dravikVariationIndex:
-            return DravikParams::textToAmount ("  50");
-        case followingTimeIndex:
-            return DravikParams::textToFollowingTime ("   1");
-        case circleAmplitudeIndex:
-            return DravikParams::textToAmount ("   0");
-        case circleFrequencyIndex:
-            return DravikParams::textToCircleFrequency ("   1");
-        case xPosIndex:
-        case yPosIndex:
-            return DravikParams::textToPosition ("   0");
-        case separationIndex:
-        case phaseIndex:
-            return 0.5f;
-        default:
-            return 0.0f;
-    }
+    rows.add (amountRow ("Amplitude Variation").inStatistics().defaultsTo (P::textToAmount ("  10")));
+    rows.add (amountRow ("Dravik Variation").inStatistics().defaultsTo (P::textToAmount ("  50")));
+    rows.add (R::continuous ("Following Time", P::followingTimeToText, P::textToFollowingTime).steppedBy (P::stepFollowingTimeUp, P::stepFollowingTimeDown).inStatistics().synchronisable().defaultsTo (P::textToFollowingTime ("   1")));
+    rows.add (amountRow ("Circle Amplitude").inStatistics().defaultsTo (P::textToAmount ("   0")));
+    rows.add (R::continuous ("Circle Frequency", P::circleFrequencyToText, P::textToCircleFrequency).steppedBy (P::stepCircleFrequencyUp, P::stepCircleFrequencyDown).inStatistics().synchronisable().defaultsTo (P::textToCircleFrequency ("   1")));
+    rows.add (positionRow ("X pos").defaultsTo (P::textToPosition ("   0")));
+    rows.add (positionRow ("Y pos").defaultsTo (P::textToPosition ("   0")));
+    rows.add (positionRow ("Separation").defaultsTo (0.5f));
+    rows.add (R::continuous ("Phase", P::phaseToText, P::textToPhase).steppedBy (P::stepPhaseUp, P::stepPhaseDown).inStatistics().defaultsTo (0.5f));
+
+    rows.add (R::loadSpeed().storedInBankAt (offsetof (Bank, loadSpeed)));
+    rows.addFirstGenerator (bankAgitation (offsetof (DravikAgitationFields, amplitude1)), bankAgitation (offsetof (DravikAgitationFields, speed1)));
+
+    // Kept in the bank too, so that a saved program keeps its switch.
+    rows.add (R::agitationSwitch ("off", "on", SwitchTextRule::offAtZero).storedInBankAt (bankAgitation (offsetof (DravikAgitationFields, switchValue))));
+
+    // "Y pos Agit" comes before "X pos Agit", the reverse of the rows they agitate.
+    rows.addSelectors ({ { "Gain Agit", gainIndex },
+                         { "Mix Agit", mixIndex },
+                         { "Y pos Agit", yPosIndex },
+                         { "X pos Agit", xPosIndex },
+                         { "Amplitude Agit", amplitudeVariationIndex },
+                         { "Dravik Agit", dravikVariationIndex },
+                         { "Time Agit", followingTimeIndex },
+                         { "Circle Amp Agit", circleAmplitudeIndex },
+                         { "Circle Freq Agit", circleFrequencyIndex },
+                         { "Separation Agit", separationIndex },
+                         { "Phase Agit", phaseIndex } },
+                       bankAgitation (offsetof (DravikAgitationFields, selectors)));
+
+    rows.addLaterGenerators (bankAgitation (offsetof (DravikAgitationFields, amplitudes)), bankAgitation (offsetof (DravikAgitationFields, speeds)));
+    jassert (rows.size() == numParameters);
+    return rows;
 }
 
-float Dravik::getParameterValue (int index)
+float Dravik::getOwnParameterValue (int index)
 {
-    if (isAmplitudeParameter (index))
-        return agitationAmounts[agitationGeneratorOf (index)];
-
-    if (isSpeedParameter (index))
-        return agitationSpeeds[agitationGeneratorOf (index)];
-
-    if (isSelectorParameter (index))
-        return agitationSelectors[(size_t) (index - gainAgitIndex)];
-
     switch (index)
     {
-        case presetIndex:
-            return presetValue;
-        case superSliderIndex:
-            return superSlider;
-        case interSpeedIndex:
-            return interSpeed;
         case mixIndex:
             return mix;
         case gainIndex:
@@ -203,124 +105,6 @@ float Dravik::getParameterValue (int index)
             return separation;
         case phaseIndex:
             return phase;
-        case loadSpeedIndex:
-            return loadSpeed ? 1.0f : 0.0f;
-        case agitationIndex:
-            return agitationSwitch;
-        default:
-            return 0.0f;
-    }
-}
-
-//==============================================================================
-juce::String Dravik::getParameterValueText (int index)
-{
-    char text[textSize];
-
-    if (index < 0 || index >= numParameters)
-        return " ";
-
-    // Tempo-synchronised times and rates show their note length.
-    if (showsSyncText (index) && isSyncOn (index))
-    {
-        getSyncText (index, text, sizeof (text));
-        return text;
-    }
-
-    // Gain shows "-96 dB" at 0 here, where hosts get "-INF".
-    if (auto* writer = sharedWriterOf (index))
-        return valueTextOf (writer, getParameterValue (index));
-
-    switch (index)
-    {
-        case loadSpeedIndex:
-            return loadSpeed ? "on" : "off";
-        case agitationIndex:
-            return agitationOn ? "on" : "off";
-        default:
-            return getTextForParameterValue (index, getParameterValue (index), 64);
-    }
-}
-
-juce::String Dravik::getTextForParameterValue (int index, float x, int)
-{
-    char text[textSize];
-
-    // Only the glide time shows its sync length here; the others show the
-    // value they stand for.
-    if (index == interSpeedIndex && isSyncOn (index))
-    {
-        getSyncText (index, text, sizeof (text));
-        return text;
-    }
-
-    if (isSelectorParameter (index))
-    {
-        agitationSelectorToText (x, text, 64);
-        return text;
-    }
-
-    if (auto* writer = sharedWriterOf (index))
-        return index == gainIndex && x == 0.0f ? juce::String ("-INF") : valueTextOf (writer, x);
-
-    switch (index)
-    {
-        case presetIndex:
-            printFloat (text, sizeof (text), "%2.0f", 15.0f * x + 1.0f);
-            return text;
-        case superSliderIndex:
-            getSuperSliderText (x, text, sizeof (text));
-            return text;
-        case loadSpeedIndex:
-            return x >= 0.5f ? "on" : "off";
-        case agitationIndex:
-            return x == 0.0f ? "off" : "on";
-        default:
-            return " ";
-    }
-}
-
-float Dravik::getParameterValueFromText (int index, const juce::String& string)
-{
-    const auto* text = string.toRawUTF8();
-
-    if (isAmplitudeParameter (index))
-        return textToAgitationAmount (text);
-
-    if (isSpeedParameter (index))
-        return textToAgitationSpeed (text);
-
-    if (isSelectorParameter (index))
-        return getParameterValue (index);
-
-    switch (index)
-    {
-        case presetIndex:
-            return (parseFloat (text) - 1.0f) / 15.0f;
-        case superSliderIndex:
-            return parseFloat (text);
-        case interSpeedIndex:
-            return textToInterpolationTime (text);
-        case mixIndex:
-        case amplitudeVariationIndex:
-        case dravikVariationIndex:
-        case circleAmplitudeIndex:
-            return DravikParams::textToAmount (text);
-        case gainIndex:
-            return DravikParams::textToOutputGain (text);
-        case followingTimeIndex:
-            return DravikParams::textToFollowingTime (text);
-        case circleFrequencyIndex:
-            return DravikParams::textToCircleFrequency (text);
-        case xPosIndex:
-        case yPosIndex:
-        case separationIndex:
-            return DravikParams::textToPosition (text);
-        case phaseIndex:
-            return DravikParams::textToPhase (text);
-        case loadSpeedIndex:
-        case agitationIndex:
-            return switchValueFromText (string, getParameterValue (index));
         default:
             return 0.0f;
     }

@@ -96,9 +96,9 @@ float DravikParams::textToFollowingTime (const char* text) noexcept
     return clampValue (0.0f, 1.0f, parseFloat (text) / 10.0f);
 }
 
-float DravikParams::followingCoefficient (float x) noexcept
+float DravikParams::followingCoefficient (float x, double sampleRate) noexcept
 {
-    const auto samples = (0.001 + 2.999 * limitUnit (x)) * (double) globalSampleRate();
+    const auto samples = (0.001 + 2.999 * limitUnit (x)) * sampleRate;
     return (float) std::min (1.0, 1.0 / samples);
 }
 
@@ -129,9 +129,9 @@ float DravikParams::textToCircleFrequency (const char* text) noexcept
     return circleFrequencyToValue (parseFloat (text));
 }
 
-float DravikParams::circleFrequencyIncrement (float x) noexcept
+float DravikParams::circleFrequencyIncrement (float x, double sampleRate) noexcept
 {
-    return (float) (2.0 * (double) circleFrequencyHz (x) / (double) globalSampleRate());
+    return (float) (2.0 * (double) circleFrequencyHz (x) / sampleRate);
 }
 
 //==============================================================================

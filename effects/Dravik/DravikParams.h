@@ -34,8 +34,8 @@ struct DravikParams
     static float textToFollowingTime (const char* text) noexcept;
 
     /** The one-pole coefficient per sample of a time constant of
-        0.001 + 2.999x seconds at globalSampleRate, at most 1. */
-    static float followingCoefficient (float x) noexcept;
+        0.001 + 2.999x seconds at the given sample rate, at most 1. */
+    static float followingCoefficient (float x, double sampleRate) noexcept;
 
     // Circle Frequency, −100 to +100 Hz, exponential on either side of 0.5.
     static float circleFrequencyHz (float x) noexcept;
@@ -45,8 +45,8 @@ struct DravikParams
     /** The inverse of circleFrequencyHz for a number of hertz; not clamped. */
     static float circleFrequencyToValue (float hz) noexcept;
 
-    /** 2f ÷ globalSampleRate, signed: the phase step per sample in half turns. */
-    static float circleFrequencyIncrement (float x) noexcept;
+    /** 2f ÷ the sample rate, signed: the phase step per sample in half turns. */
+    static float circleFrequencyIncrement (float x, double sampleRate) noexcept;
 
     // X pos, Y pos, Separation, −1 to +1.
     static void positionToText (float x, char* text, size_t textSize) noexcept;

@@ -2,10 +2,10 @@
 // framework sees it, the bank set-up, the factory presets, the random
 // presets 14 and 15, the glide tick and the bank switch.
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "Dravik.h"
@@ -16,9 +16,6 @@
 
 namespace
 {
-// Parameters whose values can follow the host tempo, in every bank and preset.
-constexpr int syncableParameters[] = { Dravik::interSpeedIndex, Dravik::followingTimeIndex, Dravik::circleFrequencyIndex, Dravik::agitation1SpeedIndex, Dravik::agitation2SpeedIndex, Dravik::agitation3SpeedIndex, Dravik::agitation4SpeedIndex };
-
 // The parameters whose sync records the super-slider takes from the nearer preset.
 constexpr int superSliderSyncParameters[] = { Dravik::circleFrequencyIndex, Dravik::followingTimeIndex, Dravik::agitation1SpeedIndex, Dravik::agitation2SpeedIndex, Dravik::agitation3SpeedIndex, Dravik::agitation4SpeedIndex };
 
@@ -112,14 +109,6 @@ float factoryInterSpeed (int k)
     return parseFloat (factoryRows[juce::jlimit (0, 15, k)].interSpeed) / 30.0f;
 }
 
-void markSyncable (MyEffect& effect, SyncRecord* records)
-{
-    effect.resetSyncRecords (records);
-
-    for (auto p : syncableParameters)
-        effect.setSyncable (p, records, true);
-}
-
 // Values that are not finite are never stored on purpose; they apply as 0.
 float finite (float v)
 {
@@ -129,7 +118,7 @@ float finite (float v)
 } // namespace
 
 //==============================================================================
-PresetLayout Dravik::makePresetLayout()
+PresetLayout Dravik::makePresetLayout (const ParameterRows& rows)
 {
     PresetLayout layout;
 
@@ -173,7 +162,8 @@ PresetLayout Dravik::makePresetLayout()
     layout.bankSlotsOffset = (int) offsetof (DravikPresetBank, superPresetSlots);
     layout.bankSuperSliderOffset = (int) offsetof (DravikPresetBank, superSlider);
     layout.bankSyncOffset = (int) offsetof (DravikPresetBank, syncRecords);
-    layout.syncableParameters.assign (std::begin (syncableParameters), std::end (syncableParameters));
+    layout.bankLoadSpeedOffset = (int) offsetof (DravikPresetBank, loadSpeed);
+    layout.syncableParameters = rows.syncableRows();
     layout.superSliderSyncParameters.assign (std::begin (superSliderSyncParameters), std::end (superSliderSyncParameters));
     layout.loadSpeedParameter = loadSpeedIndex;
     layout.randomPresets = true;
@@ -188,7 +178,7 @@ void Dravik::initialiseBank (DravikPresetBank& bank)
     fresh.interSpeed = getParameterDefault (interSpeedIndex);
     fresh.mix = 1.0f;
     std::strncpy (fresh.name, "Init DravikStereo", sizeof (fresh.name) - 1);
-    markSyncable (*this, fresh.syncRecords);
+    resetSyncRecordsForLayout (fresh.syncRecords);
 
     // Everything but the stored presets.
     std::memcpy (static_cast<void*> (&bank), &fresh, offsetof (DravikPresetBank, presets));
@@ -203,7 +193,7 @@ void Dravik::initialiseFactoryPreset (int preset, uint8_t* record)
     p.motion = readFactoryRow (preset);
     p.mix = 1.0f;
     p.interSpeed = factoryInterSpeed (preset);
-    markSyncable (*this, p.syncRecords);
+    resetSyncRecordsForLayout (p.syncRecords);
     writeRecord (record, p);
 }
 
@@ -240,15 +230,6 @@ void Dravik::applyBankValues (const uint8_t* bytes)
     setParameterValue (interSpeedIndex, finite (bank.interSpeed));
     setParameterValue (loadSpeedIndex, bank.loadSpeed != 0 ? 1.0f : 0.0f);
     setParameterValue (agitationIndex, finite (bank.agitation.switchValue));
-}
-
-bool Dravik::checkBankRecord (uint8_t* bytes)
-{
-    // The switch byte reads as on or off, whatever a chunk held.
-    auto* loadSpeedByte = bytes + offsetof (DravikPresetBank, loadSpeed);
-    loadSpeedByte[0] = loadSpeedByte[0] != 0 ? 1 : 0;
-    std::fill (loadSpeedByte + 1, loadSpeedByte + 4, 0);
-    return true;
 }
 
 //==============================================================================

@@ -1,6 +1,6 @@
 // The moving-source effect's part of the state chunk: the plug-in codes it
-// reads, the upgrade of version-102 banks, the headerless format of the
-// first releases and the comparison of a program chunk with the current bank.
+// reads, the headerless format of the first releases and the comparison of a
+// program chunk with the current bank.
 
 #include <cstring>
 
@@ -8,33 +8,6 @@
 
 namespace
 {
-// Agitation generators 2 to 4 came with version 103.
-constexpr int laterAmplitudeParameters[] = { Dravik::agitation2AmplIndex, Dravik::agitation3AmplIndex, Dravik::agitation4AmplIndex };
-constexpr int laterSpeedParameters[] = { Dravik::agitation2SpeedIndex, Dravik::agitation3SpeedIndex, Dravik::agitation4SpeedIndex };
-
-// A synchronisable record that is off: 1 bar, division 4.
-SyncRecord syncableRecord()
-{
-    auto r = SyncRecord::reset();
-    r.syncable = 1;
-    return r;
-}
-
-// Agitation generators 2 to 4 off, their speeds synchronisable but off,
-// and generator 1's speed synchronisable.
-void withoutLaterGenerators (SyncRecord* records, DravikAgitationFields& agitation)
-{
-    for (int g = 0; g < 3; ++g)
-    {
-        records[laterAmplitudeParameters[g]] = SyncRecord::reset();
-        records[laterSpeedParameters[g]] = syncableRecord();
-        agitation.amplitudes[g] = 0.0f;
-        agitation.speeds[g] = 0.0f;
-    }
-
-    records[Dravik::agitation1SpeedIndex].syncable = 1;
-}
-
 // Takes the records of parameters 0 to 13; the later ones start reset.
 void takeOldSyncRecords (SyncRecord* records, const SyncRecord* oldRecords)
 {
@@ -57,21 +30,6 @@ bool Dravik::acceptsPluginCode (int32_t code)
 {
     // The older codes come from earlier versions of the effect.
     return code == fourCharCode ("TrDr") || code == fourCharCode ("Drav") || code == fourCharCode ("DraS");
-}
-
-void Dravik::upgradeBank (uint8_t* bytes, int version)
-{
-    if (version > 102)
-        return;
-
-    DravikPresetBank bank;
-    std::memcpy (&bank, bytes, sizeof (bank));
-    withoutLaterGenerators (bank.syncRecords, bank.agitation);
-
-    for (auto& preset : bank.presets)
-        withoutLaterGenerators (preset.syncRecords, preset.agitation);
-
-    std::memcpy (bytes, &bank, sizeof (bank));
 }
 
 bool Dravik::convertOldFormatBank (const uint8_t* oldBytes, uint8_t* bytes)

@@ -8,22 +8,6 @@
 
 namespace
 {
-// The row that each agitation selector agitates, in GlaskorSelector order.
-constexpr int selectorTargets[numGlaskorSelectors] = {
-    Glaskor::beginIndex,
-    Glaskor::endIndex,
-    Glaskor::gainIndex,
-    Glaskor::mixIndex,
-    Glaskor::pitchIndex,
-    Glaskor::pitchOffsetIndex,
-    Glaskor::randomPitchIndex,
-    Glaskor::randomDurIndex,
-    Glaskor::loopsIndex,
-    Glaskor::stereoIndex,
-    Glaskor::centerIndex,
-    Glaskor::durationIndex
-};
-
 float clamp01 (float v)
 {
     return clampValue (0.0f, 1.0f, v);
@@ -66,26 +50,14 @@ Glaskor::Glaskor()
 
     numPresetBanks = numBanks;
     presetBanks.resize ((size_t) numBanks);
-    createParameterTable (numParameters);
-    setPresetLayout (makePresetLayout());
+    createParameterTable (makeParameterRows());
+    setPresetLayout (makePresetLayout (*getParameterRows()));
 
     for (auto& bank : presetBanks)
         initialiseBank (bank);
 
-    initialiseAllPresets();
-    interpolationRate = 1.0f;
-
-    for (int k = 0; k < 8; ++k)
-        superPresetPositions[k] = (float) k / 7.0f;
-
-    superSliderActive = true;
-    resetMidiBindings();
     initialiseVoices();
-
-    // The live sync table starts as bank 0's, so that the switch to bank 0
-    // stores nothing foreign into it.
-    setSyncRecords (presetBanks[0].syncRecords);
-    setCurrentProgram (0);
+    startWithFirstBank();
 
     // The preset of the slot at position 0 applies.
     setParameterValue (superSliderIndex, 0.0f);
@@ -191,6 +163,7 @@ void Glaskor::prepareToPlay (double newSampleRate, int maximumBlockSize)
     }
 
     applyCaptureLength (captureLengthFor (captureBase, rate));
+    prepared = true;
 
     // Pans drawn for another layout would leave outputs of this one silent.
     if (pansStereo != usesStereoInput() || pansOutputs != numOutputs)
@@ -199,23 +172,36 @@ void Glaskor::prepareToPlay (double newSampleRate, int maximumBlockSize)
 
 void Glaskor::applyCaptureLength (int length)
 {
+    auto released = false;
+
     {
         const juce::ScopedLock sl (engine.captureLock);
 
-        // A restored sound of the new length is the one to hold; any other
-        // parked one waited in vain.
+        // A sound read before the first preparation is held when it fits the
+        // capture of this rate. Any other, and a sound held at a capture of
+        // another length, does not outlive the change.
         auto parked = std::move (parkedSound);
 
-        if (length == engine.getCaptureLength() && engine.hasCapture())
+        if (parked != nullptr && parked->getLength() == length)
+        {
+            engine.installCapture (std::move (parked));
+        }
+        else if (parked != nullptr || length != engine.getCaptureLength() || ! engine.hasCapture())
+        {
+            engine.setCaptureLength (length);
+            released = true;
+        }
+        else
+        {
             return;
+        }
 
         scaleLength = (float) length;
-
-        if (parked != nullptr && parked->getLength() == length)
-            engine.installCapture (std::move (parked));
-        else
-            engine.setCaptureLength (length);
     }
+
+    // Freeze off: the input is heard again over the new, empty capture.
+    if (released && freeze > 0.5f)
+        setParameterValue (freezeIndex, 0.0f);
 
     // Positions and Random Dur are fractions of the capture: the voices'
     // segments are laid out again in samples of the new length.
@@ -298,15 +284,8 @@ GlaskorPresetBank& Glaskor::getCurrentBankRecord() noexcept
 }
 
 //==============================================================================
-void Glaskor::setParameterValue (int index, float x)
+void Glaskor::setOwnParameterValue (int index, float x)
 {
-    if (index < 0 || index >= numParameters)
-    {
-        requestChangeNotification();
-        return;
-    }
-
-    markParameterEdited (index, true);
     auto& bank = getCurrentBankRecord();
 
     // Most rows keep the value, copy it into the current bank and restart its agitation.
@@ -319,25 +298,6 @@ void Glaskor::setParameterValue (int index, float x)
 
     switch (index)
     {
-        case presetIndex:
-            presetValue = x;
-            selectPresetFromParameter (x);
-            break;
-
-        case superSliderIndex:
-            superSlider = x;
-            bank.superSlider = x;
-            moveSuperSlider (x);
-            break;
-
-        case interSpeedIndex:
-        {
-            const auto v = setInterSpeed (x);
-            interSpeed = v;
-            bank.interSpeed = v;
-            break;
-        }
-
         case mixIndex:
             keep (mix, bank.mix, x);
             break;
@@ -413,52 +373,9 @@ void Glaskor::setParameterValue (int index, float x)
                 engine.requestPhases (GlaskorEngine::PhaseRequest::randomise);
             break;
 
-        case loadSpeedIndex:
-            loadSpeed = x >= 0.5f;
-            bank.loadSpeed = loadSpeed ? 1 : 0;
+        default:
             break;
-
-        case agitation1AmplIndex:
-        case agitation2AmplIndex:
-        case agitation3AmplIndex:
-        case agitation4AmplIndex:
-        {
-            const auto g = agitationGeneratorOf (index);
-            setAgitationAmount (g, x);
-            (g == 0 ? bank.agitation1Ampl : bank.agitationAmpl[g - 1]) = agitationAmounts[g];
-            break;
-        }
-
-        case agitation1SpeedIndex:
-        case agitation2SpeedIndex:
-        case agitation3SpeedIndex:
-        case agitation4SpeedIndex:
-        {
-            const auto g = agitationGeneratorOf (index);
-            const auto v = setAgitationSpeed (g, index, x);
-            (g == 0 ? bank.agitation1Speed : bank.agitationSpeed[g - 1]) = v;
-            break;
-        }
-
-        case agitationIndex:
-        {
-            const auto v = x > 0.5f ? 1.0f : 0.0f;
-            setAgitationSwitch (v);
-            bank.agitationSwitch = v;
-            break;
-        }
-
-        default: // the agitation selectors
-        {
-            const auto selector = selectorOf (index);
-            const auto v = setAgitationSelector (selectorTargets[selector], index, x);
-            agitationSelectors[(size_t) selector] = v;
-            bank.selectors[selector] = v;
-            break;
-        }
     }
-
-    requestChangeNotification();
 }
 
 void Glaskor::setBegin (float x)
@@ -573,85 +490,35 @@ void Glaskor::setVoiceCountFromValue (float x)
 }
 
 //==============================================================================
-float Glaskor::midiValueToParameter (int index, int value, int baseNote)
-{
-    // Notes play Pitch in semitones from the reference note.
-    if (index == pitchIndex)
-        return GlaskorParams::semitonesToPitch ((double) (value - baseNote));
-
-    return juce::jlimit (0.0f, 1.0f, (float) value / 127.0f);
-}
-
 namespace
 {
 // The number as the row's text shows it: printf rounds the exact value to
-// nearest, ties to even, and so does nearbyint; v × 10^d is exact in double.
-float shownWithDecimals (double v, int decimals)
+// nearest, ties to even, and so does nearbyint; v × 100 is exact in double.
+float shownWithTwoDecimals (double v)
 {
-    const auto scale = decimals == 1 ? 10.0 : 100.0;
-    return (float) (std::nearbyint (v * scale) / scale);
-}
-
-float fromLogarithm (double argument, double k)
-{
-    return argument > 0.0 ? (float) juce::jlimit (0.0, 1.0, std::log (argument) / k) : 0.0f;
-}
-
-bool isSpeedRow (int index)
-{
-    return index == Glaskor::agitation1SpeedIndex || (index >= Glaskor::agitation2SpeedIndex && index <= Glaskor::agitation4SpeedIndex);
+    return (float) (std::nearbyint (v * 100.0) / 100.0);
 }
 } // namespace
 
-// The synchronisable rows' texts in numbers (seconds), so that tempo sync
-// never formats text; each gives what its text round trip gives.
+// Duration's text in numbers (seconds), so that tempo sync never formats
+// text; it gives what its text round trip gives. The framework's rows
+// answer the others.
 bool Glaskor::valueToSyncNumber (int index, float value, float& number)
 {
+    if (index != durationIndex)
+        return MyEffect::valueToSyncNumber (index, value, number);
+
     const auto scale = getScale();
-
-    if (index == interSpeedIndex)
-    {
-        number = shownWithDecimals ((double) Ki * std::expm1 (2.0 * value), 1);
-        return true;
-    }
-
-    if (index == durationIndex)
-    {
-        const auto samples = value >= 1.0f ? (double) scale.captureLength : (double) scale.captureLength * value;
-        number = shownWithDecimals (samples / (double) scale.sampleRate, 2);
-        return true;
-    }
-
-    if (isSpeedRow (index))
-    {
-        number = shownWithDecimals ((double) Ks * std::expm1 (6.0 * value), 2);
-        return true;
-    }
-
-    return false;
+    const auto samples = value >= 1.0f ? (double) scale.captureLength : (double) scale.captureLength * value;
+    number = shownWithTwoDecimals (samples / (double) scale.sampleRate);
+    return true;
 }
 
 bool Glaskor::syncNumberToValue (int index, float number, float& value)
 {
-    const auto n = std::isfinite (number) ? (double) number : 0.0;
+    if (index != durationIndex)
+        return MyEffect::syncNumberToValue (index, number, value);
 
-    if (index == interSpeedIndex)
-    {
-        value = fromLogarithm (1.0 + n / (double) Ki, 2.0);
-        return true;
-    }
-
-    if (index == durationIndex)
-    {
-        value = GlaskorParams::secondsToPosition (n, getScale());
-        return true;
-    }
-
-    if (isSpeedRow (index))
-    {
-        value = fromLogarithm (1.0 + n / (double) Ks, 6.0);
-        return true;
-    }
-
-    return false;
+    value = GlaskorParams::secondsToPosition (std::isfinite (number) ? (double) number : 0.0, getScale());
+    return true;
 }

@@ -9,6 +9,7 @@
 #include "GlaskorParams.h"
 #include "GlaskorPresetBank.h"
 #include "effect/MyEffect.h"
+#include "parameters/ParameterRows.h"
 #include "state/FourCharCode.h"
 
 /** The sound-holding effect: the input is recorded without pause; "Freeze"
@@ -98,21 +99,16 @@ public:
     // MyEffect: the signal path.
     void processEffectBlock (juce::AudioBuffer<float>& buffer) override;
 
-    // MyEffect: the parameter table.
-    bool isDiscreteParameter (int index) override;
-    int getNumStepsOfParameter (int index) override;
-    juce::String getTextForParameterValue (int index, float value, int maxLength) override;
-    float getParameterValueFromText (int index, const juce::String& text) override;
-    juce::String getParameterValueText (int index) override;
-    void setParameterValue (int index, float value) override;
-    float getParameterValue (int index) override;
-    juce::String getParameterDisplayName (int index) override;
-    bool isStatisticsParameter (int index) override { return index >= beginIndex && index <= stereoIndex; }
+    // MyEffect: the parameter table, as rows; the rows of its own. The loop
+    // region's texts, reader and defaults follow this instance's rate and
+    // capture length; Pitch takes a MIDI note from the reference note.
+    static ParameterRows makeParameterRows();
+    void setOwnParameterValue (int index, float value) override;
+    float getOwnParameterValue (int index) override;
     float getParameterDefault (int index) override;
-    bool isParameterMeta (int index) override;
-    bool isPresetParameter (int index) override { return index == presetIndex; }
-    bool isSuperSliderParameter (int index) override { return index == superSliderIndex; }
-    bool isFirstAgitationControl (int index) override { return index == agitation1AmplIndex || index == agitation1SpeedIndex; }
+    juce::String getTextForParameterValue (int index, float value, int maxLength) override;
+    juce::String getParameterValueText (int index) override;
+    float getParameterValueFromText (int index, const juce::String& text) override;
     float midiValueToParameter (int index, int value, int baseNote) override;
 
     // MyEffect: presets and banks.
@@ -125,7 +121,6 @@ public:
     void applyBankValues (const uint8_t* bank) override;
     void makeGlideTarget (int preset, const uint8_t* from, uint8_t* to) override;
     void initialiseFactoryPreset (int preset, uint8_t* record) override;
-    bool checkBankRecord (uint8_t* bank) override;
 
     // MyEffect: the state chunk. The captured sound follows the MIDI bindings.
     int getProgramChunkSize() override;
@@ -133,7 +128,6 @@ public:
     int getProgramFileTag() override { return fourCharCode ("TGls"); }
     bool acceptsPluginCode (int32_t code) override;
     void bankFromChunkOrder (uint8_t* bank, const ChunkCursor& cursor) override;
-    void upgradeBank (uint8_t* bank, int version) override;
     int getOldFormatBankSize() override { return (int) sizeof (GlaskorLegacyBank); }
     bool convertOldFormatBank (const uint8_t* oldBank, uint8_t* bank) override;
 
@@ -195,16 +189,23 @@ public:
     std::array<GlaskorPreset, 16> livePresets;
 
 private:
-    static int agitationGeneratorOf (int index) noexcept;
-    static int selectorOf (int index) noexcept;
     static int captureLengthFor (int base, double rate) noexcept;
-    static PresetLayout makePresetLayout();
+    static PresetLayout makePresetLayout (const ParameterRows& rows);
 
     /** A program chunk's size with a sound of this length and channel count. */
     static int64_t programChunkSize (int length, int channels);
 
     /** The sound data after the banks of the first format. */
     int64_t oldFormatSoundSize() const;
+
+    /** Whether a restored sound of this length comes back: of the capture
+        length in use, or before the first preparation of one this instance
+        captures at some rate. */
+    bool soundFits (int length) const;
+
+    /** A silent capture of the length in use, for a state whose sound does not
+        come back; null without the memory. */
+    std::unique_ptr<GlaskorCapture> makeEmptySound() const;
 
     bool takesEightOutputs() const noexcept;
     bool usesStereoInput() const noexcept { return numInputs >= 2; }
@@ -230,14 +231,11 @@ private:
     double preparedRate = 44100.0;
     std::atomic<float> scaleRate { 44100.0f }, scaleLength { (float) baseCaptureLength };
 
-    // The current values, normalised.
-    std::atomic<float> presetValue { 0.0f }, superSlider { 0.0f }, interSpeed { 0.0f };
+    // The current values of its own rows, normalised.
     std::atomic<float> mix { 1.0f }, gain { 0.0f };
     std::atomic<float> begin { 0.0f }, end { 0.0f }, center { 0.0f }, duration { 0.0f };
     std::atomic<float> pitch { 0.0f }, pitchOffset { 0.0f }, randomPitch { 0.0f }, randomDur { 0.0f };
     std::atomic<float> loops { 0.0f }, stereo { 1.0f }, freeze { 0.0f };
-    std::atomic<bool> loadSpeed { false };
-    std::array<std::atomic<float>, numGlaskorSelectors> agitationSelectors {};
     std::atomic<int> voiceCount { 2 };
     std::atomic<float> randomDurFraction { 0.0f };
 
@@ -246,9 +244,13 @@ private:
     std::atomic<int> pansOutputs { 2 };
 
     // A sound read from a state: built by readExtraBlocks, taken by
-    // commitExtraBlocks. One of another length than the capture in use waits
-    // (parked) for the rate it was captured at; engine.captureLock guards it.
+    // commitExtraBlocks. Before the first preparation, one of a length this
+    // instance captures at waits (parked) for the rate; engine.captureLock
+    // guards it. A sound that does not fit is not kept: the capture starts
+    // empty and Freeze goes off (releaseRestoredHold).
     std::unique_ptr<GlaskorCapture> restoredSound, parkedSound;
+    bool releaseRestoredHold = false;
+    std::atomic<bool> prepared { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Glaskor)
 };

@@ -42,47 +42,36 @@ const std::array<Row, 4> regionRows { {
 } };
 
 constexpr juce::uint32 innerFrameColour = 0xffededed;
+constexpr juce::uint32 panelColour = 0xff4e4e56;
 
-// The row of a parameter in rowParameters, or -1.
-int rowOf (int parameter)
+// The panel is dark, where the other effects' are light: a slider's value
+// side is light (the sliders' own colour) and the rest darker than the
+// panel, and a switch that is on is darker than one that is off, as there,
+// but far enough from the panel to be seen. Disabled, both come nearer the panel.
+constexpr juce::uint32 sliderValueColour = 0xffdcfdfd;
+constexpr juce::uint32 sliderTrackColour = 0xff2c2c32;
+constexpr juce::uint32 switchOnColour = 0xff1e1e22;
+
+void styleForTheDarkPanel (MyJuceSlider& slider)
 {
-    const auto& p = GlaskorComponent::rowParameters;
-    const auto found = std::find (p.begin(), p.end(), parameter);
-    return found != p.end() ? (int) std::distance (p.begin(), found) : -1;
+    auto& look = slider.getSliderLookAndFeel();
+    look.valueColour = juce::Colour (sliderValueColour);
+    look.trackColour = juce::Colour (sliderTrackColour);
+    look.valueColourDisabled = look.valueColour.interpolatedWith (juce::Colour (panelColour), 0.6f);
+    look.trackColourDisabled = look.trackColour.interpolatedWith (juce::Colour (panelColour), 0.6f);
 }
 
-int regionOf (int parameter)
-{
-    const auto& p = GlaskorComponent::regionParameters;
-    const auto found = std::find (p.begin(), p.end(), parameter);
-    return found != p.end() ? (int) std::distance (p.begin(), found) : -1;
-}
 } // namespace
 
 //==============================================================================
-namespace
-{
-MyMainComponent::SharedRows glaskorRows()
-{
-    // The selectors run from Begin's to Duration's; 32 to 37 have none.
-    MyMainComponent::SharedRows shared;
-    shared.loadSpeed = G::loadSpeedIndex;
-    shared.agitation = G::agitationIndex;
-    shared.firstSelector = G::beginAgitIndex;
-    shared.numSelectors = G::widthAgitIndex - G::beginAgitIndex + 1;
-    shared.amplitudes = { G::agitation1AmplIndex, G::agitation2AmplIndex, G::agitation3AmplIndex, G::agitation4AmplIndex };
-    shared.speeds = { G::agitation1SpeedIndex, G::agitation2SpeedIndex, G::agitation3SpeedIndex, G::agitation4SpeedIndex };
-    return shared;
-}
-
-const char* const newVersionAddress = "https://shop.trevant.example";
-} // namespace
-
 GlaskorComponent::GlaskorComponent (GlaskorEditor* ownerEditor)
-    : MyMainComponent (*ownerEditor, ownerEditor->getGlaskor(), glaskorRows(), ".glaskor"),
+    : MyMainComponent (*ownerEditor, ownerEditor->getGlaskor(), ".glaskor"),
       glaskor (ownerEditor->getGlaskor())
 {
     setName ("GlaskorComponent");
+
+    // The glide time's label stands for InterSpeed, as its slider does.
+    interSpeedLabelStandsForItsRow = true;
 
     // Creation order is stacking order.
     displayFrame = add (std::make_unique<juce::Component> ("cadreDisplay"));
@@ -140,7 +129,7 @@ GlaskorComponent::GlaskorComponent (GlaskorEditor* ownerEditor)
     captureView->addChangeListener (this);
 
     makeAboutButton();
-    newVersionLink = add (std::make_unique<juce::HyperlinkButton> ("new version", juce::URL (newVersionAddress)));
+    makeNewVersionLink();
     makeMidiPanel();
     makeGeneratorSelector();
 
@@ -170,34 +159,34 @@ GlaskorComponent::GlaskorComponent (GlaskorEditor* ownerEditor)
     captureView->setSelectionImage (textureImage);
     setAboutImage (logoImage);
 
-    setSharedSliderDefaults();
+    for (size_t k = 0; k < (size_t) numSliderRows; ++k)
+    {
+        bindSlider (rowSliders[k], rowParameters[k]);
+        bindLabel (rowLabels[k], rowParameters[k]);
+    }
 
-    for (int k = 0; k < numSliderRows; ++k)
-        rowSliders[(size_t) k]->defaultValue = effect.getParameterDefault (rowParameters[(size_t) k]);
+    for (size_t r = 0; r < regionLabels.size(); ++r)
+        bindLabel (regionLabels[r], regionParameters[r]);
 
+    // The phase buttons send 1 at the press and 0 at the release, in one gesture.
+    bindSwitch (freezeButton, G::freezeIndex);
+    bindMomentarySwitch (resetPhasesButton, G::resetPhasesIndex, PressGesture::pressToRelease);
+    bindMomentarySwitch (randomPhasesButton, G::randomPhasesIndex, PressGesture::pressToRelease);
+
+    for (auto* slider : rowSliders)
+        styleForTheDarkPanel (*slider);
+
+    styleForTheDarkPanel (*superSlider);
+    styleForTheDarkPanel (*interSpeedSlider);
+
+    for (auto* button : { freezeButton, resetPhasesButton, randomPhasesButton, loadSpeedButton, agitationButton, saveButton, loadButton, midiButton, oscButton })
+        button->onColour = juce::Colour (switchOnColour);
+
+    setSliderDefaults();
     refreshControls();
-
-    // The version check does no work, so there is never a newer version to show.
-    newVersionLink->setFont (SharedFont::makeFont (11.0f, false), false, juce::Justification::horizontallyCentred);
-    newVersionLink->setColour (juce::HyperlinkButton::textColourId, juce::Colour (WidgetColours::lightGrey));
-    newVersionLink->setVisible (false);
 }
 
 GlaskorComponent::~GlaskorComponent() = default;
-
-MyJuceLabel* GlaskorComponent::getValueLabel (int parameter) const
-{
-    if (parameter == G::interSpeedIndex)
-        return interSpeedLabel;
-
-    if (const auto k = rowOf (parameter); k >= 0)
-        return rowLabels[(size_t) k];
-
-    if (const auto r = regionOf (parameter); r >= 0)
-        return regionLabels[(size_t) r];
-
-    return nullptr;
-}
 
 //==============================================================================
 void GlaskorComponent::resized()
@@ -244,7 +233,7 @@ void GlaskorComponent::resized()
     randomPhasesButton->setBounds (w - 259, h - 198, 80, 14);
     saveButton->setBounds (w - 120, h - 48, 64, 14);
     loadButton->setBounds (w - 120, h - 32, 64, 14);
-    midiButton->setBounds (w - 120, h - 16, 64, 14);
+    midiButton->setBounds (w - 120, h - 16, 31, 14); // beside the OSC button
     oscButton->setBounds (w - 87, h - 16, 31, 14);
     undoButton->setBounds (w - 80, h - 113, 36, 14);
     redoButton->setBounds (w - 42, h - 113, 36, 14);
@@ -318,80 +307,6 @@ void GlaskorComponent::paint (juce::Graphics& g)
 
 void GlaskorComponent::paintOverChildren (juce::Graphics& g)
 {
-    superSlider->paintFineDragLine (g);
-    interSpeedSlider->paintFineDragLine (g);
-
-    // Mix, Gain, then the rows from the top.
-    rowSliders[7]->paintFineDragLine (g);
-    rowSliders[3]->paintFineDragLine (g);
-
-    for (auto k : { 0, 1, 2, 5, 4, 6 })
-        rowSliders[(size_t) k]->paintFineDragLine (g);
-
+    MyMainComponent::paintOverChildren (g);
     captureView->paintFineDragLine (g);
-}
-
-//==============================================================================
-int GlaskorComponent::getWidgetParameter (const juce::Component* widget) const
-{
-    if (widget == nullptr)
-        return -1;
-
-    if (const auto shared = getSharedWidgetParameter (widget); shared >= 0)
-        return shared;
-
-    for (size_t k = 0; k < (size_t) numSliderRows; ++k)
-        if (widget == rowSliders[k] || widget == rowLabels[k])
-            return rowParameters[k];
-
-    for (size_t r = 0; r < regionLabels.size(); ++r)
-        if (widget == regionLabels[r])
-            return regionParameters[r];
-
-    return -1;
-}
-
-int GlaskorComponent::getControlParameterIndex (const juce::Component& widget) const
-{
-    // The glide time's label stands for its parameter here, as its slider does.
-    const std::pair<const juce::Component*, int> own[] = {
-        { interSpeedLabel, G::interSpeedIndex },
-        { freezeButton, G::freezeIndex },
-        { resetPhasesButton, G::resetPhasesIndex },
-        { randomPhasesButton, G::randomPhasesIndex },
-    };
-
-    for (const auto& [control, index] : own)
-        if (&widget == control)
-            return index;
-
-    int index = -1;
-    return findSharedParameter (widget, index) ? index : getWidgetParameter (&widget);
-}
-
-void GlaskorComponent::highlightParameter (int index, bool on, int colourIndex)
-{
-    if (index < 0 || index >= G::numParameters)
-        return;
-
-    if (! highlightShared (index, on, colourIndex))
-    {
-        const std::pair<int, MyJuceSimpleTextButton*> buttons[] = {
-            { G::freezeIndex, freezeButton },
-            { G::resetPhasesIndex, resetPhasesButton },
-            { G::randomPhasesIndex, randomPhasesButton },
-        };
-
-        for (const auto& [parameter, button] : buttons)
-            if (index == parameter)
-                button->setHighlight (on, colourIndex);
-
-        if (const auto k = rowOf (index); k >= 0)
-            rowSliders[(size_t) k]->setHighlight (on, colourIndex);
-
-        if (auto* valueLabel = getValueLabel (index))
-            valueLabel->setHighlight (on, colourIndex);
-    }
-
-    repaint();
 }

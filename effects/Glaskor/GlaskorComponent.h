@@ -18,10 +18,15 @@ class GlaskorEditor;
 
 /** The main component of the sound-holding effect's editor: the capture
     view, every control of the effect and the framework's panels, over a
-    painted panel. refreshControls after each change message brings the
-    controls whose parameters changed back to the effect's values, and
-    updateDisplay feeds the capture view every 50 ms. The controls that
-    every effect has, and what they do, come from MyMainComponent.
+    painted panel.
+
+    Its widgets are bound to their parameters, so MyMainComponent turns what
+    the user does into parameter changes of the effect (bracketed by
+    gestures) and follows the effect: refreshControls after each change
+    message brings the controls whose parameters changed back to the
+    effect's values. Of its own it shows the loop region, whose four
+    parameters move together, edits it through the capture view, and feeds
+    the view every 50 ms (updateDisplay).
 
     Message thread only.
 */
@@ -41,38 +46,15 @@ public:
     explicit GlaskorComponent (GlaskorEditor* editor);
     ~GlaskorComponent() override;
 
-    /** Brings every control whose parameter is marked changed to the
-        effect's value, without notifications, and shows the effect's preset
-        states, glide, super-preset slots, undo state and identify request. */
-    void refreshControls();
-
     /** Feeds the capture view: frozen look, overview peaks, voice positions. */
     void updateDisplay();
-
-    /** Marks or unmarks the widgets of a parameter in highlight colour 0 … 3. */
-    void highlightParameter (int index, bool on, int colourIndex);
-
-    /** The parameter the host is told a widget stands for; -1 for any other component. */
-    int getControlParameterIndex (const juce::Component& widget) const;
-
-    /** The parameter a slider or value label sets; -1 for any other component. */
-    int getWidgetParameter (const juce::Component* widget) const;
-
-    /** The value label of a parameter of the rows, the region or InterSpeed, or null. */
-    MyJuceLabel* getValueLabel (int parameter) const;
 
     //==============================================================================
     void paint (juce::Graphics& g) override;
     void paintOverChildren (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress& key) override;
     void resized() override;
-
-    void sliderValueChanged (juce::Slider* slider) override;
-    void sliderDragStarted (juce::Slider* slider) override;
-    void sliderDragEnded (juce::Slider* slider) override;
-    void labelTextChanged (juce::Label* label) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-    void buttonClicked (juce::Button* button) override;
 
     //==============================================================================
     // The sound-holding effect's own widgets; owned by the component.
@@ -91,12 +73,13 @@ public:
     MyJuceSimpleTextButton* resetPhasesButton = nullptr;
     MyJuceSimpleTextButton* randomPhasesButton = nullptr;
     GlaskorView* captureView = nullptr;
-    juce::HyperlinkButton* newVersionLink = nullptr;
 
 private:
+    /** The loop region's labels and view (every flag of the four is taken)
+        and the Stereo slider, which a mono input on one output cannot use. */
+    void refreshOwnControls() override;
     void handleViewChange();
     void layOutRows (int w, int h, int left, int right);
-    void pressMomentary (juce::Button& button, int index);
 
     Glaskor& glaskor;
     juce::Image familyImage, wordmarkImage, logoImage, signatureImage, textureImage;

@@ -1,11 +1,9 @@
-// What the main component does when a widget moves, and how it follows the effect.
+// How the main component follows the effect: the loop region and the
+// capture view, and the keys.
 
 #include "GlaskorComponent.h"
 
 #include "Glaskor.h"
-#include "GlaskorEditor.h"
-#include "dialogs/DialogStyle.h"
-#include "dialogs/MidiBindComponent.h"
 
 namespace
 {
@@ -13,48 +11,12 @@ using G = Glaskor;
 } // namespace
 
 //==============================================================================
-void GlaskorComponent::sliderValueChanged (juce::Slider* slider)
-{
-    if (handleSharedSlider (slider, SliderEvent::valueChanged))
-        return;
-
-    if (const auto index = getWidgetParameter (slider); index >= 0)
-        effect.setParameterFromEditor (index, (float) slider->getValue());
-}
-
-void GlaskorComponent::sliderDragStarted (juce::Slider* slider)
-{
-    if (handleSharedSlider (slider, SliderEvent::dragStarted))
-        return;
-
-    if (const auto index = getWidgetParameter (slider); index >= 0)
-        effect.beginParameterGesture (index);
-}
-
-void GlaskorComponent::sliderDragEnded (juce::Slider* slider)
-{
-    if (handleSharedSlider (slider, SliderEvent::dragEnded))
-        return;
-
-    if (const auto index = getWidgetParameter (slider); index >= 0)
-        effect.endParameterGesture (index);
-}
-
-void GlaskorComponent::labelTextChanged (juce::Label* label)
-{
-    if (const auto index = getWidgetParameter (label); index >= 0)
-        editor.setParameterFromText (index, label->getText());
-}
-
 void GlaskorComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (handleSharedChange (source))
-        return;
-
     if (source == captureView)
         handleViewChange();
-    else if (auto* label = dynamic_cast<MyJuceLabel*> (source))
-        handleLabelGesture (*label, getWidgetParameter (label), label == interSpeedLabel || label == regionLabels[3] || label == speedLabel);
+    else
+        MyMainComponent::changeListenerCallback (source);
 }
 
 void GlaskorComponent::handleViewChange()
@@ -79,58 +41,16 @@ void GlaskorComponent::handleViewChange()
     effect.setParameterFromEditor (G::durationIndex, captureView->getDuration());
 }
 
-void GlaskorComponent::pressMomentary (juce::Button& button, int index)
-{
-    // The click fires at the press and at the release: 1 inside a gesture
-    // that the release, with 0, closes.
-    const auto down = button.isDown();
-
-    if (down)
-        effect.beginParameterGesture (index);
-
-    effect.setParameterFromEditor (index, down ? 1.0f : 0.0f);
-
-    if (! down)
-        effect.endParameterGesture (index);
-}
-
-void GlaskorComponent::buttonClicked (juce::Button* button)
-{
-    if (handleSharedButton (button))
-        return;
-
-    if (button == freezeButton)
-        setSwitch (G::freezeIndex, button->getToggleState() ? 1.0f : 0.0f);
-    else if (button == resetPhasesButton)
-        pressMomentary (*button, G::resetPhasesIndex);
-    else if (button == randomPhasesButton)
-        pressMomentary (*button, G::randomPhasesIndex);
-    else if (button == midiButton && DialogStyle::isPress (*button)) // fires at the press and at the release
-        midiPanel->setVisible (! midiPanel->isVisible());
-}
-
 bool GlaskorComponent::keyPressed (const juce::KeyPress& key)
 {
     return handleSharedKeys (key);
 }
 
 //==============================================================================
-void GlaskorComponent::refreshControls()
+void GlaskorComponent::refreshOwnControls()
 {
-    const auto value = [this] (int i)
-    { return effect.getParameterValue (i); };
     const auto taken = [this] (int i)
     { return effect.takeParameterChanged (i); };
-
-    // The super slider and the glide time come with the shared controls, at the end.
-    for (size_t k = 0; k < (size_t) numSliderRows; ++k)
-    {
-        if (! taken (rowParameters[k]))
-            continue;
-
-        rowSliders[k]->setSliderValue (value (rowParameters[k]), false, true);
-        rowLabels[k]->setTextIfChanged (effect.getParameterValueText (rowParameters[k]), juce::dontSendNotification);
-    }
 
     // The region's four parameters move together: every flag is taken. A
     // refresh without them leaves a region being dragged alone.
@@ -145,19 +65,14 @@ void GlaskorComponent::refreshControls()
             regionLabels[r]->setTextIfChanged (effect.getParameterValueText (regionParameters[r]), juce::dontSendNotification);
 
         showSyncState (*regionLabels[3], effect.isSyncOn (G::durationIndex));
-        captureView->setSelection (value (G::beginIndex), value (G::endIndex));
+        captureView->setSelection (effect.getParameterValue (G::beginIndex), effect.getParameterValue (G::endIndex));
     }
-
-    if (taken (G::freezeIndex))
-        freezeButton->setToggleState (value (G::freezeIndex) != 0.0f, juce::dontSendNotification);
 
     // A mono input on one output has no stereo to spread.
     const auto stereoRow = rowSliders[6];
 
     if (stereoRow->isEnabled() == glaskor.isMonoToMono())
         stereoRow->setEnabled (! glaskor.isMonoToMono());
-
-    refreshSharedControls();
 }
 
 void GlaskorComponent::updateDisplay()

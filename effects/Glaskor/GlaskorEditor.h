@@ -7,8 +7,7 @@ class Glaskor;
 
 /** The editor of the sound-holding effect: the main component, which fills
     it, and a resize corner. It restores its size from the effect, stores the
-    size it is given back into the effect, and steps parameters through
-    their value texts for the value labels. */
+    size it is given back into the effect; the rows step the value labels. */
 class GlaskorEditor : public MyEditor
 {
 public:
@@ -17,8 +16,6 @@ public:
 
     void resized() override;
     int getControlParameterIndex (juce::Component& component) override;
-    void stepParameterUp (int index) override;
-    void stepParameterDown (int index) override;
     void highlightParameter (int index, bool on, int colourIndex) override;
     void timerUpdate() override;
     juce::ComponentBoundsConstrainer* getResizeConstrainer() override { return &constrainer; }
@@ -28,8 +25,6 @@ public:
     GlaskorComponent& getMainComponent() noexcept { return mainComponent; }
 
 private:
-    void stepParameter (int index, bool up);
-
     Glaskor& glaskor;
     GlaskorComponent mainComponent;
 

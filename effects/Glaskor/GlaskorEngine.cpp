@@ -130,8 +130,9 @@ bool GlaskorEngine::setCaptureLength (int numFrames)
     overview.setCaptureLength (numFrames);
     overview.clear();
 
-    // The hold state stays as Freeze has it, over the new silent capture.
-    hold.restore (freezeWanted.load());
+    // Nothing is held over a silent capture.
+    freezeRequests.store (0);
+    hold.restore (false);
     publish();
     return true;
 }
@@ -312,6 +313,8 @@ void GlaskorEngine::takeOfferedCapture() noexcept
 
 void GlaskorEngine::adopt (GlaskorCapture& capture) noexcept
 {
+    // The restored hold state wins over requests made before it came.
+    freezeRequests.store (0);
     hold.restore (capture.holding);
 
     // Restored positions win over restarts that were asked for before.
@@ -519,7 +522,8 @@ void GlaskorEngine::processBlock (const float* input0, const float* input1, floa
 
     smoothPans();
     buildRows (numOutputs, stereo);
-    hold.beginBlock (freezeWanted.load (relaxed));
+    const auto requests = freezeRequests.exchange (0, std::memory_order_acq_rel);
+    hold.beginBlock ((requests & holdRequestBit) != 0, (requests & releaseRequestBit) != 0);
 
     // The per-sample plan: smoothed scalars and what each sample does.
     const auto nt = (double) normTarget.load (relaxed);
@@ -904,12 +908,10 @@ float GlaskorEngine::getVoiceLevel (int voice) const noexcept
 bool GlaskorEngine::isHeadingForHold() const noexcept
 {
     const auto flags = publishedHold.load();
-
-    if ((flags & holdPendingBit) != 0)
-        return true;
-
-    if ((flags & releasePendingBit) != 0)
-        return false;
-
-    return freezeWanted.load();
+    const auto requests = freezeRequests.load();
+    const auto holding = (flags & holdingBit) != 0;
+    auto holdPending = (flags & holdPendingBit) != 0;
+    auto releasePending = (flags & releasePendingBit) != 0;
+    GlaskorHold::take (holding, holdPending, releasePending, (requests & holdRequestBit) != 0, (requests & releaseRequestBit) != 0);
+    return GlaskorHold::isFrozen (holding, holdPending, releasePending);
 }

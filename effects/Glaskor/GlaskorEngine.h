@@ -63,8 +63,9 @@ public:
     // Configuration: the message thread, never while process() runs.
 
     /** A silent capture of this many frames (a power of two) replaces the
-        current one, and the hold state starts recording. False when the
-        memory cannot be had: the engine then has no capture and is silent. */
+        current one, and the hold state starts recording with no Freeze
+        request latched. False when the memory cannot be had: the engine
+        then has no capture and is silent. */
     bool setCaptureLength (int numFrames);
 
     /** Takes a capture of the current length instead (a parked restore). */
@@ -100,8 +101,9 @@ public:
     void setGainTarget (float gain) noexcept;
     void setNormalisationTarget (float norm) noexcept;
 
-    void setFreeze (bool freeze) noexcept { freezeWanted.store (freeze); }
-    bool getFreeze() const noexcept { return freezeWanted.load(); }
+    /** A Freeze request, latched until the next block start takes it (the
+        hold machine's rules, GlaskorHold). */
+    void setFreeze (bool freeze) noexcept { freezeRequests.fetch_or (freeze ? holdRequestBit : releaseRequestBit, std::memory_order_acq_rel); }
 
     enum class PhaseRequest
     {
@@ -181,7 +183,8 @@ public:
     bool isHoldPending() const noexcept { return (publishedHold.load() & holdPendingBit) != 0; }
     bool isReleasePending() const noexcept { return (publishedHold.load() & releasePendingBit) != 0; }
 
-    /** On the way to a held sound, or resting on one: the frozen look. */
+    /** On the way to a held sound, or resting on one, as the next block will
+        be with the requests latched: the frozen look. */
     bool isHeadingForHold() const noexcept;
 
     int getWriteIndex() const noexcept { return publishedWriteIndex.load(); }
@@ -192,6 +195,7 @@ public:
 
 private:
     static constexpr uint8_t holdingBit = 1, holdPendingBit = 2, releasePendingBit = 4;
+    static constexpr uint8_t holdRequestBit = 1, releaseRequestBit = 2;
 
     struct VoiceLayout
     {
@@ -242,7 +246,7 @@ private:
     std::atomic<int> panOutputs { 2 };
     std::atomic<bool> panStereo { true };
     std::atomic<float> gainTarget { 1.0f }, normTarget { 1.0f };
-    std::atomic<bool> freezeWanted { false };
+    std::atomic<uint8_t> freezeRequests { 0 }; // latched until a block start takes them
     std::atomic<int> phaseRequest { 0 };
 
     // Capture side.

@@ -8,10 +8,15 @@
           --Freeze off--> hold fade-out (holding, releasePending)
           --> capture fade-in (releasePending) --> recording
 
-    Each fade moves the fade factor by 0.001 per sample, 1000 samples. A
-    Freeze change reaches the machine at a block start; one that arrives
-    while a fade runs is applied as soon as the machine rests again, so the
-    last Freeze value always wins.
+    Each fade moves the fade factor by 0.001 per sample, 1000 samples. The
+    setter latches every Freeze request, and the machine takes what was
+    latched at a block start, so that an on and an off within one block are
+    not lost. A hold starts when no sound is held and no hold is on its way,
+    a release when a sound is held and no release is on its way; any other
+    request is ignored. So a release asked for before the hold has begun
+    leaves the sound held, and a hold asked for while the voices fade out
+    leaves them to it. A hold asked for while the capture fades in after a
+    release fades the capture out again from where it is.
 */
 class GlaskorHold
 {
@@ -25,11 +30,30 @@ public:
         play // play the held sound times the factor
     };
 
-    /** The block's Freeze value; a resting machine starts its transition. */
-    void beginBlock (bool freeze) noexcept
+    /** The Freeze requests latched since the last block start. */
+    void beginBlock (bool holdRequested, bool releaseRequested) noexcept
     {
-        wanted = freeze;
-        applyWanted();
+        take (holding, holdPending, releasePending, holdRequested, releaseRequested);
+    }
+
+    /** What latched requests make of the flags (see the class comment). */
+    static void take (bool isHolding, bool& isHoldPending, bool& isReleasePending, bool holdRequested, bool releaseRequested) noexcept
+    {
+        if (holdRequested && ! isHolding && ! isHoldPending)
+        {
+            isHoldPending = true;
+            isReleasePending = false;
+        }
+
+        if (releaseRequested && isHolding && ! isReleasePending)
+            isReleasePending = true;
+    }
+
+    /** The frozen look of the flags: a sound held and no release on its
+        way, or no sound held and a hold on its way. */
+    static bool isFrozen (bool isHolding, bool isHoldPending, bool isReleasePending) noexcept
+    {
+        return isHolding ? ! isReleasePending : isHoldPending;
     }
 
     /** One sample: what it does and its fade factor. */
@@ -60,7 +84,6 @@ public:
                 {
                     releasePending = false;
                     fade = 1.0f;
-                    applyWanted();
                 }
 
                 return Sample::recordFaded;
@@ -80,7 +103,6 @@ public:
             {
                 holdPending = false;
                 fade = 1.0f;
-                applyWanted();
             }
         }
         else if (releasePending)
@@ -103,7 +125,6 @@ public:
         holding = hold;
         holdPending = releasePending = false;
         fade = 1.0f;
-        wanted = hold;
     }
 
     bool isHolding() const noexcept { return holding; }
@@ -112,29 +133,9 @@ public:
     float getFade() const noexcept { return fade; }
 
     /** Whether the machine is on its way to a held sound or rests holding. */
-    bool isHeadingForHold() const noexcept
-    {
-        if (holdPending)
-            return true;
-
-        if (releasePending)
-            return false;
-
-        return wanted;
-    }
+    bool isHeadingForHold() const noexcept { return isFrozen (holding, holdPending, releasePending); }
 
 private:
-    void applyWanted() noexcept
-    {
-        if (holdPending || releasePending)
-            return;
-
-        if (wanted && ! holding)
-            holdPending = true;
-        else if (! wanted && holding)
-            releasePending = true;
-    }
-
-    bool holding = false, holdPending = false, releasePending = false, wanted = false;
+    bool holding = false, holdPending = false, releasePending = false;
     float fade = 1.0f;
 };

@@ -1,202 +1,122 @@
-// The parameter table of the sound-holding effect: names, steps, flags,
-// defaults and value texts, row by row.
+// The parameter table of the sound-holding effect: its rows as data, the
+// value of each row of its own, and the texts of the loop region, which
+// convert with this instance's rate and capture length.
+
+#include <cstddef>
+#include <cstring>
 
 #include "Glaskor.h"
 #include "GlaskorParams.h"
+#include "parameters/ParameterRows.h"
 #include "values/ValueHelpers.h"
 
 namespace
 {
-const char* const parameterNames[Glaskor::numParameters] = {
-    "Preset",
-    "SuperSlider",
-    "InterSpeed",
-    "Mix",
-    "Gain",
-    "Begin",
-    "End",
-    "Center",
-    "Duration",
-    "Pitch",
-    "Pitch Offset",
-    "Random Pitch",
-    "Random Dur",
-    "Nr of loops",
-    "Stereo",
-    "Freeze",
-    "Reset phases",
-    "Random phases",
-    "Loadspeed",
-    "Agitation 1 Ampl",
-    "Agitation 1 Speed",
-    "Agitation",
-    "Begin Agit",
-    "End Agit",
-    "Gain Agit",
-    "Mix Agit",
-    "Pitch Agit",
-    "Offset Agit",
-    "Random P Agit",
-    "Random D Agit",
-    "Loops Agit",
-    "Stereo Agit",
-    "Agitation 2 Ampl",
-    "Agitation 3 Ampl",
-    "Agitation 4 Ampl",
-    "Agitation 2 Speed",
-    "Agitation 3 Speed",
-    "Agitation 4 Speed",
-    "Center Agit",
-    "Width Agit"
-};
+using G = Glaskor;
+using R = ParameterRow;
+using P = GlaskorParams;
+using Bank = GlaskorPresetBank;
 
 constexpr size_t textSize = 32;
 
-bool isAmplitudeRow (int index)
+// Freeze's current value reads "on" only above 0.5.
+void onAboveHalfText (float x, char* text, size_t size) noexcept
 {
-    return index == Glaskor::agitation1AmplIndex || (index >= Glaskor::agitation2AmplIndex && index <= Glaskor::agitation4AmplIndex);
+    std::strncpy (text, x > 0.5f ? "on" : "off", size);
+    text[size - 1] = 0;
 }
 
-bool isSpeedRow (int index)
+R percentRow (const juce::String& name)
 {
-    return index == Glaskor::agitation1SpeedIndex || (index >= Glaskor::agitation2SpeedIndex && index <= Glaskor::agitation4SpeedIndex);
+    return R::continuous (name, P::percentToText, P::textToPercent).steppedBy (P::stepPercentUp, P::stepPercentDown);
 }
 
-bool isSelectorRow (int index)
+// Begin, End, Center and Duration: their texts, reader and default are the
+// effect's own (getTextForParameterValue and the others below).
+R positionRow (const juce::String& name)
 {
-    return (index >= Glaskor::beginAgitIndex && index <= Glaskor::stereoAgitIndex) || index == Glaskor::centerAgitIndex
-           || index == Glaskor::widthAgitIndex;
+    return R::continuous (name, nullptr, nullptr).steppedBy (P::stepPositionUp, P::stepPositionDown).inStatistics();
 }
 
-bool isSwitchRow (int index)
+bool isPositionRow (int index)
 {
-    return index == Glaskor::freezeIndex || index == Glaskor::resetPhasesIndex || index == Glaskor::randomPhasesIndex
-           || index == Glaskor::loadSpeedIndex || index == Glaskor::agitationIndex;
+    return index >= G::beginIndex && index <= G::durationIndex;
 }
 
-bool isPercentRow (int index)
+// The selectors show only whether they agitate, not with which generator.
+void showAsSwitches (ParameterRows& rows, int first, int count)
 {
-    return index == Glaskor::mixIndex || index == Glaskor::pitchOffsetIndex || index == Glaskor::randomPitchIndex
-           || index == Glaskor::stereoIndex;
-}
-
-juce::String textOf (void (*writer) (float, char*, size_t), float x)
-{
-    char text[textSize];
-    writer (x, text, sizeof (text));
-    return text;
-}
-
-juce::String positionText (float x, const GlaskorScale& scale)
-{
-    char text[textSize];
-    GlaskorParams::positionToText (x, scale, text, sizeof (text));
-    return text;
-}
-
-const char* onOff (bool on)
-{
-    return on ? "on" : "off";
+    for (int i = first; i < first + count; ++i)
+        rows.at (i).shownAsSwitch ("off", "on", SwitchTextRule::onAboveHalf);
 }
 } // namespace
 
 //==============================================================================
-int Glaskor::agitationGeneratorOf (int index) noexcept
+ParameterRows Glaskor::makeParameterRows()
 {
-    if (index == agitation1AmplIndex || index == agitation1SpeedIndex)
-        return 0;
+    ParameterRows rows;
 
-    return isAmplitudeRow (index) ? index - agitation2AmplIndex + 1 : index - agitation2SpeedIndex + 1;
+    rows.add (R::preset().meta().readBy (ParameterRows::presetFromText));
+    rows.add (R::superSlider().meta().readBy (textToUnit).storedInBankAt (offsetof (Bank, superSlider)));
+    rows.add (R::interSpeed (0.06666667f).storedInBankAt (offsetof (Bank, interSpeed)));
+    rows.add (percentRow ("Mix").defaultsTo (1.0f));
+    rows.add (R::continuous ("Gain", P::levelToText, P::textToLevel).currentTextBy (P::levelToText).zeroText ("-INF").steppedBy (P::stepLevelUp, P::stepLevelDown).defaultsTo ([]
+                                                                                                                                                                               { return P::textToLevel ("   0"); }));
+    rows.add (positionRow ("Begin").meta());
+    rows.add (positionRow ("End").meta());
+    rows.add (positionRow ("Center"));
+    rows.add (positionRow ("Duration").synchronisable());
+    rows.add (R::continuous ("Pitch", P::pitchToText, P::textToPitch).steppedBy (P::stepPitchUp, P::stepPitchDown).inStatistics().defaultsTo ([]
+                                                                                                                                              { return P::textToPitch ("   0"); }));
+    rows.add (percentRow ("Pitch Offset").inStatistics());
+    rows.add (percentRow ("Random Pitch").inStatistics());
+
+    // Random Dur has no step down of its own: the percent step's 1 or 10.
+    rows.add (R::continuous ("Random Dur", P::jitterToText, P::textToJitter).steppedBy (P::stepJitterUp, P::stepPercentDown).inStatistics().defaultsTo ([]
+                                                                                                                                                        { return P::textToJitter ("   8"); }));
+    rows.add (R::continuous ("Nr of loops", P::voiceCountToText, P::textToVoiceCount).steppedBy (P::stepVoiceCountUp, P::stepVoiceCountDown).inStatistics().defaultsTo ([]
+                                                                                                                                                                        { return P::textToVoiceCount ("   6"); }));
+    rows.add (percentRow ("Stereo").inStatistics().defaultsTo (1.0f));
+    rows.add (R::switchOf ("Freeze", "off", "on").currentTextBy (onAboveHalfText));
+    rows.add (R::switchOf ("Reset phases", "off", "on"));
+    rows.add (R::switchOf ("Random phases", "off", "on"));
+
+    auto loadSpeed = R::loadSpeed().storedInBankAt (offsetof (Bank, loadSpeed));
+    loadSpeed.name = "Loadspeed";
+    rows.add (loadSpeed);
+
+    rows.addFirstGenerator (offsetof (Bank, agitation1Ampl), offsetof (Bank, agitation1Speed));
+    rows.add (R::agitationSwitch ("off", "on", SwitchTextRule::offAtZero).switchStoredAsOnOrOff().storedInBankAt (offsetof (Bank, agitationSwitch)));
+
+    // The selectors, each named after the row it agitates, in the bank's
+    // order; Center's and Width's came last, after the later generators.
+    const auto selectors = rows.addSelectors ({ { "Begin Agit", beginIndex },
+                                                { "End Agit", endIndex },
+                                                { "Gain Agit", gainIndex },
+                                                { "Mix Agit", mixIndex },
+                                                { "Pitch Agit", pitchIndex },
+                                                { "Offset Agit", pitchOffsetIndex },
+                                                { "Random P Agit", randomPitchIndex },
+                                                { "Random D Agit", randomDurIndex },
+                                                { "Loops Agit", loopsIndex },
+                                                { "Stereo Agit", stereoIndex } },
+                                              offsetof (Bank, selectors));
+    showAsSwitches (rows, selectors, centerSelector);
+
+    rows.addLaterGenerators (offsetof (Bank, agitationAmpl), offsetof (Bank, agitationSpeed));
+
+    const auto laterSelectors = rows.addSelectors ({ { "Center Agit", centerIndex }, { "Width Agit", durationIndex } },
+                                                   offsetof (Bank, selectors) + sizeof (float) * centerSelector);
+    showAsSwitches (rows, laterSelectors, numGlaskorSelectors - centerSelector);
+
+    jassert (rows.size() == numParameters);
+    return rows;
 }
 
-int Glaskor::selectorOf (int index) noexcept
+float Glaskor::getOwnParameterValue (int index)
 {
-    if (index == centerAgitIndex)
-        return centerSelector;
-
-    if (index == widthAgitIndex)
-        return widthSelector;
-
-    return juce::jlimit (0, (int) stereoSelector, index - beginAgitIndex);
-}
-
-juce::String Glaskor::getParameterDisplayName (int index)
-{
-    return index >= 0 && index < numParameters ? parameterNames[index] : "";
-}
-
-bool Glaskor::isDiscreteParameter (int index)
-{
-    return index == presetIndex || isSwitchRow (index) || isSelectorRow (index);
-}
-
-int Glaskor::getNumStepsOfParameter (int index)
-{
-    if (index == presetIndex)
-        return 16;
-
-    if (isSwitchRow (index))
-        return 2;
-
-    return isSelectorRow (index) ? 8 : 1024;
-}
-
-bool Glaskor::isParameterMeta (int index)
-{
-    return index == presetIndex || index == superSliderIndex || index == beginIndex || index == endIndex;
-}
-
-float Glaskor::getParameterDefault (int index)
-{
-    const auto scale = getScale();
-
     switch (index)
     {
-        case interSpeedIndex:
-            return 0.06666667f;
-        case mixIndex:
-        case stereoIndex:
-            return 1.0f;
-        case gainIndex:
-            return GlaskorParams::textToLevel ("   0");
-        case beginIndex:
-            return GlaskorParams::textToPosition ("05.0", scale);
-        case endIndex:
-            return GlaskorParams::textToPosition (" 7.0", scale);
-        case centerIndex:
-            return (getParameterDefault (beginIndex) + getParameterDefault (endIndex)) / 2.0f;
-        case durationIndex:
-            return getParameterDefault (endIndex) - getParameterDefault (beginIndex);
-        case pitchIndex:
-            return GlaskorParams::textToPitch ("   0");
-        case randomDurIndex:
-            return GlaskorParams::textToJitter ("   8");
-        case loopsIndex:
-            return GlaskorParams::textToVoiceCount ("   6");
-        default:
-            return 0.0f;
-    }
-}
-
-float Glaskor::getParameterValue (int index)
-{
-    if (isAmplitudeRow (index))
-        return agitationAmounts[agitationGeneratorOf (index)];
-
-    if (isSpeedRow (index))
-        return agitationSpeeds[agitationGeneratorOf (index)];
-
-    if (isSelectorRow (index))
-        return agitationSelectors[(size_t) selectorOf (index)];
-
-    switch (index)
-    {
-        case presetIndex:
-            return presetValue;
-        case superSliderIndex:
-            return superSlider;
-        case interSpeedIndex:
-            return interSpeed;
         case mixIndex:
             return mix;
         case gainIndex:
@@ -227,139 +147,73 @@ float Glaskor::getParameterValue (int index)
             return engine.isPhaseRequestPending (GlaskorEngine::PhaseRequest::reset) ? 1.0f : 0.0f;
         case randomPhasesIndex:
             return engine.isPhaseRequestPending (GlaskorEngine::PhaseRequest::randomise) ? 1.0f : 0.0f;
-        case loadSpeedIndex:
-            return loadSpeed ? 1.0f : 0.0f;
-        case agitationIndex:
-            return agitationSwitch;
         default:
             return 0.0f;
     }
 }
 
 //==============================================================================
-juce::String Glaskor::getParameterValueText (int index)
+// The loop region's rows.
+
+float Glaskor::getParameterDefault (int index)
 {
-    char text[textSize];
+    if (! isPositionRow (index))
+        return MyEffect::getParameterDefault (index);
 
-    // Tempo-synchronised rows show their note length.
-    if ((index == interSpeedIndex || index == endIndex || index == durationIndex || isSpeedRow (index)) && isSyncOn (index))
-    {
-        getSyncText (index, text, sizeof (text));
-        return text;
-    }
-
-    if (isAmplitudeRow (index) || isSpeedRow (index))
-        return getTextForParameterValue (index, getParameterValue (index), (int) textSize);
-
-    if (isSelectorRow (index))
-        return onOff (getParameterValue (index) > 0.5f);
+    // Texts in seconds, read at this instance's rate and capture length.
+    const auto scale = getScale();
+    const auto first = P::textToPosition ("05.0", scale);
+    const auto last = P::textToPosition (" 7.0", scale);
 
     switch (index)
     {
+        case beginIndex:
+            return first;
+        case endIndex:
+            return last;
         case centerIndex:
-            return positionText ((begin + end) / 2.0f, getScale());
-        case durationIndex:
-            return positionText (end - begin, getScale());
-        case freezeIndex:
-        case resetPhasesIndex:
-        case randomPhasesIndex:
-        case loadSpeedIndex:
-            return onOff (getParameterValue (index) > 0.5f);
-        case agitationIndex:
-            return onOff (agitationOn);
-        case gainIndex:
-            return textOf (GlaskorParams::levelToText, gain);
+            return (first + last) / 2.0f;
         default:
-            return getTextForParameterValue (index, getParameterValue (index), (int) textSize);
+            return last - first;
     }
 }
 
 juce::String Glaskor::getTextForParameterValue (int index, float x, int maxLength)
 {
+    if (! isPositionRow (index))
+        return MyEffect::getTextForParameterValue (index, x, maxLength);
+
     char text[textSize];
-
-    if (isAmplitudeRow (index))
-        return textOf (agitationAmountToText, x);
-
-    if (isSpeedRow (index))
-        return textOf (agitationSpeedToText, x);
-
-    if (isSelectorRow (index))
-        return onOff (x > 0.5f);
-
-    if (isPercentRow (index))
-        return textOf (GlaskorParams::percentToText, x);
-
-    switch (index)
-    {
-        case presetIndex:
-            printFloat (text, sizeof (text), "%2.0f", 15.0f * x + 1.0f);
-            return text;
-        case superSliderIndex:
-            getSuperSliderText (x, text, sizeof (text));
-            return text;
-        case interSpeedIndex:
-            return textOf (interpolationTimeToText, x);
-        case gainIndex: // the hosts' text for silence
-            return x == 0.0f ? juce::String ("-INF") : textOf (GlaskorParams::levelToText, x);
-        case beginIndex:
-        case endIndex:
-        case centerIndex:
-        case durationIndex:
-            return positionText (x, getScale());
-        case pitchIndex:
-            return textOf (GlaskorParams::pitchToText, x);
-        case randomDurIndex:
-            return textOf (GlaskorParams::jitterToText, x);
-        case loopsIndex:
-            return textOf (GlaskorParams::voiceCountToText, x);
-        case freezeIndex:
-        case resetPhasesIndex:
-        case randomPhasesIndex:
-        case loadSpeedIndex:
-            return onOff (x >= 0.5f);
-        case agitationIndex:
-            return onOff (x != 0.0f);
-        default:
-            return " ";
-    }
+    P::positionToText (x, getScale(), text, sizeof (text));
+    return text;
 }
 
-float Glaskor::getParameterValueFromText (int index, const juce::String& string)
+juce::String Glaskor::getParameterValueText (int index)
 {
-    const auto* text = string.toRawUTF8();
+    // Center and Duration show what Begin and End span; a synchronised
+    // Duration shows its note length (the framework's).
+    if (index == centerIndex)
+        return getTextForParameterValue (index, (begin + end) / 2.0f, (int) textSize);
 
-    if (isAmplitudeRow (index))
-        return textToAgitationAmount (text);
+    if (index == durationIndex && ! isSyncOn (index))
+        return getTextForParameterValue (index, end - begin, (int) textSize);
 
-    if (isSpeedRow (index))
-        return textToAgitationSpeed (text);
+    return MyEffect::getParameterValueText (index);
+}
 
-    if (isPercentRow (index))
-        return GlaskorParams::textToPercent (text);
+float Glaskor::getParameterValueFromText (int index, const juce::String& text)
+{
+    if (! isPositionRow (index))
+        return MyEffect::getParameterValueFromText (index, text);
 
-    switch (index)
-    {
-        case presetIndex:
-            return (parseFloat (text) - 1.0f) / 15.0f;
-        case superSliderIndex:
-            return textToUnit (text);
-        case interSpeedIndex:
-            return textToInterpolationTime (text);
-        case gainIndex: // "-INF" reads back as silence, not as 0 dB
-            return string.trimStart().startsWithIgnoreCase ("-inf") ? 0.0f : GlaskorParams::textToLevel (text);
-        case beginIndex:
-        case endIndex:
-        case centerIndex:
-        case durationIndex:
-            return GlaskorParams::textToPosition (text, getScale());
-        case pitchIndex:
-            return GlaskorParams::textToPitch (text);
-        case randomDurIndex:
-            return GlaskorParams::textToJitter (text);
-        case loopsIndex:
-            return GlaskorParams::textToVoiceCount (text);
-        default: // the switches and selectors have no text to read
-            return 0.0f;
-    }
+    return P::textToPosition (text.toRawUTF8(), getScale());
+}
+
+float Glaskor::midiValueToParameter (int index, int value, int baseNote)
+{
+    // Notes play Pitch in semitones from the reference note.
+    if (index == pitchIndex)
+        return P::semitonesToPitch ((double) (value - baseNote));
+
+    return MyEffect::midiValueToParameter (index, value, baseNote);
 }

@@ -14,9 +14,6 @@
 
 namespace
 {
-// Rows whose values can follow the host tempo, in every bank and preset.
-constexpr int syncableRows[] = { Glaskor::agitation1SpeedIndex, Glaskor::agitation2SpeedIndex, Glaskor::agitation3SpeedIndex, Glaskor::agitation4SpeedIndex, Glaskor::interSpeedIndex, Glaskor::durationIndex };
-
 // The rows whose sync records the super-slider takes from the nearer preset.
 constexpr int superSliderSyncRows[] = { Glaskor::endIndex, Glaskor::durationIndex, Glaskor::agitation1SpeedIndex, Glaskor::agitation2SpeedIndex, Glaskor::agitation3SpeedIndex, Glaskor::agitation4SpeedIndex };
 
@@ -119,7 +116,7 @@ void writeRecord (uint8_t* bytes, const Record& r)
 } // namespace
 
 //==============================================================================
-PresetLayout Glaskor::makePresetLayout()
+PresetLayout Glaskor::makePresetLayout (const ParameterRows& rows)
 {
     PresetLayout layout;
 
@@ -177,7 +174,8 @@ PresetLayout Glaskor::makePresetLayout()
     layout.bankSlotsOffset = (int) offsetof (GlaskorPresetBank, superPresetSlots);
     layout.bankSuperSliderOffset = (int) offsetof (GlaskorPresetBank, superSlider);
     layout.bankSyncOffset = (int) offsetof (GlaskorPresetBank, syncRecords);
-    layout.syncableParameters.assign (std::begin (syncableRows), std::end (syncableRows));
+    layout.bankLoadSpeedOffset = (int) offsetof (GlaskorPresetBank, loadSpeed);
+    layout.syncableParameters = rows.syncableRows();
     layout.superSliderSyncParameters.assign (std::begin (superSliderSyncRows), std::end (superSliderSyncRows));
     layout.loadSpeedParameter = loadSpeedIndex;
     layout.randomPresets = true;
@@ -208,10 +206,7 @@ void Glaskor::initialiseBank (GlaskorPresetBank& bank)
     std::strncpy (bank.name, "Init GlaskorStereo", sizeof (bank.name) - 1);
 
     // Every bank switch and every chunk read marks the same rows.
-    resetSyncRecords (bank.syncRecords);
-
-    for (auto row : syncableRows)
-        setSyncable (row, bank.syncRecords, true);
+    resetSyncRecordsForLayout (bank.syncRecords);
 }
 
 void Glaskor::initialiseFactoryPreset (int preset, uint8_t* record)
@@ -219,10 +214,7 @@ void Glaskor::initialiseFactoryPreset (int preset, uint8_t* record)
     // The framework hands over a zeroed record and sets the state word.
     auto p = readRecord<GlaskorPreset> (record);
     readFactoryRow (preset, getScale(), p);
-    resetSyncRecords (p.syncRecords);
-
-    for (auto row : syncableRows)
-        setSyncable (row, p.syncRecords, true);
+    resetSyncRecordsForLayout (p.syncRecords);
 
     writeRecord (record, p);
 }
@@ -263,7 +255,7 @@ void Glaskor::capturePresetValues (uint8_t* record)
     }
 
     for (int s = 0; s < numGlaskorSelectors; ++s)
-        p.selectors[s] = agitationSelectors[(size_t) s];
+        p.selectors[s] = getFrameworkRowValue (selectorRows[s]);
 
     std::memcpy (p.syncRecords, syncRecords.data(), sizeof (p.syncRecords));
     writeRecord (record, p);
@@ -343,15 +335,6 @@ void Glaskor::applyBankValues (const uint8_t* bytes)
     setParameterValue (interSpeedIndex, clamp01 (finite (bank.interSpeed)));
     setParameterValue (loadSpeedIndex, bank.loadSpeed != 0 ? 1.0f : 0.0f);
     setParameterValue (agitationIndex, clamp01 (finite (bank.agitationSwitch)));
-}
-
-bool Glaskor::checkBankRecord (uint8_t* bank)
-{
-    // The switch byte reads as on or off, whatever a chunk held.
-    auto* loadSpeedByte = bank + offsetof (GlaskorPresetBank, loadSpeed);
-    loadSpeedByte[0] = loadSpeedByte[0] != 0 ? 1 : 0;
-    std::fill (loadSpeedByte + 1, loadSpeedByte + 4, 0);
-    return true;
 }
 
 //==============================================================================

@@ -1,8 +1,7 @@
 // The sound-holding effect's part of the state chunk: the captured sound
 // with its write position, hold flag and voice positions after the MIDI
-// bindings, the plug-in codes it reads, the upgrade of version-102 banks,
-// the headerless format of the first releases and the comparison of a
-// program chunk with the current bank.
+// bindings, the plug-in codes it reads, the headerless format of the first
+// releases and the comparison of a program chunk with the current bank.
 //
 // A chunk comes from outside: every sound block is taken by its size (hold
 // flag 1 byte, write index 4, samples 4 × a capture length, voice positions
@@ -15,21 +14,13 @@
 #include <new>
 
 #include "Glaskor.h"
+#include "dsp/InputBound.h"
 #include "state/ChunkCursor.h"
 #include "state/ChunkHeader.h"
 
 namespace
 {
-constexpr int laterAmplitudeRows[] = { Glaskor::agitation2AmplIndex, Glaskor::agitation3AmplIndex, Glaskor::agitation4AmplIndex };
-constexpr int laterSpeedRows[] = { Glaskor::agitation2SpeedIndex, Glaskor::agitation3SpeedIndex, Glaskor::agitation4SpeedIndex };
 constexpr int positionsBlockSize = 8 * GlaskorCapture::numVoices;
-
-SyncRecord syncableRecord()
-{
-    auto r = SyncRecord::reset();
-    r.syncable = 1;
-    return r;
-}
 
 // Takes the records of rows 0 to 14; the later rows start reset.
 void takeLegacySyncRecords (SyncRecord* records, const SyncRecord* legacy)
@@ -108,7 +99,7 @@ void readSamples (GlaskorCapture& sound, int channel, const uint8_t* bytes, cons
         float v;
         std::memcpy (&v, bytes + 4 * (size_t) i, sizeof (v));
         v = cursor.floatFromChunkOrder (v);
-        sound.setSample (i, channel, std::isfinite (v) ? v : 0.0f);
+        sound.setSample (i, channel, boundedInputSample (v)); // as a captured input would be
     }
 }
 } // namespace
@@ -139,9 +130,10 @@ int Glaskor::getProgramChunkSize()
 
 int64_t Glaskor::getMaxProgramChunkSize()
 {
-    // A two-channel sound of the longest capture (above 96 kHz); a mono
-    // instance reads it too, keeping the left channel.
-    return programChunkSize (4 * captureBase, 2);
+    // A two-channel sound of the longest capture any instance writes (above
+    // 96 kHz, with the marker file): a mono instance reads it too, keeping
+    // the left channel, and one of another length reads its banks.
+    return programChunkSize (4 * bigCaptureLength, 2);
 }
 
 int64_t Glaskor::oldFormatSoundSize() const
@@ -178,41 +170,6 @@ void Glaskor::bankFromChunkOrder (uint8_t* bank, const ChunkCursor& cursor)
             std::memcpy (bank + offset, &v, sizeof (v));
         }
     }
-}
-
-void Glaskor::upgradeBank (uint8_t* bytes, int version)
-{
-    if (version > 102)
-        return;
-
-    // Agitation generators 2 to 4 came with version 103.
-    GlaskorPresetBank bank;
-    std::memcpy (&bank, bytes, sizeof (bank));
-
-    for (int g = 0; g < 3; ++g)
-    {
-        bank.syncRecords[laterAmplitudeRows[g]] = SyncRecord::reset();
-        bank.syncRecords[laterSpeedRows[g]] = syncableRecord();
-        bank.agitationAmpl[g] = 0.0f;
-        bank.agitationSpeed[g] = 0.0f;
-    }
-
-    bank.syncRecords[agitation1SpeedIndex].syncable = 1;
-
-    for (auto& preset : bank.presets)
-    {
-        for (int g = 0; g < 3; ++g)
-        {
-            preset.syncRecords[laterAmplitudeRows[g]] = SyncRecord::reset();
-            preset.syncRecords[laterSpeedRows[g]] = syncableRecord();
-            preset.agitationAmpl[g] = 0.0f;
-            preset.agitationSpeed[g] = 0.0f;
-        }
-
-        preset.syncRecords[agitation1SpeedIndex].syncable = 1;
-    }
-
-    std::memcpy (bytes, &bank, sizeof (bank));
 }
 
 bool Glaskor::convertOldFormatBank (const uint8_t* oldBytes, uint8_t* bytes)
@@ -302,9 +259,33 @@ void Glaskor::writeExtraBlocks (ChunkCursor& cursor)
         engine.readLatestCapture (write);
 }
 
+bool Glaskor::soundFits (int length) const
+{
+    if (prepared)
+        return length == engine.getCaptureLength();
+
+    return length == captureBase || length == 2 * captureBase || length == 4 * captureBase;
+}
+
+std::unique_ptr<GlaskorCapture> Glaskor::makeEmptySound() const
+{
+    if (! engine.hasCapture())
+        return nullptr;
+
+    try
+    {
+        return std::make_unique<GlaskorCapture> (engine.getCaptureLength());
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
+}
+
 bool Glaskor::readExtraBlocks (ChunkCursor& cursor)
 {
     restoredSound.reset();
+    releaseRestoredHold = false;
 
     // A chunk may end after the bindings: it holds no sound.
     if (cursor.getBytesLeft() < 4)
@@ -328,13 +309,30 @@ bool Glaskor::readExtraBlocks (ChunkCursor& cursor)
         return look.nextBlock() != nullptr;
     }
 
-    // A sound of one of the lengths this instance captures at, the same for
-    // both channels.
-    const auto length = blocks[0].length;
-    const auto validLength = length == captureBase || length == 2 * captureBase || length == 4 * captureBase;
+    // The voice positions, when their block follows.
+    const auto* positions = takeBlockOfSize (cursor, positionsBlockSize);
 
-    if (! validLength || (channels == 2 && blocks[1].length != length))
-        return false;
+    if (positions == nullptr && cursor.getBytesLeft() >= 4)
+    {
+        auto look = cursor;
+
+        if (look.nextBlock() == nullptr)
+            return false;
+    }
+
+    // A sound of another length than this instance captures (written with
+    // the marker file where it is absent, or the other way round, or at a
+    // rate of another capture length) does not come back, nor do the voice
+    // positions in it; the banks and bindings do. The capture starts empty
+    // and Freeze goes off.
+    const auto length = blocks[0].length;
+
+    if (! soundFits (length) || (channels == 2 && blocks[1].length != length))
+    {
+        restoredSound = makeEmptySound();
+        releaseRestoredHold = true;
+        return true;
+    }
 
     std::unique_ptr<GlaskorCapture> sound;
 
@@ -364,7 +362,7 @@ bool Glaskor::readExtraBlocks (ChunkCursor& cursor)
     sound->holding = blocks[0].flag[0] != 0;
 
     // Positions outside the range a voice can reach restart at the newest sample.
-    if (const auto* positions = takeBlockOfSize (cursor, positionsBlockSize))
+    if (positions != nullptr)
     {
         sound->hasPositions = true;
 
@@ -374,13 +372,6 @@ bool Glaskor::readExtraBlocks (ChunkCursor& cursor)
             sound->positions[(size_t) v] = std::isfinite (p) && p >= 0.0 && p <= 2.0 * length ? p : 0.0;
         }
     }
-    else if (cursor.getBytesLeft() >= 4)
-    {
-        auto look = cursor;
-
-        if (look.nextBlock() == nullptr)
-            return false;
-    }
 
     sound->computePeaks (stereoInstance);
     restoredSound = std::move (sound);
@@ -389,25 +380,25 @@ bool Glaskor::readExtraBlocks (ChunkCursor& cursor)
 
 void Glaskor::commitExtraBlocks()
 {
-    if (restoredSound == nullptr)
+    if (restoredSound == nullptr && ! releaseRestoredHold)
         return;
 
     auto sound = std::move (restoredSound);
+    releaseRestoredHold = false;
 
-    // Freeze first: the audio thread takes the sound's hold state with it,
-    // and must not start releasing it meanwhile.
-    setParameterValue (freezeIndex, sound->holding ? 1.0f : 0.0f);
+    // Freeze first: the audio thread takes the sound's hold state with it.
+    // A sound that did not come back leaves Freeze off.
+    setParameterValue (freezeIndex, sound != nullptr && sound->holding ? 1.0f : 0.0f);
 
-    const juce::ScopedLock sl (engine.captureLock);
-
-    if (sound->getLength() == engine.getCaptureLength())
+    if (sound != nullptr)
     {
+        const juce::ScopedLock sl (engine.captureLock);
         parkedSound.reset();
-        engine.offerCapture (std::move (sound));
-    }
-    else
-    {
-        parkedSound = std::move (sound);
+
+        if (sound->getLength() != engine.getCaptureLength())
+            parkedSound = std::move (sound);
+        else if (! engine.offerCapture (std::move (sound)))
+            setParameterValue (freezeIndex, 0.0f);
     }
 
     requestChangeNotification();

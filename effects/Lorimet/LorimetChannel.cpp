@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "LorimetParams.h"
+#include "values/ValueHelpers.h"
 #include "values/ValueTexts.h"
 
 namespace
@@ -45,7 +46,7 @@ juce::String LorimetChannel::textOf (Row row, float x)
     switch (row)
     {
         case Row::gain:
-            return valueTextOf (LorimetParams::gainToText, x);
+            return valueTextOf (straightGainToText, x);
         case Row::high:
         case Row::low:
         case Row::center:
@@ -64,7 +65,7 @@ float LorimetChannel::fromText (Row row, const char* text) noexcept
     switch (row)
     {
         case Row::gain:
-            return LorimetParams::gainFromText (text);
+            return textToStraightGain (text);
         case Row::high:
         case Row::low:
         case Row::center:
@@ -86,7 +87,7 @@ float LorimetChannel::defaultOf (Row row) noexcept
     switch (row)
     {
         case Row::gain:
-            return LorimetParams::gainFromText ("   0");
+            return textToStraightGain ("   0");
         case Row::high:
             return high;
         case Row::low:
@@ -179,7 +180,7 @@ void LorimetChannel::setReject (bool on, LorimetBankChannel& bank) noexcept
 void LorimetChannel::setGain (float v, LorimetBankChannel& bank) noexcept
 {
     gain = bank.gain = v;
-    path.setGainTarget (channel, LorimetParams::gainToFactor (v));
+    path.setGainTarget (channel, unitToStraightGain (v));
 }
 
 void LorimetChannel::reset (float h, float l, float g, bool r) noexcept

@@ -55,7 +55,7 @@ LorimetFactoryPresets::Band LorimetFactoryPresets::band (int preset, int channel
     Band b;
     b.high = LorimetParams::frequencyFromText (texts.high);
     b.low = LorimetParams::frequencyFromText (texts.low);
-    b.gain = LorimetParams::gainFromText (texts.gain);
+    b.gain = textToStraightGain (texts.gain);
     b.reject = std::strcmp (texts.mode, " pass") != 0;
     return b;
 }

@@ -49,35 +49,6 @@ void stepFrequency (char* text, size_t textSize, bool coarse, bool up) noexcept
 
 const double bandwidthA = 30.0 / (std::exp (3.5) - 1.0);
 
-bool beginsWithFloor (const char* text) noexcept
-{
-    return text != nullptr && std::strncmp (text, "-96", 3) == 0;
-}
-
-void writeGain (char* text, size_t textSize, float decibels) noexcept
-{
-    if (decibels <= -96.0f)
-    {
-        if (text != nullptr && textSize > 0)
-            std::snprintf (text, textSize, "%s", "-96 dB");
-
-        return;
-    }
-
-    // A value that prints as 0 never shows a minus sign.
-    formatFloat (text, textSize, "%4.0f dB", std::abs (decibels) < 0.5f ? 0.0f : decibels);
-}
-
-void stepGain (char* text, size_t textSize, bool coarse, bool up) noexcept
-{
-    if (text == nullptr || textSize == 0)
-        return;
-
-    text[textSize - 1] = 0;
-    const auto v = beginsWithFloor (text) ? -96.0f : parseFloat (text);
-    const auto step = coarse ? 6.0f : 1.0f;
-    writeGain (text, textSize, up ? std::min (v + step, 12.0f) : v - step);
-}
 } // namespace
 
 //==============================================================================
@@ -143,37 +114,6 @@ void LorimetParams::stepBandwidthDown (char* text, size_t textSize, bool coarse)
 }
 
 //==============================================================================
-void LorimetParams::gainToText (float x, char* text, size_t textSize) noexcept
-{
-    if (x == 0.0f)
-        writeGain (text, textSize, -96.0f);
-    else
-        writeGain (text, textSize, std::max (-95.99f, mapFromUnit (x, -96.0f, 12.0f)));
-}
-
-float LorimetParams::gainFromText (const char* text) noexcept
-{
-    if (beginsWithFloor (text))
-        return 0.0f;
-
-    return unitOrZero (mapToUnit (parseFloat (text), -96.0f, 12.0f));
-}
-
-void LorimetParams::stepGainUp (char* text, size_t textSize, bool coarse) noexcept
-{
-    stepGain (text, textSize, coarse, true);
-}
-
-void LorimetParams::stepGainDown (char* text, size_t textSize, bool coarse) noexcept
-{
-    stepGain (text, textSize, coarse, false);
-}
-
-float LorimetParams::gainToFactor (float x) noexcept
-{
-    return unitToStraightGain (x);
-}
-
 float LorimetParams::liftZero (float x) noexcept
 {
     return x == 0.0f ? 1e-15f : x;

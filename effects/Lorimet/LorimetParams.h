@@ -41,14 +41,7 @@ struct LorimetParams
     static void stepBandwidthUp (char* text, size_t textSize, bool coarse) noexcept;
     static void stepBandwidthDown (char* text, size_t textSize, bool coarse) noexcept;
 
-    // Gain, −96 + 108 x dB: "-96 dB" at 0, else "%4.0f dB".
-    static void gainToText (float x, char* text, size_t textSize) noexcept;
-    static float gainFromText (const char* text) noexcept;
-    static void stepGainUp (char* text, size_t textSize, bool coarse) noexcept;
-    static void stepGainDown (char* text, size_t textSize, bool coarse) noexcept;
-
-    /** The linear factor 10^(5.4 x − 4.8): 10^−4.8, not 0, at x = 0. */
-    static float gainToFactor (float x) noexcept;
+    // Gain is the framework's straight gain (ValueHelpers.h), −96 + 108 x dB.
 
     /** x, except that an exact 0 becomes 1e-15. */
     static float liftZero (float x) noexcept;

@@ -55,7 +55,7 @@ inline void addBandRows (ParameterRows& rows, const juce::String& prefix, bool g
     const auto frequency = [] (const juce::String& name)
     { return R::continuous (name, P::frequencyToText, P::frequencyFromText).meta().steppedBy (P::stepFrequencyUp, P::stepFrequencyDown).midiBy (P::noteToFrequencyValue); };
 
-    rows.add (R::continuous (prefix + "Gain", P::gainToText, P::gainFromText).meta (gainIsMeta).steppedBy (P::stepGainUp, P::stepGainDown).defaultsTo ([]
+    rows.add (R::continuous (prefix + "Gain", straightGainToText, textToStraightGain).meta (gainIsMeta).steppedBy (stepStraightGainUp, stepStraightGainDown).defaultsTo ([]
                                                                                                                                                        { return LorimetChannel::defaultOf (Row::gain); }));
     rows.add (frequency (prefix + "High").defaultsTo ([]
                                                       { return LorimetChannel::defaultOf (Row::high); }));

@@ -50,7 +50,7 @@ ParameterRows Sefrin::makeParameterRows()
                        offsetof (Bank, selectors));
 
     for (int s = leftGainsAgitIndex; s <= rightLevelAgitIndex; ++s)
-        rows.at (s).writtenBy (selectorToText);
+        rows.at (s).shownAsSwitch ("off", "on", SwitchTextRule::onAboveHalf);
 
     rows.at (leftGainsAgitIndex).agitatesRun (numBands);
     rows.at (rightGainsAgitIndex).agitatesRun (numBands);

@@ -57,13 +57,6 @@ inline R frameSizeRow (const juce::String& name)
     return R::continuous (name, P::frameSizeValueToText, P::textToFrameSizeValue).currentTextBy (P::frameSizeToText).defaultsTo (0.6f);
 }
 
-/** A selector's text: "on" above 0.5, else "off". */
-inline void selectorToText (float x, char* text, size_t textSize) noexcept
-{
-    if (text != nullptr && textSize > 0)
-        std::snprintf (text, textSize, "%s", x > 0.5f ? "on" : "off");
-}
-
 /** The band values of a random preset's target: preset 14 walks each by up
     to 0.05 from where it is, preset 15 draws each anew; other presets
     leave them. One draw a band, in order. */

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "FrameEffect.h"
+#include "FrameSizeSteps.h"
 #include "VanquorEditor.h"
 #include "VanquorParams.h"
 #include "effect/AaxPluginIds.h"
@@ -90,25 +92,7 @@ bool Vanquor::takeLatencyChange (int& samples)
 
 void Vanquor::processEffectBlock (juce::AudioBuffer<float>& buffer)
 {
-    const auto numSamples = buffer.getNumSamples();
-    const auto numChannels = buffer.getNumChannels();
-
-    if (numSamples <= 0)
-        return;
-
-    const auto channels = isStereoToStereo() ? 2 : (isMonoToMono() ? 1 : 0);
-
-    if (constructing || channels == 0 || numChannels < channels)
-    {
-        buffer.clear();
-        return;
-    }
-
-    engine.process (buffer.getArrayOfReadPointers(), buffer.getArrayOfWritePointers(), channels, numSamples, bypassed);
-
-    // Channels beyond the layout's outputs would keep what the host left there.
-    for (int c = channels; c < numChannels; ++c)
-        buffer.clear (c, 0, numSamples);
+    FrameEffect::processMatchingChannels (*this, engine, buffer, constructing);
 }
 
 //==============================================================================
@@ -155,8 +139,8 @@ void Vanquor::setOwnParameterValue (int index, float x)
             // The audio thread takes the new frame size at its next block.
             store();
 
-            if (const auto k = VanquorParams::bandsStep (x); k >= 0)
-                engine.requestFrameOrder (VanquorEngine::smallestOrder + k);
+            if (const auto order = FrameSizeSteps::order (x); order >= 0)
+                engine.requestFrameOrder (order);
             break;
 
         case freqShiftIndex:

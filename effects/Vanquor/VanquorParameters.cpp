@@ -3,8 +3,8 @@
 // selectors read back.
 
 #include <cstddef>
-#include <cstdio>
 
+#include "FrameSizeSteps.h"
 #include "Vanquor.h"
 #include "VanquorParams.h"
 #include "parameters/ParameterRows.h"
@@ -17,13 +17,6 @@ namespace
 using R = ParameterRow;
 using P = VanquorParams;
 using Bank = VanquorPresetBank;
-
-// A selector shows whether it agitates, not with which generator.
-void selectorToText (float x, char* text, size_t textSize) noexcept
-{
-    if (textSize > 0)
-        std::snprintf (text, textSize, "%s", x > 0.5f ? "on" : "off");
-}
 
 float shiftDefault() { return textToOffset ("    0"); }
 float scaleDefault() { return P::ratioTextToScale ("  1"); }
@@ -40,7 +33,7 @@ ParameterRows Vanquor::makeParameterRows()
     rows.add (R::superSlider().meta().readBy (ParameterRows::numberFromText).storedInBankAt (offsetof (Bank, superSlider)));
     rows.add (R::interSpeed (1.0f / 15.0f).syncTextForEveryValue().storedInBankAt (offsetof (Bank, interSpeed)));
     rows.add (R::loadSpeed().storedInBankAt (offsetof (Bank, loadSpeed)));
-    rows.add (R::continuous ("Bands", P::bandsToText, nullptr).defaultsTo (0.5f));
+    rows.add (R::continuous ("Bands", FrameSizeSteps::toText, nullptr).defaultsTo (0.5f));
     rows.add (R::continuous ("Freq Shift", offsetToText, textToOffset).steppedBy (stepOffsetUp, stepOffsetDown).defaultsTo (shiftDefault));
     rows.add (R::continuous ("Freq Scale", P::scaleToText, P::textToScale).steppedBy (P::stepScaleUp, P::stepScaleDown).defaultsTo (scaleDefault));
     rows.add (R::continuous ("Mix", percentToText, textToPercent).steppedBy (stepPercentUp, stepPercentDown).defaultsTo (mixDefault));
@@ -51,8 +44,9 @@ ParameterRows Vanquor::makeParameterRows()
 
     const auto firstSelector = rows.addSelectors ({ { "Scale Agit", freqScaleIndex }, { "Shift Agit", freqShiftIndex }, { "Mix Agit", mixIndex } }, offsetof (Bank, selectors));
 
+    // A selector shows whether it agitates, not with which generator.
     for (int s = firstSelector; s < rows.size(); ++s)
-        rows.at (s).writer = selectorToText;
+        rows.at (s).shownAsSwitch ("off", "on", SwitchTextRule::onAboveHalf);
 
     rows.addLaterGenerators (offsetof (Bank, agitationAmplitudes), offsetof (Bank, agitationSpeeds));
     jassert (rows.size() == numParameters);
@@ -72,9 +66,9 @@ float Vanquor::getParameterValueFromText (int index, const juce::String& text)
     {
         const auto word = text.trim();
 
-        for (int k = 0; k < P::numFrameSizes; ++k)
-            if (word == juce::String (1 << (P::smallestOrder - 1 + k)))
-                return stepIndexToValue (k, P::numFrameSizes);
+        for (int k = 0; k < FrameSizeSteps::count; ++k)
+            if (word == juce::String (1 << (FrameSizeSteps::smallestOrder - 1 + k)))
+                return FrameSizeSteps::valueOfStep (k);
 
         return getParameterValue (index);
     }

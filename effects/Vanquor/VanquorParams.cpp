@@ -39,26 +39,6 @@ float VanquorParams::ratioTextToScale (const char* text) noexcept
 }
 
 //==============================================================================
-int VanquorParams::bandsStep (float v) noexcept
-{
-    const auto k = valueToStepIndex (v, numFrameSizes);
-    return k >= 0 && k < numFrameSizes ? k : -1;
-}
-
-void VanquorParams::bandsToText (float v, char* text, size_t textSize) noexcept
-{
-    if (text == nullptr || textSize == 0)
-        return;
-
-    const auto k = bandsStep (v);
-
-    if (k < 0)
-        std::snprintf (text, textSize, " ");
-    else
-        std::snprintf (text, textSize, "%d", 1 << (smallestOrder - 1 + k));
-}
-
-//==============================================================================
 void VanquorParams::stepScaleDown (char* text, size_t textSize, bool coarse) noexcept
 {
     stepTextDown (text, textSize, coarse, 1.0f, 0.01f, -12.0f, "%f");

@@ -22,14 +22,6 @@ struct VanquorParams
         factory presets are written as ratios). */
     static float ratioTextToScale (const char* text) noexcept;
 
-    // "Bands": six frame sizes, 256 to 8192 samples, shown as half of them.
-    static constexpr int numFrameSizes = 6;
-    static constexpr int smallestOrder = 8;
-
-    /** The step 0 … 5 of a value, int (5 v + 0.5); −1 outside 0 … 5. */
-    static int bandsStep (float v) noexcept;
-    static void bandsToText (float v, char* text, size_t textSize) noexcept;
-
     // Steppers of the value labels: coarse while Ctrl is held. Each steps the
     // shown number, writes it with "%f" and leaves the text to be read back.
     static void stepScaleDown (char* text, size_t textSize, bool coarse) noexcept;

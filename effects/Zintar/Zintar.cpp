@@ -6,6 +6,7 @@
 
 #include "ZintarEditor.h"
 #include "ZintarParams.h"
+#include "effect/AaxPluginIds.h"
 #include "effect/MainBusLayouts.h"
 #include "values/ValueHelpers.h"
 
@@ -50,15 +51,7 @@ juce::int32 Zintar::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet&
                                                     const juce::AudioChannelSet&,
                                                     bool idForAudioSuite) const
 {
-    switch (input.size())
-    {
-        case 1:
-            return fourCharCode (idForAudioSuite ? "ziAm" : "zinM");
-        case 2:
-            return fourCharCode (idForAudioSuite ? "ziAs" : "zinS");
-        default:
-            return fourCharCode ("unkw");
-    }
+    return aaxPluginIdForInput (input, idForAudioSuite, { fourCharCode ("zinM"), fourCharCode ("ziAm"), fourCharCode ("zinS"), fourCharCode ("ziAs") });
 }
 
 juce::AudioProcessorEditor* Zintar::createEditor()

@@ -120,7 +120,8 @@ public:
     void paintOverChildren (juce::Graphics& g) override;
 
     /** The widgets bound to parameters, each with the parameter it stands
-        for (a pad: its x parameter), in the order they were bound. */
+        for towards the host (a pad: its x parameter, or -1 for a pad that
+        stands for none), in the order they were bound. */
     std::vector<std::pair<juce::Component*, int>> getBoundWidgets() const;
 
     //==============================================================================
@@ -318,11 +319,20 @@ protected:
     // each to its parameter's value when the parameter is marked changed (a
     // pad when either of its two is), a highlight marks them all but the
     // pads, and the host is told each stands for its parameter (a pad for
-    // x). A widget is bound once.
+    // x, or for none). A widget is bound once.
     void bindSlider (MyJuceSlider* slider, int parameter);
     void bindLabel (MyJuceLabel* label, int parameter);
     void bindSwitch (MyJuceSimpleTextButton* button, int parameter);
-    void bindMomentarySwitch (MyJuceSimpleTextButton* button, int parameter);
+    /** How a momentary switch's press (1) and release (0) are bracketed:
+        each in a gesture of its own, or both in one gesture that the press
+        begins and the release ends. */
+    enum class PressGesture
+    {
+        eachEdge,
+        pressToRelease
+    };
+
+    void bindMomentarySwitch (MyJuceSimpleTextButton* button, int parameter, PressGesture gesture = PressGesture::eachEdge);
     void bindPopup (MyJucePopup* popup, int parameter);
 
     enum class PadOrder
@@ -331,9 +341,16 @@ protected:
         yFirst
     };
 
-    /** A pad sets its values in valueOrder and begins and ends its two
-        gestures in gestureOrder. */
-    void bindPad (MyJuceSlider2D* pad, int xParameter, int yParameter, PadOrder valueOrder = PadOrder::xFirst, PadOrder gestureOrder = PadOrder::xFirst);
+    /** What the host is told a pad stands for: its x parameter, or none. */
+    enum class PadReport
+    {
+        asX,
+        asNone
+    };
+
+    /** A pad sets its values in valueOrder, begins and ends its two
+        gestures in gestureOrder, and is reported to the host as report says. */
+    void bindPad (MyJuceSlider2D* pad, int xParameter, int yParameter, PadOrder valueOrder = PadOrder::xFirst, PadOrder gestureOrder = PadOrder::xFirst, PadReport report = PadReport::asX);
 
     /** The effect's own part of refreshControls, before the bound widgets:
         widgets that show several parameters take those parameters' flags
@@ -372,6 +389,8 @@ private:
         BindingKind kind = BindingKind::slider;
         int parameter = -1, yParameter = -1;
         bool yFirst = false, gesturesYFirst = false;
+        bool oneGesture = false; // a momentary switch's press and release in one gesture
+        bool reported = true; // the host is told it stands for its parameter
     };
 
     void showIdentifyRequest();

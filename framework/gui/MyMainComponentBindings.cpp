@@ -31,8 +31,9 @@ MyMainComponent::SharedRows MyMainComponent::sharedRowsOf (const MyEffect& effec
 
     shared.loadSpeed = rows->rowOf (RowRole::loadSpeed);
     shared.agitation = rows->rowOf (RowRole::agitationSwitch);
+    // The selectors' span: rows between them that are none have no selector widget.
     shared.firstSelector = rows->firstSelectorRow();
-    shared.numSelectors = rows->numSelectors();
+    shared.numSelectors = shared.firstSelector >= 0 ? rows->lastSelectorRow() - shared.firstSelector + 1 : 0;
 
     for (int g = 0; g < 4; ++g)
     {
@@ -59,7 +60,10 @@ void MyMainComponent::bind (Binding binding)
 void MyMainComponent::bindSlider (MyJuceSlider* slider, int parameter) { bind ({ slider, BindingKind::slider, parameter }); }
 void MyMainComponent::bindLabel (MyJuceLabel* label, int parameter) { bind ({ label, BindingKind::label, parameter }); }
 void MyMainComponent::bindSwitch (MyJuceSimpleTextButton* button, int parameter) { bind ({ button, BindingKind::toggle, parameter }); }
-void MyMainComponent::bindMomentarySwitch (MyJuceSimpleTextButton* button, int parameter) { bind ({ button, BindingKind::momentary, parameter }); }
+void MyMainComponent::bindMomentarySwitch (MyJuceSimpleTextButton* button, int parameter, PressGesture gesture)
+{
+    bind ({ button, BindingKind::momentary, parameter, -1, false, false, gesture == PressGesture::pressToRelease });
+}
 
 void MyMainComponent::bindPopup (MyJucePopup* popup, int parameter)
 {
@@ -67,9 +71,9 @@ void MyMainComponent::bindPopup (MyJucePopup* popup, int parameter)
     popup->addChangeListener (this);
 }
 
-void MyMainComponent::bindPad (MyJuceSlider2D* pad, int xParameter, int yParameter, PadOrder valueOrder, PadOrder gestureOrder)
+void MyMainComponent::bindPad (MyJuceSlider2D* pad, int xParameter, int yParameter, PadOrder valueOrder, PadOrder gestureOrder, PadReport report)
 {
-    bind ({ pad, BindingKind::pad, xParameter, yParameter, valueOrder == PadOrder::yFirst, gestureOrder == PadOrder::yFirst });
+    bind ({ pad, BindingKind::pad, xParameter, yParameter, valueOrder == PadOrder::yFirst, gestureOrder == PadOrder::yFirst, false, report == PadReport::asX });
 }
 
 const MyMainComponent::Binding* MyMainComponent::bindingOf (const juce::Component* widget) const
@@ -86,7 +90,7 @@ std::vector<std::pair<juce::Component*, int>> MyMainComponent::getBoundWidgets()
     std::vector<std::pair<juce::Component*, int>> bound;
 
     for (const auto& b : bindings)
-        bound.emplace_back (b.widget, b.parameter);
+        bound.emplace_back (b.widget, b.reported ? b.parameter : -1);
 
     return bound;
 }
@@ -117,7 +121,7 @@ int MyMainComponent::getControlParameterIndex (const juce::Component& widget) co
         return index;
 
     const auto* b = bindingOf (&widget);
-    return b != nullptr ? b->parameter : -1;
+    return b != nullptr && b->reported ? b->parameter : -1;
 }
 
 bool MyMainComponent::highlightBound (int index, bool on, int colourIndex)
@@ -232,9 +236,24 @@ bool MyMainComponent::handleBoundButton (juce::Button* button)
     if (b == nullptr || (b->kind != BindingKind::toggle && b->kind != BindingKind::momentary))
         return false;
 
-    // A momentary switch is on while it is held: two gestures, on and off.
+    // A momentary switch is on while it is held: two gestures, on and off,
+    // or one from the press to the release.
     const auto on = b->kind == BindingKind::toggle ? button->getToggleState() : button->isDown();
-    setSwitch (b->parameter, on ? 1.0f : 0.0f);
+
+    if (! b->oneGesture)
+    {
+        setSwitch (b->parameter, on ? 1.0f : 0.0f);
+        return true;
+    }
+
+    if (on)
+        effect.beginParameterGesture (b->parameter);
+
+    effect.setParameterFromEditor (b->parameter, on ? 1.0f : 0.0f);
+
+    if (! on)
+        effect.endParameterGesture (b->parameter);
+
     return true;
 }
 

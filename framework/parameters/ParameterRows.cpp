@@ -296,6 +296,15 @@ int ParameterRows::firstSelectorRow() const noexcept
     return rowOf (RowRole::agitationSelector);
 }
 
+int ParameterRows::lastSelectorRow() const noexcept
+{
+    for (auto i = (int) rows.size() - 1; i >= 0; --i)
+        if (rows[(size_t) i].role == RowRole::agitationSelector)
+            return i;
+
+    return -1;
+}
+
 int ParameterRows::numSelectors() const noexcept
 {
     int count = 0;

@@ -114,7 +114,8 @@ struct ParameterRow
     ParameterRow& currentTextBy (RowWriter writer);
 
     /** The text of any value has a writer of its own (a framework row's,
-        such as a selector that shows only "on" or "off"). */
+        such as a selector whose texts are the effect's words; a selector
+        that shows only "on" or "off" is shownAsSwitch). */
     ParameterRow& writtenBy (RowWriter writer);
     ParameterRow& readBy (RowReader reader);
 
@@ -224,9 +225,11 @@ public:
     /** The rows of the four agitation generators. */
     AgitationRows agitationRows() const noexcept;
 
-    /** The selectors: the first one's row and how many there are (they stand together). */
+    /** The selectors: the first one's row, how many there are, and the last
+        one's row. Rows that are not selectors may stand between them. */
     int firstSelectorRow() const noexcept;
     int numSelectors() const noexcept;
+    int lastSelectorRow() const noexcept;
 
     /** The synchronisable rows, in index order. */
     std::vector<int> syncableRows() const;

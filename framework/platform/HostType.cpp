@@ -20,6 +20,7 @@ namespace
         if (juceHost.isDigitalPerformer()) return { H::digitalPerformer, description };
         if (juceHost.isFruityLoops())    return { H::fruityLoops, description };
         if (juceHost.isJUCEPluginHost()) return { H::juceHost, description };
+        if (juceHost.isSamplitude())     return { H::magixSamplitude, description };
         if (juceHost.isPluginval())      return { H::pluginval, description };
         if (juceHost.isProTools())       return { H::proTools, description };
         if (juceHost.isReaper())         return { H::reaper, description };

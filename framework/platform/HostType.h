@@ -23,6 +23,7 @@ public:
         fruityLoops,
         izotopeRX7,
         juceHost,
+        magixSamplitude,
         max,
         pluginval,
         proTools,
@@ -52,6 +53,7 @@ public:
     bool isDigitalPerformer() const noexcept { return host == Host::digitalPerformer; }
     bool isFruityLoops() const noexcept { return host == Host::fruityLoops; }
     bool isIzotopeRX7() const noexcept { return host == Host::izotopeRX7; }
+    bool isMagixSamplitude() const noexcept { return host == Host::magixSamplitude; }
     bool isMax() const noexcept { return host == Host::max; }
     bool isProTools() const noexcept { return host == Host::proTools; }
     bool isReaper() const noexcept { return host == Host::reaper; }

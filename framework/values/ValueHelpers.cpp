@@ -6,7 +6,9 @@
 #include <atomic>
 #include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <locale.h>
 
 namespace
@@ -237,6 +239,51 @@ void decibelsToLevelText (float decibels, char* text, size_t textSize) noexcept 
 void stepLevelWithin (char* text, size_t textSize, bool coarse, bool up, float top) noexcept { stepLevel (text, textSize, coarse, up, top); }
 
 //==============================================================================
+namespace
+{
+bool beginsWithStraightGainFloor (const char* text) noexcept
+{
+    return text != nullptr && (std::strncmp (text, "-96", 3) == 0 || readLevel (text) == -96.0f);
+}
+
+void writeStraightGain (char* text, size_t textSize, float decibels) noexcept
+{
+    if (decibels <= -96.0f)
+        writeLiteral (text, textSize, "-96 dB");
+    else
+        formatFloat (text, textSize, "%4.0f dB", std::abs (decibels) < 0.5f ? 0.0f : decibels);
+}
+
+void stepStraightGain (char* text, size_t textSize, bool coarse, bool up) noexcept
+{
+    if (! canWrite (text, textSize))
+        return;
+
+    text[textSize - 1] = 0;
+    const auto v = beginsWithStraightGainFloor (text) ? -96.0f : parseFloat (text);
+    const auto step = coarse ? 6.0f : 1.0f;
+    writeStraightGain (text, textSize, up ? std::min (v + step, 12.0f) : v - step);
+}
+} // namespace
+
+void straightGainToText (float x, char* text, size_t textSize) noexcept
+{
+    writeStraightGain (text, textSize, x == 0.0f ? -96.0f : std::max (-95.99f, mapFromUnit (x, -96.0f, 12.0f)));
+}
+
+float textToStraightGain (const char* text) noexcept
+{
+    if (beginsWithStraightGainFloor (text))
+        return 0.0f;
+
+    const auto v = mapToUnit (parseFloat (text), -96.0f, 12.0f);
+    return std::isfinite (v) ? clampValue (0.0f, 1.0f, v) : 0.0f;
+}
+
+void stepStraightGainUp (char* text, size_t textSize, bool coarse) noexcept { stepStraightGain (text, textSize, coarse, true); }
+
+void stepStraightGainDown (char* text, size_t textSize, bool coarse) noexcept { stepStraightGain (text, textSize, coarse, false); }
+
 float unitToStraightGain (float x) noexcept
 {
     const auto unit = ! (x > 0.0f) ? 0.0 : std::min ((double) x, 1.0);

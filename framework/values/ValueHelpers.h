@@ -141,7 +141,20 @@ void decibelsToLevelText (float decibels, char* text, size_t textSize) noexcept;
 void stepLevelWithin (char* text, size_t textSize, bool coarse, bool up, float top) noexcept;
 
 //==============================================================================
-// Gain, −96 to +12 dB on a straight decibel scale
+// Gain, −96 to +12 dB on a straight decibel scale: 108 x − 96 dB
+
+/** "-96 dB" at 0 and at the floor, else "%4.0f dB" (a value that prints
+    as 0 never shows a minus sign). */
+void straightGainToText (float x, char* text, size_t textSize) noexcept;
+
+/** (v + 96) ÷ 108, clamped (0 for a text without a number); a text
+    starting with "-96" or "-∞" reads as 0. */
+float textToStraightGain (const char* text) noexcept;
+
+/** Steps of 6 (coarse) or 1 dB, not above 12; written as straightGainToText
+    writes them. */
+void stepStraightGainUp (char* text, size_t textSize, bool coarse) noexcept;
+void stepStraightGainDown (char* text, size_t textSize, bool coarse) noexcept;
 
 /** 10^(5.4x − 4.8), the linear factor of 108x − 96 dB; x is limited to
     [0, 1] (NaN is 0). */

@@ -1,9 +1,12 @@
 // libFuzzer's entry points for every target of the suite, and the seed
 // writing mode of the executables.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -78,6 +81,16 @@ void fuzzRequire (bool condition, const char* property)
 
     std::fprintf (stderr, "==FUZZ== property broken: %s\n", property);
     std::abort();
+}
+
+juce::String fuzzTextOf (const uint8_t* data, size_t size)
+{
+    return juce::String::createStringFromData (data, (int) std::min (size, (size_t) std::numeric_limits<int>::max()));
+}
+
+bool fuzzNear (float a, float b)
+{
+    return std::abs (a - b) <= 1.0e-6f * std::max ({ 1.0f, std::abs (a), std::abs (b) });
 }
 
 extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv)

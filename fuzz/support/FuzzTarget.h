@@ -56,3 +56,11 @@ std::unique_ptr<FuzzTarget> makeFuzzTarget();
 /** Ends the process with the property's name when it does not hold:
     libFuzzer keeps the input as a finding. */
 void fuzzRequire (bool condition, const char* property);
+
+/** The bytes as a document's text, decoded as a file's text is (UTF-8, or
+    UTF-16 after its byte-order mark). */
+juce::String fuzzTextOf (const uint8_t* data, size_t size);
+
+/** Equal but for the rounding of a float written as text and read back
+    (relative 1e-6, absolute below 1); NaN never. */
+bool fuzzNear (float a, float b);

@@ -87,6 +87,9 @@ void FuzzedEffect::restore()
         effect->prepareToPlay (44100.0, blockSize);
 
     played = touched = false;
+
+    // Taken again each time: an effect may keep what a block changed (a
+    // restart delay, say) in its state without reading it from the chunk.
     restored = { stateOf (*effect), valuesOf (*effect) };
 }
 

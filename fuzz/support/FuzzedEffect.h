@@ -80,5 +80,5 @@ private:
 
     Snapshot restored;
 
-    static constexpr int blockSize = 512;
+    static constexpr int blockSize = 128;
 };

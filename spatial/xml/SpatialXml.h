@@ -6,11 +6,15 @@
 
 /*  The reading and writing shared by the layout and trajectory documents.
     Documents come from outside (files, the clipboard, a host's session), so
-    each is refused unread when it is longer than its cap, holds a DOCTYPE
-    (whose entities could expand without bound) or nests deeper than any of
-    ours does (the parser recurses once per level). Files and text share the
-    room coordinates' form 2v − 1. Message thread; nothing here is for the
-    audio thread.
+    each is refused unread when it is longer than its cap, is not whole
+    UTF-8, holds a DOCTYPE (whose entities could expand without bound), or
+    leaves the plain form that our writers give: the parser goes on past a
+    fault in its own way, so only in that form is it sure that no element
+    nests deeper than any of ours does (the parser recurses once per level),
+    that no processing instruction stands inside an element (where the
+    parser can loop for ever) and that every reference names a character.
+    Files and text share the room coordinates' form 2v − 1. Message thread;
+    nothing here is for the audio thread.
 */
 namespace SpatialXml
 {
@@ -21,13 +25,16 @@ constexpr size_t maxDocumentBytes = 1 << 20;
 constexpr int maxDepth = 16;
 
 /** The document element of the text; null when the text is longer than
-    maxBytes (in UTF-8), holds a DOCTYPE, nests too deep or does not parse. */
+    maxBytes (in UTF-8), is not whole UTF-8, holds a DOCTYPE, is not in the
+    plain form (its tags, attributes, references and instructions as our
+    writers give them, nested at most maxDepth deep) or does not parse. */
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text, size_t maxBytes = maxDocumentBytes);
 
 /** parse of a file's text, the file refused unread when it is longer than maxBytes. */
 std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file, size_t maxBytes = maxDocumentBytes);
 
-/** The attribute as a number; fallback when it is missing or not finite. */
+/** The attribute as a number; fallback when it is missing, not finite, or
+    of an exponent beyond any double's (more than five digits). */
 double readNumber (const juce::XmlElement& element, const char* name, double fallback);
 
 /** A room coordinate from its file form a: (a + 1)·0.5; 0.5 when the

@@ -21,12 +21,16 @@ extern char** environ;
     server and quit, with what they leave in their settings read back.
 */
 
+/** The virtual audio device the applications run on unless a test asks for another. */
+inline const std::string defaultVirtualAudio = "rate=44100,block=512";
+
 /** An application of the suite running as a child process, with its own
-    home folder and the virtual audio device, its output kept in a log file. */
+    home folder and the virtual audio device (its settings as
+    TREVANT_VIRTUAL_AUDIO takes them), its output kept in a log file. */
 class AppProcess
 {
 public:
-    AppProcess (const std::string& appPath, const juce::File& home, const juce::File& log)
+    AppProcess (const std::string& appPath, const juce::File& home, const juce::File& log, const std::string& virtualAudio = defaultVirtualAudio)
     {
         std::vector<std::string> environment;
 
@@ -39,7 +43,7 @@ public:
         }
 
         environment.push_back ("HOME=" + home.getFullPathName().toStdString());
-        environment.push_back ("TREVANT_VIRTUAL_AUDIO=rate=44100,block=512");
+        environment.push_back ("TREVANT_VIRTUAL_AUDIO=" + virtualAudio);
 
         std::vector<char*> envp;
 
@@ -169,8 +173,8 @@ protected:
 
     ~AppBinaryTest() override { home.deleteRecursively(); }
 
-    /** A start of the application. */
-    std::unique_ptr<AppProcess> start() { return std::make_unique<AppProcess> (appPath, home, log); }
+    /** A start of the application, on the virtual device with these settings. */
+    std::unique_ptr<AppProcess> start (const std::string& virtualAudio = defaultVirtualAudio) { return std::make_unique<AppProcess> (appPath, home, log, virtualAudio); }
 
     /** The program's main window, once it shows the title. Other tests'
         windows may carry the same title. */

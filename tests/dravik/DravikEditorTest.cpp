@@ -2,8 +2,7 @@
 
 #include "Dravik.h"
 #include "DravikEditor.h"
-#include "EditorFixture.h"
-#include "Snapshots.h"
+#include "EditorSuite.h"
 #include "dialogs/MidiBindComponent.h"
 #include "dialogs/OSCConfigComponent.h"
 
@@ -12,54 +11,39 @@ namespace
 using D = Dravik;
 using Bounds = juce::Rectangle<int>;
 
-int highlightColourOf (const MyJuceLabel& label)
+EditorFacts dravikEditorFacts()
 {
-    bool on = false;
-    int index = 0;
-    label.getHighlight (on, index);
-    return on ? index : -1;
+    EditorFacts f;
+    f.name = "Dravik";
+    f.make = []
+    { return std::make_unique<QuietEffect<Dravik>>(); };
+    f.design = { 550, 380 };
+    f.maxStoredHeight = DravikEditor::maxStoredHeight;
+    f.snapshotSizes = { { 550, 380 }, { 800, 600 } };
+    f.snapshotName = "dravik-editor";
+    f.snapshotPixels = {
+        { [] (int, int)
+          { return juce::Point<int> (3, 3); },
+          0xffededed,
+          "the display frame" },
+        { [] (int, int h)
+          { return juce::Point<int> (30, h - 51); },
+          0xff8996a0,
+          "the stripe above the bottom row" },
+        { [] (int w, int h)
+          { return juce::Point<int> (w - 290, h - 100); },
+          0xffededed,
+          "the values frame" },
+        { [] (int w, int)
+          { return juce::Point<int> (w - 120, 8); },
+          0xff000000,
+          "the labels frame" },
+    };
+    return f;
 }
 } // namespace
 
-TEST (DravikEditor, OpensAtTheStoredSizeWithinItsBounds)
-{
-    struct Case
-    {
-        int storedWidth, storedHeight;
-        int width, height;
-    };
-
-    const Case cases[] = {
-        { 0, 0, 550, 380 }, // never shown
-        { 700, 200, 700, 380 }, // raised to the design height
-        { 5000, 500, 550, 380 }, // unusable: the design size, whatever the height
-        { 800, 5000, 550, 380 }, // a height beyond 4000 is no size either
-        { 800, 600, 800, 600 },
-    };
-
-    for (const auto& c : cases)
-    {
-        D effect;
-        effect.editorWidth = c.storedWidth;
-        effect.editorHeight = c.storedHeight;
-        auto editor = openEditor<DravikEditor> (effect);
-        ASSERT_NE (editor, nullptr);
-
-        EXPECT_EQ (editor->getWidth(), c.width) << c.storedWidth << " x " << c.storedHeight;
-        EXPECT_EQ (editor->getHeight(), c.height) << c.storedWidth << " x " << c.storedHeight;
-        EXPECT_EQ (effect.editorWidth, c.width) << "stored back";
-        EXPECT_EQ (effect.editorHeight, c.height);
-        EXPECT_EQ (editor->designWidth, 550);
-        EXPECT_EQ (editor->designHeight, 380);
-        ASSERT_NE (editor->resizeCorner, nullptr);
-        EXPECT_EQ (editor->resizeCorner->getBounds(), Bounds (c.width - 12, c.height - 12, 12, 12));
-    }
-
-    D fixed;
-    fixed.setFixedEditorSize (true);
-    auto editor = openEditor<DravikEditor> (fixed);
-    EXPECT_EQ (editor->resizeCorner, nullptr);
-}
+INSTANTIATE_TEST_SUITE_P (Dravik, EditorSuite, testing::Values (dravikEditorFacts()), EditorFacts::nameOf);
 
 TEST (DravikEditor, AShiftDragOfTheCornerKeepsThePadsProportions)
 {
@@ -85,6 +69,11 @@ TEST (DravikEditor, AShiftDragOfTheCornerKeepsThePadsProportions)
     bounds = Bounds (0, 0, 800, 380);
     constrainer.checkBounds (bounds, editor->getBounds(), {}, false, false, true, true);
     EXPECT_EQ (bounds, Bounds (0, 0, 800, 380));
+
+    // A fixed size has no corner.
+    D fixed;
+    fixed.setFixedEditorSize (true);
+    EXPECT_EQ (openEditor<DravikEditor> (fixed)->resizeCorner, nullptr);
 }
 
 TEST (DravikEditor, LaysTheWidgetsOutFromTheSize)
@@ -141,82 +130,18 @@ TEST (DravikEditor, LaysTheWidgetsOutFromTheSize)
     }
 }
 
-TEST (DravikEditor, TellsTheHostWhichParameterEachWidgetStandsFor)
+TEST (DravikEditor, ThePadTheCaptionsAndTheUndoButtonStandForNoParameter)
 {
     D effect;
     auto editor = openEditor<DravikEditor> (effect);
     auto& c = editor->getMainComponent();
 
-    std::vector<std::pair<juce::Component*, int>> cases = {
-        { c.presetGrid, 0 },
-        { c.superSlider, 1 },
-        { c.interSpeedSlider, 2 },
-        { c.interSpeedLabel, -1 },
-        { c.gainSlider, 4 },
-        { c.gainValue, 4 },
-        { c.mixSlider, 3 },
-        { c.mixValue, 3 },
-        { c.xPosValue, 10 },
-        { c.yPosValue, 11 },
-        { c.pad, -1 },
-        { c.loadSpeedButton, 14 },
-        { c.depthKnob, 15 },
-        { c.depthLabel, 15 },
-        { c.speedKnob, 16 },
-        { c.speedLabel, 16 },
-        { c.agitationButton, 17 },
-        { c.generatorSelector, -1 },
-        { c.gainCaption, -1 },
-        { c.undoButton, -1 },
-        { &c, -1 },
-    };
+    // The pad sets X pos and Y pos, but their value labels stand for them.
+    for (auto* widget : { (juce::Component*) c.pad, (juce::Component*) c.gainCaption, (juce::Component*) c.xPosCaption, (juce::Component*) c.rowCaptions[3], (juce::Component*) c.undoButton })
+        EXPECT_EQ (editor->getControlParameterIndex (*widget), -1) << widget->getName();
 
-    for (int k = 0; k < DravikComponent::numRows; ++k)
-    {
-        cases.push_back ({ c.rowSliders[(size_t) k], DravikComponent::rowParameters[(size_t) k] });
-        cases.push_back ({ c.rowValues[(size_t) k], DravikComponent::rowParameters[(size_t) k] });
-    }
-
-    for (int i = D::gainAgitIndex; i <= D::phaseAgitIndex; ++i)
-        cases.push_back ({ c.getSelector (i), i });
-
-    for (const auto& [widget, index] : cases)
-        EXPECT_EQ (editor->getControlParameterIndex (*widget), index) << widget->getName() << " " << index;
-
-    // The knobs stand for the generator shown.
-    effect.selectedAgitation = 2;
-    EXPECT_EQ (editor->getControlParameterIndex (*c.depthKnob), 30);
-    EXPECT_EQ (editor->getControlParameterIndex (*c.speedLabel), 33);
-}
-
-TEST (DravikEditor, MarksTheWidgetsOfAParameterInTheHostsColour)
-{
-    D effect;
-    auto editor = openEditor<DravikEditor> (effect);
-    auto& c = editor->getMainComponent();
-
-    // Red, blue, green and yellow are 0 to 3, any other colour (magenta) 0.
-    const std::pair<juce::uint32, int> colours[] = { { 0xffff0000, 0 }, { 0xff0000ff, 1 }, { 0xff008000, 2 }, { 0xffffff00, 3 }, { 0xffff00ff, 0 } };
-
-    for (const auto& [host, index] : colours)
-    {
-        editor->setControlHighlight ({ D::circleFrequencyIndex, true, juce::Colour (host) });
-        EXPECT_EQ (highlightColourOf (*c.rowValues[4]), index) << std::hex << host;
-        bool on = false;
-        int sliderIndex = -1;
-        c.rowSliders[4]->getHighlight (on, sliderIndex);
-        EXPECT_TRUE (on && sliderIndex == index);
-    }
-
-    editor->setControlHighlight ({ D::circleFrequencyIndex, false, juce::Colour (0xffff0000) });
-    EXPECT_EQ (highlightColourOf (*c.rowValues[4]), -1);
-
-    // X pos marks its value label; every generator's amplitude the depth label.
-    editor->highlightParameter (D::xPosIndex, true, 1);
-    EXPECT_EQ (highlightColourOf (*c.xPosValue), 1);
-    editor->highlightParameter (D::agitation3AmplIndex, true, 2);
-    EXPECT_EQ (highlightColourOf (*c.depthLabel), 2);
-    editor->highlightParameter (40, true, 3); // beyond the table: nothing, no failure
+    EXPECT_EQ (editor->getControlParameterIndex (*c.xPosValue), D::xPosIndex);
+    EXPECT_EQ (editor->getControlParameterIndex (*c.yPosValue), D::yPosIndex);
 }
 
 TEST (DravikEditor, ShowsTheEffectsStateWhenItOpens)
@@ -293,20 +218,4 @@ TEST (DravikEditor, ValueLabelStepsFollowTheParametersRules)
     editor->stepParameterUp (D::followingTimeIndex);
     EXPECT_NE (effect.getParameterValueText (D::followingTimeIndex), before);
     EXPECT_TRUE (effect.isSyncOn (D::followingTimeIndex));
-}
-
-TEST (DravikEditor, SnapshotsAtTheDesignSizeAndALargerOne)
-{
-    D effect;
-    auto editor = openEditor<DravikEditor> (effect);
-
-    for (const auto& [w, h] : { std::pair { 550, 380 }, std::pair { 800, 600 } })
-    {
-        const auto image = snapshotComponent (*editor, w, h, "dravik-editor-" + juce::String (w) + "x" + juce::String (h) + ".png");
-        ASSERT_EQ (image.getWidth(), w);
-        EXPECT_EQ (image.getPixelAt (3, 3), juce::Colour (0xffededed)) << "the display frame";
-        EXPECT_EQ (image.getPixelAt (30, h - 51), juce::Colour (0xff8996a0)) << "the stripe above the bottom row";
-        EXPECT_EQ (image.getPixelAt (w - 290, h - 100), juce::Colour (0xffededed)) << "the values frame";
-        EXPECT_EQ (image.getPixelAt (w - 120, 8), juce::Colours::black) << "the labels frame";
-    }
 }

@@ -1,54 +1,24 @@
-// State chunks and values of the moving-source effect from outside, built to
-// break it; the suite's sanitised twin runs them under AddressSanitizer and
-// UBSan, every chunk in a heap block of exactly its size.
+// Values from outside the range, set directly, built to break the moving-
+// source effect; the suite's sanitised twin runs them under AddressSanitizer
+// and UBSan. Its hostile state chunks are the shared state suite's.
 
 #include <cmath>
 #include <gtest/gtest.h>
 
 #include "DravikTestSupport.h"
-#include "PlayableAfterRead.h"
+#include "dsp/SignalHelpers.h"
+#include "parameters/TrevantParameter.h"
 
 namespace
 {
 using D = Dravik;
-
-// Wherever a state sends the sources, their positions stay finite.
-void positionsAreFinite (QuietDravik& effect)
-{
-    juce::AudioBuffer<float> buffer (2, 64);
-    buffer.clear();
-    juce::MidiBuffer midi;
-    effect.processBlock (buffer, midi);
-
-    float x1, y1, x2, y2;
-    effect.getSourcePositions (x1, y1, x2, y2);
-    ASSERT_TRUE (std::isfinite (x1) && std::isfinite (y1) && std::isfinite (x2) && std::isfinite (y2));
-}
 } // namespace
 
-TEST (DravikHostileState, MutatedChunksAreRefusedOrLeaveAPlayableEffect)
+TEST (DravikHostileState, ValuesFromOutsideTheRangeAreTakenAsTheNearestEndAndKeepTheSignalFinite)
 {
-    QuietDravik source;
-    source.setCurrentProgram (1);
-    source.setParameterValue (D::circleAmplitudeIndex, 0.7f);
-    source.setParameterSyncOn (D::circleFrequencyIndex, true);
-    source.savePreset (3, 1);
-
-    Random15 random (2025);
-    EXPECT_GT (readMutatedChunks<QuietDravik> (stateOf (source), programOf (source), 120, random, positionsAreFinite), 60)
-        << "values are repaired rather than refused";
-}
-
-TEST (DravikHostileState, AnyOldFormatStateIsTakenAndLeavesAPlayableEffect)
-{
-    Random15 random (78);
-    readRandomOldFormats<QuietDravik> (sizeof (DravikOldBank), 5, 12, random, positionsAreFinite);
-}
-
-TEST (DravikHostileState, ValuesFromOutsideTheRangeKeepTheSignalFinite)
-{
-    // The setter's own callers clamp; values set directly must still leave
-    // the tables and lines in bounds.
+    // A direct call is clamped like a host's: what is stored, in the live
+    // values and the current bank, is in range, and the tables and lines
+    // stay in bounds.
     QuietDravik effect;
     effect.prepareToPlay (44100.0, 512);
     const float values[] = { -1.0e30f, 1.0e30f, std::nanf (""), INFINITY, -INFINITY, 2.0f, -0.5f };
@@ -56,8 +26,16 @@ TEST (DravikHostileState, ValuesFromOutsideTheRangeKeepTheSignalFinite)
 
     for (auto v : values)
     {
+        SCOPED_TRACE (v);
+
         for (int i = D::mixIndex; i <= D::phaseIndex; ++i)
+        {
             effect.setParameterValue (i, v);
+            EXPECT_EQ (effect.getParameterValue (i), TrevantParameter::sanitise (v)) << effect.getParameterDisplayName (i);
+        }
+
+        EXPECT_EQ (effect.getCurrentBankRecord().motion.xPos, TrevantParameter::sanitise (v));
+        EXPECT_EQ (effect.getCurrentBankRecord().mix, TrevantParameter::sanitise (v));
 
         juce::AudioBuffer<float> buffer (2, 256);
         juce::MidiBuffer midi;
@@ -70,6 +48,6 @@ TEST (DravikHostileState, ValuesFromOutsideTheRangeKeepTheSignalFinite)
 
         for (int c = 0; c < 2; ++c)
             for (int i = 0; i < 256; ++i)
-                ASSERT_TRUE (std::isfinite (buffer.getSample (c, i))) << v;
+                ASSERT_TRUE (std::isfinite (buffer.getSample (c, i)));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "DravikParams.h"
 #include "DravikTestSupport.h"
+#include "HostRows.h"
 #include "values/ValueHelpers.h"
 
 namespace
@@ -19,83 +20,57 @@ protected:
 };
 } // namespace
 
-TEST_F (DravikParameterTableTest, ParametersAsTheHostSeesThem)
+TEST_F (DravikParameterTableTest, RowsAsTheHostSeesThem)
 {
-    struct Row
-    {
-        const char* name;
-        int steps;
-        bool discrete, meta, statistics;
-        float defaultValue;
-        const char* text; // the live text of the default
+    // The texts of the defaults.
+    const std::vector<HostRow> rows {
+        { "Preset", 16, true, true, 0.0f, " 1" },
+        { "SuperSlider", 1024, false, true, 0.0f, " 1.00" },
+        { "InterSpeed", 1024, false, false, 0.06666667f, "1.3 s" },
+        { "Mix", 1024, false, false, 1.0f, "  100 %" },
+        { "Gain", 1024, false, false, 96.0f / 108.0f, "   0 dB" },
+        { "Amplitude Variation", 1024, false, false, 0.1f, "   10 %" },
+        { "Dravik Variation", 1024, false, false, 0.5f, "   50 %" },
+        { "Following Time", 1024, false, false, 0.1f, " 1.0 s" },
+        { "Circle Amplitude", 1024, false, false, 0.0f, "    0 %" },
+        { "Circle Frequency", 1024, false, false, 0.5536462f, "  1.00 Hz" },
+        { "X pos", 1024, false, false, 0.5f, " 0.00" },
+        { "Y pos", 1024, false, false, 0.5f, " 0.00" },
+        { "Separation", 1024, false, false, 0.5f, " 0.00" },
+        { "Phase", 1024, false, false, 0.5f, "  0 d" },
+        { "LoadSpeed", 2, true, false, 0.0f, "off" },
+        { "Agitation 1 Ampl", 1024, false, false, 0.0f, "0.0 %" },
+        { "Agitation 1 Speed", 1024, false, false, 0.0f, "0.00 s" },
+        { "Agitation", 2, true, false, 0.0f, "off" },
+        { "Gain Agit", 8, true, false, 0.0f, "1 off" },
+        { "Mix Agit", 8, true, false, 0.0f, "1 off" },
+        { "Y pos Agit", 8, true, false, 0.0f, "1 off" },
+        { "X pos Agit", 8, true, false, 0.0f, "1 off" },
+        { "Amplitude Agit", 8, true, false, 0.0f, "1 off" },
+        { "Dravik Agit", 8, true, false, 0.0f, "1 off" },
+        { "Time Agit", 8, true, false, 0.0f, "1 off" },
+        { "Circle Amp Agit", 8, true, false, 0.0f, "1 off" },
+        { "Circle Freq Agit", 8, true, false, 0.0f, "1 off" },
+        { "Separation Agit", 8, true, false, 0.0f, "1 off" },
+        { "Phase Agit", 8, true, false, 0.0f, "1 off" },
+        { "Agitation 2 Ampl", 1024, false, false, 0.0f, "0.0 %" },
+        { "Agitation 3 Ampl", 1024, false, false, 0.0f, "0.0 %" },
+        { "Agitation 4 Ampl", 1024, false, false, 0.0f, "0.0 %" },
+        { "Agitation 2 Speed", 1024, false, false, 0.0f, "0.00 s" },
+        { "Agitation 3 Speed", 1024, false, false, 0.0f, "0.00 s" },
+        { "Agitation 4 Speed", 1024, false, false, 0.0f, "0.00 s" },
     };
 
-    const Row rows[] = {
-        { "Preset", 16, true, true, false, 0.0f, " 1" },
-        { "SuperSlider", 1024, false, true, false, 0.0f, " 1.00" },
-        { "InterSpeed", 1024, false, false, false, 0.06666667f, "1.3 s" },
-        { "Mix", 1024, false, false, false, 1.0f, "  100 %" },
-        { "Gain", 1024, false, false, false, 96.0f / 108.0f, "   0 dB" },
-        { "Amplitude Variation", 1024, false, false, true, 0.1f, "   10 %" },
-        { "Dravik Variation", 1024, false, false, true, 0.5f, "   50 %" },
-        { "Following Time", 1024, false, false, true, 0.1f, " 1.0 s" },
-        { "Circle Amplitude", 1024, false, false, true, 0.0f, "    0 %" },
-        { "Circle Frequency", 1024, false, false, true, 0.5536462f, "  1.00 Hz" },
-        { "X pos", 1024, false, false, true, 0.5f, " 0.00" },
-        { "Y pos", 1024, false, false, true, 0.5f, " 0.00" },
-        { "Separation", 1024, false, false, true, 0.5f, " 0.00" },
-        { "Phase", 1024, false, false, true, 0.5f, "  0 d" },
-        { "LoadSpeed", 2, true, false, false, 0.0f, "off" },
-        { "Agitation 1 Ampl", 1024, false, false, false, 0.0f, "0.0 %" },
-        { "Agitation 1 Speed", 1024, false, false, false, 0.0f, "0.00 s" },
-        { "Agitation", 2, true, false, false, 0.0f, "off" },
-        { "Gain Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Mix Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Y pos Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "X pos Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Amplitude Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Dravik Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Time Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Circle Amp Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Circle Freq Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Separation Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Phase Agit", 8, true, false, false, 0.0f, "1 off" },
-        { "Agitation 2 Ampl", 1024, false, false, false, 0.0f, "0.0 %" },
-        { "Agitation 3 Ampl", 1024, false, false, false, 0.0f, "0.0 %" },
-        { "Agitation 4 Ampl", 1024, false, false, false, 0.0f, "0.0 %" },
-        { "Agitation 2 Speed", 1024, false, false, false, 0.0f, "0.00 s" },
-        { "Agitation 3 Speed", 1024, false, false, false, 0.0f, "0.00 s" },
-        { "Agitation 4 Speed", 1024, false, false, false, 0.0f, "0.00 s" },
-    };
+    expectRowsAsTheHostSeesThem (*effect, rows);
 
-    const auto& parameters = effect->getParameters();
-    ASSERT_EQ (parameters.size(), (int) std::size (rows));
-
-    for (int i = 0; i < parameters.size(); ++i)
+    for (int i = 0; i < Dravik::numParameters; ++i)
     {
-        const auto& row = rows[i];
-        const auto* p = parameters[i];
-        SCOPED_TRACE (testing::Message() << "parameter " << i << " \"" << row.name << "\"");
-
-        EXPECT_EQ (dynamic_cast<const juce::HostedAudioProcessorParameter*> (p)->getParameterID(), juce::String (i));
-        EXPECT_EQ (p->getName (64), row.name);
-        EXPECT_EQ (p->getNumSteps(), row.steps);
-        EXPECT_EQ (p->isDiscrete(), row.discrete);
-        EXPECT_EQ (p->isMetaParameter(), row.meta);
-        EXPECT_EQ (effect->isStatisticsParameter (i), row.statistics);
-        EXPECT_EQ (effect->isSoundParameter (i), i >= 3 && i <= 13);
-        EXPECT_FALSE (p->isAutomatable());
-        EXPECT_NEAR (p->getDefaultValue(), row.defaultValue, 1.0e-6f);
-
-        // A new instance holds the defaults.
-        EXPECT_NEAR (p->getValue(), row.defaultValue, 1.0e-6f);
-        EXPECT_EQ (effect->getParameterValueText (i), row.text);
+        SCOPED_TRACE (testing::Message() << "row " << i);
+        EXPECT_EQ (dynamic_cast<const juce::HostedAudioProcessorParameter*> (effect->getParameters()[i])->getParameterID(), juce::String (i));
+        EXPECT_EQ (effect->isStatisticsParameter (i), i >= Dravik::amplitudeVariationIndex && i <= Dravik::phaseIndex);
+        EXPECT_EQ (effect->isSoundParameter (i), i >= Dravik::mixIndex && i <= Dravik::phaseIndex);
     }
 
-    EXPECT_EQ (effect->getParameterDisplayName (35), "");
-    EXPECT_EQ (effect->getParameterValueText (35), " ");
-    EXPECT_EQ (effect->getParameterValue (-1), 0.0f);
-    EXPECT_EQ (effect->getParameterDefault (35), 0.0f);
     EXPECT_TRUE (effect->isPresetParameter (0) && effect->isSuperSliderParameter (1));
     EXPECT_TRUE (effect->isFirstAgitationControl (15) && effect->isFirstAgitationControl (16));
     EXPECT_FALSE (effect->isFirstAgitationControl (29));

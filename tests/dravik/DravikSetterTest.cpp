@@ -127,9 +127,9 @@ TEST_F (DravikSetterTest, SynchronisedTimeAndRateFollowTheTempo)
         EXPECT_EQ (effect->getCurrentBankRecord().syncRecords[c.index].syncOn, 1) << "the bank keeps the sync record";
 
         if (c.index == D::circleFrequencyIndex)
-            EXPECT_NEAR (targets().phaseIncrement, 2048.0f * DravikParams::circleFrequencyIncrement (v), 1.0e-6f);
+            EXPECT_NEAR (targets().phaseIncrement, 2048.0f * DravikParams::circleFrequencyIncrement (v, 44100.0), 1.0e-6f);
         else
-            EXPECT_NEAR (targets().followingCoefficient, DravikParams::followingCoefficient (v), 1.0e-9f);
+            EXPECT_NEAR (targets().followingCoefficient, DravikParams::followingCoefficient (v, 44100.0), 1.0e-9f);
     }
 
     // The live text shows the length; stepping walks the divisions.
@@ -153,6 +153,36 @@ TEST_F (DravikSetterTest, ANewSampleRateDerivesThePerSampleTargetsAgain)
     EXPECT_NEAR (targets().followingCoefficient, 1.0f / 96.0f, 1.0e-7f);
     EXPECT_NEAR (targets().phaseIncrement, 4096.0f * 100.0f / 96000.0f, 1.0e-5f);
     EXPECT_EQ (effect->getEngine().getLineLength(), 32768);
+}
+
+TEST_F (DravikSetterTest, EachInstanceMakesItsTargetsForItsOwnRate)
+{
+    // Two instances prepared at different rates, each set after the other's
+    // prepare step, as a host prepares them and automates them later.
+    QuietDravik slower, faster;
+    slower.prepareToPlay (44100.0, 512);
+    faster.prepareToPlay (96000.0, 512);
+
+    struct Case
+    {
+        QuietDravik& effect;
+        double rate;
+    };
+
+    for (const auto& c : { Case { slower, 44100.0 }, Case { faster, 96000.0 }, Case { *effect, 44100.0 } })
+    {
+        SCOPED_TRACE (c.rate);
+        c.effect.setParameterValue (D::followingTimeIndex, 0.0f);
+        c.effect.setParameterValue (D::circleFrequencyIndex, 1.0f);
+        const auto t = c.effect.getEngine().getTargets();
+        EXPECT_FLOAT_EQ (t.followingCoefficient, (float) (1.0 / (0.001 * c.rate))) << "a 1 ms time constant";
+        EXPECT_FLOAT_EQ (t.phaseIncrement, (float) (4096.0 * 100.0 / c.rate)) << "100 turns a second";
+    }
+
+    // A rate of 22000 or less makes them for 44100, whatever the others run at.
+    slower.prepareToPlay (16000.0, 512);
+    slower.setParameterValue (D::followingTimeIndex, 1.0f);
+    EXPECT_FLOAT_EQ (slower.getEngine().getTargets().followingCoefficient, (float) (1.0 / (3.0 * 44100.0)));
 }
 
 TEST_F (DravikSetterTest, EachSelectorAgitatesItsOwnParameter)

@@ -1,12 +1,14 @@
-// The state chunk of the moving-source effect: its blocks, both byte
-// orders, the plug-in codes and versions it reads, the version-102 upgrade,
-// the headerless format of the first releases and the bank comparison.
+// The state chunk of the moving-source effect: the shared suite with its
+// facts, the super-slider of a read state, the headerless format of the
+// first releases and the bank comparison.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 
 #include "DravikTestSupport.h"
+#include "StateChunkSuite.h"
 #include "values/ValueHelpers.h"
 
 namespace
@@ -40,15 +42,9 @@ void reverseBank (Bytes& bytes, size_t bank)
     reverseWords (bytes, bank + offsetof (Bank, editorWidth), 2);
 }
 
-Bytes reversedChunk (const Bytes& chunk, int nativeBank = -1)
-{
-    return reverseChunkBlocks (chunk, bankSize, reverseBank, nativeBank);
-}
-
 /** A state of its own in every part of the chunk, on bank 2. */
-void giveDistinctState (Dravik& effect)
+void giveDistinctState (MyEffect& effect)
 {
-    effect.setCurrentProgram (2);
     effect.setParameterValue (D::superSliderIndex, 0.3f);
     effect.setParameterSyncOn (D::circleFrequencyIndex, true);
     effect.setParameterValue (D::circleFrequencyIndex, 0.3f);
@@ -60,14 +56,51 @@ void giveDistinctState (Dravik& effect)
     effect.setParameterValue (D::loadSpeedIndex, 1.0f);
     effect.setParameterValue (D::agitationIndex, 1.0f);
     effect.savePreset (9, 1);
-    effect.setSuperPresetSlot (4, -1);
-    effect.setSuperPresetSlot (5, 12);
-    effect.changeProgramName (3, "Third");
-    effect.editorWidth = 640;
-    effect.editorHeight = 480;
-    effect.presetBanks[4].editorWidth = 500; // reads as native in either order
-    effect.presetBanks[4].editorHeight = 300;
-    *effect.getMidiBinding (D::gainIndex) = { MidiBinding::controlChange, 3, 74, 60, 0 };
+}
+
+// Wherever a state sends the sources, their positions stay finite.
+void positionsAreFinite (MyEffect& effect)
+{
+    juce::AudioBuffer<float> buffer (2, 64);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    effect.processBlock (buffer, midi);
+
+    float x1, y1, x2, y2;
+    static_cast<Dravik&> (effect).getSourcePositions (x1, y1, x2, y2);
+    ASSERT_TRUE (std::isfinite (x1) && std::isfinite (y1) && std::isfinite (x2) && std::isfinite (y2));
+}
+
+StateChunkFacts dravikStateFacts()
+{
+    StateChunkFacts f;
+    f.name = "Dravik";
+    f.make = []
+    { return std::make_unique<QuietDravik>(); };
+    f.bankSize = bankSize;
+    f.code = fourCharCode ("TrDr");
+    f.stateSize = 86436;
+    f.programSize = 17864;
+    f.reverseBank = reverseBank;
+    f.giveDistinctState = giveDistinctState;
+    f.syncedRow = D::circleFrequencyIndex;
+
+    // The codes of earlier versions are read in either chunk; version 102 is upgraded.
+    f.headers = {
+        { "Drav", 102, true, true, true },
+        { "DraS", 103, true, true, false },
+        { "TrDr", 102, true, true, true },
+        { "TrDr", 104, true, true, false },
+        { "TrTs", 103, false, false, false }, // another effect's
+        { "TrDr", 101, false, false, false },
+    };
+
+    f.oldBankSize = sizeof (DravikOldBank);
+    f.checkPlayable = positionsAreFinite;
+    f.hostileSource = { { { D::circleAmplitudeIndex, 0.7f } }, D::circleFrequencyIndex };
+    f.hostile = { 2025, 120, 60, 78, 12 };
+    f.scenario = { 0x3a147de2cbe886e3ull, 0x3a147de2cbe886e3ull, 0x0a9e08cfa10813cbull, 0x79cfbf2838776e91ull };
+    return f;
 }
 
 class DravikStateTest : public testing::Test
@@ -78,139 +111,17 @@ protected:
 } // namespace
 
 //==============================================================================
-TEST_F (DravikStateTest, TheWholeStateRoundTripsByteForByteInEitherByteOrder)
+INSTANTIATE_TEST_SUITE_P (Dravik, StateChunkSuite, testing::Values (dravikStateFacts()), StateChunkFacts::nameOf);
+
+TEST_F (DravikStateTest, AReadStateShowsTheSuperSliderWhereItWasSaved)
 {
     QuietDravik source;
+    source.setCurrentProgram (2);
     giveDistinctState (source);
-    const auto values = currentValues (source);
-    const auto chunk = stateOf (source);
 
-    // Header, five banks, the bindings, the current bank.
-    const auto bindingsAt = banksAt + 85700;
-    ASSERT_EQ (chunk.size(), bindingsAt + 4 + 700 + 4 + 8);
-    EXPECT_EQ (wordAt (chunk, 0), 12);
-    EXPECT_EQ (wordAt (chunk, 4), fourCharCode ("Trv "));
-    EXPECT_EQ (wordAt (chunk, 8), fourCharCode ("TrDr"));
-    EXPECT_EQ (wordAt (chunk, 12), 103);
-    EXPECT_EQ (wordAt (chunk, 16), 85700);
-    EXPECT_EQ (wordAt (chunk, bindingsAt), 700);
-    EXPECT_EQ (wordAt (chunk, bindingsAt + 704), 8);
-    EXPECT_EQ (wordAt (chunk, chunk.size() - 4), 2);
-
-    struct Case
-    {
-        const char* name;
-        Bytes chunk;
-    };
-
-    const auto reversed = reversedChunk (chunk);
-    ASSERT_EQ (wordAt (reversed, 12), 0x67000000);
-
-    const Case cases[] = {
-        { "native", chunk },
-        { "reversed", reversed },
-        { "reversed but one bank", reversedChunk (chunk, 4) },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        QuietDravik restored;
-        ASSERT_TRUE (readState (restored, c.chunk));
-        EXPECT_EQ (stateOf (restored), chunk);
-        EXPECT_EQ (restored.getCurrentProgram(), 2);
-        EXPECT_EQ (currentValues (restored), values);
-        EXPECT_EQ (restored.editorWidth, 640);
-        EXPECT_EQ (restored.editorHeight, 480);
-        EXPECT_EQ (restored.getSuperPresetSlot (5), 12);
-        EXPECT_EQ (restored.getProgramName (3), "Third");
-        EXPECT_EQ (restored.getMidiBinding (D::gainIndex)->number, 74);
-        EXPECT_TRUE (restored.isSyncOn (D::circleFrequencyIndex));
-    }
-
-    // The current program alone goes into the current bank.
-    const auto program = programOf (source);
-    ASSERT_EQ (program.size(), 4 + 12 + 4 + 17140 + 4 + 700);
-
-    for (const auto& stored : { program, reversedChunk (program) })
-    {
-        QuietDravik restored;
-        restored.setCurrentProgram (3);
-        const auto untouched = restored.presetBanks[0];
-        ASSERT_TRUE (readProgram (restored, stored));
-        EXPECT_EQ (restored.getCurrentProgram(), 3);
-        EXPECT_EQ (std::memcmp (&restored.presetBanks[3], &source.presetBanks[2], bankSize), 0);
-        EXPECT_EQ (std::memcmp (&restored.presetBanks[0], &untouched, bankSize), 0);
-        EXPECT_EQ (programOf (restored), program);
-    }
-}
-
-TEST_F (DravikStateTest, CodesAndVersionsThatAreRead)
-{
-    // Generators 2 to 4 in use in bank 0 and its preset 2.
-    QuietDravik source;
-    const int laterParameters[] = { D::agitation2AmplIndex, D::agitation3AmplIndex, D::agitation4AmplIndex, D::agitation2SpeedIndex, D::agitation3SpeedIndex, D::agitation4SpeedIndex };
-
-    for (auto p : laterParameters)
-        source.setParameterValue (p, 0.5f);
-
-    source.setParameterSyncOn (D::agitation3SpeedIndex, true);
-    source.savePreset (2, 1);
-    auto chunk = stateOf (source);
-
-    struct Case
-    {
-        const char* code;
-        int version;
-        bool read, upgraded;
-    };
-
-    const Case cases[] = {
-        { "Drav", 102, true, true },
-        { "DraS", 103, true, false },
-        { "TrDr", 102, true, true },
-        { "TrDr", 104, true, false },
-        { "TrTs", 103, false, false }, // another effect's
-        { "TrDr", 101, false, false },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (testing::Message() << c.code << " " << c.version);
-        const char code[5] = { c.code[0], c.code[1], c.code[2], c.code[3], 0 };
-        setWordAt (chunk, 8, fourCharCode (code));
-        setWordAt (chunk, 12, c.version);
-
-        QuietDravik restored;
-        const auto before = stateOf (restored);
-        ASSERT_EQ (readState (restored, chunk), c.read);
-
-        if (! c.read)
-        {
-            EXPECT_EQ (stateOf (restored), before) << "nothing taken";
-            continue;
-        }
-
-        for (auto p : laterParameters)
-            EXPECT_EQ (restored.getParameterValue (p), c.upgraded ? 0.0f : source.getParameterValue (p)) << restored.getParameterDisplayName (p);
-
-        const auto& bank = restored.presetBanks[0];
-        const auto& preset = bank.presets[2];
-
-        for (int g = 0; g < 3; ++g)
-        {
-            EXPECT_EQ (bank.agitation.amplitudes[g], c.upgraded ? 0.0f : 0.5f);
-            EXPECT_EQ (preset.agitation.speeds[g], c.upgraded ? 0.0f : source.livePresets[2].agitation.speeds[g]);
-        }
-
-        for (const auto* records : { bank.syncRecords, preset.syncRecords })
-        {
-            EXPECT_EQ (records[D::agitation3SpeedIndex].syncOn, c.upgraded ? 0 : 1);
-            EXPECT_EQ (records[D::agitation3SpeedIndex].syncable, 1);
-            EXPECT_EQ (records[D::agitation1SpeedIndex].syncable, 1);
-            EXPECT_EQ (records[D::agitation2AmplIndex].syncable, 0);
-        }
-    }
+    QuietDravik restored;
+    ASSERT_TRUE (readState (restored, stateOf (source)));
+    EXPECT_EQ (restored.getParameterValue (D::superSliderIndex), 0.3f);
 }
 
 TEST_F (DravikStateTest, TheOldFormatConvertsIntoFreshBanks)

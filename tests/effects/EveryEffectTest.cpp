@@ -19,6 +19,7 @@
 #include "Pelmora.h"
 #include "Sefrin.h"
 #include "Tessils.h"
+#include "Tindral.h"
 #include "Vanquor.h"
 #include "Zintar.h"
 #include "ZintarEngine.h"
@@ -88,6 +89,7 @@ const Kind kinds[] = {
     kind<Glaskor> ("Glaskor"),
     kind<Zintar> ("Zintar"),
     kind<Vanquor> ("Vanquor"),
+    kind<Tindral> ("Tindral"),
     kind<OmbrettStereo> ("OmbrettStereo", 2, true),
     kind<Sefrin> ("Sefrin"),
 };

@@ -403,4 +403,12 @@ TEST (ParameterRows, RowsAddedInRunsGetTheirNamesFromTheirPlaceInTheRun)
                31);
     EXPECT_EQ (rows.firstSelectorRow(), 31);
     EXPECT_EQ (rows.numSelectors(), 2);
+    EXPECT_EQ (rows.lastSelectorRow(), 32);
+
+    // Selectors apart: a component's selector span runs from the first to the last.
+    rows.add (ParameterRow::agitationAmplitude (1));
+    rows.add (ParameterRow::selector ("Late Agit", 3).writtenBy (percentToText));
+    EXPECT_EQ (rows.numSelectors(), 3);
+    EXPECT_EQ (rows.lastSelectorRow(), 34);
+    EXPECT_TRUE (rows.find (34)->writer == static_cast<RowWriter> (percentToText));
 }

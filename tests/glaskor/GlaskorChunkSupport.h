@@ -58,19 +58,23 @@ inline void reverseBank (Bytes& bytes, size_t bank)
     reverseWords (bytes, bank + offsetof (Bank, editorWidth), 2);
 }
 
-/** The chunk as a writer of the other byte order would have written it:
-    block counts and words reversed, the voice positions as doubles. */
-inline Bytes reversedChunk (const Bytes& chunk)
+/** The voice positions of a chunk reversed word by word, as a writer of the
+    other byte order stores them: each double's two words change places too. */
+inline void reversePositionDoubles (const Bytes& native, Bytes& reversed)
 {
-    auto reversed = reverseChunkBlocks (chunk, sizeof (GlaskorPresetBank), reverseBank);
-
-    // Each double's two words, reversed one by one, change places too.
-    for (const auto& block : blocksOf (chunk))
+    for (const auto& block : blocksOf (native))
         if (block.size == 1024)
             for (size_t v = 0; v < 128; ++v)
                 std::swap_ranges (reversed.begin() + (std::ptrdiff_t) (block.dataAt + 8 * v),
                                   reversed.begin() + (std::ptrdiff_t) (block.dataAt + 8 * v + 4),
                                   reversed.begin() + (std::ptrdiff_t) (block.dataAt + 8 * v + 4));
+}
 
+/** The chunk as a writer of the other byte order would have written it:
+    block counts and words reversed, the voice positions as doubles. */
+inline Bytes reversedChunk (const Bytes& chunk)
+{
+    auto reversed = reverseChunkBlocks (chunk, sizeof (GlaskorPresetBank), reverseBank);
+    reversePositionDoubles (chunk, reversed);
     return reversed;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "EditorSuite.h"
 #include "GlaskorEditorFixture.h"
 #include "GlaskorTestSupport.h"
 #include "MessagePump.h"
@@ -9,51 +10,55 @@ namespace
 {
 using G = Glaskor;
 using Calls = std::vector<std::string>;
-} // namespace
 
-// The editor opens at the stored size, never below the design size; a
-// stored width of 0 or above 4000 means the design size.
-TEST (GlaskorEditor, OpensAtTheStoredSizeWithinItsBounds)
+/** A sound recorded at 44.1 kHz with 26 voices. */
+void recordASound (MyEffect& effect, SignalFeed& feed)
 {
-    const struct
+    effect.setPlayConfigDetails (2, 2, 44100.0, 512);
+    effect.prepareToPlay (44100.0, 512);
+    effect.setParameterValue (G::loopsIndex, 0.2f);
+    feed.run (effect, 1030);
+}
+
+EditorFacts glaskorEditorFacts()
+{
+    EditorFacts f;
+    f.name = "Glaskor";
+    f.make = []
+    { return std::make_unique<QuietGlaskor>(); };
+    f.design = { 570, 383 };
+    f.interSpeedLabelReported = true;
+
+    // A held sound with its voices moving.
+    f.prepareSnapshot = [] (MyEffect& effect, MyEditor&)
     {
-        int storedWidth, storedHeight, width, height;
-    } cases[] = {
-        { 0, 0, 570, 383 },
-        { 5000, 700, 570, 383 },
-        { 600, 300, 600, 383 },
-        { 800, 500, 800, 500 },
-        { 100, 100, 570, 383 },
+        SignalFeed feed;
+        recordASound (effect, feed);
+        effect.setParameterValue (G::freezeIndex, 1.0f);
+        feed.run (effect, 40);
     };
 
-    for (const auto& c : cases)
-    {
-        Glaskor effect;
-        effect.editorWidth = c.storedWidth;
-        effect.editorHeight = c.storedHeight;
-        auto editor = openEditor<GlaskorEditor> (effect);
-        EXPECT_EQ (editor->getWidth(), c.width) << c.storedWidth << " x " << c.storedHeight;
-        EXPECT_EQ (editor->getHeight(), c.height) << c.storedWidth << " x " << c.storedHeight;
-        EXPECT_EQ (effect.editorWidth, c.width);
-        EXPECT_EQ (effect.editorHeight, c.height);
-    }
-
-    // The corner cannot make it smaller; a larger size is kept for the next editor.
-    Glaskor effect;
-    auto editor = openEditor<GlaskorEditor> (effect);
-    auto* constrainer = editor->getResizeConstrainer();
-    ASSERT_NE (constrainer, nullptr);
-    EXPECT_EQ (constrainer->getMinimumWidth(), 570);
-    EXPECT_EQ (constrainer->getMinimumHeight(), 383);
-
-    editor->setSize (700, 450);
-    EXPECT_EQ (effect.editorWidth, 700);
-    EXPECT_EQ (editor->getMainComponent().getBounds(), juce::Rectangle<int> (0, 0, 700, 450));
-    editor.reset();
-    editor = openEditor<GlaskorEditor> (effect);
-    EXPECT_EQ (editor->getWidth(), 700);
-    EXPECT_EQ (editor->getHeight(), 450);
+    f.snapshotSizes = { { 570, 383 }, { 800, 500 } };
+    f.snapshotName = "glaskor-editor";
+    f.snapshotPixels = {
+        { [] (int, int h)
+          { return juce::Point<int> (30, h - 51); },
+          0xff8996a0,
+          "the stripe above the bottom row" },
+        { [] (int w, int h)
+          { return juce::Point<int> (w - 20, h - 60); },
+          0xff4e4e56,
+          "the panel" },
+        { [] (int w, int)
+          { return juce::Point<int> (w - 85, 100); },
+          0xffbcbcc2,
+          "the outline of the preset column" },
+    };
+    return f;
 }
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P (Glaskor, EditorSuite, testing::Values (glaskorEditorFacts()), EditorFacts::nameOf);
 
 // Each value label steps through its own texts: Gain by 6 dB with Ctrl,
 // InterSpeed by note values while synchronised, Random Dur down by the
@@ -93,113 +98,23 @@ TEST (GlaskorEditor, StepsEachParameterByItsOwnRule)
     EXPECT_TRUE (f.effect.calls.empty());
 }
 
-TEST (GlaskorEditor, TellsTheHostWhichParameterEachWidgetStandsFor)
+// The capture view, the captions and undo stand for no parameter.
+TEST (GlaskorEditor, TheViewAndTheCaptionsStandForNoParameter)
 {
     Glaskor effect;
     auto editor = openEditor<GlaskorEditor> (effect);
     auto& c = editor->getMainComponent();
 
-    const std::vector<std::pair<juce::Component*, int>> cases {
-        { c.presetGrid, 0 },
-        { c.superSlider, 1 },
-        { c.interSpeedSlider, 2 },
-        { c.interSpeedLabel, 2 },
-        { c.rowSliders[7], 3 },
-        { c.rowLabels[3], 4 },
-        { c.regionLabels[0], 5 },
-        { c.regionLabels[3], 8 },
-        { c.rowSliders[0], 9 },
-        { c.rowLabels[4], 13 },
-        { c.rowSliders[6], 14 },
-        { c.freezeButton, 15 },
-        { c.resetPhasesButton, 16 },
-        { c.randomPhasesButton, 17 },
-        { c.loadSpeedButton, 18 },
-        { c.agitationButton, 21 },
-        { c.getSelector (22), 22 },
-        { c.getSelector (39), 39 },
-        { c.depthKnob, 19 },
-        { c.speedLabel, 20 },
-        { c.captureView, -1 },
-        { c.undoButton, -1 },
-        { c.rowCaptions[0], -1 },
-    };
-
-    for (const auto& [widget, index] : cases)
-        EXPECT_EQ (editor->getControlParameterIndex (*widget), index) << widget->getName() << " " << index;
-
-    effect.selectedAgitation = 3;
-    EXPECT_EQ (editor->getControlParameterIndex (*c.depthLabel), 34);
-    EXPECT_EQ (editor->getControlParameterIndex (*c.speedKnob), 37);
+    for (auto* widget : { (juce::Component*) c.captureView, (juce::Component*) c.rowCaptions[0], (juce::Component*) c.regionCaptions[3], (juce::Component*) c.undoButton })
+        EXPECT_EQ (editor->getControlParameterIndex (*widget), -1) << widget->getName();
 }
 
-TEST (GlaskorEditor, MarksTheWidgetsOfAHighlightedParameter)
-{
-    Glaskor effect;
-    auto editor = openEditor<GlaskorEditor> (effect);
-    auto& c = editor->getMainComponent();
-
-    const auto colourOf = [] (auto& widget)
-    {
-        bool on = false;
-        int index = 0;
-        widget.getHighlight (on, index);
-        return on ? index : -1;
-    };
-
-    const struct
-    {
-        juce::uint32 host;
-        int index;
-    } colours[] = { { 0xffff0000, 0 }, { 0xff0000ff, 1 }, { 0xff008000, 2 }, { 0xffffff00, 3 }, { 0xffffa500, 0 } };
-
-    for (const auto& colour : colours)
-    {
-        editor->setControlHighlight ({ G::stereoIndex, true, juce::Colour (colour.host) });
-        EXPECT_EQ (colourOf (*c.rowSliders[6]), colour.index);
-        EXPECT_EQ (colourOf (*c.rowLabels[6]), colour.index);
-    }
-
-    const struct
-    {
-        int parameter;
-        std::function<int()> marked;
-    } cases[] = {
-        { G::durationIndex, [&]
-          { return colourOf (*c.regionLabels[3]); } },
-        { G::freezeIndex, [&]
-          { return colourOf (*c.freezeButton); } },
-        { G::agitation3SpeedIndex, [&]
-          { return colourOf (*c.speedLabel); } },
-        { G::agitation4AmplIndex, [&]
-          { return colourOf (*c.depthLabel); } },
-        { G::centerAgitIndex, [&]
-          { return colourOf (*c.getSelector (G::centerAgitIndex)); } },
-        { G::presetIndex, [&]
-          { return colourOf (*c.presetGrid); } },
-    };
-
-    for (const auto& cs : cases)
-    {
-        editor->setControlHighlight ({ cs.parameter, true, juce::Colour (0xff0000ff) });
-        EXPECT_EQ (cs.marked(), 1) << cs.parameter;
-        editor->setControlHighlight ({ cs.parameter, false, juce::Colour (0xff0000ff) });
-        EXPECT_EQ (cs.marked(), -1) << cs.parameter;
-    }
-
-    editor->setControlHighlight ({ 40, true, juce::Colour (0xff0000ff) }); // outside the table: nothing
-}
-
-// Pictures of the editor at the design size and larger, recording and holding.
-TEST (GlaskorEditor, WritesSnapshotsHeldAndRecording)
+// The region's texture shows brighter while the sound is held.
+TEST (GlaskorEditor, TheRegionLooksHeldOnlyWhileTheSoundIsHeld)
 {
     QuietGlaskor effect;
-    effect.setPlayConfigDetails (2, 2, 44100.0, 512);
-    effect.prepareToPlay (44100.0, 512);
-    effect.setParameterValue (G::loopsIndex, 0.2f);
     SignalFeed feed;
-    feed.run (effect, 1030);
-
+    recordASound (effect, feed);
     auto editor = openEditor<GlaskorEditor> (effect);
 
     for (const auto held : { false, true })
@@ -218,14 +133,68 @@ TEST (GlaskorEditor, WritesSnapshotsHeldAndRecording)
             const auto [w, h] = size;
             editor->setSize (w, h);
             const auto image = snapshotComponent (*editor, w, h, "glaskor-editor-" + juce::String (w) + "x" + juce::String (h) + (held ? "-held" : "-recording") + ".png");
-
-            EXPECT_EQ (image.getPixelAt (30, h - 51), juce::Colour (0xff8996a0)) << "the stripe above the bottom row";
-            EXPECT_EQ (image.getPixelAt (w - 20, h - 60), juce::Colour (0xff4e4e56)) << "the panel";
-
-            // The region's texture shows brighter while the sound is held.
             auto& view = *editor->getMainComponent().captureView;
             const auto inside = image.getPixelAt (view.getX() + view.getSelectionStart() + view.getSelectionWidth() / 2, view.getY() + 2);
             EXPECT_EQ (inside.getRed() > 60, held) << w << " x " << h;
         }
     }
+}
+
+// On the dark panel the filled part of a slider shows its value: bright up to
+// the value, darker than the panel beyond it; a switch that is on stands
+// out from the panel as one that is off does.
+TEST (GlaskorEditor, SlidersAndSwitchesShowTheirValuesOnTheDarkPanel)
+{
+    QuietGlaskor effect;
+    effect.setParameterValue (G::mixIndex, 1.0f);
+    effect.setParameterValue (G::randomPitchIndex, 0.0f);
+    effect.setParameterValue (G::pitchIndex, 0.5f);
+    effect.setParameterValue (G::superSliderIndex, 0.0f);
+    effect.setParameterValue (G::agitationIndex, 1.0f);
+    auto editor = openEditor<GlaskorEditor> (effect);
+    editor->processorChanged (nullptr);
+    auto& c = editor->getMainComponent();
+
+    const auto image = snapshotComponent (*editor, 570, 383, "glaskor-editor-colours.png");
+    const auto brightness = [&image] (juce::Point<int> p)
+    { return image.getPixelAt (p.x, p.y).getPerceivedBrightness(); };
+
+    const auto panel = brightness ({ 570 - 20, 383 - 60 });
+    const auto start = [] (juce::Component* s)
+    { return juce::Point<int> (s->getX() + 3, s->getY() + s->getHeight() / 2); };
+    const auto end = [] (juce::Component* s)
+    { return juce::Point<int> (s->getRight() - 3, s->getY() + s->getHeight() / 2); };
+
+    const struct
+    {
+        const char* what;
+        juce::Point<int> at;
+        bool filled;
+    } cases[] = {
+        { "Mix at 100 %, its start", start (c.rowSliders[7]), true },
+        { "Mix at 100 %, its end", end (c.rowSliders[7]), true },
+        { "Random Pitch at 0 %, its start", start (c.rowSliders[2]), false },
+        { "Random Pitch at 0 %, its end", end (c.rowSliders[2]), false },
+        { "Pitch half-way, its start", start (c.rowSliders[0]), true },
+        { "Pitch half-way, its end", end (c.rowSliders[0]), false },
+        { "the super-slider at 0, its end", end (c.superSlider), false },
+        { "the glide time, its foot", { c.interSpeedSlider->getX() + c.interSpeedSlider->getWidth() / 2, c.interSpeedSlider->getBottom() - 3 }, true },
+    };
+
+    for (const auto& cs : cases)
+    {
+        if (cs.filled)
+            EXPECT_GT (brightness (cs.at), panel + 0.3f) << cs.what;
+        else
+            EXPECT_LT (brightness (cs.at), panel) << cs.what;
+    }
+
+    // Agitation on, Freeze off: both fills stand out from the panel, and the
+    // white text of the one on reads on its fill.
+    const auto fillOf = [&] (juce::Component* b)
+    { return brightness ({ b->getX() + 3, b->getY() + b->getHeight() / 2 }); };
+
+    EXPECT_GT (std::abs (fillOf (c.agitationButton) - panel), 0.1f) << "on";
+    EXPECT_GT (std::abs (fillOf (c.freezeButton) - panel), 0.1f) << "off";
+    EXPECT_LT (fillOf (c.agitationButton), 0.4f) << "white text on it";
 }

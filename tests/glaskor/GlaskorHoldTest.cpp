@@ -19,7 +19,7 @@ Flags run (GlaskorHold& hold, std::initializer_list<std::pair<bool, int>> blocks
 {
     for (const auto& [freeze, samples] : blocks)
     {
-        hold.beginBlock (freeze);
+        hold.beginBlock (freeze, ! freeze);
 
         for (int i = 0; i < samples; ++i)
         {
@@ -49,13 +49,18 @@ TEST (GlaskorHold, FreezeEventsAndTheirThousandSampleFades)
         { "release: capture fading in", { { true, 2010 }, { false, 1010 } }, { false, false, true } },
         { "recording again", { { true, 2010 }, { false, 2010 } }, { false, false, false } },
 
-        // Freeze off during the capture fade-out is taken when the hold has
-        // faded in: the sound does not stay held.
-        { "off during the fade-out", { { true, 500 }, { false, 1530 } }, { true, false, true } },
-        { "... and recording after it", { { true, 500 }, { false, 3530 } }, { false, false, false } },
+        // Freeze off before the hold has begun is ignored: the sound stays
+        // held until Freeze goes on and off again.
+        { "off during the fade-out", { { true, 500 }, { false, 1530 } }, { true, false, false } },
+        { "... and on and off again", { { true, 500 }, { false, 1530 }, { true, 10 }, { false, 2010 } }, { false, false, false } },
+        { "off during the hold's fade-in", { { true, 1500 }, { false, 490 } }, { true, true, true } },
+        { "... is taken after it", { { true, 1500 }, { false, 1550 } }, { false, false, true } },
 
-        // Freeze on during the release holds again once recording rests.
-        { "on during the release", { { true, 2010 }, { false, 500 }, { true, 1530 } }, { false, true, false } },
+        // Freeze on while the voices fade out is ignored; while the capture
+        // fades in, the capture fades out again from where it is.
+        { "on during the voices' fade-out", { { true, 2010 }, { false, 500 }, { true, 1530 } }, { false, false, false } },
+        { "on during the capture's fade-in", { { true, 2010 }, { false, 1500 }, { true, 450 } }, { false, true, false } },
+        { "... holds after it", { { true, 2010 }, { false, 1500 }, { true, 1000 } }, { true, true, false } },
         { "on and off within a fade", { { true, 300 }, { false, 300 }, { true, 1410 } }, { true, false, false } },
     };
 
@@ -72,7 +77,7 @@ TEST (GlaskorHold, FreezeEventsAndTheirThousandSampleFades)
 TEST (GlaskorHold, TheCaptureFadesOutOverItsLastThousandSamples)
 {
     GlaskorHold hold;
-    hold.beginBlock (true);
+    hold.beginBlock (true, false);
 
     float factor = 0.0f, last = 1.0f;
     int faded = 0;
@@ -99,7 +104,7 @@ TEST (GlaskorHold, ARestoredHoldIsHeardAtOnce)
 {
     GlaskorHold hold;
     hold.restore (true);
-    hold.beginBlock (true);
+    hold.beginBlock (true, false);
 
     float factor = 0.0f;
     EXPECT_EQ (hold.step (factor), GlaskorHold::Sample::play);

@@ -1,7 +1,8 @@
 //==============================================================================
-// State chunks of the sound-holding effect from outside, built to break it.
-// The suite's sanitised twin runs them under AddressSanitizer and UBSan:
-// every chunk lies in a heap block of exactly its size.
+// The sound blocks of state chunks from outside, built to break the
+// sound-holding effect (the state chunk suite mutates the rest). The
+// sanitised twin runs them under AddressSanitizer and UBSan: every chunk
+// lies in a heap block of exactly its size.
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -37,40 +38,9 @@ void checkPositions (QuietGlaskor& effect)
 }
 } // namespace
 
-// Values in the header, the banks and the bindings: repaired or refused.
-TEST (GlaskorHostileState, MutatedBanksAreRefusedOrLeaveAPlayableEffect)
-{
-    const auto chunk = heldState();
-    Random15 random (2024);
-    int taken = 0;
-
-    for (int round = 0; round < 40; ++round)
-    {
-        auto c = chunk;
-        const auto words = 1 + random.next() % 40;
-
-        // Most rounds hit the values of the banks and bindings; some the
-        // header and the block counts.
-        for (int w = 0; w < words; ++w)
-            setWordAt (c, 20 + 4 * (size_t) (random.next() % 21465), (int32_t) hostileWord (random));
-
-        if (random.next() % 8 == 0)
-            setWordAt (c, 4 * (size_t) (random.next() % 5), (int32_t) hostileWord (random));
-
-        QuietGlaskor target;
-
-        if (readState (target, c))
-        {
-            ++taken;
-            expectPlayable<QuietGlaskor> (target, random, "mutated banks", checkPositions);
-        }
-    }
-
-    EXPECT_GT (taken, 25) << "values are repaired rather than refused";
-}
-
-// The sound blocks taken by their sizes: every other size refuses the
-// chunk; values that a voice could never reach are repaired.
+// The sound blocks taken by their sizes: a sound of another length does not
+// come back, every other size refuses the chunk; values that a voice could
+// never reach are repaired.
 TEST (GlaskorHostileState, SoundBlocksAreTakenBySizeAndRepaired)
 {
     const auto chunk = heldState();
@@ -115,14 +85,17 @@ TEST (GlaskorHostileState, SoundBlocksAreTakenBySizeAndRepaired)
         Bytes stored;
         bool read;
         int writeIndex; // expected, -1 for any
+        size_t silencedAt = 0; // a sample that must come back as silence
     } cases[] = {
         { "a negative write index", withWord (leftIndex.dataAt, (uint32_t) -5), true, 0 },
         { "a write index past the end", withWord (leftIndex.dataAt, (uint32_t) length + 3), true, 0 },
-        { "samples that are not numbers", withWord (leftSamples.dataAt + 400, 0x7fc00000u), true, -1 },
+        { "a sample that is not a number", withWord (leftSamples.dataAt + 400, 0x7fc00000u), true, -1, leftSamples.dataAt + 400 },
+        { "an infinite sample", withWord (leftSamples.dataAt + 400, 0xff800000u), true, -1, leftSamples.dataAt + 400 },
+        { "a sample of 1e30", withWord (leftSamples.dataAt + 400, 0x7149f2cau), true, -1, leftSamples.dataAt + 400 },
         { "a huge position", withDouble (positions.dataAt + 8, 1.0e300), true, -1 },
         { "a position that is not a number", withDouble (positions.dataAt + 16, std::numeric_limits<double>::quiet_NaN()), true, -1 },
         { "a negative position", withDouble (positions.dataAt, -3.0), true, -1 },
-        { "a sample block of another length", withoutBytes (leftSamples.dataAt, 4, leftSamples.countAt, 4 * (length - 1)), false, -1 },
+        { "a sample block of another length: the sound does not come back", withoutBytes (leftSamples.dataAt, 4, leftSamples.countAt, 4 * (length - 1)), true, -1 },
         { "a write index of two bytes", withoutBytes (leftIndex.dataAt, 2, leftIndex.countAt, 2), false, -1 },
         { "a sample block running past the end", withWord (blocks[8].countAt, 0x7fffffffu), false, -1 },
         { "a huge count on the positions", withWord (positions.countAt, 0x80000000u), false, -1 },
@@ -142,6 +115,12 @@ TEST (GlaskorHostileState, SoundBlocksAreTakenBySizeAndRepaired)
         {
             EXPECT_TRUE (stateOf (target) == before) << c.what << ": a refused chunk changes nothing";
             continue;
+        }
+
+        if (c.silencedAt > 0)
+        {
+            // Held sounds follow the input's rule: beyond it is silence.
+            EXPECT_EQ (wordAt (stateOf (target), c.silencedAt), 0) << c.what;
         }
 
         expectPlayable<QuietGlaskor> (target, random, c.what, checkPositions);

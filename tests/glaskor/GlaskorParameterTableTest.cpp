@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GlaskorTestSupport.h"
+#include "HostRows.h"
 
 namespace
 {
@@ -13,85 +14,53 @@ protected:
 
 TEST_F (GlaskorParameterTableTest, RowsAsTheHostSeesThem)
 {
-    struct Row
-    {
-        const char* name;
-        int steps;
-        bool discrete, meta, statistics;
-        float defaultValue;
-        const char* text; // the text of the default, nullptr where the framework writes it
-    };
-
-    const Row rows[] = {
-        { "Preset", 16, true, true, false, 0.0f, " 1" },
-        { "SuperSlider", 1024, false, true, false, 0.0f, nullptr },
-        { "InterSpeed", 1024, false, false, false, 0.06666667f, "1.3 s" },
-        { "Mix", 1024, false, false, false, 1.0f, "100 %" },
-        { "Gain", 1024, false, false, false, 0.94117647f, "   0 dB" },
-        { "Begin", 1024, false, true, true, 0.42057037f, " 5.00 s" },
-        { "End", 1024, false, true, true, 0.58879852f, " 7.00 s" },
-        { "Center", 1024, false, false, true, 0.50468445f, " 6.00 s" },
-        { "Duration", 1024, false, false, true, 0.16822815f, " 2.00 s" },
-        { "Pitch", 1024, false, false, true, 0.6666667f, " 0.00" },
-        { "Pitch Offset", 1024, false, false, true, 0.0f, "  0 %" },
-        { "Random Pitch", 1024, false, false, true, 0.0f, "  0 %" },
-        { "Random Dur", 1024, false, false, true, 0.27465516f, "  8.0 ms" },
-        { "Nr of loops", 1024, false, false, true, 0.031746f, "  6" },
-        { "Stereo", 1024, false, false, true, 1.0f, "100 %" },
-        { "Freeze", 2, true, false, false, 0.0f, "off" },
-        { "Reset phases", 2, true, false, false, 0.0f, "off" },
-        { "Random phases", 2, true, false, false, 0.0f, "off" },
-        { "Loadspeed", 2, true, false, false, 0.0f, "off" },
-        { "Agitation 1 Ampl", 1024, false, false, false, 0.0f, "0.0 %" },
-        { "Agitation 1 Speed", 1024, false, false, false, 0.0f, "0.00 s" },
-        { "Agitation", 2, true, false, false, 0.0f, "off" },
-        { "Begin Agit", 8, true, false, false, 0.0f, "off" },
-        { "End Agit", 8, true, false, false, 0.0f, "off" },
-        { "Gain Agit", 8, true, false, false, 0.0f, "off" },
-        { "Mix Agit", 8, true, false, false, 0.0f, "off" },
-        { "Pitch Agit", 8, true, false, false, 0.0f, "off" },
-        { "Offset Agit", 8, true, false, false, 0.0f, "off" },
-        { "Random P Agit", 8, true, false, false, 0.0f, "off" },
-        { "Random D Agit", 8, true, false, false, 0.0f, "off" },
-        { "Loops Agit", 8, true, false, false, 0.0f, "off" },
-        { "Stereo Agit", 8, true, false, false, 0.0f, "off" },
-        { "Agitation 2 Ampl", 1024, false, false, false, 0.0f, "0.0 %" },
-        { "Agitation 3 Ampl", 1024, false, false, false, 0.0f, "0.0 %" },
-        { "Agitation 4 Ampl", 1024, false, false, false, 0.0f, "0.0 %" },
-        { "Agitation 2 Speed", 1024, false, false, false, 0.0f, "0.00 s" },
-        { "Agitation 3 Speed", 1024, false, false, false, 0.0f, "0.00 s" },
-        { "Agitation 4 Speed", 1024, false, false, false, 0.0f, "0.00 s" },
-        { "Center Agit", 8, true, false, false, 0.0f, "off" },
-        { "Width Agit", 8, true, false, false, 0.0f, "off" },
-    };
-
-    const auto& parameters = effect.getParameters();
-    ASSERT_EQ (parameters.size(), (int) std::size (rows));
-
-    for (int i = 0; i < parameters.size(); ++i)
-    {
-        const auto& row = rows[i];
-        const auto* p = parameters[i];
-        SCOPED_TRACE (testing::Message() << "row " << i << " \"" << row.name << "\"");
-
-        EXPECT_EQ (p->getName (32), row.name);
-        EXPECT_EQ (p->getNumSteps(), row.steps);
-        EXPECT_EQ (p->isDiscrete(), row.discrete);
-        EXPECT_EQ (p->isMetaParameter(), row.meta);
-        EXPECT_EQ (effect.isStatisticsParameter (i), row.statistics);
-        EXPECT_NEAR (p->getDefaultValue(), row.defaultValue, 1.0e-6f);
-
-        // A new instance holds the defaults.
-        EXPECT_NEAR (p->getValue(), row.defaultValue, 1.0e-6f);
-
-        if (row.text != nullptr)
+    // The texts of the defaults; none where the framework writes them.
+    const auto rows = hostRowsOf ({
+        firstFrameworkHostRows (0.06666667f),
         {
-            EXPECT_EQ (p->getCurrentValueAsText(), row.text);
-        }
-    }
+            { "Mix", 1024, false, false, 1.0f, "100 %" },
+            { "Gain", 1024, false, false, 0.94117647f, "   0 dB" },
+            { "Begin", 1024, false, true, 0.42057037f, " 5.00 s" },
+            { "End", 1024, false, true, 0.58879852f, " 7.00 s" },
+            { "Center", 1024, false, false, 0.50468445f, " 6.00 s" },
+            { "Duration", 1024, false, false, 0.16822815f, " 2.00 s" },
+            { "Pitch", 1024, false, false, 0.6666667f, " 0.00" },
+            { "Pitch Offset", 1024, false, false, 0.0f, "  0 %" },
+            { "Random Pitch", 1024, false, false, 0.0f, "  0 %" },
+            { "Random Dur", 1024, false, false, 0.27465516f, "  8.0 ms" },
+            { "Nr of loops", 1024, false, false, 0.031746f, "  6" },
+            { "Stereo", 1024, false, false, 1.0f, "100 %" },
+            { "Freeze", 2, true, false, 0.0f, "off" },
+            { "Reset phases", 2, true, false, 0.0f, "off" },
+            { "Random phases", 2, true, false, 0.0f, "off" },
+            { "Loadspeed", 2, true, false, 0.0f, "off" },
+            { "Agitation 1 Ampl", 1024, false, false, 0.0f, "0.0 %" },
+            { "Agitation 1 Speed", 1024, false, false, 0.0f, "0.00 s" },
+            { "Agitation", 2, true, false, 0.0f, "off" },
+            { "Begin Agit", 8, true, false, 0.0f, "off" },
+            { "End Agit", 8, true, false, 0.0f, "off" },
+            { "Gain Agit", 8, true, false, 0.0f, "off" },
+            { "Mix Agit", 8, true, false, 0.0f, "off" },
+            { "Pitch Agit", 8, true, false, 0.0f, "off" },
+            { "Offset Agit", 8, true, false, 0.0f, "off" },
+            { "Random P Agit", 8, true, false, 0.0f, "off" },
+            { "Random D Agit", 8, true, false, 0.0f, "off" },
+            { "Loops Agit", 8, true, false, 0.0f, "off" },
+            { "Stereo Agit", 8, true, false, 0.0f, "off" },
+        },
+        laterGeneratorHostRows(),
+        {
+            { "Center Agit", 8, true, false, 0.0f, "off" },
+            { "Width Agit", 8, true, false, 0.0f, "off" },
+        },
+    });
 
-    EXPECT_EQ (effect.getParameterDisplayName (40), "");
-    EXPECT_EQ (effect.getParameterValueText (40), " ");
+    expectRowsAsTheHostSeesThem (effect, rows);
+
+    for (int i = 0; i < Glaskor::numParameters; ++i)
+        EXPECT_EQ (effect.isStatisticsParameter (i), i >= Glaskor::beginIndex && i <= Glaskor::stereoIndex) << "row " << i;
+
+    EXPECT_TRUE (effect.isPresetParameter (0) && effect.isSuperSliderParameter (1));
     EXPECT_TRUE (effect.isFirstAgitationControl (19) && effect.isFirstAgitationControl (20));
     EXPECT_FALSE (effect.isFirstAgitationControl (32));
 }
@@ -116,6 +85,7 @@ TEST_F (GlaskorParameterTableTest, TextsForValuesAndBack)
         { Glaskor::freezeIndex, 0.5f, "on" },
         { Glaskor::agitationIndex, 0.0f, "off" },
         { Glaskor::agitationIndex, 0.01f, "on" },
+        { Glaskor::gainAgitIndex, 0.5f, "off" },
         { Glaskor::widthAgitIndex, 0.6f, "on" },
     };
 
@@ -135,8 +105,13 @@ TEST_F (GlaskorParameterTableTest, TextsForValuesAndBack)
         { Glaskor::pitchIndex, "-48", 0.0f },
         { Glaskor::loopsIndex, "  6", 0.031746034f },
         { Glaskor::stereoIndex, " 50 %", 0.5f },
-        { Glaskor::freezeIndex, "on", 0.0f }, // the switches have no text to read
-        { Glaskor::beginAgitIndex, "on", 0.0f },
+        { Glaskor::freezeIndex, "on", 1.0f },
+        { Glaskor::freezeIndex, "Off", 0.0f },
+        { Glaskor::agitationIndex, "on", 1.0f },
+        { Glaskor::beginAgitIndex, "on", 1.0f }, // the selectors read their two words as the switches do
+        { Glaskor::widthAgitIndex, " OFF", 0.0f },
+        { Glaskor::widthAgitIndex, "3 on", 0.0f }, // and no generator
+
     };
 
     for (const auto& c : fromText)
@@ -145,6 +120,12 @@ TEST_F (GlaskorParameterTableTest, TextsForValuesAndBack)
     // The host's round trip of Gain's floor.
     auto* gain = effect.getParameters()[Glaskor::gainIndex];
     EXPECT_EQ (gain->getValueForText (gain->getText (0.0f, 16)), 0.0f);
+
+    // A Freeze of exactly 0.5 releases the sound, and reads so.
+    effect.setParameterValue (Glaskor::freezeIndex, 0.5f);
+    EXPECT_EQ (effect.getParameterValueText (Glaskor::freezeIndex), "off");
+    effect.setParameterValue (Glaskor::stereoAgitIndex, 6.0f / 7.0f);
+    EXPECT_EQ (effect.getParameterValueText (Glaskor::stereoAgitIndex), "on");
 
     // Center and Duration show what Begin and End span.
     effect.setParameterValue (Glaskor::beginIndex, 0.25f);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 #include "GlaskorTestSupport.h"
@@ -123,6 +124,54 @@ TEST (GlaskorSetter, FreezeHoldsTheSoundAndReleasesIt)
     EXPECT_FALSE (effect.isFrozen());
     feed.run (effect, 10);
     EXPECT_FALSE (effect.getEngine().isHolding());
+}
+
+// A Freeze on and off that arrive before one block (MIDI or OSC within a
+// block) hold the sound: the request is latched, and a release asked for
+// before the hold has begun is ignored. The next on and off release it.
+TEST (GlaskorSetter, FreezeOnAndOffBeforeOneBlockHoldTheSound)
+{
+    using Toggle = std::function<void (Glaskor&, juce::MidiBuffer&)>;
+
+    const std::pair<const char*, Toggle> cases[] = {
+        { "setter", [] (Glaskor& e, juce::MidiBuffer&)
+          {
+              e.setParameterValue (Glaskor::freezeIndex, 1.0f);
+              e.setParameterValue (Glaskor::freezeIndex, 0.0f);
+          } },
+        { "editor or OSC", [] (Glaskor& e, juce::MidiBuffer&)
+          {
+              e.setParameterFromEditor (Glaskor::freezeIndex, 1.0f);
+              e.setParameterFromEditor (Glaskor::freezeIndex, 0.0f);
+          } },
+        { "MIDI", [] (Glaskor&, juce::MidiBuffer& midi)
+          {
+              midi.addEvent (juce::MidiMessage::controllerEvent (1, 20, 127), 0);
+              midi.addEvent (juce::MidiMessage::controllerEvent (1, 20, 0), 10);
+          } },
+    };
+
+    for (const auto& [what, toggle] : cases)
+    {
+        QuietGlaskor effect;
+        effect.setPlayConfigDetails (2, 2, 44100.0, 512);
+        effect.prepareToPlay (44100.0, 512);
+        *effect.getMidiBinding (Glaskor::freezeIndex) = { MidiBinding::controlChange, 1, 20, 60, 0 };
+        SignalFeed feed;
+        feed.run (effect, 1100);
+
+        juce::MidiBuffer midi;
+        toggle (effect, midi);
+        effect.processBlock (feed.buffer, midi);
+        feed.run (effect, 10);
+        EXPECT_TRUE (effect.getEngine().isHolding() && ! effect.getEngine().isHoldPending()) << what;
+        EXPECT_EQ (effect.getParameterValue (Glaskor::freezeIndex), 0.0f) << what;
+
+        effect.setParameterValue (Glaskor::freezeIndex, 1.0f);
+        effect.setParameterValue (Glaskor::freezeIndex, 0.0f);
+        feed.run (effect, 10);
+        EXPECT_FALSE (effect.getEngine().isHolding() || effect.getEngine().isReleasePending()) << what << ": released";
+    }
 }
 
 TEST (GlaskorSetter, PhaseRequestsReadAsOnUntilABlockServesThem)

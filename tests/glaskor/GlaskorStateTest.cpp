@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GlaskorChunkSupport.h"
+#include "StateChunkSuite.h"
 #include "state/ChunkHeader.h"
 
 namespace
@@ -14,28 +15,89 @@ constexpr int length = Glaskor::baseCaptureLength;
 // framework's current-bank block.
 const std::vector<size_t> stereoBlockSizes = { 12, 5 * sizeof (GlaskorPresetBank), 40 * 20, 1, 4, 4 * length, 1, 4, 4 * length, 1024, 8 };
 
-/** A prepared effect with a state of its own in every part of the chunk: a
-    held sound with moving voices, bank 2 edited, a binding. */
-void giveDistinctState (QuietGlaskor& effect, int inputs = 2)
+// Per capture channel a hold flag, a write index and the samples, then the
+// voice positions; each block with its count.
+constexpr size_t stereoSoundBytes = 2 * (5 + 8 + 4 + 4 * (size_t) length) + 4 + 1024;
+
+/** A state of its own in every part of the chunk: a held sound with moving
+    voices, values and a synchronised speed on the current bank, a stored
+    preset. */
+void giveDistinctState (MyEffect& effect, int inputs = 2)
 {
     effect.setPlayConfigDetails (inputs, 2, 44100.0, 512);
     effect.prepareToPlay (44100.0, 512);
-    effect.setCurrentProgram (2);
     effect.setParameterValue (G::pitchIndex, 0.5f);
     effect.setParameterValue (G::loopsIndex, 0.2f);
     effect.setParameterValue (G::agitation3SpeedIndex, 0.6f);
+    effect.setParameterSyncOn (G::agitation3SpeedIndex, true);
     effect.setParameterValue (G::centerAgitIndex, 5.0f / 7.0f);
     effect.savePreset (9, 1);
-    effect.setSuperPresetSlot (5, 12);
-    effect.changeProgramName (3, "Third");
-    effect.editorWidth = 640;
-    effect.editorHeight = 480;
     *effect.getMidiBinding (G::gainIndex) = { MidiBinding::controlChange, 3, 74, 60, 0 };
 
     SignalFeed feed;
     feed.run (effect, 1030, inputs);
     effect.setParameterValue (G::freezeIndex, 1.0f);
     feed.run (effect, 30, inputs);
+}
+
+/** What the sound-holding effect checks besides the shared rules: every
+    voice position a voice can reach. */
+void checkPositions (MyEffect& effect)
+{
+    auto& engine = static_cast<Glaskor&> (effect).getEngine();
+
+    for (int v = 0; v < 128; ++v)
+    {
+        const auto p = engine.getVoicePosition (v);
+        ASSERT_TRUE (std::isfinite (p) && p >= 0.0 && p < 3.0 * length) << "voice " << v;
+    }
+}
+
+StateChunkFacts glaskorStateFacts()
+{
+    StateChunkFacts f;
+    f.name = "Glaskor";
+    f.make = []
+    { return std::make_unique<QuietGlaskor>(); };
+    f.bankSize = sizeof (GlaskorPresetBank);
+    f.code = fourCharCode ("TGls");
+    f.extraBytes = stereoSoundBytes;
+    f.stateSize = 20 + 5 * sizeof (GlaskorPresetBank) + 4 + 40 * 20 + stereoSoundBytes + 12;
+    f.programSize = 20 + sizeof (GlaskorPresetBank) + 4 + 40 * 20 + stereoSoundBytes;
+    f.reportedProgramSize = f.programSize;
+    f.reverseBank = reverseBank;
+
+    f.reverseExtraBlocks = reversePositionDoubles;
+    f.giveDistinctState = [] (MyEffect& effect)
+    { giveDistinctState (effect); };
+    f.syncedRow = G::agitation3SpeedIndex;
+
+    // Its older codes are read in either chunk; version 102 is upgraded.
+    f.headers = {
+        { "TGls", 102, true, true, true },
+        { "TrGl", 103, true, true, false },
+        { "Gkor", 103, true, true, false },
+        { "TrTs", 103, false, false, false },
+        { "TGlx", 103, false, false, false },
+        { "TGls", 101, false, false, false },
+    };
+
+    // The first format: its legacy banks, then per capture channel a hold
+    // flag, a write index and the samples, without block counts.
+    f.oldBankSize = sizeof (GlaskorLegacyBank);
+    f.oldFormatRestSize = 2 * (5 + 4 * (size_t) length);
+    f.checkPlayable = checkPositions;
+    f.hostileSource = { { { G::loopsIndex, 0.1f } }, MyEffect::interSpeedParameter, [] (MyEffect& effect)
+                        {
+                            SignalFeed feed;
+                            holdAWholeCapture (effect, feed);
+                        } };
+
+    // Mutations keep to the header, the banks and the bindings: the sound
+    // blocks have tests of their own.
+    f.hostile = { 2024, 40, 25, 77, 4, 20 + 4 * 21465 };
+    f.scenario = { 0xa48b222e9dd82afeull, 0x5f10859ef4463552ull, 0x7ea0563109966dcaull, 0x8b89e5c0e120a1baull };
+    return f;
 }
 
 /** Where two chunks first differ, for the messages. */
@@ -74,13 +136,15 @@ float heardAfterSilence (Glaskor& effect)
 }
 } // namespace
 
-TEST (GlaskorState, TheWholeStateRoundTripsWithItsSoundInEitherByteOrder)
+INSTANTIATE_TEST_SUITE_P (Glaskor, StateChunkSuite, testing::Values (glaskorStateFacts()), StateChunkFacts::nameOf);
+
+// A read state holds its sound at once, in either byte order: no fade-in,
+// the write position as saved.
+TEST (GlaskorState, AReadStateHoldsItsSoundAtOnce)
 {
     QuietGlaskor source;
     giveDistinctState (source);
     const auto chunk = stateOf (source);
-
-    ASSERT_EQ (chunk.size(), 4281250u + 12u);
     EXPECT_EQ (blockSizesOf (chunk), stereoBlockSizes);
 
     const auto blocks = blocksOf (chunk);
@@ -91,15 +155,8 @@ TEST (GlaskorState, TheWholeStateRoundTripsWithItsSoundInEitherByteOrder)
     {
         QuietGlaskor target;
         ASSERT_TRUE (readState (target, stored)) << what;
-        const auto again = stateOf (target);
-        EXPECT_TRUE (again == chunk) << what << ": first difference at " << firstDifference (again, chunk);
-        EXPECT_EQ (target.getCurrentProgram(), 2) << what;
-        EXPECT_EQ (target.getProgramName (3), "Third") << what;
-        EXPECT_EQ (target.getMidiBinding (G::gainIndex)->number, 74) << what;
-        EXPECT_NEAR (target.getParameterValue (G::pitchIndex), 0.5f, 1.0e-6f) << what;
         EXPECT_TRUE (target.isFrozen()) << what;
 
-        // The held sound is heard in the first block.
         target.setPlayConfigDetails (2, 2, 44100.0, 512);
         target.prepareToPlay (44100.0, 512);
         juce::AudioBuffer<float> first (2, 16);
@@ -143,59 +200,6 @@ TEST (GlaskorState, AProgramChunkHoldsOneBankAndTheSound)
     EXPECT_GT (heardAfterSilence (monoTarget), 0.01f);
 }
 
-TEST (GlaskorState, PluginCodesAndVersions)
-{
-    QuietGlaskor source;
-    source.setParameterValue (G::pitchIndex, 0.25f);
-    const auto chunk = stateOf (source);
-
-    const struct
-    {
-        const char code[5];
-        int32_t version;
-        bool read;
-    } cases[] = {
-        { "TGls", 103, true },
-        { "TrGl", 103, true },
-        { "Gkor", 103, true },
-        { "TGls", 102, true },
-        { "TrTs", 103, false },
-        { "TGlx", 103, false },
-        { "TGls", 101, false },
-    };
-
-    for (const auto& c : cases)
-    {
-        auto stored = chunk;
-        setWordAt (stored, 8, fourCharCode (c.code));
-        setWordAt (stored, 12, c.version);
-
-        QuietGlaskor target;
-        EXPECT_EQ (readState (target, stored), c.read) << c.code << " " << c.version;
-        EXPECT_NEAR (target.getParameterValue (G::pitchIndex), c.read ? 0.25f : 0.6666667f, 1.0e-6f) << c.code;
-    }
-}
-
-// Version 102 came before agitation generators 2 to 4.
-TEST (GlaskorState, AVersion102ChunkGetsTheLaterGeneratorsOff)
-{
-    QuietGlaskor source;
-    source.setParameterValue (G::agitation2AmplIndex, 0.5f);
-    source.setParameterValue (G::agitation4SpeedIndex, 0.5f);
-    source.savePreset (3, 1);
-    auto chunk = stateOf (source);
-    setWordAt (chunk, 12, 102);
-
-    QuietGlaskor target;
-    ASSERT_TRUE (readState (target, chunk));
-    EXPECT_EQ (target.getParameterValue (G::agitation2AmplIndex), 0.0f);
-    EXPECT_EQ (target.getParameterValue (G::agitation4SpeedIndex), 0.0f);
-    EXPECT_EQ (target.livePresets[3].agitationAmpl[0], 0.0f);
-    EXPECT_TRUE (target.isSyncable (G::agitation1SpeedIndex));
-    EXPECT_TRUE (target.isSyncable (G::agitation2SpeedIndex));
-    EXPECT_FALSE (target.isSyncable (G::agitation2AmplIndex));
-}
-
 // A sound read before the first preparation survives a preparation at a
 // rate of the same capture length; one of another length waits for its own.
 TEST (GlaskorState, ASoundReadBeforePreparingIsHeldAtItsRate)
@@ -231,6 +235,181 @@ TEST (GlaskorState, ASoundReadBeforePreparingIsHeldAtItsRate)
     EXPECT_EQ (at96.getCaptureLength(), 2 * length);
     EXPECT_GT (heardAfterSilence (at96), 0.01f);
     EXPECT_TRUE (at96.getEngine().isHolding());
+}
+
+namespace
+{
+/** A sound held by an instance prepared at the rate, its voices moving, on
+    the distinct banks. */
+Bytes heldAt (double rate)
+{
+    QuietGlaskor source;
+    source.setCurrentProgram (2);
+    giveDistinctState (source);
+    source.setPlayConfigDetails (2, 2, rate, 512);
+    source.prepareToPlay (rate, 512);
+    SignalFeed feed;
+    feed.run (source, source.getCaptureLength() / 512 + 10);
+    source.setParameterValue (G::freezeIndex, 1.0f);
+    feed.run (source, 10);
+    return stateOf (source);
+}
+
+/** The chunk with every capture channel's samples cut or repeated to
+    another length, as another machine or rate would have written it. */
+Bytes withSoundOfLength (const Bytes& chunk, int newLength)
+{
+    const auto blocks = blocksOf (chunk);
+    Bytes out (chunk.begin(), chunk.begin() + (std::ptrdiff_t) blocks[3].countAt);
+
+    for (size_t b = 3; b < blocks.size(); ++b)
+    {
+        const auto& block = blocks[b];
+        const auto isSamples = block.size > 1024 && blocks[b - 1].size == 4 && blocks[b - 2].size == 1;
+        Bytes data (chunk.begin() + (std::ptrdiff_t) block.dataAt, chunk.begin() + (std::ptrdiff_t) (block.dataAt + block.size));
+
+        if (isSamples)
+        {
+            Bytes samples (4 * (size_t) newLength);
+
+            for (size_t i = 0; i < samples.size(); ++i)
+                samples[i] = data[i % data.size()];
+
+            data = samples;
+        }
+
+        Bytes count (4);
+        const auto size = (int32_t) data.size();
+        std::memcpy (count.data(), &size, 4);
+        out.insert (out.end(), count.begin(), count.end());
+        out.insert (out.end(), data.begin(), data.end());
+    }
+
+    return out;
+}
+
+/** The loudest output of blocks of silence, then of a sine, on a prepared effect. */
+std::pair<float, float> outputOfSilenceThenSine (Glaskor& effect)
+{
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    std::pair<float, float> levels { 0.0f, 0.0f };
+    long t = 0;
+
+    for (int b = 0; b < 40; ++b)
+    {
+        const auto sine = b >= 8;
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 512; ++i)
+                buffer.setSample (c, i, sine ? 0.4f * (float) std::sin (0.05 * (double) (t + i)) : 0.0f);
+
+        t += 512;
+        effect.processBlock (buffer, midi);
+        auto& level = sine ? levels.second : levels.first;
+        level = std::max (level, peakOf (buffer, 0));
+    }
+
+    return levels;
+}
+} // namespace
+
+// A state whose sound does not fit this instance's capture (written with
+// the marker file where it is absent, or held at a rate of another capture
+// length) keeps its banks, its bindings and its program; the sound does
+// not come back: Freeze is off, nothing held is shown or heard, and the
+// input is.
+TEST (GlaskorState, ASoundThatDoesNotFitLeavesTheBanksAndAnEmptyCapture)
+{
+    const auto held44 = heldAt (44100.0);
+    const auto held96 = heldAt (96000.0);
+
+    const struct
+    {
+        const char* what;
+        Bytes chunk;
+        double rate;
+        bool preparedBeforeReading;
+    } cases[] = {
+        { "with the marker file, read without", withSoundOfLength (held44, 16 * length), 44100.0, true },
+        { "held at 96 kHz, read at 44.1 kHz", held96, 44100.0, true },
+        { "held at 44.1 kHz, read at 96 kHz", held44, 96000.0, true },
+        { "held at 96 kHz, read before preparing at 44.1 kHz", held96, 44100.0, false },
+        { "of a length no rate captures", withSoundOfLength (held44, length + 1), 44100.0, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        QuietGlaskor target;
+        const auto prepare = [&]
+        {
+            target.setPlayConfigDetails (2, 2, c.rate, 512);
+            target.prepareToPlay (c.rate, 512);
+        };
+
+        if (c.preparedBeforeReading)
+            prepare();
+
+        if (! readState (target, c.chunk))
+        {
+            ADD_FAILURE() << "refused";
+            continue;
+        }
+
+        if (! c.preparedBeforeReading)
+            prepare();
+
+        for (int b = 0; b < 5; ++b)
+        {
+            const auto* bank = target.getPresetBankData (b);
+            const auto* stored = c.chunk.data() + 20 + (size_t) b * sizeof (GlaskorPresetBank);
+            EXPECT_TRUE (std::equal (bank, bank + sizeof (GlaskorPresetBank), stored)) << "bank " << b;
+        }
+
+        EXPECT_EQ (target.getCurrentProgram(), 2);
+        EXPECT_EQ (target.getMidiBinding (G::gainIndex)->number, 74);
+        EXPECT_NEAR (target.getParameterValue (G::pitchIndex), 0.5f, 1.0e-6f);
+        EXPECT_EQ (target.getParameterValue (G::freezeIndex), 0.0f);
+        EXPECT_FALSE (target.isFrozen());
+
+        const auto [silence, sine] = outputOfSilenceThenSine (target);
+        EXPECT_EQ (silence, 0.0f) << "no held sound";
+        EXPECT_GT (sine, 0.3f) << "the input is heard";
+        EXPECT_FALSE (target.getEngine().isHolding());
+
+        const auto written = stateOf (target);
+        const auto again = blocksOf (written);
+        ASSERT_EQ (again.size(), 11u);
+        EXPECT_EQ (written[again[3].dataAt], 0) << "written as not held";
+        EXPECT_EQ (again[5].size, 4u * (size_t) target.getCaptureLength());
+    }
+}
+
+// A held sound does not outlive a change of the capture length: Freeze goes
+// off and the input is heard at the new rate.
+TEST (GlaskorState, ARateOfAnotherCaptureLengthReleasesTheHeldSound)
+{
+    for (const auto& [from, to] : { std::pair { 44100.0, 96000.0 }, std::pair { 96000.0, 44100.0 } })
+    {
+        SCOPED_TRACE (testing::Message() << from << " to " << to);
+        QuietGlaskor effect;
+        effect.setPlayConfigDetails (2, 2, from, 512);
+        effect.prepareToPlay (from, 512);
+        SignalFeed feed;
+        feed.run (effect, 400);
+        effect.setParameterValue (G::freezeIndex, 1.0f);
+        feed.run (effect, 10);
+        ASSERT_TRUE (effect.getEngine().isHolding());
+
+        effect.prepareToPlay (to, 512);
+        EXPECT_EQ (effect.getParameterValue (G::freezeIndex), 0.0f);
+        EXPECT_FALSE (effect.isFrozen());
+
+        const auto [silence, sine] = outputOfSilenceThenSine (effect);
+        EXPECT_EQ (silence, 0.0f);
+        EXPECT_GT (sine, 0.3f);
+    }
 }
 
 // A program chunk or an old bank compares its sound words with the current bank's.
@@ -341,7 +520,30 @@ TEST (GlaskorState, AProgramFileTakesTheLongestSoundInStereo)
 
     const auto file = programFileOf (source);
     EXPECT_EQ (file.size(), 8u + 18898u + 8u * 4u * length);
-    EXPECT_EQ (source.getMaxProgramChunkSize(), (int64_t) file.size() - 8);
+
+    // The longest is the marker file's, sixteen times as long. A file from
+    // a machine with it (here one channel at 44.1 kHz, longer than any
+    // without it) is read: its banks are kept, its sound is not.
+    EXPECT_EQ (source.getMaxProgramChunkSize(), (int64_t) 18898 + 8 * 4 * (int64_t) Glaskor::bigCaptureLength);
+
+    {
+        QuietGlaskor monoSource;
+        giveDistinctState (monoSource, 1);
+        const auto monoFile = programFileOf (monoSource);
+        const auto chunk = withSoundOfLength (Bytes (monoFile.begin() + 8, monoFile.end()), Glaskor::bigCaptureLength);
+        EXPECT_GT ((int64_t) chunk.size(), programOf (source).size());
+        auto bigFile = Bytes (monoFile.begin(), monoFile.begin() + 8);
+        setWordAt (bigFile, 4, (int32_t) chunk.size());
+        bigFile.insert (bigFile.end(), chunk.begin(), chunk.end());
+
+        QuietGlaskor target;
+        target.setPlayConfigDetails (2, 2, 44100.0, 512);
+        target.prepareToPlay (44100.0, 512);
+        juce::MemoryInputStream big (bigFile.data(), bigFile.size(), false);
+        ASSERT_TRUE (target.readProgramFromStream (big));
+        EXPECT_NEAR (target.getParameterValue (G::pitchIndex), 0.5f, 1.0e-6f);
+        EXPECT_FALSE (target.isFrozen());
+    }
 
     QuietGlaskor mono;
     mono.setPlayConfigDetails (1, 2, 192000.0, 512);

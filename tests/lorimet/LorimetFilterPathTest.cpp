@@ -10,6 +10,7 @@
 #include "ReferenceLorimet.h"
 #include "dsp/SignalHelpers.h"
 #include "platform/Random15.h"
+#include "values/ValueHelpers.h"
 
 namespace
 {
@@ -227,7 +228,7 @@ TEST (LorimetFilterPath, SinesBeyondTheStopbandEdgesAreAtLeast87DecibelsDown)
 
 TEST (LorimetFilterPath, GainAtItsFloorScalesTheFilterInputByTenToTheMinus4Point8)
 {
-    SettledPath unity (511.0f, 3.0f, false, 1.0f), floor (511.0f, 3.0f, false, LorimetParams::gainToFactor (0.0f));
+    SettledPath unity (511.0f, 3.0f, false, 1.0f), floor (511.0f, 3.0f, false, unitToStraightGain (0.0f));
     EXPECT_NEAR (floor.sineLevel (1000.0) - unity.sineLevel (1000.0), -96.0, 0.01);
 }
 

@@ -56,11 +56,11 @@ TEST_F (LorimetParamsTest, TextsOfTheScalesAt44100)
         { LorimetParams::bandwidthToText, 0.0f, "1.00" },
         { LorimetParams::bandwidthToText, 1.0f, "31.00" },
         { LorimetParams::bandwidthToText, 0.377194f, "3.56" },
-        { LorimetParams::gainToText, 0.0f, "-96 dB" },
-        { LorimetParams::gainToText, 1.0f, "  12 dB" },
-        { LorimetParams::gainToText, 96.0f / 108.0f, "   0 dB" },
-        { LorimetParams::gainToText, 95.9f / 108.0f, "   0 dB" }, // never "-0"
-        { LorimetParams::gainToText, 1e-7f, " -96 dB" },
+        { straightGainToText, 0.0f, "-96 dB" },
+        { straightGainToText, 1.0f, "  12 dB" },
+        { straightGainToText, 96.0f / 108.0f, "   0 dB" },
+        { straightGainToText, 95.9f / 108.0f, "   0 dB" }, // never "-0"
+        { straightGainToText, 1e-7f, " -96 dB" },
     };
 
     for (const auto& c : cases)
@@ -90,11 +90,11 @@ TEST_F (LorimetParamsTest, ReadersGiveTheNormalisedValuesAndStayInRange)
         { LorimetParams::bandwidthFromText, "2.50", 0.273637f },
         { LorimetParams::bandwidthFromText, "0.05", 0.0f }, // at or below 1 - a
         { LorimetParams::bandwidthFromText, "40", 1.0f },
-        { LorimetParams::gainFromText, "-96 dB", 0.0f },
-        { LorimetParams::gainFromText, "-96.5", 0.0f },
-        { LorimetParams::gainFromText, "   0", 96.0f / 108.0f },
-        { LorimetParams::gainFromText, "20", 1.0f },
-        { LorimetParams::gainFromText, "-200", 0.0f },
+        { textToStraightGain, "-96 dB", 0.0f },
+        { textToStraightGain, "-96.5", 0.0f },
+        { textToStraightGain, "   0", 96.0f / 108.0f },
+        { textToStraightGain, "20", 1.0f },
+        { textToStraightGain, "-200", 0.0f },
     };
 
     for (const auto& c : cases)
@@ -102,7 +102,7 @@ TEST_F (LorimetParamsTest, ReadersGiveTheNormalisedValuesAndStayInRange)
 
     // No text gives a non-number or leaves [0, 1].
     for (const auto* text : { "nan", "inf", "-inf", "1e39", "-1e39", "", "   ", "0.0000001", "1e-40" })
-        for (auto reader : { LorimetParams::frequencyFromText, LorimetParams::bandwidthFromText, LorimetParams::gainFromText })
+        for (auto reader : { LorimetParams::frequencyFromText, LorimetParams::bandwidthFromText, textToStraightGain })
         {
             const auto v = reader (text);
             EXPECT_TRUE (v >= 0.0f && v <= 1.0f) << text << " gives " << v;
@@ -124,13 +124,13 @@ TEST_F (LorimetParamsTest, SteppersMoveByTheirStepsWithinTheirBounds)
         { LorimetParams::stepBandwidthUp, "30.95", false, "30.97" },
         { LorimetParams::stepBandwidthUp, "30.95", true, "31.00" },
         { LorimetParams::stepBandwidthDown, "3.56", true, "3.46" },
-        { LorimetParams::stepGainDown, " -90 dB", true, "-96 dB" },
-        { LorimetParams::stepGainDown, " -95 dB", false, "-96 dB" },
-        { LorimetParams::stepGainDown, "-96 dB", false, "-96 dB" },
-        { LorimetParams::stepGainUp, "-96 dB", false, " -95 dB" },
-        { LorimetParams::stepGainUp, "-96.7 dB", false, " -95 dB" }, // read as -96 dB
-        { LorimetParams::stepGainUp, "  10 dB", true, "  12 dB" },
-        { LorimetParams::stepGainUp, "   0 dB", false, "   1 dB" },
+        { stepStraightGainDown, " -90 dB", true, "-96 dB" },
+        { stepStraightGainDown, " -95 dB", false, "-96 dB" },
+        { stepStraightGainDown, "-96 dB", false, "-96 dB" },
+        { stepStraightGainUp, "-96 dB", false, " -95 dB" },
+        { stepStraightGainUp, "-96.7 dB", false, " -95 dB" }, // read as -96 dB
+        { stepStraightGainUp, "  10 dB", true, "  12 dB" },
+        { stepStraightGainUp, "   0 dB", false, "   1 dB" },
         { LorimetParams::stepFrequencyUp, "22050 Hz", true, "22050 Hz " },
         { LorimetParams::stepFrequencyDown, "  23 Hz", true, "  23 Hz" },
         { LorimetParams::stepFrequencyUp, " 300 Hz", false, " 308 Hz " }, // two index steps
@@ -168,9 +168,9 @@ TEST_F (LorimetParamsTest, TheFrequencyScaleFollowsTheProcessRateAbove44100Only)
 
 TEST_F (LorimetParamsTest, GainFactorsAndTheMidiNoteScale)
 {
-    EXPECT_FLOAT_EQ (LorimetParams::gainToFactor (0.0f), (float) std::pow (10.0, -4.8));
-    EXPECT_FLOAT_EQ (LorimetParams::gainToFactor (1.0f), (float) std::pow (10.0, 0.6));
-    EXPECT_NEAR (LorimetParams::gainToFactor (96.0f / 108.0f), 1.0f, 1e-6f);
+    EXPECT_FLOAT_EQ (unitToStraightGain (0.0f), (float) std::pow (10.0, -4.8));
+    EXPECT_FLOAT_EQ (unitToStraightGain (1.0f), (float) std::pow (10.0, 0.6));
+    EXPECT_NEAR (unitToStraightGain (96.0f / 108.0f), 1.0f, 1e-6f);
 
     EXPECT_EQ (LorimetParams::liftZero (0.0f), 1e-15f);
     EXPECT_EQ (LorimetParams::liftZero (0.25f), 0.25f);

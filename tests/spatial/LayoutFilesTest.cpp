@@ -7,6 +7,7 @@
 
 #include "HostileXml.h"
 #include "SpatialTestSupport.h"
+#include "xml/SpatialXml.h"
 
 namespace
 {
@@ -141,6 +142,9 @@ TEST (LayoutFiles, ValuesReadAsTheirFileFormsSay)
         { "x=\"1e999\"", &Speaker::x, 0.5f },
         { "x=\"1e300\"", &Speaker::x, 0.5f },
         { "x=\"-1e300\"", &Speaker::x, 0.5f },
+        { "x=\"1e4294967297\"", &Speaker::x, 0.5f }, // its exponent's count overflows to 1
+        { "x=\"1e-4294967297\"", &Speaker::x, 0.5f },
+        { "x=\"-5e-00000000001\"", &Speaker::x, 0.25f },
         { "weight=\"0\"", &Speaker::weight, 1.0f },
         { "weight=\"-120\"", &Speaker::weight, 1.0e-6f },
         { "weight=\"-121\"", &Speaker::weight, 0.0f },
@@ -229,6 +233,19 @@ TEST (LayoutFiles, ABankThatIsNotExactly32LayoutsChangesNothing)
     EXPECT_FALSE (fixture.store.loadBank (fixture.scratch.file ("missing.ala"), -1));
 }
 
+TEST (LayoutFiles, DocumentsNestAsDeepAsTheLimitAndNoDeeper)
+{
+    // Levels of "e", the last one empty when asked: the parser recurses
+    // once per level, an empty element included.
+    auto nested = [] (int levels, bool emptyLast)
+    { return repeated ("<e>", levels) + (emptyLast ? "<f/>" : "") + repeated ("</e>", levels); };
+
+    EXPECT_NE (SpatialXml::parse (nested (SpatialXml::maxDepth, false)), nullptr);
+    EXPECT_NE (SpatialXml::parse (nested (SpatialXml::maxDepth - 1, true)), nullptr);
+    EXPECT_EQ (SpatialXml::parse (nested (SpatialXml::maxDepth, true)), nullptr);
+    EXPECT_EQ (SpatialXml::parse (nested (SpatialXml::maxDepth + 1, false)), nullptr);
+}
+
 TEST (LayoutFiles, ALayoutDocumentThatIsNotOneChangesNothing)
 {
     auto bad = hostileDocuments (layoutText ("<S x=\"0.5\"/>"), "Speakers", "S");
@@ -249,6 +266,15 @@ TEST (LayoutFiles, ALayoutDocumentThatIsNotOneChangesNothing)
         EXPECT_FALSE (LayoutStore::isLayoutXml (doc.text)) << doc.name;
         EXPECT_TRUE (Slots (store) == before) << doc.name;
     }
+
+    // Text that holds bytes of no UTF-8 (a file's text is read as Windows-1252
+    // instead): its names would write as other text.
+    auto bytes = layoutText ("<S x=\"0.5\"/>").toStdString();
+    bytes.insert (bytes.find ("name=\"") + 6, "\xff\xfe");
+    BuiltInStore fixture;
+    const Slots before (fixture.store);
+    EXPECT_FALSE (fixture.store.loadLayoutFromText (juce::String::fromUTF8 (bytes.data(), (int) bytes.size()), 9));
+    EXPECT_TRUE (Slots (fixture.store) == before);
 }
 
 TEST (LayoutFiles, TheActiveSlotIsLoadedOnlyWhenTheUserSaysSo)

@@ -10,6 +10,7 @@
 #include "Snapshots.h"
 #include "gui/MyJuceSlider2D.h"
 #include "gui/MyJuceSuperPreset.h"
+#include "parameters/ParameterRows.h"
 
 namespace
 {
@@ -174,12 +175,21 @@ TEST_P (EditorSuite, EachWidgetIsReportedAsItsParameterAndMarkedWithIt)
             EXPECT_EQ (editor->getControlParameterIndex (*widget), index) << widget->getName();
     }
 
+    // Every selector row has its widget; rows between them that are none have none.
+    for (int index = 0; index < count; ++index)
+        EXPECT_EQ (c.getSelector (index) != nullptr, effect->getParameterRows()->roleOf (index) == RowRole::agitationSelector) << "parameter " << index;
+
     const auto unreported = facts().unreportedWidgets ? facts().unreportedWidgets (c) : std::vector<const juce::Component*> {};
     const auto reportedAs = [&unreported] (const juce::Component* widget, int index)
     { return std::find (unreported.begin(), unreported.end(), widget) != unreported.end() ? -1 : index; };
 
     for (int k = 0; k < shared.numSelectors; ++k)
-        EXPECT_EQ (editor->getControlParameterIndex (*c.selectors[(size_t) k]), reportedAs (c.selectors[(size_t) k], shared.firstSelector + k)) << "selector " << k;
+    {
+        if (auto* selector = c.selectors[(size_t) k])
+        {
+            EXPECT_EQ (editor->getControlParameterIndex (*selector), reportedAs (selector, shared.firstSelector + k)) << "selector " << k;
+        }
+    }
 
     for (const auto& [widget, index] : bound)
         EXPECT_EQ (editor->getControlParameterIndex (*widget), reportedAs (widget, index)) << "a bound widget, " << effect->getParameterDisplayName (index);
@@ -207,7 +217,7 @@ TEST_P (EditorSuite, EachWidgetIsReportedAsItsParameterAndMarkedWithIt)
             expected = { "speed label" };
         else if (index == shared.agitation)
             expected = { "Agitation button" };
-        else if (index >= shared.firstSelector && index < shared.firstSelector + shared.numSelectors)
+        else if (c.getSelector (index) != nullptr)
             expected = { "selector " + std::to_string (index) };
 
         for (size_t k = 0; k < bound.size(); ++k)
@@ -231,6 +241,32 @@ TEST_P (EditorSuite, EachWidgetIsReportedAsItsParameterAndMarkedWithIt)
     {
         editor->setControlHighlight ({ MyEffect::interSpeedParameter, true, juce::Colour (colour.host) });
         EXPECT_EQ (HighlightProbe::colourOf (*c.interSpeedLabel), colour.index) << juce::String::toHexString ((int) colour.host);
+    }
+}
+
+TEST_P (EditorSuite, TheButtonsOfTheBottomRowEachHaveTheirPlace)
+{
+    auto effect = facts().make();
+    auto editor = openEditor<MyEditor> (*effect);
+    ASSERT_NE (editor, nullptr);
+    auto& c = mainComponentOf (*editor);
+
+    for (const auto size : { facts().design, facts().design + juce::Point<int> (150, 120) })
+    {
+        SCOPED_TRACE (testing::Message() << size.x << " x " << size.y);
+        editor->setSize (size.x, size.y);
+        const std::vector<juce::Button*> buttons { c.saveButton, c.loadButton, c.midiButton, c.oscButton };
+
+        for (size_t i = 0; i < buttons.size(); ++i)
+        {
+            for (size_t j = i + 1; j < buttons.size(); ++j)
+            {
+                if (buttons[i]->isVisible() && buttons[j]->isVisible())
+                {
+                    EXPECT_FALSE (buttons[i]->getBounds().intersects (buttons[j]->getBounds())) << buttons[i]->getButtonText() << " and " << buttons[j]->getButtonText();
+                }
+            }
+        }
     }
 }
 

@@ -35,8 +35,10 @@ public:
         add ("Agitation button", c.agitationButton);
         add ("generator selector", c.generatorSelector);
 
+        // Rows between the selectors that are none have no widget.
         for (auto* selector : c.selectors)
-            add ("selector " + std::to_string (selector->parameterIndex), selector);
+            if (selector != nullptr)
+                add ("selector " + std::to_string (selector->parameterIndex), selector);
     }
 
     template <typename Widget>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "ChunkBytes.h"
@@ -33,14 +34,16 @@ inline Bytes randomBytes (Random15& random, size_t size)
     return bytes;
 }
 
-/** Up to 40 hostile words past the header block; now and then one in the
-    header or a block count, and now and then the chunk cut short. */
-inline void mutateChunk (Bytes& chunk, Random15& random)
+/** Up to 40 hostile words past the header block (within its first
+    mutatedBytes, 0 for anywhere); now and then one in the header or a block
+    count, and now and then the chunk cut short. */
+inline void mutateChunk (Bytes& chunk, Random15& random, size_t mutatedBytes = 0)
 {
     const auto words = 1 + random.next() % 40;
+    const auto span = mutatedBytes != 0 ? std::min (mutatedBytes, chunk.size()) : chunk.size();
 
     for (int w = 0; w < words; ++w)
-        setWordAt (chunk, 20 + 4 * (size_t) (random.next() % (int) ((chunk.size() - 20) / 4)), (int32_t) hostileWord (random));
+        setWordAt (chunk, 20 + 4 * (size_t) (random.next() % (int) ((span - 20) / 4)), (int32_t) hostileWord (random));
 
     if (random.next() % 8 == 0)
         setWordAt (chunk, 4 * (size_t) (random.next() % 5), (int32_t) hostileWord (random));

@@ -77,9 +77,10 @@ void expectPlayable (Fresh& effect, Random15& random, const char* what, const st
 
 /** Mutated copies (mutateChunk) of a whole state and, every third round, of
     a program chunk, each read into a fresh effect: refused, or leaving it
-    playable. Returns how many were taken. */
+    playable. The mutations may keep to the chunks' first mutatedBytes.
+    Returns how many were taken. */
 template <typename Fresh>
-int readMutatedChunks (const Bytes& state, const Bytes& program, int rounds, Random15& random, const std::function<void (Fresh&)>& check = {}, const FreshMaker<Fresh>& maker = {})
+int readMutatedChunks (const Bytes& state, const Bytes& program, int rounds, Random15& random, const std::function<void (Fresh&)>& check = {}, const FreshMaker<Fresh>& maker = {}, size_t mutatedBytes = 0)
 {
     int taken = 0;
 
@@ -87,7 +88,7 @@ int readMutatedChunks (const Bytes& state, const Bytes& program, int rounds, Ran
     {
         const auto programRound = round % 3 == 2;
         auto c = programRound ? program : state;
-        mutateChunk (c, random);
+        mutateChunk (c, random, mutatedBytes);
 
         auto target = makeFresh (maker);
 
@@ -102,16 +103,17 @@ int readMutatedChunks (const Bytes& state, const Bytes& program, int rounds, Ran
 }
 
 /** Random bytes of the old headerless format's exact sizes (numBanks old
-    banks as a state, one as a program) are always taken and leave a
+    banks as a state, one as a program, each followed by restSize bytes of
+    what the format held after its banks) are always taken and leave a
     playable effect. */
 template <typename Fresh>
-void readRandomOldFormats (size_t oldBankSize, int numBanks, int rounds, Random15& random, const std::function<void (Fresh&)>& check = {}, const FreshMaker<Fresh>& maker = {})
+void readRandomOldFormats (size_t oldBankSize, int numBanks, int rounds, Random15& random, const std::function<void (Fresh&)>& check = {}, const FreshMaker<Fresh>& maker = {}, size_t restSize = 0)
 {
     for (int round = 0; round < rounds && ! testing::Test::HasFatalFailure(); ++round)
     {
         auto target = makeFresh (maker);
         const auto wholeState = round % 2 == 0;
-        const auto state = randomBytes (random, wholeState ? (size_t) numBanks * oldBankSize : oldBankSize);
+        const auto state = randomBytes (random, (wholeState ? (size_t) numBanks * oldBankSize : oldBankSize) + restSize);
 
         ASSERT_TRUE (wholeState ? readState (*target, state) : readProgram (*target, state));
         expectPlayable (*target, random, wholeState ? "old state" : "old program", check, maker);

@@ -11,9 +11,9 @@ TEST_P (StateChunkSuite, ChunksHaveTheirSizesAndCodes)
     const auto bindingsAt = banksAt + (size_t) facts().banks * facts().bankSize;
     const auto count = (size_t) source->getParameterCount();
 
-    // Header, the banks, the bindings, then the current bank.
+    // Header, the banks, the bindings, the effect's blocks, then the current bank.
     ASSERT_EQ (chunk.size(), facts().stateSize);
-    EXPECT_EQ (chunk.size(), bindingsAt + 4 + 20 * count + 12);
+    EXPECT_EQ (chunk.size(), bindingsAt + 4 + 20 * count + facts().extraBytes + 12);
     EXPECT_EQ (wordAt (chunk, 0), 12);
     EXPECT_EQ (wordAt (chunk, 4), fourCharCode ("Trv "));
     EXPECT_EQ (wordAt (chunk, 8), facts().code);
@@ -24,8 +24,8 @@ TEST_P (StateChunkSuite, ChunksHaveTheirSizesAndCodes)
 
     const auto program = programOf (*source);
     ASSERT_EQ (program.size(), facts().programSize);
-    EXPECT_EQ (program.size(), banksAt + facts().bankSize + 4 + 20 * count);
-    EXPECT_EQ ((size_t) source->getProgramChunkSize(), 12 + facts().bankSize);
+    EXPECT_EQ (program.size(), banksAt + facts().bankSize + 4 + 20 * count + facts().extraBytes);
+    EXPECT_EQ ((size_t) source->getProgramChunkSize(), facts().reportedProgramSize != 0 ? facts().reportedProgramSize : 12 + facts().bankSize);
 }
 
 TEST_P (StateChunkSuite, TheStateRoundTripsByteForByteInEitherByteOrder)
@@ -120,13 +120,15 @@ TEST_P (StateChunkSuite, EveryCutIsRefusedWithNothingChangedUnlessWhatIsLeftIsWh
         const auto bankSize = facts().bankSize;
         const auto banksEnd = banksAt + kind.banks * bankSize;
         const auto bindingsEnd = banksEnd + 4 + (size_t) wordAt (kind.chunk, banksEnd);
+        const auto extraEnd = bindingsEnd + facts().extraBytes;
 
-        // Without its binding block, or a whole state without the block
-        // naming the current bank, a chunk is still whole.
+        // Without its binding block, without the effect's blocks, or a whole
+        // state without the block naming the current bank, a chunk is
+        // still whole.
         const auto isWhole = [&] (size_t length)
-        { return (length >= banksEnd && length < banksEnd + 4) || (kind.wholeState && length >= bindingsEnd && length < bindingsEnd + 4); };
+        { return (length >= banksEnd && length < banksEnd + 4) || (length >= bindingsEnd && length < bindingsEnd + 4) || (kind.wholeState && length >= extraEnd && length < extraEnd + 4); };
 
-        const size_t cuts[] = { 0, 1, 3, 4, 8, 12, 15, 16, 19, 20, 21, 24, 100, banksAt + bankSize / 2, banksAt + bankSize - 1, banksAt + bankSize, banksEnd - 4, banksEnd - 1, banksEnd, banksEnd + 1, banksEnd + 3, banksEnd + 4, banksEnd + 5, banksEnd + 24, bindingsEnd - 20, bindingsEnd - 1, bindingsEnd, bindingsEnd + 3, bindingsEnd + 4, bindingsEnd + 8, size - 4, size - 1 };
+        const size_t cuts[] = { 0, 1, 3, 4, 8, 12, 15, 16, 19, 20, 21, 24, 100, banksAt + bankSize / 2, banksAt + bankSize - 1, banksAt + bankSize, banksEnd - 4, banksEnd - 1, banksEnd, banksEnd + 1, banksEnd + 3, banksEnd + 4, banksEnd + 5, banksEnd + 24, bindingsEnd - 20, bindingsEnd - 1, bindingsEnd, bindingsEnd + 3, bindingsEnd + 4, bindingsEnd + 8, extraEnd - 1, extraEnd, extraEnd + 3, size - 4, size - 1 };
 
         auto target = make();
         target->setCurrentProgram (1);
@@ -259,7 +261,7 @@ TEST_P (StateChunkSuite, OnlyTheHeaderlessFormatsExactSizesAreTakenAsIt)
     // no chunk of any format.
     for (const auto wholeState : { true, false })
     {
-        const auto size = (wholeState ? 5 : 1) * facts().oldBankSize;
+        const auto size = (wholeState ? 5 : 1) * facts().oldBankSize + facts().oldFormatRestSize;
 
         for (const auto length : { size, size - 1, size + 1 })
         {
@@ -293,7 +295,7 @@ TEST_P (StateChunkSuite, ChunksFromOutsideAreRefusedOrLeaveAPlayableEffect)
     source->savePreset (3, 1);
 
     Random15 random (facts().hostile.seed);
-    const auto taken = readMutatedChunks<MyEffect> (stateOf (*source), programOf (*source), facts().hostile.rounds, random, check(), facts().make);
+    const auto taken = readMutatedChunks<MyEffect> (stateOf (*source), programOf (*source), facts().hostile.rounds, random, check(), facts().make, facts().hostile.mutatedBytes);
     EXPECT_GT (taken, facts().hostile.minimumTaken) << "values are repaired rather than refused";
 
     if (facts().oldBankSize == 0)
@@ -302,7 +304,7 @@ TEST_P (StateChunkSuite, ChunksFromOutsideAreRefusedOrLeaveAPlayableEffect)
     if (facts().hostile.oldFormatSeed != 0)
         random.setSeed (facts().hostile.oldFormatSeed);
 
-    readRandomOldFormats<MyEffect> (facts().oldBankSize, 5, facts().hostile.oldFormatRounds, random, check(), facts().make);
+    readRandomOldFormats<MyEffect> (facts().oldBankSize, 5, facts().hostile.oldFormatRounds, random, check(), facts().make, facts().oldFormatRestSize);
 }
 
 TEST_P (StateChunkSuite, ABankChunkFromOutsideIsOnlyCompared)

@@ -62,8 +62,21 @@ struct StateChunkFacts
     int32_t code = 0; // the plug-in code written
     size_t stateSize = 0, programSize = 0; // with the current-bank block of a state
 
+    /** The bytes of the blocks the effect writes after the bindings
+        (writeExtraBlocks), counts included, in a state and in a program
+        chunk; 0 for none. */
+    size_t extraBytes = 0;
+
+    /** What getProgramChunkSize answers; 0: one bank and a header, 12 + bankSize. */
+    size_t reportedProgramSize = 0;
+
     /** A bank as a writer of the other byte order stores it (reverseChunkBlocks). */
     std::function<void (Bytes& bytes, size_t bank)> reverseBank;
+
+    /** What else a writer of the other byte order stores otherwise than
+        word by word in the further blocks (doubles, for instance), done on
+        the reversed chunk; null for nothing. */
+    std::function<void (const Bytes& native, Bytes& reversed)> reverseExtraBlocks;
 
     /** A state of the effect's own on the current bank, 2; the suite adds
         super-preset slots, program names, editor sizes and a MIDI binding. */
@@ -75,8 +88,11 @@ struct StateChunkFacts
     /** Headers of other codes and versions and what is read of them. */
     std::vector<HeaderCase> headers;
 
-    /** One bank of the headerless format of the first releases, 0 for none. */
+    /** One bank of the headerless format of the first releases, 0 for none,
+        and what that format holds after its banks (the same in a state and
+        a program). */
     size_t oldBankSize = 0;
+    size_t oldFormatRestSize = 0;
 
     /** What the effect checks of its own after a chunk from outside. */
     std::function<void (MyEffect& effect)> checkPlayable;
@@ -94,13 +110,15 @@ struct StateChunkFacts
 
     /** The seed and the rounds of mutation, how many chunks at least are
         taken, and the seed (0: the mutation's generator goes on) and the
-        rounds of random bytes in the headerless format. */
+        rounds of random bytes in the headerless format; the mutations may
+        keep to a chunk's first bytes (0: anywhere). */
     struct Hostile
     {
         uint32_t seed = 2024;
         int rounds = 90, minimumTaken = 30;
         uint32_t oldFormatSeed = 77;
         int oldFormatRounds = 8;
+        size_t mutatedBytes = 0;
     } hostile;
 
     /** The digests of the chunks the scenario (playStateScenario) writes, and
@@ -199,9 +217,14 @@ protected:
         std::memcpy (bytes + facts().bankSize - 4, &height, 4);
     }
 
-    Bytes reversed (Bytes chunk, int nativeBank = -1) const
+    Bytes reversed (const Bytes& chunk, int nativeBank = -1) const
     {
-        return reverseChunkBlocks (std::move (chunk), facts().bankSize, facts().reverseBank, nativeBank);
+        auto other = reverseChunkBlocks (chunk, facts().bankSize, facts().reverseBank, nativeBank);
+
+        if (facts().reverseExtraBlocks)
+            facts().reverseExtraBlocks (chunk, other);
+
+        return other;
     }
 
     static Bytes withHeader (Bytes chunk, const char* code, int32_t version)

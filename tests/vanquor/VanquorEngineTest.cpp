@@ -8,6 +8,7 @@
 
 #include "../framework/AllocationCounter.h"
 #include "AutomationAllocations.h"
+#include "DelayedSignal.h"
 #include "VanquorParams.h"
 #include "VanquorTestSupport.h"
 #include "dsp/SignalHelpers.h"
@@ -92,21 +93,6 @@ struct Prepared
     QuietVanquor effect;
     int blockSize;
 };
-
-/** The largest difference between out and the input delayed by latency,
-    after the first latency samples, which must be silent. */
-float delayedDifference (const Signal& in, const Signal& out, int latency, float gain = 1.0f)
-{
-    float worst = 0.0f;
-
-    for (size_t i = 0; i < out.size(); ++i)
-    {
-        const auto expected = (int) i < latency ? 0.0f : gain * in[i - (size_t) latency];
-        worst = std::max (worst, std::abs (out[i] - expected));
-    }
-
-    return worst;
-}
 
 /** The power of one frequency over the last samples of a signal, through a
     Hann window: a sine of amplitude a gives a²/4 wherever its cycles end. */

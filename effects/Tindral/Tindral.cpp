@@ -1,0 +1,216 @@
+#include "Tindral.h"
+
+#include "FrameEffect.h"
+#include "effect/AaxPluginIds.h"
+#include "effect/MainBusLayouts.h"
+
+//==============================================================================
+Tindral::Tindral()
+    : MyEffect (BusesProperties()
+                    .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                    .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+{
+    constructing = true;
+
+    numPresetBanks = numBanks;
+    presetBanks.resize ((size_t) numBanks);
+    createParameterTable (makeParameterRows());
+    setPresetLayout (makePresetLayout (*getParameterRows()));
+
+    for (auto& bank : presetBanks)
+        initialiseBank (bank);
+
+    startWithFirstBank();
+
+    // The preset of the slot at position 0 applies.
+    setParameterValue (superSliderIndex, 0.0f);
+
+    // The first bank's tables are there before any block.
+    rebuildTablesIfDue();
+
+    minimumLatency = 0;
+    constructionTime = juce::Time::getMillisecondCounter();
+    constructing = false;
+}
+
+Tindral::~Tindral()
+{
+    // A tick reaches the engine, the banks and the presets, which are gone
+    // before the base class would stop the threads.
+    stopFrameworkThreads();
+}
+
+//==============================================================================
+bool Tindral::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    return isMatchedMonoOrStereoLayout (layouts, true);
+}
+
+juce::int32 Tindral::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& input,
+                                                     const juce::AudioChannelSet&,
+                                                     bool idForAudioSuite) const
+{
+    return aaxPluginIdForInput (input, idForAudioSuite, { fourCharCode ("tdsM"), fourCharCode ("tdAm"), fourCharCode ("tdsS"), fourCharCode ("tdAs") });
+}
+
+juce::AudioProcessorEditor* Tindral::createEditor()
+{
+    // The remapper's own editor is still to come; hosts get the generic one.
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool Tindral::acceptsPluginCode (int32_t code)
+{
+    return code == fourCharCode ("TrTd") || code == fourCharCode ("TrTa") || code == fourCharCode ("TrTb");
+}
+
+//==============================================================================
+void Tindral::prepareToPlay (double newSampleRate, int maximumBlockSize)
+{
+    MyEffect::prepareToPlay (newSampleRate, maximumBlockSize);
+    numInputs = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
+    numOutputs = getBusCount (false) > 0 ? getChannelCountOfBus (false, 0) : 0;
+
+    // No block runs now: the tables of an edit not yet ticked are built here.
+    rebuildTablesIfDue();
+    engine.prepare (getEffectSampleRate(), juce::jlimit (1, 2, (int) numOutputs), prepareLatencyBlockSize (maximumBlockSize));
+    reportPendingLatency();
+}
+
+bool Tindral::takeLatencyChange (int& samples)
+{
+    if (! engine.takeLatencyChange())
+        return false;
+
+    samples = engine.getLatency();
+    return true;
+}
+
+void Tindral::processEffectBlock (juce::AudioBuffer<float>& buffer)
+{
+    FrameEffect::processMatchingChannels (*this, engine, buffer, constructing);
+}
+
+void Tindral::onAgitationTick()
+{
+    MyEffect::onAgitationTick();
+    rebuildTablesIfDue();
+}
+
+bool Tindral::rebuildTablesIfDue()
+{
+    // The flag goes first, so that an edit made during the copy is built
+    // at the next tick.
+    const auto changed = curveChanged.exchange (false);
+
+    if (! changed && ! engine.isRebuildDue())
+        return false;
+
+    const auto curve = getCurve();
+
+    if (engine.rebuildTables (curve))
+        return true;
+
+    curveChanged = true;
+    return false;
+}
+
+//==============================================================================
+TindralPresetBank& Tindral::getCurrentBankRecord() noexcept
+{
+    return presetBanks[(size_t) juce::jlimit (0, numBanks - 1, (int) currentBank)];
+}
+
+TindralCurve Tindral::getCurve() const
+{
+    const juce::SpinLock::ScopedLockType sl (curveLock);
+    return liveCurve;
+}
+
+void Tindral::setCurve (const CurvePoint* points, int count, int selected)
+{
+    if (points == nullptr || count < 2 || count > maxPoints)
+        return;
+
+    selectedPoint = juce::jlimit (0, count - 1, selected);
+    setLiveCurve (points, count);
+}
+
+void Tindral::setLiveCurve (const CurvePoint* points, int count)
+{
+    count = juce::jlimit (2, maxPoints, count);
+    const auto selected = juce::jlimit (0, count - 1, selectedPoint.load());
+    auto& bank = getCurrentBankRecord();
+    CurvePoint chosen;
+
+    {
+        const juce::SpinLock::ScopedLockType sl (curveLock);
+
+        // Slots beyond the count hold the filler point (1, 1).
+        for (int i = 0; i < maxPoints; ++i)
+            liveCurve.points[(size_t) i] = i < count ? points[i] : CurvePoint { 1.0f, 1.0f, 0 };
+
+        liveCurve.count = count;
+        chosen = liveCurve.points[(size_t) selected];
+        std::copy (liveCurve.points.begin(), liveCurve.points.end(), bank.points);
+    }
+
+    bank.pointCount = count;
+    bank.selectedPoint = selected;
+    selectedPoint = selected;
+    inputFrequency = chosen.input;
+    outputFrequency = chosen.output;
+    curveChanged = true;
+}
+
+void Tindral::setSelectedInput (float v)
+{
+    auto& bank = getCurrentBankRecord();
+
+    {
+        const juce::SpinLock::ScopedLockType sl (curveLock);
+        const auto n = liveCurve.count;
+        const auto i = juce::jlimit (0, n - 1, selectedPoint.load());
+        const auto& p = liveCurve.points;
+
+        // The selected point stays between its neighbours, 0.001 from each.
+        if (i == 0)
+            v = juce::jmin (v, p[1].input - 0.001f);
+        else if (i == n - 1)
+            v = juce::jmax (v, p[(size_t) n - 2].input + 0.001f);
+        else
+            v = juce::jmin (juce::jmax (v, p[(size_t) i - 1].input + 0.001f), p[(size_t) i + 1].input - 0.001f);
+
+        liveCurve.points[(size_t) i].input = v;
+        bank.points[i].input = v;
+    }
+
+    inputFrequency = v;
+    curveChanged = true;
+}
+
+void Tindral::setSelectedOutput (float v)
+{
+    auto& bank = getCurrentBankRecord();
+
+    {
+        const juce::SpinLock::ScopedLockType sl (curveLock);
+        const auto i = juce::jlimit (0, liveCurve.count - 1, selectedPoint.load());
+        liveCurve.points[(size_t) i].output = v;
+        bank.points[i].output = v;
+    }
+
+    outputFrequency = v;
+    curveChanged = true;
+}
+
+void Tindral::setCurveForm (int axis, bool spline)
+{
+    {
+        const juce::SpinLock::ScopedLockType sl (curveLock);
+        liveCurve.scale = axis;
+        liveCurve.spline = spline;
+    }
+
+    curveChanged = true;
+}

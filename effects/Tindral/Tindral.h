@@ -1,0 +1,199 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <vector>
+
+#include "TindralEngine.h"
+#include "TindralPresetBank.h"
+#include "effect/MyEffect.h"
+#include "parameters/ParameterRows.h"
+#include "state/FourCharCode.h"
+
+/** The thread "noname" of the frequency remapper: made with the effect and
+    never started (its glides run in the framework's tick). Asked to run, it
+    would only wait until told to exit. */
+class MyThreadInterpolation : public juce::Thread
+{
+public:
+    MyThreadInterpolation() : juce::Thread ("noname") {}
+
+    void run() override
+    {
+        while (! threadShouldExit())
+            wait (100);
+    }
+
+    // Priority 5 of the old 0..10 scale.
+    static constexpr juce::Thread::Priority priority = juce::Thread::Priority::normal;
+};
+
+/** The frequency remapper: a phase vocoder that moves the energy of every
+    bin to the frequency that a curve through 2 to 32 points assigns to it,
+    on a linear or one of two logarithmic axes, joined by straight segments
+    or a spline, smoothed and mixed with the dry signal.
+
+    The live curve is one whole record under a lock that is only ever held
+    to copy it or change a few words of it: the setter, the editor's
+    setCurve, glides and agitation write it, and each write raises a flag.
+    The framework's tick (the "Agitator Thread", or the audio thread when it
+    runs the tick itself) is the one rebuilder: it takes a copy of the curve
+    and has the engine build and publish its tables; "Bands" waits for that
+    rebuild too, so that the new frame size's tables are there before the
+    pipeline is asked for it. Nothing waits for a block to end. */
+class Tindral : public MyEffect
+{
+public:
+    enum Parameter
+    {
+        presetIndex,
+        superSliderIndex,
+        interSpeedIndex,
+        loadSpeedIndex,
+        bandsIndex,
+        mixIndex,
+        gainIndex,
+        smoothIndex,
+        scaleIndex,
+        qualityIndex,
+        interpolationIndex,
+        inputFrequencyIndex,
+        outputFrequencyIndex,
+        notUsedIndex,
+        agitation1AmplIndex,
+        agitation1SpeedIndex,
+        agitationIndex,
+        gainAgitIndex,
+        mixAgitIndex,
+        smoothAgitIndex,
+        curveAgitIndex,
+        agitation2AmplIndex,
+        agitation3AmplIndex,
+        agitation4AmplIndex,
+        agitation2SpeedIndex,
+        agitation3SpeedIndex,
+        agitation4SpeedIndex,
+        numParameters
+    };
+
+    static constexpr int numBanks = 5;
+    static constexpr int maxPoints = TindralCurve::maxPoints;
+
+    Tindral();
+    ~Tindral() override;
+
+    //==============================================================================
+    // juce::AudioProcessor
+    const juce::String getName() const override { return "Trevant Tools Tindral AAX"; }
+    void prepareToPlay (double newSampleRate, int maximumBlockSize) override;
+    void releaseResources() override {}
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    juce::int32 getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& mainInputLayout,
+                                                const juce::AudioChannelSet& mainOutputLayout,
+                                                bool idForAudioSuite) const override;
+    juce::AudioProcessorEditor* createEditor() override;
+
+    //==============================================================================
+    // MyEffect: the signal path, and the tick that rebuilds its tables.
+    void processEffectBlock (juce::AudioBuffer<float>& buffer) override;
+    void onAgitationTick() override;
+
+    // MyEffect: the parameter table, as rows; the rows of its own. The
+    // frequency texts of the selected point follow the frame size, the
+    // rate and the axis, which a row's writer cannot see.
+    static ParameterRows makeParameterRows();
+    void setOwnParameterValue (int index, float value) override;
+    float getOwnParameterValue (int index) override;
+    void setParameterValue (int index, float value) override;
+    juce::String getTextForParameterValue (int index, float value, int maxLength) override;
+    float getParameterValueFromText (int index, const juce::String& text) override;
+
+    // MyEffect: presets and banks.
+    uint8_t* getLivePresetData (int preset) override;
+    int getPresetDataSize() override { return (int) sizeof (TindralPreset); }
+    uint8_t* getPresetBankData (int bank) override;
+    int getPresetBankSize() override { return (int) sizeof (TindralPresetBank); }
+    void capturePresetValues (uint8_t* record) override;
+    void applyPresetValues (const uint8_t* record) override;
+    void applyBankValues (const uint8_t* bank) override;
+    void initialiseFactoryPreset (int preset, uint8_t* record) override;
+
+    // MyEffect: the state chunk.
+    int getProgramChunkSize() override { return 12 + (int) sizeof (TindralPresetBank); }
+    int getProgramFileTag() override { return fourCharCode ("TrTa"); }
+    int32_t getPluginCode() override { return fourCharCode ("TrTd"); }
+    bool acceptsPluginCode (int32_t code) override;
+    using MyEffect::acceptsPluginCode;
+
+    // MyEffect: host and product.
+    int getMaxInputChannels() override { return 2; }
+    juce::String getProductWord() override { return "Tindral"; }
+
+    //==============================================================================
+    /** The curve editor's hand-over (message thread): the first count points
+        (2 … 32; a count outside that changes nothing), in input order, and
+        the selected one. The curve is marked changed; the tables follow at
+        the next tick. */
+    void setCurve (const CurvePoint* points, int count, int selected);
+
+    /** A whole copy of the live curve (its axis and form included) and the
+        selected point; any thread but the audio thread. */
+    TindralCurve getCurve() const;
+    int getSelectedPoint() const noexcept { return selectedPoint.load(); }
+
+    /** Builds the tables of the live curve, or of a frame size waiting for
+        them, when due; what the tick does. False when nothing was due or
+        another rebuild was under way (it is then due again). */
+    bool rebuildTablesIfDue();
+
+    /** The latency of the geometry in use when it changed. */
+    bool takeLatencyChange (int& samples) override;
+
+    /** The signal path, for tests and the benchmark. */
+    TindralEngine& getEngine() noexcept { return engine; }
+
+    /** The current bank's record. */
+    TindralPresetBank& getCurrentBankRecord() noexcept;
+
+    /** The thread "noname", which nothing starts. */
+    const juce::Thread& getInterpolationThread() const noexcept { return interpolationThread; }
+
+    std::vector<TindralPresetBank> presetBanks;
+    std::array<TindralPreset, 16> livePresets;
+
+private:
+    static PresetLayout makePresetLayout (const ParameterRows& rows);
+
+    // A bank as a new instance holds it: the default values, slots 0 to 7,
+    // the identity curve, the sync records and the name; its presets are
+    // left as they are.
+    void initialiseBank (TindralPresetBank& bank);
+
+    // The live curve's writers; each marks the curve changed.
+    void setSelectedInput (float v);
+    void setSelectedOutput (float v);
+    void setCurveForm (int scale, bool spline);
+    void setLiveCurve (const CurvePoint* points, int count);
+
+    // The frequency text of an axis position, at the frame size, rate and
+    // axis of the moment.
+    juce::String frequencyText (float position);
+
+    std::atomic<bool> constructing { true };
+    MyThreadInterpolation interpolationThread;
+    TindralEngine engine;
+    uint32_t constructionTime = 0;
+
+    // The current values of its own rows, normalised.
+    std::atomic<float> bands { 0.5f }, mix { 1.0f }, gain { 96.0f / 108.0f }, smooth { 0.0f };
+    std::atomic<float> scale { 0.0f }, quality { 1.0f }, interpolation { 0.0f };
+    std::atomic<float> inputFrequency { 0.0f }, outputFrequency { 0.0f };
+
+    // The live curve, whole, under curveLock; the selected point beside it.
+    mutable juce::SpinLock curveLock;
+    TindralCurve liveCurve;
+    std::atomic<int> selectedPoint { 0 };
+    std::atomic<bool> curveChanged { false };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Tindral)
+};
