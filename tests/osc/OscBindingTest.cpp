@@ -165,7 +165,8 @@ TEST (OscBinding, SwitchedOffTheEndpointIgnoresRequestsAndSwitchedOnRebinds)
     effect.sendAlive();
     pumpMessages (150);
 
-    EXPECT_TRUE (client.takePackets().empty());
+    const auto answered = flatten (client.takePackets());
+    EXPECT_TRUE (answered.empty()) << "first answer: " << (answered.empty() ? juce::String() : answered.front().getAddressPattern().toString()).toStdString();
     EXPECT_FALSE (effect.identifyRequested.load());
     EXPECT_NE (effect.getParameterValue (4), 0.5f);
 
