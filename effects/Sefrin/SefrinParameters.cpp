@@ -43,17 +43,12 @@ ParameterRows Sefrin::makeParameterRows()
     rows.add (R::agitationSwitch ("off", "on", SwitchTextRule::offAtZero).storedInBankAt (offsetof (Bank, agitationSwitch)));
 
     // One generator agitates every band of a side.
-    rows.addSelectors ({ { "Left Gains Agit", firstLeftBandIndex },
-                         { "Right Gains Agit", firstRightBandIndex },
-                         { "Left Level Agit", leftLevelIndex },
-                         { "Right Level Agit", rightLevelIndex } },
-                       offsetof (Bank, selectors));
-
-    for (int s = leftGainsAgitIndex; s <= rightLevelAgitIndex; ++s)
-        rows.at (s).shownAsSwitch ("off", "on", SwitchTextRule::onAboveHalf);
-
-    rows.at (leftGainsAgitIndex).agitatesRun (numBands);
-    rows.at (rightGainsAgitIndex).agitatesRun (numBands);
+    addSelectorRows (rows,
+                     { { "Left Gains Agit", firstLeftBandIndex, numBands },
+                       { "Right Gains Agit", firstRightBandIndex, numBands },
+                       { "Left Level Agit", leftLevelIndex },
+                       { "Right Level Agit", rightLevelIndex } },
+                     offsetof (Bank, selectors));
 
     rows.addLaterGenerators (offsetof (Bank, amplitudes), offsetof (Bank, speeds));
     jassert (rows.size() == numParameters);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "SefrinParams.h"
 #include "dsp/SignalHelpers.h"
@@ -55,6 +58,40 @@ inline R bandSelectorRow (const juce::String& name)
 inline R frameSizeRow (const juce::String& name)
 {
     return R::continuous (name, P::frameSizeValueToText, P::textToFrameSizeValue).currentTextBy (P::frameSizeToText).defaultsTo (0.6f);
+}
+
+/** An agitation selector: the row it agitates, and how many rows from it on
+    (every band of a side) one generator drives. */
+struct Selector
+{
+    const char* name;
+    int agitated;
+    int count = 1;
+};
+
+/** The selectors, side by side from selectorsAt in the bank, each shown and
+    read as "on" or "off". Returns the first index. */
+inline int addSelectorRows (ParameterRows& rows, std::initializer_list<Selector> selectors, size_t selectorsAt)
+{
+    std::vector<std::pair<juce::String, int>> agitated;
+
+    for (const auto& s : selectors)
+        agitated.push_back ({ s.name, s.agitated });
+
+    const auto first = rows.addSelectors (agitated, selectorsAt);
+    auto index = first;
+
+    for (const auto& s : selectors)
+    {
+        rows.at (index).shownAsSwitch ("off", "on", SwitchTextRule::onAboveHalf);
+
+        if (s.count > 1)
+            rows.at (index).agitatesRun (s.count);
+
+        ++index;
+    }
+
+    return first;
 }
 
 /** The band values of a random preset's target: preset 14 walks each by up

@@ -21,3 +21,8 @@ inline float bandValueOf (const char* decibels)
 {
     return SefrinParams::textToBandGain (decibels);
 }
+
+#include "SefrinMono.h"
+
+using QuietSefrinMono = QuietEffect<SefrinMono>;
+using ClockedSefrinMono = ClockedEffect<SefrinMono>;
