@@ -49,31 +49,13 @@ void SefrinMono::prepareToPlay (double newSampleRate, int maximumBlockSize)
 
 bool SefrinMono::takeLatencyChange (int& samples)
 {
-    if (! engine.takeLatencyChange())
-        return false;
-
-    samples = engine.getLatency();
-    return true;
+    return engine.takeLatencyChange (samples);
 }
 
 void SefrinMono::processEffectBlock (juce::AudioBuffer<float>& buffer)
 {
-    const auto numSamples = buffer.getNumSamples();
-
-    if (numSamples <= 0)
-        return;
-
-    if (! isMonoToMono() || buffer.getNumChannels() < 1)
-    {
-        buffer.clear();
-        return;
-    }
-
     // Channel 0 alone; any other the host gives is silent.
-    engine.process (buffer.getArrayOfReadPointers(), buffer.getArrayOfWritePointers(), 1, numSamples, bypassed);
-
-    for (int c = 1; c < buffer.getNumChannels(); ++c)
-        buffer.clear (c, 0, numSamples);
+    engine.processInPlace (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), isMonoToMono() ? 1 : 0, buffer.getNumSamples(), bypassed);
 }
 
 //==============================================================================

@@ -9,8 +9,6 @@
 
 namespace
 {
-using M = SefrinMono;
-using R = ParameterRow;
 using Bank = SefrinMonoPresetBank;
 } // namespace
 
@@ -20,20 +18,14 @@ ParameterRows SefrinMono::makeParameterRows()
     using namespace SefrinRows;
     ParameterRows rows;
 
-    rows.add (R::preset().meta().readBy (ParameterRows::presetFromText));
-    rows.add (R::superSlider().meta().readBy (ParameterRows::numberFromText).storedInBankAt (offsetof (Bank, superSlider)));
-    rows.add (R::interSpeed (1.0f / 15.0f).syncTextForEveryValue().storedInBankAt (offsetof (Bank, interSpeed)));
-    rows.add (R::loadSpeed().storedInBankAt (offsetof (Bank, loadSpeed)));
-    rows.add (frameSizeRow ("FFT Size"));
+    addFirstRows<Bank> (rows, "FFT Size");
     rows.add (gainRow ("Gain"));
     rows.add (levelRow ("Level"));
     rows.add (bandSelectorRow ("Band"));
     addBandRun (rows, "Band ", false);
 
-    rows.addFirstGenerator (offsetof (Bank, amplitude1), offsetof (Bank, speed1));
-    rows.add (R::agitationSwitch ("off", "on", SwitchTextRule::offAtZero).storedInBankAt (offsetof (Bank, agitationSwitch)));
-    addSelectorRows (rows, { { "Gains Agit", firstBandIndex, numBands }, { "Level Agit", levelIndex, 1 } }, offsetof (Bank, selectors));
-    rows.addLaterGenerators (offsetof (Bank, amplitudes), offsetof (Bank, speeds));
+    // One generator agitates every band.
+    addAgitationRows<Bank> (rows, { { "Gains Agit", firstBandIndex, numBands }, { "Level Agit", levelIndex } });
     jassert (rows.size() == numParameters);
     return rows;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -92,6 +93,31 @@ inline int addSelectorRows (ParameterRows& rows, std::initializer_list<Selector>
     }
 
     return first;
+}
+
+/** "Preset", "SuperSlider", "InterSpeed", "LoadSpeed" and the frame size's
+    row under its name: the first five rows of both tables, the framework's
+    stored in the Bank record. */
+template <typename Bank>
+void addFirstRows (ParameterRows& rows, const juce::String& frameSizeName)
+{
+    rows.add (R::preset().meta().readBy (ParameterRows::presetFromText));
+    rows.add (R::superSlider().meta().readBy (ParameterRows::numberFromText).storedInBankAt (offsetof (Bank, superSlider)));
+    rows.add (R::interSpeed (1.0f / 15.0f).syncTextForEveryValue().storedInBankAt (offsetof (Bank, interSpeed)));
+    rows.add (R::loadSpeed().storedInBankAt (offsetof (Bank, loadSpeed)));
+    rows.add (frameSizeRow (frameSizeName));
+}
+
+/** The agitation block that ends both tables: the first generator, the
+    "Agitation" switch (off only at 0 in its text), the selectors and the
+    later generators, stored in the Bank record. */
+template <typename Bank>
+void addAgitationRows (ParameterRows& rows, std::initializer_list<Selector> selectors)
+{
+    rows.addFirstGenerator (offsetof (Bank, amplitude1), offsetof (Bank, speed1));
+    rows.add (R::agitationSwitch ("off", "on", SwitchTextRule::offAtZero).storedInBankAt (offsetof (Bank, agitationSwitch)));
+    addSelectorRows (rows, selectors, offsetof (Bank, selectors));
+    rows.addLaterGenerators (offsetof (Bank, amplitudes), offsetof (Bank, speeds));
 }
 
 /** The band values of a random preset's target: preset 14 walks each by up
