@@ -17,7 +17,6 @@ using M = SefrinMono;
 using Bank = SefrinMonoPresetBank;
 using Preset = SefrinMonoPreset;
 
-constexpr size_t banksAt = 20; // the header block, then the bank block's count
 constexpr size_t bankSize = sizeof (Bank);
 
 /** A bank as a writer of the other byte order stores it: every 32-bit field
@@ -283,15 +282,6 @@ TEST_F (SefrinMonoStateTest, ABankChunkIsComparedByItsFrameSizeLevelAndBands)
 {
     QuietSefrinMono effect;
     effect.setParameterValue (M::firstBandIndex + 12, 0.65f);
-    const auto program = programOf (effect);
-    const auto before = stateOf (effect);
-
-    auto withFloat = [&] (size_t offset, float value)
-    {
-        auto c = program;
-        std::memcpy (c.data() + banksAt + offset, &value, 4);
-        return c;
-    };
 
     SefrinMonoOldBank old {};
     const auto& current = effect.getCurrentBankRecord();
@@ -300,28 +290,8 @@ TEST_F (SefrinMonoStateTest, ABankChunkIsComparedByItsFrameSizeLevelAndBands)
     std::copy (std::begin (current.bands), std::end (current.bands), old.bands);
     const auto* oldBytes = reinterpret_cast<const uint8_t*> (&old);
 
-    struct Case
-    {
-        const char* name;
-        Bytes chunk;
-        bool same;
-    };
-
-    const Case cases[] = {
-        { "the current bank", program, true },
-        { "another band", withFloat (offsetof (Bank, bands) + 12 * 4, 0.6f), false },
-        { "another level", withFloat (offsetof (Bank, level), 0.1f), false },
-        { "another frame size", withFloat (offsetof (Bank, frameSize), 0.1f), false },
-        { "another glide time, which is not compared", withFloat (offsetof (Bank, interSpeed), 0.9f), true },
-        { "a short bank block", Bytes (program.begin(), program.begin() + 100), false },
-        { "an old bank of the same sound", Bytes (oldBytes, oldBytes + sizeof (old)), true },
-    };
-
-    for (const auto& c : cases)
-    {
-        auto copy = c.chunk;
-        EXPECT_EQ (effect.readBankChunk (copy.data(), (int) copy.size()), c.same) << c.name;
-    }
-
-    EXPECT_EQ (stateOf (effect), before) << "reading a bank chunk changes nothing";
+    expectBankChunksComparedBySound (effect,
+                                     { offsetof (Bank, bands) + 12 * 4, offsetof (Bank, bands) + 30 * 4, offsetof (Bank, level), offsetof (Bank, frameSize) },
+                                     offsetof (Bank, interSpeed),
+                                     Bytes (oldBytes, oldBytes + sizeof (old)));
 }

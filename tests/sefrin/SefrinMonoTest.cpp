@@ -23,14 +23,6 @@ using S = Sefrin;
 constexpr int bands = M::numBands;
 constexpr int frameSize = SefrinParams::frameSize;
 
-void prepare (MyEffect& effect, double rate, int channels, int block)
-{
-    const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
-    ASSERT_TRUE (effect.setBusesLayout ({ { set }, { set } }));
-    effect.setRateAndBufferSizeDetails (rate, block);
-    effect.prepareToPlay (rate, block);
-}
-
 juce::AudioBuffer<float> noise (int channels, int length, uint32_t seed)
 {
     juce::AudioBuffer<float> b (channels, length);
@@ -47,26 +39,6 @@ juce::AudioBuffer<float> noise (int channels, int length, uint32_t seed)
     return b;
 }
 
-/** The signal through the effect's processBlock in blocks of the given size. */
-juce::AudioBuffer<float> render (MyEffect& effect, const juce::AudioBuffer<float>& input, int block, bool bypassed = false)
-{
-    juce::AudioBuffer<float> output (input);
-    juce::MidiBuffer midi;
-
-    for (int at = 0; at < input.getNumSamples(); at += block)
-    {
-        const auto n = juce::jmin (block, input.getNumSamples() - at);
-        juce::AudioBuffer<float> part (output.getArrayOfWritePointers(), output.getNumChannels(), at, n);
-
-        if (bypassed)
-            effect.processBlockBypassed (part, midi);
-        else
-            effect.processBlock (part, midi);
-    }
-
-    return output;
-}
-
 double rmsDecibels (const juce::AudioBuffer<float>& b, int from)
 {
     return juce::Decibels::gainToDecibels ((double) b.getRMSLevel (0, from, b.getNumSamples() - from), -400.0);
@@ -78,16 +50,6 @@ std::vector<float> bandsOf (MyEffect& effect)
 
     for (int j = 0; j < bands; ++j)
         values.push_back (effect.getParameterValue (M::firstBandIndex + j));
-
-    return values;
-}
-
-std::vector<float> curve (int preset)
-{
-    std::vector<float> values;
-
-    for (int j = 0; j < bands; ++j)
-        values.push_back (SefrinFactoryCurves::bandValue (preset, j));
 
     return values;
 }
