@@ -1,6 +1,7 @@
 // The spectral equaliser at 48 kHz in 512-frame blocks on factory curve 2,
-// through the effect's processBlock: stereo, and on one channel in the mono
-// layout of the plug-in's description (effect), beside two graphic
+// through the effect's processBlock: stereo, on one channel in the mono
+// layout of the plug-in's description, and the one-channel SefrinMono that
+// a mono instance of the plug-in is (effect, mono 1), beside two graphic
 // equalisers of Debian's that run on one channel, hosted through JUCE as a
 // host runs them: ZamGEQ31 (VST3) and mbeq (LADSPA), one instance per
 // channel (peer). Each reports realTimeFactor, seconds of audio per second
@@ -20,6 +21,7 @@
 #include "BenchSupport.h"
 #include "Sefrin.h"
 #include "SefrinFactoryCurves.h"
+#include "SefrinMono.h"
 
 namespace
 {
@@ -40,26 +42,31 @@ float curveAt (float hertz)
 }
 
 /** The effect prepared on one or two channels, on the curve: the
-    super-slider on the slot that holds its preset applies it at once. */
+    super-slider on the slot that holds its preset applies it at once. On
+    one channel, the two-channel effect in the mono layout or SefrinMono. */
 struct Effect
 {
-    explicit Effect (int channels)
-        : effect (channels == 1)
+    Effect (int channels, bool monoEffect)
     {
-        effect.stopTimer();
+        if (monoEffect)
+            effect = std::make_unique<SefrinMono>();
+        else
+            effect = std::make_unique<Sefrin> (channels == 1);
+
+        effect->stopTimer();
         const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
-        effect.setBusesLayout ({ { set }, { set } });
-        effect.setRateAndBufferSizeDetails (sampleRate, blockSize);
-        effect.prepareToPlay (sampleRate, blockSize);
-        effect.setParameterValue (Sefrin::superSliderIndex, (float) curvePreset / 7.0f);
+        effect->setBusesLayout ({ { set }, { set } });
+        effect->setRateAndBufferSizeDetails (sampleRate, blockSize);
+        effect->prepareToPlay (sampleRate, blockSize);
+        effect->setParameterValue (Sefrin::superSliderIndex, (float) curvePreset / 7.0f);
     }
 
     void process (juce::AudioBuffer<float>& buffer) noexcept
     {
-        effect.processBlock (buffer, midi);
+        effect->processBlock (buffer, midi);
     }
 
-    Sefrin effect;
+    std::unique_ptr<MyEffect> effect;
     juce::MidiBuffer midi;
 };
 
@@ -152,7 +159,7 @@ struct Peers
 void effect (benchmark::State& state)
 {
     const auto channels = (int) state.range (0);
-    Effect e (channels);
+    Effect e (channels, state.range (1) != 0);
     measureBlocksAgainstRealTime (
         state, [&] (juce::AudioBuffer<float>& buffer)
         { e.process (buffer); },
@@ -194,7 +201,7 @@ double threadSeconds()
 void against (benchmark::State& state, const PeerKind* kind)
 {
     const auto channels = (int) state.range (0);
-    Effect ours (channels);
+    Effect ours (channels, state.range (1) != 0);
     Peers peers (*kind, channels);
 
     if (peers.instances.empty())
@@ -247,10 +254,10 @@ void against (benchmark::State& state, const PeerKind* kind)
 }
 } // namespace
 
-BENCHMARK (effect)->ArgName ("channels")->Arg (2)->Arg (1)->Unit (benchmark::kMicrosecond);
+BENCHMARK (effect)->ArgNames ({ "channels", "mono" })->Args ({ 2, 0 })->Args ({ 1, 0 })->Args ({ 1, 1 })->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (peer, ZamGEQ31, &zamGeq31)->ArgName ("channels")->Arg (2)->Arg (1)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (peer, mbeq, &mbeq)->ArgName ("channels")->Arg (2)->Arg (1)->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (against, ZamGEQ31, &zamGeq31)->ArgName ("channels")->Arg (2)->Arg (1)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (against, mbeq, &mbeq)->ArgName ("channels")->Arg (2)->Arg (1)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (against, ZamGEQ31, &zamGeq31)->ArgNames ({ "channels", "mono" })->Args ({ 2, 0 })->Args ({ 1, 0 })->Args ({ 1, 1 })->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (against, mbeq, &mbeq)->ArgNames ({ "channels", "mono" })->Args ({ 2, 0 })->Args ({ 1, 0 })->Args ({ 1, 1 })->Unit (benchmark::kMillisecond);
 
 TREVANT_BENCHMARK_MAIN()

@@ -78,33 +78,13 @@ void Sefrin::prepareToPlay (double newSampleRate, int maximumBlockSize)
 
 bool Sefrin::takeLatencyChange (int& samples)
 {
-    if (! engine.takeLatencyChange())
-        return false;
-
-    samples = engine.getLatency();
-    return true;
+    return engine.takeLatencyChange (samples);
 }
 
 void Sefrin::processEffectBlock (juce::AudioBuffer<float>& buffer)
 {
-    const auto numSamples = buffer.getNumSamples();
-    const auto numChannels = buffer.getNumChannels();
     const auto channels = isStereoToStereo() ? 2 : (isMonoToMono() ? 1 : 0);
-
-    if (numSamples <= 0)
-        return;
-
-    if (channels == 0 || numChannels < channels)
-    {
-        buffer.clear();
-        return;
-    }
-
-    engine.process (buffer.getArrayOfReadPointers(), buffer.getArrayOfWritePointers(), channels, numSamples, bypassed);
-
-    // Channels beyond the layout's outputs would keep what the host left there.
-    for (int c = channels; c < numChannels; ++c)
-        buffer.clear (c, 0, numSamples);
+    engine.processInPlace (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), channels, buffer.getNumSamples(), bypassed);
 }
 
 //==============================================================================

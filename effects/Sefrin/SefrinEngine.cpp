@@ -68,6 +68,30 @@ void SefrinEngine::process (const float* const* inputs, float* const* outputs, i
     pipeline.process (inputs, outputs, channels, numSamples);
 }
 
+void SefrinEngine::processInPlace (float* const* buffer, int bufferChannels, int channels, int numSamples, bool bypassed) noexcept
+{
+    if (numSamples <= 0)
+        return;
+
+    const auto processed = channels > 0 && channels <= bufferChannels ? channels : 0;
+
+    if (processed > 0)
+        process (buffer, buffer, processed, numSamples, bypassed);
+
+    // Channels beyond the layout's outputs would keep what the host left there.
+    for (int c = processed; c < bufferChannels; ++c)
+        std::fill (buffer[c], buffer[c] + numSamples, 0.0f);
+}
+
+bool SefrinEngine::takeLatencyChange (int& samples) noexcept
+{
+    if (! takeLatencyChange())
+        return false;
+
+    samples = getLatency();
+    return true;
+}
+
 void SefrinEngine::processFrame (FramePipeline::Frame& frame) noexcept
 {
     // One copy of every gain for the whole frame.

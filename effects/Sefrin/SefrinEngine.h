@@ -69,6 +69,10 @@ public:
     /** True once after the latency changed: the message thread reports it. */
     bool takeLatencyChange() noexcept { return pipeline.takeLatencyChange(); }
 
+    /** The same, with the new latency in samples (an effect's
+        takeLatencyChange). */
+    bool takeLatencyChange (int& samples) noexcept;
+
     /** The latency for host blocks of the given size (0 or less: not known). */
     static int latencyFor (int hostBlockSize) noexcept { return FramePipeline::latencyFor (SefrinParams::frameSize, overlap, hostBlockSize); }
 
@@ -93,6 +97,12 @@ public:
         were prepared and are not given are silent, ones beyond them are
         left alone. Inputs and outputs may be the same buffers. */
     void process (const float* const* inputs, float* const* outputs, int channels, int numSamples, bool bypassed) noexcept;
+
+    /** An effect's block in place: the first channels of the host's
+        bufferChannels through the engine, the ones beyond them silent, and
+        the whole block silent where channels is 0 (a layout the effect does
+        not run) or more than the buffer holds. */
+    void processInPlace (float* const* buffer, int bufferChannels, int channels, int numSamples, bool bypassed) noexcept;
 
     //==============================================================================
     // Display side: one reader thread.

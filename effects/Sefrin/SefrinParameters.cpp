@@ -19,11 +19,7 @@ ParameterRows Sefrin::makeParameterRows()
     using namespace SefrinRows;
     ParameterRows rows;
 
-    rows.add (R::preset().meta().readBy (ParameterRows::presetFromText));
-    rows.add (R::superSlider().meta().readBy (ParameterRows::numberFromText).storedInBankAt (offsetof (Bank, superSlider)));
-    rows.add (R::interSpeed (1.0f / 15.0f).syncTextForEveryValue().storedInBankAt (offsetof (Bank, interSpeed)));
-    rows.add (R::loadSpeed().storedInBankAt (offsetof (Bank, loadSpeed)));
-    rows.add (frameSizeRow ("reserved"));
+    addFirstRows<Bank> (rows, "reserved");
 
     // The momentary switches show no text.
     for (const auto* name : { "Copy L->R", "Copy R->L", "Flip" })
@@ -39,23 +35,12 @@ ParameterRows Sefrin::makeParameterRows()
     addBandRun (rows, "Left Band ", true);
     addBandRun (rows, "Right Band ", true);
 
-    rows.addFirstGenerator (offsetof (Bank, amplitude1), offsetof (Bank, speed1));
-    rows.add (R::agitationSwitch ("off", "on", SwitchTextRule::offAtZero).storedInBankAt (offsetof (Bank, agitationSwitch)));
-
     // One generator agitates every band of a side.
-    rows.addSelectors ({ { "Left Gains Agit", firstLeftBandIndex },
-                         { "Right Gains Agit", firstRightBandIndex },
-                         { "Left Level Agit", leftLevelIndex },
-                         { "Right Level Agit", rightLevelIndex } },
-                       offsetof (Bank, selectors));
-
-    for (int s = leftGainsAgitIndex; s <= rightLevelAgitIndex; ++s)
-        rows.at (s).shownAsSwitch ("off", "on", SwitchTextRule::onAboveHalf);
-
-    rows.at (leftGainsAgitIndex).agitatesRun (numBands);
-    rows.at (rightGainsAgitIndex).agitatesRun (numBands);
-
-    rows.addLaterGenerators (offsetof (Bank, amplitudes), offsetof (Bank, speeds));
+    addAgitationRows<Bank> (rows,
+                            { { "Left Gains Agit", firstLeftBandIndex, numBands },
+                              { "Right Gains Agit", firstRightBandIndex, numBands },
+                              { "Left Level Agit", leftLevelIndex },
+                              { "Right Level Agit", rightLevelIndex } });
     jassert (rows.size() == numParameters);
     return rows;
 }

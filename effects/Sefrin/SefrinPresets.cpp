@@ -9,6 +9,7 @@
 
 #include "Sefrin.h"
 #include "SefrinFactoryCurves.h"
+#include "SefrinRecords.h"
 #include "SefrinRows.h"
 #include "presets/PresetMixing.h"
 
@@ -17,42 +18,13 @@ namespace
 using S = Sefrin;
 using Preset = SefrinPreset;
 using Bank = SefrinPresetBank;
-
-// A value from a record, which may come from outside: finite, in 0..1.
-float unit (float v) noexcept
-{
-    return std::isfinite (v) ? juce::jlimit (0.0f, 1.0f, v) : 0.0f;
-}
-
-// The rows whose sync records the super-slider takes from the nearer preset.
-constexpr int superSliderSyncRows[] = { S::agitation1SpeedIndex, S::agitation2SpeedIndex, S::agitation3SpeedIndex, S::agitation4SpeedIndex };
+using SefrinRecords::unit;
 
 // The rows after the bands, in the order a preset applies them.
-struct Global
+const std::vector<SefrinRecords::Global>& globals()
 {
-    size_t presetOffset, bankOffset;
-    int row;
-};
-
-constexpr Global globals[] = {
-    { offsetof (Preset, amplitude1), offsetof (Bank, amplitude1), S::agitation1AmplIndex },
-    { offsetof (Preset, amplitudes), offsetof (Bank, amplitudes), S::agitation2AmplIndex },
-    { offsetof (Preset, amplitudes) + 4, offsetof (Bank, amplitudes) + 4, S::agitation3AmplIndex },
-    { offsetof (Preset, amplitudes) + 8, offsetof (Bank, amplitudes) + 8, S::agitation4AmplIndex },
-    { offsetof (Preset, speed1), offsetof (Bank, speed1), S::agitation1SpeedIndex },
-    { offsetof (Preset, speeds), offsetof (Bank, speeds), S::agitation2SpeedIndex },
-    { offsetof (Preset, speeds) + 4, offsetof (Bank, speeds) + 4, S::agitation3SpeedIndex },
-    { offsetof (Preset, speeds) + 8, offsetof (Bank, speeds) + 8, S::agitation4SpeedIndex },
-    { offsetof (Preset, agitationSwitch), offsetof (Bank, agitationSwitch), S::agitationIndex },
-    { offsetof (Preset, selectors), offsetof (Bank, selectors), S::leftGainsAgitIndex },
-    { offsetof (Preset, selectors) + 4, offsetof (Bank, selectors) + 4, S::rightGainsAgitIndex },
-    { offsetof (Preset, selectors) + 8, offsetof (Bank, selectors) + 8, S::leftLevelAgitIndex },
-    { offsetof (Preset, selectors) + 12, offsetof (Bank, selectors) + 12, S::rightLevelAgitIndex },
-};
-
-bool isSelector (int row) noexcept
-{
-    return row >= S::leftGainsAgitIndex && row <= S::rightLevelAgitIndex;
+    static const auto g = SefrinRecords::globalsOf<S, Preset, Bank> (S::leftGainsAgitIndex, 4);
+    return g;
 }
 } // namespace
 
@@ -79,14 +51,6 @@ PresetLayout Sefrin::makePresetLayout (const ParameterRows& rows)
     // A link goes at once and comes only at the end of a glide, a byte in its word.
     layout.presetFields.push_back ({ (int) offsetof (Preset, link), linkIndex, false, { -1, -1 }, true, true });
 
-    // The selectors switch half-way.
-    for (const auto& g : globals)
-        field (g.presetOffset, g.row, isSelector (g.row));
-
-    layout.presetSyncOffset = (int) offsetof (Preset, syncRecords);
-    layout.presetInterSpeedOffset = (int) offsetof (Preset, interSpeed);
-    layout.factoryPresetsHoldInterSpeed = true; // 1/15, as the factory curves give it
-
     // Every float of a bank's head, for the framework's range checks and
     // byte order; applyBankValues applies them.
     for (auto offset : { offsetof (Bank, superSlider), offsetof (Bank, interSpeed), offsetof (Bank, frameSize), offsetof (Bank, leftLevel), offsetof (Bank, rightLevel) })
@@ -95,17 +59,10 @@ PresetLayout Sefrin::makePresetLayout (const ParameterRows& rows)
     for (int j = 0; j < 2 * numBands; ++j)
         bankWord (offsetof (Bank, leftBands) + 4 * (size_t) j);
 
-    for (const auto& g : globals)
-        bankWord (g.bankOffset);
-
-    layout.bankSlotsOffset = (int) offsetof (Bank, superPresetSlots);
-    layout.bankSyncOffset = (int) offsetof (Bank, syncRecords);
-    layout.syncableParameters = rows.syncableRows();
-    layout.superSliderSyncParameters.assign (std::begin (superSliderSyncRows), std::end (superSliderSyncRows));
-    layout.loadSpeedParameter = loadSpeedIndex;
-    layout.bankLoadSpeedOffset = (int) offsetof (Bank, loadSpeed);
+    // The selectors switch half-way.
+    SefrinRecords::addGlobalFields (layout, globals());
+    SefrinRecords::addRecordParts<S, Preset, Bank> (layout, rows);
     layout.bankLoadSpeedSharesItsWord = true; // the Link byte follows it
-    layout.randomPresets = true;
     return layout;
 }
 
@@ -199,8 +156,7 @@ void Sefrin::applyPresetValues (const uint8_t* record)
         bank.rightBands[j] = values[1];
     }
 
-    for (const auto& g : globals)
-        setParameterValue (g.row, unit (readAt<float> (record, (int) g.presetOffset)));
+    SefrinRecords::applyGlobals (*this, globals(), record);
 
     link = p.link != 0;
     bank.link = link ? 1 : 0;
@@ -219,8 +175,7 @@ void Sefrin::applyBankValues (const uint8_t* bytes)
 
     auto* to = reinterpret_cast<uint8_t*> (&values);
 
-    for (const auto& g : globals)
-        writeAt<float> (to, (int) g.presetOffset, readAt<float> (bytes, (int) g.bankOffset));
+    SefrinRecords::copyGlobalsToPreset (globals(), bytes, to);
 
     applyPresetRecord (to);
 

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "SefrinParams.h"
 #include "dsp/SignalHelpers.h"
@@ -55,6 +59,65 @@ inline R bandSelectorRow (const juce::String& name)
 inline R frameSizeRow (const juce::String& name)
 {
     return R::continuous (name, P::frameSizeValueToText, P::textToFrameSizeValue).currentTextBy (P::frameSizeToText).defaultsTo (0.6f);
+}
+
+/** An agitation selector: the row it agitates, and how many rows from it on
+    (every band of a side) one generator drives. */
+struct Selector
+{
+    const char* name;
+    int agitated;
+    int count = 1;
+};
+
+/** The selectors, side by side from selectorsAt in the bank, each shown and
+    read as "on" or "off". Returns the first index. */
+inline int addSelectorRows (ParameterRows& rows, std::initializer_list<Selector> selectors, size_t selectorsAt)
+{
+    std::vector<std::pair<juce::String, int>> agitated;
+
+    for (const auto& s : selectors)
+        agitated.push_back ({ s.name, s.agitated });
+
+    const auto first = rows.addSelectors (agitated, selectorsAt);
+    auto index = first;
+
+    for (const auto& s : selectors)
+    {
+        rows.at (index).shownAsSwitch ("off", "on", SwitchTextRule::onAboveHalf);
+
+        if (s.count > 1)
+            rows.at (index).agitatesRun (s.count);
+
+        ++index;
+    }
+
+    return first;
+}
+
+/** "Preset", "SuperSlider", "InterSpeed", "LoadSpeed" and the frame size's
+    row under its name: the first five rows of both tables, the framework's
+    stored in the Bank record. */
+template <typename Bank>
+void addFirstRows (ParameterRows& rows, const juce::String& frameSizeName)
+{
+    rows.add (R::preset().meta().readBy (ParameterRows::presetFromText));
+    rows.add (R::superSlider().meta().readBy (ParameterRows::numberFromText).storedInBankAt (offsetof (Bank, superSlider)));
+    rows.add (R::interSpeed (1.0f / 15.0f).syncTextForEveryValue().storedInBankAt (offsetof (Bank, interSpeed)));
+    rows.add (R::loadSpeed().storedInBankAt (offsetof (Bank, loadSpeed)));
+    rows.add (frameSizeRow (frameSizeName));
+}
+
+/** The agitation block that ends both tables: the first generator, the
+    "Agitation" switch (off only at 0 in its text), the selectors and the
+    later generators, stored in the Bank record. */
+template <typename Bank>
+void addAgitationRows (ParameterRows& rows, std::initializer_list<Selector> selectors)
+{
+    rows.addFirstGenerator (offsetof (Bank, amplitude1), offsetof (Bank, speed1));
+    rows.add (R::agitationSwitch ("off", "on", SwitchTextRule::offAtZero).storedInBankAt (offsetof (Bank, agitationSwitch)));
+    addSelectorRows (rows, selectors, offsetof (Bank, selectors));
+    rows.addLaterGenerators (offsetof (Bank, amplitudes), offsetof (Bank, speeds));
 }
 
 /** The band values of a random preset's target: preset 14 walks each by up

@@ -18,6 +18,7 @@
 #include "OmbrettStereo.h"
 #include "Pelmora.h"
 #include "Sefrin.h"
+#include "SefrinMono.h"
 #include "Tessils.h"
 #include "Tindral.h"
 #include "Vanquor.h"
@@ -92,6 +93,7 @@ const Kind kinds[] = {
     kind<Tindral> ("Tindral"),
     kind<OmbrettStereo> ("OmbrettStereo", 2, true),
     kind<Sefrin> ("Sefrin"),
+    kind<SefrinMono> ("SefrinMono", 1),
 };
 
 constexpr double sampleRate = 48000.0;

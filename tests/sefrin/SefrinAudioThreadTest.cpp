@@ -23,3 +23,18 @@ TEST (SefrinAudioThread, HostAutomationAndOfflineBlocksAllocateNothing)
     expectAutomationAllocatesNothing (effect, Sefrin::agitationIndex, 512);
     EXPECT_TRUE (effect.agitationOn.load());
 }
+
+TEST (SefrinAudioThread, TheOneChannelEffectAllocatesNothingEither)
+{
+    const SefrinAt44100 rate;
+    ClockedSefrinMono effect;
+    effect.setNonRealtime (true);
+    effect.setPlayConfigDetails (1, 1, 48000.0, 512);
+    effect.prepareToPlay (48000.0, 512);
+
+    for (int g = 0; g < 4; ++g)
+        effect.setParameterValue (g == 0 ? SefrinMono::agitation1AmplIndex : SefrinMono::agitation2AmplIndex + g - 1, 0.7f);
+
+    expectAutomationAllocatesNothing (effect, SefrinMono::agitationIndex, 512);
+    EXPECT_TRUE (effect.agitationOn.load());
+}

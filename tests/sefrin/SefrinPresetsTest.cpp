@@ -30,16 +30,6 @@ std::vector<float> side (Sefrin& effect, int first)
     return values;
 }
 
-std::vector<float> curve (int preset)
-{
-    std::vector<float> values;
-
-    for (int j = 0; j < bands; ++j)
-        values.push_back (SefrinFactoryCurves::bandValue (preset, j));
-
-    return values;
-}
-
 /** Distinct sides: left band j at j / 100, right at 0.5 + j / 100. */
 void giveDistinctSides (Sefrin& effect)
 {

@@ -11,34 +11,6 @@ using S = Sefrin;
 constexpr int frameSize = SefrinParams::frameSize;
 constexpr double rates[] = { 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 };
 
-void prepare (Sefrin& effect, double rate, int channels, int block)
-{
-    const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
-    ASSERT_TRUE (effect.setBusesLayout ({ { set }, { set } }));
-    effect.setRateAndBufferSizeDetails (rate, block);
-    effect.prepareToPlay (rate, block);
-}
-
-/** The signal through the effect's processBlock in blocks of the given size. */
-juce::AudioBuffer<float> render (Sefrin& effect, const juce::AudioBuffer<float>& input, int block, bool bypassed = false)
-{
-    juce::AudioBuffer<float> output (input);
-    juce::MidiBuffer midi;
-
-    for (int at = 0; at < input.getNumSamples(); at += block)
-    {
-        const auto n = juce::jmin (block, input.getNumSamples() - at);
-        juce::AudioBuffer<float> part (output.getArrayOfWritePointers(), output.getNumChannels(), at, n);
-
-        if (bypassed)
-            effect.processBlockBypassed (part, midi);
-        else
-            effect.processBlock (part, midi);
-    }
-
-    return output;
-}
-
 juce::AudioBuffer<float> sines (int channels, int length, double rate, double hertz)
 {
     juce::AudioBuffer<float> b (channels, length);

@@ -119,13 +119,6 @@ Bytes withMaker (Bytes chunk, const char (&code)[5])
     return chunk;
 }
 
-Bytes withHeader (Bytes chunk, const char (&code)[5], int version)
-{
-    setWordAt (chunk, 8, fourCharCode (code));
-    setWordAt (chunk, 12, version);
-    return chunk;
-}
-
 class SefrinStateTest : public testing::Test
 {
 protected:
@@ -337,15 +330,6 @@ TEST_F (SefrinStateTest, ABankChunkIsComparedByItsFrameSizeLevelsAndBands)
 {
     QuietSefrin effect;
     effect.setParameterValue (S::firstRightBandIndex + 12, 0.65f);
-    const auto program = programOf (effect);
-    const auto before = stateOf (effect);
-
-    auto withFloat = [&] (size_t offset, float value)
-    {
-        auto c = program;
-        std::memcpy (c.data() + banksAt + offset, &value, 4);
-        return c;
-    };
 
     SefrinOldBank old {};
     const auto& current = effect.getCurrentBankRecord();
@@ -356,31 +340,8 @@ TEST_F (SefrinStateTest, ABankChunkIsComparedByItsFrameSizeLevelsAndBands)
     std::copy (std::begin (current.rightBands), std::end (current.rightBands), old.rightBands);
     const auto* oldBytes = reinterpret_cast<const uint8_t*> (&old);
 
-    struct Case
-    {
-        const char* name;
-        Bytes chunk;
-        bool same;
-    };
-
-    const auto rightBand12 = offsetof (Bank, rightBands) + 12 * 4;
-
-    const Case cases[] = {
-        { "the current bank", program, true },
-        { "another band", withFloat (rightBand12, 0.6f), false },
-        { "another level", withFloat (offsetof (Bank, leftLevel), 0.1f), false },
-        { "another frame size", withFloat (offsetof (Bank, frameSize), 0.1f), false },
-        { "another glide time, which is not compared", withFloat (offsetof (Bank, interSpeed), 0.9f), true },
-        { "another code", withHeader (program, "TrLm", 103), false },
-        { "a short bank block", Bytes (program.begin(), program.begin() + 100), false },
-        { "an old bank of the same sound", Bytes (oldBytes, oldBytes + sizeof (old)), true },
-    };
-
-    for (const auto& c : cases)
-    {
-        auto copy = c.chunk;
-        EXPECT_EQ (effect.readBankChunk (copy.data(), (int) copy.size()), c.same) << c.name;
-    }
-
-    EXPECT_EQ (stateOf (effect), before) << "reading a bank chunk changes nothing";
+    expectBankChunksComparedBySound (effect,
+                                     { offsetof (Bank, rightBands) + 12 * 4, offsetof (Bank, leftBands), offsetof (Bank, leftLevel), offsetof (Bank, rightLevel), offsetof (Bank, frameSize) },
+                                     offsetof (Bank, interSpeed),
+                                     Bytes (oldBytes, oldBytes + sizeof (old)));
 }
