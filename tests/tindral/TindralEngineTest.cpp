@@ -418,9 +418,17 @@ TEST (TindralEngine, TablesRebuiltOnOtherThreadsReachTheAudioWholeAndInTurn)
     EXPECT_TRUE (finite);
     EXPECT_GT (rebuilds.load(), 0);
 
-    // The last curve handed over is the one heard.
-    rig.engine.requestFrameOrder (10);
-    ASSERT_TRUE (rig.engine.rebuildTables (TindralCurve()));
+    // The last curve handed over is the one heard. What a phase vocoder makes
+    // of a steady sine depends on the phases it starts from, which the
+    // threads above leave to chance, so the check starts where the streams
+    // restart: on a change of frame size, whichever size they ran.
+    for (const int order : { 8, 10 })
+    {
+        rig.engine.requestFrameOrder (order);
+        ASSERT_TRUE (rig.engine.rebuildTables (TindralCurve()));
+        rig.engine.process (ins, outs, 2, 256, false);
+    }
+
     rig.engine.setMix (1.0f);
     const auto sine = sines (40 * 256, rate, { { 3000.0, 0.25f } });
     Signal out (sine.size());
