@@ -368,6 +368,12 @@ protected:
     bool interSpeedLabelStepsWithoutGestures = false;
     bool midiButtonLearns = false;
 
+    /** Whether the glide time's slider is reported to the host as
+        InterSpeed, and whether a highlight of InterSpeed marks its slider
+        and label (base: both). */
+    bool interSpeedSliderStandsForItsRow = true;
+    bool interSpeedMarked = true;
+
     MyEditor& editor;
     MyEffect& effect;
     const SharedRows sharedRows;
