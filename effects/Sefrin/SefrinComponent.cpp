@@ -30,7 +30,7 @@ int roundedHalf (int x)
 
 //==============================================================================
 SefrinComponent::SefrinComponent (SefrinEditor* ownerEditor)
-    : MyMainComponent (*ownerEditor, ownerEditor->getSefrin(), ".sefrin"),
+    : MyMainComponent (*ownerEditor, ownerEditor->getSefrin(), ".sefrin", EffectDocuments::vessnaManuals()),
       sefrin (ownerEditor->getSefrin())
 {
     setName ("SefrinComponent");

@@ -28,8 +28,8 @@ constexpr juce::uint32 stripeColour = 0xff8996a0;
 } // namespace
 
 //==============================================================================
-MyMainComponent::MyMainComponent (MyEditor& ownerEditor, MyEffect& ownerEffect, const SharedRows& rows, const juce::String& configurationExtension)
-    : documents (ownerEffect, configurationExtension),
+MyMainComponent::MyMainComponent (MyEditor& ownerEditor, MyEffect& ownerEffect, const SharedRows& rows, const juce::String& configurationExtension, const juce::StringArray& manualFiles)
+    : documents (ownerEffect, configurationExtension, manualFiles),
       editor (ownerEditor),
       effect (ownerEffect),
       sharedRows (rows)

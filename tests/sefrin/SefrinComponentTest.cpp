@@ -255,3 +255,26 @@ TEST (SefrinComponent, TheStandaloneProgramTakesTheZoomKeysAndAAXHostsTheCtrlAlt
             EXPECT_EQ (control->ignoresCtrlAltPress, type == W::wrapperType_AAX);
     }
 }
+
+TEST (SefrinComponent, TheDocumentationButtonOpensTheFrenchManualElseTheEnglishOne)
+{
+    SefrinEditorFixture f;
+    auto& c = f.main();
+    const juce::TemporaryFile documents;
+    const auto folder = documents.getFile().getChildFile (EffectDocuments::manualFolderName);
+    ASSERT_TRUE (folder.createDirectory());
+    c.documents.documentsFolder = documents.getFile();
+    juce::StringArray launched;
+    c.documents.launchDocument = [&launched] (const juce::File& file)
+    { launched.add (file.getFileName()); };
+
+    f.click (*c.documentationButton);
+    EXPECT_TRUE (launched.isEmpty()) << "no manual installed";
+
+    ASSERT_TRUE (folder.getChildFile ("Trevant Tools Vessna_Eng.pdf").create());
+    f.click (*c.documentationButton);
+    ASSERT_TRUE (folder.getChildFile ("Trevant Tools Vessna_Fr.pdf").create());
+    f.click (*c.documentationButton);
+    EXPECT_EQ (launched, juce::StringArray ({ "Trevant Tools Vessna_Eng.pdf", "Trevant Tools Vessna_Fr.pdf" }));
+    documents.getFile().deleteRecursively();
+}
