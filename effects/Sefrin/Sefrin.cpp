@@ -1,5 +1,6 @@
 #include "Sefrin.h"
 
+#include "SefrinEditor.h"
 #include "SefrinRows.h"
 #include "effect/MainBusLayouts.h"
 
@@ -57,6 +58,11 @@ Sefrin::~Sefrin()
 const juce::String Sefrin::getName() const
 {
     return wrapperType == wrapperType_Standalone ? "Trevant Sefrinize Stereo" : "Trevant Sefrinize";
+}
+
+juce::AudioProcessorEditor* Sefrin::createEditor()
+{
+    return new SefrinEditor (*this);
 }
 
 bool Sefrin::isBusesLayoutSupported (const BusesLayout& layouts) const

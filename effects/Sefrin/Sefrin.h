@@ -73,9 +73,8 @@ public:
     void prepareToPlay (double newSampleRate, int maximumBlockSize) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    // The effect has no editor of its own yet: hosts show none.
-    bool hasEditor() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return true; }
+    juce::AudioProcessorEditor* createEditor() override;
 
     //==============================================================================
     // MyEffect: the signal path.

@@ -192,3 +192,65 @@ float SefrinParams::bandMaximumToMeterLevel (float power) noexcept
     const auto m = std::clamp (! (power > 0.0f) ? 0.0 : (double) power * (1.0 / 2048.0), 1.0e-9, 1.0);
     return (float) (15.0 * std::log10 (1.0 / m) / 96.0);
 }
+
+//==============================================================================
+namespace
+{
+constexpr float topDecibels = 12.0f;
+
+// A level text that starts with minus and infinity stands for the floor.
+float readLevelDecibels (const char* text) noexcept
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*> (text);
+
+    if (bytes[0] == '-' && (bytes[1] == 0xec || (bytes[1] == 0xe2 && bytes[2] == 0x88 && bytes[3] == 0x9e)))
+        return levelFloorDecibels;
+
+    return parseFloat (text);
+}
+
+void stepLevel (char* text, size_t textSize, bool coarse, bool up) noexcept
+{
+    if (text == nullptr || textSize == 0)
+        return;
+
+    text[textSize - 1] = 0;
+    const auto step = coarse ? 6.0f : 1.0f;
+    const auto v = readLevelDecibels (text);
+    const auto stepped = up ? std::min (v + step, topDecibels) : std::max (v - step, levelFloorDecibels);
+
+    if (stepped <= levelFloorDecibels)
+        formatFloat (text, textSize, "%3.0f", levelFloorDecibels);
+    else
+        formatFloat (text, textSize, "%4.0f", stepped);
+}
+} // namespace
+
+void SefrinParams::stepBandGainUp (char* text, size_t textSize, bool coarse) noexcept
+{
+    stepTextUp (text, textSize, coarse, 3.0f, 1.0f, topDecibels, "%f");
+}
+
+void SefrinParams::stepBandGainDown (char* text, size_t textSize, bool coarse) noexcept
+{
+    stepTextDown (text, textSize, coarse, 3.0f, 1.0f, levelFloorDecibels, "%f");
+}
+
+void SefrinParams::stepLevelUp (char* text, size_t textSize, bool coarse) noexcept { stepLevel (text, textSize, coarse, true); }
+
+void SefrinParams::stepLevelDown (char* text, size_t textSize, bool coarse) noexcept { stepLevel (text, textSize, coarse, false); }
+
+void SefrinParams::stepBandSelectorUp (char* text, size_t textSize, bool coarse) noexcept
+{
+    stepTextUp (text, textSize, coarse, 3.0f, 1.0f, (float) numBands, "%2.0f");
+}
+
+void SefrinParams::stepBandSelectorDown (char* text, size_t textSize, bool coarse) noexcept
+{
+    stepTextDown (text, textSize, coarse, 3.0f, 1.0f, 1.0f, "%2.0f");
+}
+
+float SefrinParams::stepToBandSelector (const char* text) noexcept
+{
+    return clampUnit (parseFloat (text) / (float) numBands);
+}

@@ -110,4 +110,28 @@ struct SefrinParams
     static float bandMaximumToMeterLevel (float power) noexcept;
 
     static constexpr float meterFloor = 1.40625f;
+
+    //==============================================================================
+    // The steps of the value labels' drags (coarse while Ctrl is held)
+
+    /** A band gain by 1 dB (coarse 3 dB) within −96 … +12, written "%f";
+        textToBandGain reads it back. */
+    static void stepBandGainUp (char* text, size_t textSize, bool coarse) noexcept;
+    static void stepBandGainDown (char* text, size_t textSize, bool coarse) noexcept;
+
+    /** A level by 1 dB (coarse 6 dB) within −96 … +12, written as
+        levelToText writes it; a text beginning with minus and infinity (in
+        UTF-8, or the byte 0xEC of code page 437) is −96 dB. textToLevel
+        reads it back. */
+    static void stepLevelUp (char* text, size_t textSize, bool coarse) noexcept;
+    static void stepLevelDown (char* text, size_t textSize, bool coarse) noexcept;
+
+    /** The band number at the start of a selector's text by 1 (coarse 3)
+        within 1 … 31, written "%2.0f"; read back by stepToBandSelector. */
+    static void stepBandSelectorUp (char* text, size_t textSize, bool coarse) noexcept;
+    static void stepBandSelectorDown (char* text, size_t textSize, bool coarse) noexcept;
+
+    /** n ÷ 31 of the text's band number n, clamped: the value that reads
+        back as band n. */
+    static float stepToBandSelector (const char* text) noexcept;
 };

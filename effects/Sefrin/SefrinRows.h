@@ -38,20 +38,20 @@ inline int addBandRun (ParameterRows& rows, const juce::String& prefix, bool inS
 /** The gain of the band a side has selected. */
 inline R gainRow (const juce::String& name)
 {
-    return bandRow (name).meta();
+    return bandRow (name).meta().steppedBy (P::stepBandGainUp, P::stepBandGainDown);
 }
 
 /** A side's output level, −96 to +12 dB, 0 dB by default. */
 inline R levelRow (const juce::String& name)
 {
-    return R::continuous (name, P::levelToText, P::textToLevel).defaultsTo (P::unityLevelValue);
+    return R::continuous (name, P::levelToText, P::textToLevel).defaultsTo (P::unityLevelValue).steppedBy (P::stepLevelUp, P::stepLevelDown);
 }
 
 /** The band a side shows and edits; its current text names the band and
     its centre. */
 inline R bandSelectorRow (const juce::String& name)
 {
-    return R::continuous (name, P::bandSelectorToText, P::textToBandSelector).currentTextBy (P::selectedBandToText).meta();
+    return R::continuous (name, P::bandSelectorToText, P::textToBandSelector).currentTextBy (P::selectedBandToText).meta().steppedBy (P::stepBandSelectorUp, P::stepBandSelectorDown, P::stepToBandSelector);
 }
 
 /** The frame size's row ("reserved", "FFT Size"): a set restarts the

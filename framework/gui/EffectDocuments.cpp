@@ -7,6 +7,11 @@ juce::StringArray EffectDocuments::familyManuals()
     return { "Trevant Tools Brantic_Fr.pdf", "Trevant Tools Brantic_Eng.pdf" };
 }
 
+juce::StringArray EffectDocuments::vessnaManuals()
+{
+    return { "Trevant Tools Vessna_Fr.pdf", "Trevant Tools Vessna_Eng.pdf" };
+}
+
 EffectDocuments::EffectDocuments (MyEffect& e, const juce::String& configurationExtension, const juce::StringArray& manualFiles)
     : documentsFolder (juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)),
       launchDocument ([] (const juce::File& file)

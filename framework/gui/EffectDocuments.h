@@ -19,7 +19,7 @@ class MyEffect;
     A main component owns one, with its effect's names:
 
         documents (effect, ".kelvane")                          // the family's manuals
-        documents (effect, ".vessna", { "Trevant Tools Vessna_Fr.pdf", "Trevant Tools Vessna_Eng.pdf" })
+        documents (effect, ".sefrin", EffectDocuments::vessnaManuals())
 
     and calls chooseConfigurationFile (true / false) from its Save and Load
     buttons and openManual from its documentation button. Tests point
@@ -35,6 +35,9 @@ public:
 
     /** The family's manuals, French first. */
     static juce::StringArray familyManuals();
+
+    /** The manuals of the equalisers and the frequency remapper, French first. */
+    static juce::StringArray vessnaManuals();
 
     EffectDocuments (MyEffect& effect, const juce::String& configurationExtension, const juce::StringArray& manualFiles = familyManuals());
     ~EffectDocuments();

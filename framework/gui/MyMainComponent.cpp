@@ -28,8 +28,8 @@ constexpr juce::uint32 stripeColour = 0xff8996a0;
 } // namespace
 
 //==============================================================================
-MyMainComponent::MyMainComponent (MyEditor& ownerEditor, MyEffect& ownerEffect, const SharedRows& rows, const juce::String& configurationExtension)
-    : documents (ownerEffect, configurationExtension),
+MyMainComponent::MyMainComponent (MyEditor& ownerEditor, MyEffect& ownerEffect, const SharedRows& rows, const juce::String& configurationExtension, const juce::StringArray& manualFiles)
+    : documents (ownerEffect, configurationExtension, manualFiles),
       editor (ownerEditor),
       effect (ownerEffect),
       sharedRows (rows)
@@ -322,7 +322,7 @@ int MyMainComponent::getSharedWidgetParameter (const juce::Component* widget) co
 bool MyMainComponent::findSharedParameter (const juce::Component& widget, int& index) const
 {
     // The glide time's label is left out: the host sees it on its slider.
-    if (&widget == interSpeedLabel)
+    if (&widget == interSpeedLabel || (&widget == interSpeedSlider && ! interSpeedSliderStandsForItsRow))
         index = -1;
     else if (&widget == presetGrid)
         index = MyEffect::presetParameter;
@@ -354,6 +354,9 @@ bool MyMainComponent::highlightShared (int index, bool on, int colourIndex)
     }
     else if (index == MyEffect::interSpeedParameter)
     {
+        if (! interSpeedMarked)
+            return false;
+
         interSpeedSlider->setHighlight (on, colourIndex);
         interSpeedLabel->setHighlight (on, colourIndex);
     }

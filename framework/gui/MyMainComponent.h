@@ -65,10 +65,12 @@ public:
         std::array<int, 4> speeds {}; // "Agitation 1 Speed" … "Agitation 4 Speed"
     };
 
-    MyMainComponent (MyEditor& editor, MyEffect& effect, const SharedRows& rows, const juce::String& configurationExtension);
+    /** The manual files are those the documentation button looks for, in
+        order (EffectDocuments). */
+    MyMainComponent (MyEditor& editor, MyEffect& effect, const SharedRows& rows, const juce::String& configurationExtension, const juce::StringArray& manualFiles = EffectDocuments::familyManuals());
 
     /** The shared rows taken from the effect's table of rows. */
-    MyMainComponent (MyEditor& editor, MyEffect& effect, const juce::String& configurationExtension);
+    MyMainComponent (MyEditor& editor, MyEffect& effect, const juce::String& configurationExtension, const juce::StringArray& manualFiles = EffectDocuments::familyManuals());
     ~MyMainComponent() override;
 
     /** The shared rows of a table of rows. */
@@ -367,6 +369,12 @@ protected:
     bool interSpeedLabelStandsForItsRow = false;
     bool interSpeedLabelStepsWithoutGestures = false;
     bool midiButtonLearns = false;
+
+    /** Whether the glide time's slider is reported to the host as
+        InterSpeed, and whether a highlight of InterSpeed marks its slider
+        and label (base: both). */
+    bool interSpeedSliderStandsForItsRow = true;
+    bool interSpeedMarked = true;
 
     MyEditor& editor;
     MyEffect& effect;

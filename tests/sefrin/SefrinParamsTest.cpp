@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -210,4 +211,46 @@ TEST (SefrinParams, TheMeterLaw)
         EXPECT_NEAR (P::bandMaximumToMeterLevel (c.power), c.level, 1.0e-6f) << c.power;
 
     EXPECT_EQ (P::meterFloor, 1.40625f);
+}
+
+TEST (SefrinParams, TheValueLabelsStepsStayInTheirRangesAndReadMinusInfinityAsTheFloor)
+{
+    using Stepper = void (*) (char*, size_t, bool);
+
+    struct Case
+    {
+        const char* name;
+        Stepper step;
+        const char* from;
+        bool coarse;
+        const char* to;
+    };
+
+    const Case cases[] = {
+        { "level up", P::stepLevelUp, "  -3", false, "  -2" },
+        { "level up coarse, to the top", P::stepLevelUp, "  10", true, "  12" },
+        { "level down coarse, to the floor", P::stepLevelDown, " -92", true, "-96" },
+        { "level up from the floor", P::stepLevelUp, "-96", false, " -95" },
+        { "level up from minus infinity, code page 437", P::stepLevelUp, "-\xec", false, " -95" },
+        { "level up from minus infinity, UTF-8", P::stepLevelUp, "-\xe2\x88\x9e dB", true, " -90" },
+        { "gain up coarse", P::stepBandGainUp, "  0", true, "3.000000" },
+        { "gain down to the floor", P::stepBandGainDown, "-95", true, "-96.000000" },
+        { "band up coarse", P::stepBandSelectorUp, " 5:   50", true, " 8" },
+        { "band up stays at 31", P::stepBandSelectorUp, "31:20000", false, "31" },
+        { "band down stays at 1", P::stepBandSelectorDown, " 1:   20", true, " 1" },
+    };
+
+    for (const auto& c : cases)
+    {
+        char text[18] = {};
+        std::snprintf (text, sizeof (text), "%s", c.from);
+        c.step (text, sizeof (text), c.coarse);
+        EXPECT_STREQ (text, c.to) << c.name;
+    }
+
+    // What the steps write reads back as the value it shows.
+    EXPECT_EQ (P::textToLevel ("-96"), 0.0f);
+    EXPECT_FLOAT_EQ (P::stepToBandSelector (" 8"), 8.0f / 31.0f);
+    EXPECT_EQ (P::valueToSelectedBand (P::stepToBandSelector (" 8")), 7);
+    EXPECT_EQ (P::stepToBandSelector ("40"), 1.0f);
 }

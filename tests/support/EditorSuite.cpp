@@ -155,7 +155,7 @@ TEST_P (EditorSuite, EachWidgetIsReportedAsItsParameterAndMarkedWithIt)
         const std::vector<std::pair<juce::Component*, int>> cases {
             { c.presetGrid, MyEffect::presetParameter },
             { c.superSlider, MyEffect::superSliderParameter },
-            { c.interSpeedSlider, MyEffect::interSpeedParameter },
+            { c.interSpeedSlider, facts().interSpeedSliderReported ? MyEffect::interSpeedParameter : -1 },
             { c.interSpeedLabel, facts().interSpeedLabelReported ? MyEffect::interSpeedParameter : -1 },
             { c.loadSpeedButton, shared.loadSpeed },
             { c.agitationButton, shared.agitation },
@@ -207,7 +207,7 @@ TEST_P (EditorSuite, EachWidgetIsReportedAsItsParameterAndMarkedWithIt)
             expected = { "preset grid" };
         else if (index == MyEffect::superSliderParameter)
             expected = { "SuperSlider slider" };
-        else if (index == MyEffect::interSpeedParameter)
+        else if (index == MyEffect::interSpeedParameter && facts().interSpeedMarked)
             expected = { "InterSpeed slider", "InterSpeed label" };
         else if (index == shared.loadSpeed)
             expected = { "LoadSpeed button" };
@@ -237,10 +237,15 @@ TEST_P (EditorSuite, EachWidgetIsReportedAsItsParameterAndMarkedWithIt)
         int index;
     };
 
+    // Shown on the glide time's label, or on the depth label where the glide time takes no mark.
+    const auto marked = facts().interSpeedMarked ? MyEffect::interSpeedParameter : shared.amplitudes[0];
+    auto& label = facts().interSpeedMarked ? *c.interSpeedLabel : *c.depthLabel;
+    effect->selectedAgitation = 0;
+
     for (const auto colour : { Colour { 0xffff0000, 0 }, Colour { 0xff0000ff, 1 }, Colour { 0xff008000, 2 }, Colour { 0xffffff00, 3 }, Colour { 0xffffa500, 0 }, Colour { 0xffff00ff, 0 } })
     {
-        editor->setControlHighlight ({ MyEffect::interSpeedParameter, true, juce::Colour (colour.host) });
-        EXPECT_EQ (HighlightProbe::colourOf (*c.interSpeedLabel), colour.index) << juce::String::toHexString ((int) colour.host);
+        editor->setControlHighlight ({ marked, true, juce::Colour (colour.host) });
+        EXPECT_EQ (HighlightProbe::colourOf (label), colour.index) << juce::String::toHexString ((int) colour.host);
     }
 }
 

@@ -82,6 +82,11 @@ struct EditorFacts
     /** Whether the glide time's value label is reported as InterSpeed. */
     bool interSpeedLabelReported = false;
 
+    /** Whether the glide time's slider is reported as InterSpeed, and
+        whether a highlight of InterSpeed marks the slider and the label. */
+    bool interSpeedSliderReported = true;
+    bool interSpeedMarked = true;
+
     /** Whether the main component holds the hidden link to a newer version. */
     bool hasNewVersionLink = false;
 

@@ -1,0 +1,207 @@
+// The two-channel equaliser's editor: the shared editor suite, the value
+// labels' steps, the meter hand-off to the curve editors and what the host
+// is told each control stands for.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <tuple>
+
+#include "EditorFixture.h"
+#include "EditorSuite.h"
+#include "Sefrin.h"
+#include "SefrinEditor.h"
+#include "Snapshots.h"
+
+namespace
+{
+using S = Sefrin;
+
+EditorFacts sefrinEditorFacts()
+{
+    auto f = editorFactsOf<QuietEffect<Sefrin>> ("Sefrin", { 560, 458 });
+    f.maxStoredHeight = 4000;
+    f.interSpeedLabelReported = true;
+    f.interSpeedSliderReported = false;
+    f.interSpeedMarked = false;
+    f.hasNewVersionLink = true;
+    f.snapshotSizes = { { 560, 458 }, { 800, 600 } };
+    f.snapshotName = "sefrin-editor";
+    f.snapshotPixels = { SnapshotPixel::placed (3, 3, 0xffededed, "the left panel"),
+                         SnapshotPixel::placed (3, 200, 0xffededed, "the right panel") };
+    return f;
+}
+
+// A second of a 1 kHz sine on the left channel, silence on the right.
+void playToneOnTheLeft (Sefrin& effect)
+{
+    constexpr int block = 512;
+    effect.setPlayConfigDetails (2, 2, 44100.0, block);
+    effect.prepareToPlay (44100.0, block);
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer midi;
+
+    for (int at = 0; at < 44100; at += block)
+    {
+        buffer.clear();
+
+        for (int i = 0; i < block; ++i)
+            buffer.setSample (0, i, 0.5f * (float) std::sin (2.0 * M_PI * 1000.0 * (double) (at + i) / 44100.0));
+
+        effect.processBlock (buffer, midi);
+    }
+}
+
+constexpr int toneBand = 17; // 1 kHz
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P (Sefrin, EditorSuite, testing::Values (sefrinEditorFacts()), EditorFacts::nameOf);
+
+TEST (SefrinEditor, ValueLabelsStepThroughTheirTextsWithinTheirRanges)
+{
+    RecordingEffect<QuietEffect<Sefrin>> effect;
+    auto editor = openEditor<SefrinEditor> (effect);
+    ASSERT_NE (editor, nullptr);
+    HeldKeys keys;
+
+    struct Case
+    {
+        const char* name;
+        int index;
+        const char* from;
+        bool up, ctrl;
+        const char* text;
+    };
+
+    const Case cases[] = {
+        { "InterSpeed to its top", S::interSpeedIndex, "59.5", true, true, "60.0 s" },
+        { "InterSpeed at its floor", S::interSpeedIndex, "0", false, false, "0.0 s" },
+        { "InterSpeed by a tenth", S::interSpeedIndex, "2", true, false, "2.1 s" },
+        { "the last band stays", S::leftBandIndex, "31", true, false, "31:20000" },
+        { "the first band stays", S::leftBandIndex, "1", false, false, " 1:   20" },
+        { "three bands up", S::rightBandIndex, "5", true, true, " 8:  100" },
+        { "a level to the floor", S::leftLevelIndex, "-92", false, true, "-96" },
+        { "a level to the top", S::rightLevelIndex, "10", true, true, "  12" },
+        { "a level by a decibel", S::rightLevelIndex, "-20", false, false, " -21" },
+        { "a gain by 3 dB", S::leftGainIndex, "0", true, true, "  3" },
+        { "a gain to the floor", S::rightGainIndex, "-95", false, true, "-96" },
+        { "a depth by a tenth", S::agitation1AmplIndex, "10", true, false, "10.1 %" },
+    };
+
+    for (const auto& c : cases)
+    {
+        editor->setParameterFromText (c.index, c.from);
+        keys.hold (c.ctrl, false, false);
+
+        if (c.up)
+            editor->stepParameterUp (c.index);
+        else
+            editor->stepParameterDown (c.index);
+
+        keys.releaseAll();
+        EXPECT_EQ (effect.getParameterValueText (c.index), c.text) << c.name;
+    }
+
+    // Synchronised to the tempo, the glide time moves through the sync values.
+    effect.calls.clear();
+    effect.setParameterSyncOn (S::interSpeedIndex, true);
+    editor->stepParameterUp (S::interSpeedIndex);
+    editor->stepParameterDown (S::interSpeedIndex);
+    auto calls = effect.callsFor ({ S::interSpeedIndex });
+    calls.erase (std::remove (calls.begin(), calls.end(), "set 2"), calls.end());
+    EXPECT_EQ (calls, (std::vector<std::string> { "lengthen 2", "shorten 2" }));
+}
+
+TEST (SefrinEditor, TheCurveEditorsTakeTheBandLevelsAtMostEveryEightyMilliseconds)
+{
+    QuietEffect<Sefrin> effect;
+    playToneOnTheLeft (effect);
+    auto editor = openEditor<SefrinEditor> (effect);
+    auto& c = editor->getMainComponent();
+    const auto& left = *c.controls[0];
+    const auto& right = *c.controls[1];
+    const auto floor = (float) (left.getHeight() - left.getKnobSize() / 4);
+
+    EXPECT_FALSE (editor->updateMetersAt (80)) << "80 ms after the editor opened";
+    EXPECT_EQ (left.getLevelPosition (toneBand), 0.0f) << "no levels yet";
+    EXPECT_TRUE (editor->updateMetersAt (81));
+    EXPECT_FALSE (editor->updateMetersAt (161));
+    EXPECT_TRUE (editor->updateMetersAt (162));
+
+    // The tone's band shows a long line on the left; the silent bands and
+    // the silent right channel none.
+    EXPECT_LT (left.getLevelPosition (toneBand), 0.5f * (float) left.getHeight());
+    EXPECT_GT (left.getLevelPosition (3), left.getLevelPosition (toneBand) + 40.0f) << "only the window's leak";
+    EXPECT_EQ (right.getLevelPosition (toneBand), floor);
+
+    // The snapshots with the level lines showing.
+    auto time = 1000u;
+
+    for (const auto size : { juce::Point<int> (560, 458), juce::Point<int> (800, 600) })
+    {
+        editor->setSize (size.x, size.y);
+        ASSERT_TRUE (editor->updateMetersAt (time += 100));
+        const auto name = "sefrin-editor-levels-" + juce::String (size.x) + "x" + juce::String (size.y) + ".png";
+        const auto image = snapshotComponent (*editor, size.x, size.y, name);
+
+        // Down the tone band's line, half-way between its start and its end.
+        const auto bw = (float) left.getWidth() / 31.0f;
+        const auto x = left.getX() + (int) ((float) (int) ((float) toneBand * bw) + bw / 2.0f + 0.5f);
+        const auto y = left.getY() + (int) ((left.getLevelPosition (toneBand) + (float) left.getHeight()) / 2.0f);
+        const auto silentX = left.getX() + (int) ((float) (int) (3.0f * bw) + bw / 2.0f + 0.5f);
+        EXPECT_NE (image.getPixelAt (x, y), image.getPixelAt (silentX, y)) << name;
+    }
+}
+
+TEST (SefrinEditor, TellsTheHostWhichParameterEachControlStandsFor)
+{
+    EditorFixture<QuietEffect<Sefrin>, SefrinEditor> f;
+    auto& c = f.editor->getMainComponent();
+    f.effect.selectedAgitation = 2;
+
+    const std::pair<juce::Component*, int> cases[] = {
+        { c.presetGrid, S::presetIndex },
+        { c.superSlider, S::superSliderIndex },
+        { c.interSpeedSlider, -1 },
+        { c.interSpeedLabel, S::interSpeedIndex },
+        { c.loadSpeedButton, S::loadSpeedIndex },
+        { c.leftToRightButton, S::copyLToRIndex },
+        { c.flipButton, S::flipIndex },
+        { c.linkButton, S::linkIndex },
+        { c.gainLabels[1], S::rightGainIndex },
+        { c.levelSliders[0], S::leftLevelIndex },
+        { c.levelLabels[1], S::rightLevelIndex },
+        { c.bandLabels[0], S::leftBandIndex },
+        { c.depthKnob, S::agitation3AmplIndex },
+        { c.speedLabel, S::agitation3SpeedIndex },
+        { c.agitationButton, S::agitationIndex },
+        { c.getSelector (S::rightLevelAgitIndex), S::rightLevelAgitIndex },
+        { c.bandCaptions[0], -1 },
+        { c.sideCaptions[1], -1 },
+        { c.cadreLeft, -1 },
+    };
+
+    for (const auto& [widget, index] : cases)
+        EXPECT_EQ (f.editor->getControlParameterIndex (*widget), index) << widget->getName();
+
+    // A curve editor stands for the band under the pointer.
+    for (const auto& [side, band, index] : { std::tuple { 0, 7, S::firstLeftBandIndex + 7 }, std::tuple { 1, 0, S::firstRightBandIndex + 0 }, std::tuple { 1, 30, S::firstRightBandIndex + 30 } })
+    {
+        auto& control = *c.controls[(size_t) side];
+        f.mouse.move (control, { (float) control.getBandColumn (band).getCentreX(), 40.0f });
+        EXPECT_EQ (f.editor->getControlParameterIndex (control), index) << "side " << side << ", band " << band;
+    }
+
+    // A highlight of a band marks its thumb alone; one of InterSpeed, nothing.
+    f.editor->setControlHighlight ({ S::firstRightBandIndex + 4, true, juce::Colours::red });
+    const auto marked = paintToImage (*c.controls[1]);
+    f.editor->setControlHighlight ({ S::firstRightBandIndex + 4, false, juce::Colours::red });
+    const auto unmarked = paintToImage (*c.controls[1]);
+    const auto thumb = c.controls[1]->getBandColumn (4).getCentre().withY (c.controls[1]->getUsableHeight() / 2);
+    const auto thumbAt = [&] (const juce::Image& image)
+    { return image.getPixelAt (thumb.x, (int) ((1.0f - c.controls[1]->gains[4]) * (float) c.controls[1]->getUsableHeight()) + 6); };
+    EXPECT_GT (thumbAt (marked).getRed(), thumbAt (marked).getBlue() + 60);
+    EXPECT_NE (thumbAt (marked), thumbAt (unmarked));
+}
