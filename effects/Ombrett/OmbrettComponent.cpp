@@ -26,7 +26,7 @@ const juce::Colour switchOnFill (64, 132, 217);
 
 //==============================================================================
 OmbrettComponent::OmbrettComponent (OmbrettEditor* ownerEditor)
-    : MyMainComponent (*ownerEditor, ownerEditor->getOmbrett(), ".ombrett"),
+    : MyMainComponent (*ownerEditor, ownerEditor->getOmbrett(), ".ombrett", { "Trevant Tools Ombrett_Fr.pdf", "Trevant Tools Ombrett_Eng.pdf" }),
       ombrett (ownerEditor->getOmbrett()),
       spectrum ((size_t) OmbrettEngine::maxBins, 0.0f)
 {

@@ -15,8 +15,8 @@
 #include "MyJuceSlider2D.h"
 
 //==============================================================================
-MyMainComponent::MyMainComponent (MyEditor& ownerEditor, MyEffect& ownerEffect, const juce::String& configurationExtension)
-    : MyMainComponent (ownerEditor, ownerEffect, sharedRowsOf (ownerEffect), configurationExtension)
+MyMainComponent::MyMainComponent (MyEditor& ownerEditor, MyEffect& ownerEffect, const juce::String& configurationExtension, const juce::StringArray& manualFiles)
+    : MyMainComponent (ownerEditor, ownerEffect, sharedRowsOf (ownerEffect), configurationExtension, manualFiles)
 {
 }
 

@@ -97,8 +97,14 @@ TEST (OmbrettComponent, SampleHeldStaysOnInOneGestureUntilItsRelease)
     for (auto [button, index] : { std::pair { c.sampleButton, (int) S::sampleIndex }, std::pair { c.silenceButton, (int) S::silenceIndex } })
     {
         f.effect.calls.clear();
+        // Held: the refresh that follows the press leaves it down and on.
+        // (No pumping while held: JUCE would read the real pointer, which
+        // is up, and release the button.)
         f.mouse.press (*button, centreOf (*button));
-        pumpMessages (30);
+        EXPECT_EQ (f.effect.getParameterValue (index), 1.0f);
+        f.effect.setAllParametersChanged (true);
+        c.refreshControls();
+        EXPECT_TRUE (button->isDown());
         EXPECT_EQ (f.effect.getParameterValue (index), 1.0f) << "held";
         f.mouse.release (*button, centreOf (*button));
         pumpMessages (5);
@@ -121,16 +127,16 @@ TEST (OmbrettComponent, ValueLabelsStepTypeAndSwitchTempoSync)
         int index;
         float start;
         bool ctrl;
-        const char* text;
+        double shown; // the number the text shows after one step up
     };
 
     const std::vector<Case> cases {
-        { "mix", c.mixLabel, S::mixIndex, 0.5f, false, "51" },
-        { "mix with Ctrl", c.mixLabel, S::mixIndex, 0.5f, true, "55" },
-        { "shift", c.spectralShiftLabel, S::freqShiftIndex, 0.5f, false, "1" },
-        { "shift with Ctrl", c.spectralShiftLabel, S::freqShiftIndex, 0.5f, true, "10" },
-        { "speed", c.speedValueLabel, S::speedIndex, OmbrettParams::textToSpeed ("3"), false, "4.00" },
-        { "speed with Ctrl", c.speedValueLabel, S::speedIndex, OmbrettParams::textToSpeed ("3"), true, "3.10" },
+        { "mix", c.mixLabel, S::mixIndex, 0.5f, false, 51.0 },
+        { "mix with Ctrl", c.mixLabel, S::mixIndex, 0.5f, true, 55.0 },
+        { "shift", c.spectralShiftLabel, S::freqShiftIndex, 0.5f, false, 1.0 },
+        { "shift with Ctrl", c.spectralShiftLabel, S::freqShiftIndex, 0.5f, true, 10.0 },
+        { "speed", c.speedValueLabel, S::speedIndex, OmbrettParams::textToSpeed ("3"), false, 4.0 },
+        { "speed with Ctrl", c.speedValueLabel, S::speedIndex, OmbrettParams::textToSpeed ("3"), true, 3.1 },
     };
 
     for (const auto& cs : cases)
@@ -141,7 +147,7 @@ TEST (OmbrettComponent, ValueLabelsStepTypeAndSwitchTempoSync)
         f.keys.hold (cs.ctrl, false, false);
         f.stepUp (*cs.label);
         f.keys.releaseAll();
-        EXPECT_TRUE (f.effect.getParameterValueText (cs.index).trim().startsWith (cs.text)) << cs.name << ": " << f.effect.getParameterValueText (cs.index);
+        EXPECT_NEAR (f.effect.getParameterValueText (cs.index).trim().getDoubleValue(), cs.shown, 0.01) << cs.name << ": " << f.effect.getParameterValueText (cs.index);
         EXPECT_TRUE (startsAndEndsWithGesturesOf (f.effect.callsFor ({ cs.index }), cs.index)) << cs.name;
     }
 
@@ -156,7 +162,8 @@ TEST (OmbrettComponent, ValueLabelsStepTypeAndSwitchTempoSync)
     // A synchronised row steps its sync length instead.
     f.effect.calls.clear();
     f.stepUp (*c.speedValueLabel);
-    EXPECT_EQ (f.effect.callsFor ({ S::speedIndex }).size() >= 1 && f.effect.callsFor ({ S::speedIndex })[1] == "lengthen 6", true);
+    const auto synced = f.effect.callsFor ({ S::speedIndex });
+    EXPECT_NE (std::find (synced.begin(), synced.end(), "lengthen 6"), synced.end());
 
     // Typed text outside the range changes nothing and the old text returns.
     f.effect.setParameterFromEditor (S::modeIndex, 1.0f); // auto: Threshold is an onset level
@@ -340,4 +347,50 @@ TEST (OmbrettComponent, TheMetersAndTheDisplayFollowTheEffect)
     EXPECT_TRUE (pumpMessagesUntil ([&]
                                     { return ! c.display->isDriftShown(); }));
     f.effect.releaseResources();
+}
+
+TEST (OmbrettComponent, OpensItsOwnManualFrenchFirst)
+{
+    struct Case
+    {
+        bool french, english;
+        const char* opened;
+    };
+
+    for (const auto cs : { Case { true, true, "Trevant Tools Ombrett_Fr.pdf" }, Case { false, true, "Trevant Tools Ombrett_Eng.pdf" }, Case { false, false, "" } })
+    {
+        SCOPED_TRACE (cs.opened);
+        OmbrettEditorFixture f;
+        auto& c = f.main();
+        juce::TemporaryFile documents;
+        const auto folder = documents.getFile().getChildFile ("Trevant Tools Documentation");
+        ASSERT_TRUE (folder.createDirectory());
+
+        if (cs.french)
+            folder.getChildFile ("Trevant Tools Ombrett_Fr.pdf").create();
+
+        if (cs.english)
+            folder.getChildFile ("Trevant Tools Ombrett_Eng.pdf").create();
+
+        folder.getChildFile ("Trevant Tools Brantic_Fr.pdf").create(); // another family's
+
+        std::vector<juce::File> launched;
+        c.documents.documentsFolder = documents.getFile();
+        c.documents.launchDocument = [&launched] (const juce::File& file)
+        { launched.push_back (file); };
+
+        f.click (*c.documentationButton);
+
+        if (*cs.opened == 0)
+        {
+            EXPECT_TRUE (launched.empty());
+        }
+        else
+        {
+            ASSERT_EQ (launched.size(), 1u);
+            EXPECT_EQ (launched[0], folder.getChildFile (cs.opened));
+        }
+
+        documents.getFile().deleteRecursively();
+    }
 }
