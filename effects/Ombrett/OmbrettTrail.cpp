@@ -50,9 +50,9 @@ int OmbrettTrail::columnX (int column) noexcept
     return columnPositions()[(size_t) juce::jlimit (0, numColumns - 1, column)];
 }
 
-double OmbrettTrail::normalisation (int binCount) noexcept
+float OmbrettTrail::normalisation (int binCount) noexcept
 {
-    return 12.0 / std::pow ((float) binCount, 1.85f);
+    return (float) (12.0 / std::pow ((float) binCount, 1.85f));
 }
 
 juce::Range<int> OmbrettTrail::columnBins (int column, int binCount) noexcept
@@ -88,7 +88,7 @@ void OmbrettTrail::setSpectrum (const float* power, int binCount, int outlineInd
             for (int k = bins.getStart(); k <= bins.getEnd(); ++k)
                 m = juce::jmax (m, power[k]); // NaN never wins a comparison
 
-            const auto v = (float) (m * norm);
+            const auto v = m * norm;
             auto h = (float) size;
 
             if (v != 0.0f)

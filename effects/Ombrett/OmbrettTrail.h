@@ -51,7 +51,7 @@ public:
     float getCurveHeight (int column) const noexcept { return curveHeights[(size_t) juce::jlimit (0, numColumns - 1, column)]; }
 
     /** The normalisation of a spectrum of n bins: 12 / n^1.85. */
-    static double normalisation (int binCount) noexcept;
+    static float normalisation (int binCount) noexcept;
 
     /** The bins a column takes, both ends included (neighbours share their
         boundary bin), within 0 … binCount − 1. */

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ManualChecks.h"
 #include "OmbrettEditorFixture.h"
 #include "OmbrettParams.h"
 #include "gui/MyJucePresets.h"
@@ -353,44 +354,22 @@ TEST (OmbrettComponent, OpensItsOwnManualFrenchFirst)
 {
     struct Case
     {
-        bool french, english;
-        const char* opened;
+        juce::StringArray installed;
+        juce::StringArray opened;
     };
 
-    for (const auto cs : { Case { true, true, "Trevant Tools Ombrett_Fr.pdf" }, Case { false, true, "Trevant Tools Ombrett_Eng.pdf" }, Case { false, false, "" } })
+    const juce::String fr ("Trevant Tools Ombrett_Fr.pdf"), eng ("Trevant Tools Ombrett_Eng.pdf");
+    const juce::String family ("Trevant Tools Brantic_Fr.pdf"); // another family's
+
+    for (const auto& cs : { Case { { fr, eng, family }, { fr } }, Case { { eng, family }, { eng } }, Case { { family }, {} } })
     {
-        SCOPED_TRACE (cs.opened);
         OmbrettEditorFixture f;
         auto& c = f.main();
-        juce::TemporaryFile documents;
-        const auto folder = documents.getFile().getChildFile ("Trevant Tools Documentation");
-        ASSERT_TRUE (folder.createDirectory());
-
-        if (cs.french)
-            folder.getChildFile ("Trevant Tools Ombrett_Fr.pdf").create();
-
-        if (cs.english)
-            folder.getChildFile ("Trevant Tools Ombrett_Eng.pdf").create();
-
-        folder.getChildFile ("Trevant Tools Brantic_Fr.pdf").create(); // another family's
-
-        std::vector<juce::File> launched;
-        c.documents.documentsFolder = documents.getFile();
-        c.documents.launchDocument = [&launched] (const juce::File& file)
-        { launched.push_back (file); };
-
-        f.click (*c.documentationButton);
-
-        if (*cs.opened == 0)
-        {
-            EXPECT_TRUE (launched.empty());
-        }
-        else
-        {
-            ASSERT_EQ (launched.size(), 1u);
-            EXPECT_EQ (launched[0], folder.getChildFile (cs.opened));
-        }
-
-        documents.getFile().deleteRecursively();
+        EXPECT_EQ (manualOpenedWith (
+                       c, [&]
+                       { f.click (*c.documentationButton); },
+                       cs.installed),
+                   cs.opened)
+            << cs.installed.joinIntoString (", ");
     }
 }
