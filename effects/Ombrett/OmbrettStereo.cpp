@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "OmbrettEditor.h"
 #include "OmbrettParams.h"
 #include "dsp/SignalHelpers.h"
 #include "effect/AaxPluginIds.h"
@@ -52,6 +53,13 @@ OmbrettStereo::~OmbrettStereo()
     // A tick reaches the engine and the bank, which are gone before the base
     // class would stop the threads; the engine then stops its worker.
     stopFrameworkThreads();
+}
+
+juce::AudioProcessorEditor* OmbrettStereo::createEditor()
+{
+    auto* editor = new OmbrettEditor (*this);
+    editorCreated (editor);
+    return editor;
 }
 
 //==============================================================================

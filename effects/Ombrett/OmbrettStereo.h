@@ -78,9 +78,8 @@ public:
                                                 const juce::AudioChannelSet& mainOutputLayout,
                                                 bool idForAudioSuite) const override;
 
-    // The editor is not built yet: the effect runs without one.
-    bool hasEditor() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return true; }
+    juce::AudioProcessorEditor* createEditor() override;
 
     // juce::Timer: the random mode's trigger, then the framework's tick.
     void timerCallback() override;
@@ -150,6 +149,11 @@ public:
     bool isRandomMode() const noexcept { return OmbrettParams::modeStep (values[modeIndex].load()) == (int) OmbrettEngine::Mode::random; }
     bool isAutoMode() const noexcept { return OmbrettParams::modeStep (values[modeIndex].load()) == (int) OmbrettEngine::Mode::onsets; }
     float getProcessingLoad() const noexcept { return engine != nullptr ? engine->getProcessingLoad() : 1.0f; }
+
+    /** Copies the power of each bin of the newest output frame into
+        destination (at most capacity values) and returns the bin count, 0
+        before the first frame. One reader thread: the editor's. */
+    int takeDisplaySpectrum (float* destination, int capacity) noexcept { return engine != nullptr ? engine->readSpectrum (destination, capacity) : 0; }
 
     //==============================================================================
     /** The signal path, for tests and the benchmark; an instance whose

@@ -1,5 +1,7 @@
 #include "MyMainComponent.h"
 
+#include <cmath>
+
 #include "../dialogs/AboutComponent.h"
 #include "../dialogs/DialogStyle.h"
 #include "../dialogs/MidiBindComponent.h"
@@ -702,8 +704,22 @@ void MyMainComponent::showIdentifyRequest()
     oscButton->setHighlight (true, 0);
     effect.setIdentifyRequested (false);
 
-    juce::Timer::callAfterDelay (identifyHighlightMs, [button = juce::Component::SafePointer<MyJuceSimpleTextButton> (oscButton)]
+    unmarkOscButtonAt (juce::Time::getMillisecondCounterHiRes() + identifyHighlightMs);
+}
+
+void MyMainComponent::unmarkOscButtonAt (double endMs)
+{
+    // JUCE's timer thread charges a new timer with the time since its last
+    // round, so the call may come early: it waits again for the rest.
+    const auto remaining = juce::jmax (1, (int) std::ceil (endMs - juce::Time::getMillisecondCounterHiRes()));
+
+    juce::Timer::callAfterDelay (remaining, [component = juce::Component::SafePointer<MyMainComponent> (this), endMs]
                                  {
-                                     if (button != nullptr)
-                                         button->setHighlight (false, 0); });
+                                     if (component == nullptr)
+                                         return;
+
+                                     if (juce::Time::getMillisecondCounterHiRes() < endMs)
+                                         component->unmarkOscButtonAt (endMs);
+                                     else
+                                         component->oscButton->setHighlight (false, 0); });
 }

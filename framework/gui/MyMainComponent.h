@@ -65,8 +65,8 @@ public:
         std::array<int, 4> speeds {}; // "Agitation 1 Speed" … "Agitation 4 Speed"
     };
 
-    /** The manual files are those the documentation button looks for, in
-        order (EffectDocuments). */
+    /** The manual files are looked for in their order (EffectDocuments);
+        by default the family's manuals. */
     MyMainComponent (MyEditor& editor, MyEffect& effect, const SharedRows& rows, const juce::String& configurationExtension, const juce::StringArray& manualFiles = EffectDocuments::familyManuals());
 
     /** The shared rows taken from the effect's table of rows. */
@@ -402,6 +402,7 @@ private:
     };
 
     void showIdentifyRequest();
+    void unmarkOscButtonAt (double endMs);
     void bind (Binding binding);
     const Binding* bindingOf (const juce::Component* widget) const;
     bool handleBoundSlider (juce::Slider* slider, SliderEvent event);

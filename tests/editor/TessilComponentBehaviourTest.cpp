@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ManualChecks.h"
 #include "TessilsEditorFixture.h"
 #include "dialogs/MidiBindComponent.h"
 #include "dialogs/OSCConfigComponent.h"
@@ -431,42 +432,22 @@ TEST (TessilComponent, OpensTheInstalledManualFrenchFirst)
 {
     struct Case
     {
-        bool french, english;
-        const char* opened;
+        juce::StringArray installed;
+        juce::StringArray opened;
     };
 
-    for (const auto cs : { Case { true, true, "Trevant Tools Brantic_Fr.pdf" }, Case { false, true, "Trevant Tools Brantic_Eng.pdf" }, Case { true, false, "Trevant Tools Brantic_Fr.pdf" }, Case { false, false, "" } })
+    const juce::String fr ("Trevant Tools Brantic_Fr.pdf"), eng ("Trevant Tools Brantic_Eng.pdf");
+
+    for (const auto& cs : { Case { { fr, eng }, { fr } }, Case { { eng }, { eng } }, Case { { fr }, { fr } }, Case { {}, {} } })
     {
         TessilsEditorFixture f;
         auto& c = f.main();
-        juce::TemporaryFile documents;
-        const auto folder = documents.getFile().getChildFile ("Trevant Tools Documentation");
-        ASSERT_TRUE (folder.createDirectory());
-
-        if (cs.french)
-            folder.getChildFile ("Trevant Tools Brantic_Fr.pdf").create();
-
-        if (cs.english)
-            folder.getChildFile ("Trevant Tools Brantic_Eng.pdf").create();
-
-        std::vector<juce::File> launched;
-        c.documents.documentsFolder = documents.getFile();
-        c.documents.launchDocument = [&launched] (const juce::File& file)
-        { launched.push_back (file); };
-
-        f.click (*c.documentationButton);
-
-        if (*cs.opened == 0)
-        {
-            EXPECT_TRUE (launched.empty());
-        }
-        else
-        {
-            ASSERT_EQ (launched.size(), 1u);
-            EXPECT_EQ (launched[0], folder.getChildFile (cs.opened));
-        }
-
-        documents.getFile().deleteRecursively();
+        EXPECT_EQ (manualOpenedWith (
+                       c, [&]
+                       { f.click (*c.documentationButton); },
+                       cs.installed),
+                   cs.opened)
+            << cs.installed.joinIntoString (", ");
     }
 }
 
