@@ -82,44 +82,8 @@ juce::int32 Halvor3D::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSe
                                                       const juce::AudioChannelSet& output,
                                                       bool idForAudioSuite) const
 {
-    using S = juce::AudioChannelSet;
-    const S outputs[] = { S::stereo(), S::quadraphonic(), S::create5point0(), S::create5point1(), S::create7point0(), S::create7point1SDDS(), S::create7point1() };
-    const char* const rows[] = { "MSM4M5M6M7M8M9", "pSp4p5p6p7p8p9", "--444546--4849", "----5556--5859", "------66--6869", "82----85--8889" };
-
-    auto row = -1;
-
-    switch (input.size())
-    {
-        case 1:
-            row = 0;
-            break;
-        case 2:
-            row = 1;
-            break;
-        case 4:
-            row = 2;
-            break;
-        case 5:
-            row = 3;
-            break;
-        default:
-            row = input == S::create5point1() ? 4 : (input == S::create7point1SDDS() ? 5 : -1);
-            break;
-    }
-
-    for (int column = 0; row >= 0 && column < 7; ++column)
-    {
-        if (output != outputs[column])
-            continue;
-
-        const auto* pair = rows[row] + 2 * column;
-
-        if (pair[0] == '-')
-            break;
-
-        const char id[5] = { 'Z', idForAudioSuite ? 'h' : 'H', pair[0], pair[1], 0 };
-        return fourCharCode (id);
-    }
+    if (const auto id = spatialAaxPluginId (input, output, idForAudioSuite, 'Z'); id != 0)
+        return id;
 
     return juce::AudioProcessor::getAAXPluginIDForMainBusConfig (input, output, idForAudioSuite);
 }
@@ -229,30 +193,13 @@ void Halvor3D::run()
 
 int Halvor3D::getOutputChannelOfSpeaker (int speaker) const noexcept
 {
-    for (int i = 0; i < numOutputs; ++i)
-        if (routing.getOutputIndex (i) == speaker)
-            return i;
-
-    return 0;
+    return routing.findHostOutputForSpeaker (speaker, numOutputs);
 }
 
 //==============================================================================
 void Halvor3D::routeChannels (juce::AudioBuffer<float>& buffer, int inputs, int outputs)
 {
-    // The straight assignment first; the maps then move what they address.
-    for (int k = 0; k < maxChannels; ++k)
-    {
-        inputPointers[(size_t) k] = k < inputs ? buffer.getWritePointer (k) : silentInput.data();
-        outputPointers[(size_t) k] = k < outputs ? buffer.getWritePointer (k) : nullptr;
-    }
-
-    for (int i = 0; i < inputs; ++i)
-        if (const auto k = routing.getInputIndex (i); juce::isPositiveAndBelow (k, inputs))
-            inputPointers[(size_t) k] = buffer.getWritePointer (i);
-
-    for (int i = 0; i < outputs; ++i)
-        if (const auto c = routing.getOutputIndex (i); juce::isPositiveAndBelow (c, outputs))
-            outputPointers[(size_t) c] = buffer.getWritePointer (i);
+    routing.routeChannels (buffer.getArrayOfWritePointers(), inputs, outputs, inputPointers.data(), outputPointers.data(), silentInput.data());
 }
 
 void Halvor3D::processEffectBlock (juce::AudioBuffer<float>& buffer)
@@ -287,13 +234,7 @@ void Halvor3D::processEffectBlock (juce::AudioBuffer<float>& buffer)
     // The set turns by its speeds; the orientations show where it stands.
     for (int axis = 0; axis < 3; ++axis)
     {
-        auto angle = rotationAngles[(size_t) axis].load() + unitToRotationSpeed (values[(size_t) (rotationZIndex + axis)].load()) * (float) blockMs;
-
-        if (angle > juce::MathConstants<float>::pi)
-            angle -= juce::MathConstants<float>::twoPi;
-        else if (angle < -juce::MathConstants<float>::pi)
-            angle += juce::MathConstants<float>::twoPi;
-
+        const auto angle = advanceRotationAngle (rotationAngles[(size_t) axis].load(), values[(size_t) (rotationZIndex + axis)].load(), blockMs);
         rotationAngles[(size_t) axis] = angle;
         values[(size_t) (orientationZIndex + axis)] = angleToUnit (angle);
     }

@@ -17,25 +17,6 @@ using H = Halvor3D;
 constexpr int soundAt (size_t field) { return (int) (offsetof (Halvor3DProgramHeader, sound) + field); }
 constexpr int selectorAt (size_t field) { return soundAt (offsetof (Halvor3DSoundFields, selectors) + field); }
 
-const char* const trajectoryModes[] = { "loop", "bounce", "one trajectory", "one segment" };
-
-void trajectoryModeToText (float x, char* text, size_t textSize) noexcept
-{
-    std::snprintf (text, textSize, "%s", trajectoryModes[valueToStepIndex (x, 4)]);
-}
-
-float trajectoryModeFromText (const char* text) noexcept
-{
-    for (int i = 0; i < 4; ++i)
-        if (std::strcmp (text, trajectoryModes[i]) == 0)
-            return stepIndexToValue (i, 4);
-
-    return 0.0f;
-}
-
-void flippedBipolarToText (float x, char* text, size_t textSize) noexcept { bipolarToText (1.0f - x, text, textSize); }
-float flippedBipolarFromText (const char* text) noexcept { return 1.0f - bipolarFromText (text); }
-void startText (float, char* text, size_t textSize) noexcept { std::snprintf (text, textSize, "%s", "start"); }
 void selectorText (float x, char* text, size_t) noexcept { agitationSelectorToText (x, text, 64); }
 
 R percentRow (const char* name, float value) { return R::continuous (name, percentToText, textToPercent).defaultsTo (value); }
@@ -153,7 +134,7 @@ ParameterRows Halvor3D::makeParameterRows (int inputs, int outputs)
     rows.add (percentRow ("Spread", 0.25f));
     rows.add (R::continuous ("Distance", signedPercentToText, signedPercentFromText).defaultsTo (0.5f));
     rows.add (R::continuous ("Trajectories Mode", trajectoryModeToText, trajectoryModeFromText));
-    rows.add (R::switchOf ("Start", "start", "start").currentTextBy (startText));
+    rows.add (R::switchOf ("Start", "start", "start").currentTextBy (startButtonText));
 
     for (const auto* name : { "Source Rotation Z", "Source Rotation X", "Source Rotation Y" })
         rows.add (R::continuous (name, rotationSpeedToText, rotationSpeedFromText).defaultsTo (0.500001013f).synchronisable());
@@ -165,7 +146,7 @@ ParameterRows Halvor3D::makeParameterRows (int inputs, int outputs)
 
     rows.add (R::switchOf ("Follow Tangent", "off", "on", SwitchTextRule::onAboveHalf));
     rows.add (R::continuous ("Source X", bipolarToText, bipolarFromText).defaultsTo (0.5f));
-    rows.add (R::continuous ("Source Y", flippedBipolarToText, flippedBipolarFromText).currentTextBy (bipolarToText).defaultsTo (0.5f));
+    rows.add (R::continuous ("Source Y", mirroredBipolarToText, mirroredBipolarFromText).currentTextBy (bipolarToText).defaultsTo (0.5f));
     rows.add (R::continuous ("Source Z", bipolarToText, bipolarFromText).defaultsTo (0.5f));
     rows.add (percentRow ("Dravik Variation", 0.0f));
     rows.add (R::switchOf ("Doppler Mode", "global doppler", "independant doppler"));
