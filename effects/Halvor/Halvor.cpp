@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "effect/AaxPluginIds.h"
+#include "effects/SpatialiserRows.h"
 #include "presets/PresetMixing.h"
 #include "values/SpatialValues.h"
 #include "values/ValueHelpers.h"
@@ -211,13 +212,7 @@ void Halvor::processEffectBlock (juce::AudioBuffer<float>& buffer)
         return;
     }
 
-    if (startRequest.exchange (0.0f) != 0.0f)
-        trajectories.start();
-
-    const auto now = getClockMs();
-    const auto blockMs = juce::jlimit (0.0, 1000.0, now - lastClockMs);
-    lastClockMs = now;
-    const auto point = trajectories.advance (blockMs);
+    const auto [point, blockMs] = SpatialiserRows::stepPlayer (trajectories, startRequest, lastClockMs, getClockMs());
 
     // Position follows the player.
     const auto position = trajectories.getPosition();
@@ -304,21 +299,9 @@ void Halvor::initialiseFactoryPreset (int, uint8_t* record)
 
 void Halvor::initialiseBank (HalvorPresetBank& bank)
 {
-    auto* head = reinterpret_cast<uint8_t*> (&bank.header);
-
-    for (int i = 0; i < numParameters; ++i)
-    {
-        const auto at = halvorHeaderOffset (i);
-        const auto v = getParameterDefault (i);
-
-        if (at < 0)
-            continue;
-
-        if (i == loadSpeedIndex)
-            head[at] = v >= 0.5f ? 1 : 0;
-        else
-            std::memcpy (head + at, &v, sizeof (v));
-    }
+    SpatialiserRows::writeDefaults (reinterpret_cast<uint8_t*> (&bank.header), numParameters, halvorHeaderOffset, [this] (int i)
+                                    { return getParameterDefault (i); },
+                                    loadSpeedIndex);
 
     // "Init Halvor" starts on its own slots, not on the rows' defaults.
     bank.header.sound.trajA = 1.0f / 32.0f;
@@ -332,29 +315,14 @@ void Halvor::initialiseBank (HalvorPresetBank& bank)
 
 PresetLayout Halvor::makePresetLayout()
 {
-    PresetLayout layout;
-
-    for (int i = 0; i < numParameters; ++i)
+    const auto switchLike = [] (int i)
     {
-        const auto switchLike = i == trajectoriesModeIndex || i == absRelPositionIndex || i == dopplerModeIndex || i == editModeIndex
-                                || i == trajAIndex || i == trajBIndex || i == speakersLayoutIndex || i == sourcesLayoutIndex
-                                || i == dynamicsIndex || i == agitationIndex || i >= gainAgitIndex;
+        return i == trajectoriesModeIndex || i == absRelPositionIndex || i == dopplerModeIndex || i == editModeIndex || i == trajAIndex
+               || i == trajBIndex || i == speakersLayoutIndex || i == sourcesLayoutIndex || i == dynamicsIndex || i == agitationIndex
+               || i >= gainAgitIndex;
+    };
 
-        if (const auto at = halvorPresetOffset (i); at >= 0)
-            layout.presetFields.push_back ({ at, i, switchLike, { -1, -1 } });
-
-        if (const auto at = halvorHeaderOffset (i); at >= 0 && i != superSliderIndex && i != loadSpeedIndex)
-            layout.bankFields.push_back ({ at, i });
-    }
-
-    layout.presetSyncOffset = (int) offsetof (HalvorPreset, syncRecords);
-    layout.presetInterSpeedOffset = (int) offsetof (HalvorPreset, interSpeed);
-    layout.bankSlotsOffset = (int) offsetof (HalvorPresetBank, superPresetSlots);
-    layout.bankSuperSliderOffset = (int) offsetof (HalvorProgramHeader, superSlider);
-    layout.bankSyncOffset = (int) offsetof (HalvorPresetBank, syncRecords);
-    layout.bankLoadSpeedOffset = (int) offsetof (HalvorProgramHeader, loadSpeed);
-    layout.loadSpeedParameter = loadSpeedIndex;
-    return layout;
+    return SpatialiserRows::makePresetLayout<HalvorPreset, HalvorPresetBank, HalvorProgramHeader> (numParameters, halvorPresetOffset, halvorHeaderOffset, switchLike, superSliderIndex, loadSpeedIndex);
 }
 
 //==============================================================================

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Halvor.h"
+#include "effects/SpatialiserRows.h"
 #include "values/SpatialValues.h"
 #include "values/ValueHelpers.h"
 
@@ -13,6 +14,14 @@ namespace
 {
 using R = ParameterRow;
 using H = Halvor;
+
+constexpr SpatialiserRows::SlotRows slotRows { H::trajAIndex, H::trajBIndex, H::speakersLayoutIndex, H::sourcesLayoutIndex };
+
+SpatialiserRows::Rate rateOf (int index)
+{
+    using Rate = SpatialiserRows::Rate;
+    return index == H::speedIndex ? Rate::speed : (index == H::sourceRotationIndex ? Rate::rotation : Rate::none);
+}
 
 constexpr int soundAt (size_t field) { return (int) (offsetof (HalvorProgramHeader, sound) + field); }
 constexpr int selectorAt (size_t field) { return (int) (offsetof (HalvorProgramHeader, selectors) + field); }
@@ -211,36 +220,16 @@ float Halvor::getParameterDefault (int index)
 
 juce::String Halvor::getParameterValueText (int index)
 {
-    switch (index)
-    {
-        case trajAIndex:
-            return trajectories.getTrajectoryName (trajectories.getTrajectoryA());
-        case trajBIndex:
-            return trajectories.getTrajectoryName (trajectories.getTrajectoryB());
-        case speakersLayoutIndex:
-            return layouts.getLayoutName (layouts.getCurrentIndex());
-        case sourcesLayoutIndex:
-            return sources.getLayoutName();
-        default:
-            break;
-    }
+    if (juce::String text; SpatialiserRows::currentSlotText (slotRows, index, trajectories, layouts, sources, text))
+        return text;
 
     return juce::isPositiveAndBelow (index, (int) numParameters) ? MyEffect::getParameterValueText (index) : juce::String ("123");
 }
 
 juce::String Halvor::getTextForParameterValue (int index, float value, int maxLength)
 {
-    switch (index)
-    {
-        case trajAIndex:
-        case trajBIndex:
-            return trajectories.getTrajectoryName (valueToStepIndex (value, 32));
-        case speakersLayoutIndex:
-        case sourcesLayoutIndex:
-            return layouts.getLayoutName (valueToStepIndex (value, 32));
-        default:
-            break;
-    }
+    if (juce::String text; SpatialiserRows::slotTextFor (slotRows, index, value, trajectories, layouts, text))
+        return text;
 
     return juce::isPositiveAndBelow (index, (int) numParameters) ? MyEffect::getTextForParameterValue (index, value, maxLength) : juce::String (" ");
 }
@@ -305,38 +294,12 @@ bool Halvor::isSyncedRate (int index)
     return index == sourceRotationIndex;
 }
 
-// Speed and the rotation in numbers, so that tempo sync never formats text;
-// each gives what its text round trip gives.
 bool Halvor::valueToSyncNumber (int index, float value, float& number)
 {
-    if (index == speedIndex)
-    {
-        number = signedFrequencyPeriodShown (value);
-        return true;
-    }
-
-    if (index == sourceRotationIndex)
-    {
-        number = rotationSpeedShown (value);
-        return true;
-    }
-
-    return MyEffect::valueToSyncNumber (index, value, number);
+    return SpatialiserRows::rateToSyncNumber (rateOf (index), value, number) || MyEffect::valueToSyncNumber (index, value, number);
 }
 
 bool Halvor::syncNumberToValue (int index, float number, float& value)
 {
-    if (index == speedIndex)
-    {
-        value = periodToUnit ((double) number);
-        return true;
-    }
-
-    if (index == sourceRotationIndex)
-    {
-        value = rotationSpeedFromNumber ((double) number);
-        return true;
-    }
-
-    return MyEffect::syncNumberToValue (index, number, value);
+    return SpatialiserRows::syncNumberToRate (rateOf (index), number, value) || MyEffect::syncNumberToValue (index, number, value);
 }
