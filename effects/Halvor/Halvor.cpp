@@ -299,9 +299,10 @@ void Halvor::initialiseFactoryPreset (int, uint8_t* record)
 
 void Halvor::initialiseBank (HalvorPresetBank& bank)
 {
-    SpatialiserRows::writeDefaults (reinterpret_cast<uint8_t*> (&bank.header), numParameters, halvorHeaderOffset, [this] (int i)
-                                    { return getParameterDefault (i); },
-                                    loadSpeedIndex);
+    SpatialiserRows::writeDefaults (
+        reinterpret_cast<uint8_t*> (&bank.header), numParameters, halvorHeaderOffset, [this] (int i)
+        { return getParameterDefault (i); },
+        loadSpeedIndex);
 
     // "Init Halvor" starts on its own slots, not on the rows' defaults.
     bank.header.sound.trajA = 1.0f / 32.0f;

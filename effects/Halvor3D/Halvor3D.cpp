@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "effect/AaxPluginIds.h"
+#include "effects/SpatialiserRows.h"
 #include "presets/PresetMixing.h"
 #include "values/SpatialValues.h"
 #include "values/ValueHelpers.h"
@@ -213,13 +214,7 @@ void Halvor3D::processEffectBlock (juce::AudioBuffer<float>& buffer)
         return;
     }
 
-    if (startRequest.exchange (0.0f) != 0.0f)
-        trajectories.start();
-
-    const auto now = getClockMs();
-    const auto blockMs = juce::jlimit (0.0, 1000.0, now - lastClockMs);
-    lastClockMs = now;
-    const auto point = trajectories.advance (blockMs);
+    const auto [point, blockMs] = SpatialiserRows::stepPlayer (trajectories, startRequest, lastClockMs, getClockMs());
 
     // Position follows the player.
     const auto position = trajectories.getPosition();
@@ -316,51 +311,24 @@ void Halvor3D::initialiseFactoryPreset (int, uint8_t* record)
 
 void Halvor3D::initialiseBank (Halvor3DPresetBank& bank)
 {
-    auto* head = reinterpret_cast<uint8_t*> (&bank.header);
-
-    for (int i = 0; i < numParameters; ++i)
-    {
-        const auto at = halvor3DHeaderOffset (i);
-        const auto v = getParameterDefault (i);
-
-        if (at < 0)
-            continue;
-
-        if (i == loadSpeedIndex)
-            head[at] = v >= 0.5f ? 1 : 0;
-        else
-            std::memcpy (head + at, &v, sizeof (v));
-    }
-
+    SpatialiserRows::writeDefaults (
+        reinterpret_cast<uint8_t*> (&bank.header), numParameters, halvor3DHeaderOffset, [this] (int i)
+        { return getParameterDefault (i); },
+        loadSpeedIndex);
     resetSyncRecordsForLayout (bank.syncRecords);
     std::snprintf (bank.name, sizeof (bank.name), "%s", "Init Halvor3D");
 }
 
 PresetLayout Halvor3D::makePresetLayout()
 {
-    PresetLayout layout;
-
-    for (int i = 0; i < numParameters; ++i)
+    const auto switchLike = [] (int i)
     {
-        const auto switchLike = i == trajectoriesModeIndex || i == followTangentIndex || i == dopplerModeIndex || i == editModeIndex
-                                || i == trajAIndex || i == trajBIndex || i == speakersSetIndex || i == sourcesSetIndex || i == easingIndex
-                                || i == agitationIndex || (i >= gainAgitIndex && i != gainAgitIndex + 16);
+        return i == trajectoriesModeIndex || i == followTangentIndex || i == dopplerModeIndex || i == editModeIndex
+               || i == trajAIndex || i == trajBIndex || i == speakersSetIndex || i == sourcesSetIndex || i == easingIndex
+               || i == agitationIndex || (i >= gainAgitIndex && i != gainAgitIndex + 16);
+    };
 
-        if (const auto at = halvor3DPresetOffset (i); at >= 0)
-            layout.presetFields.push_back ({ at, i, switchLike, { -1, -1 } });
-
-        if (const auto at = halvor3DHeaderOffset (i); at >= 0 && i != superSliderIndex && i != loadSpeedIndex)
-            layout.bankFields.push_back ({ at, i });
-    }
-
-    layout.presetSyncOffset = (int) offsetof (Halvor3DPreset, syncRecords);
-    layout.presetInterSpeedOffset = (int) offsetof (Halvor3DPreset, interSpeed);
-    layout.bankSlotsOffset = (int) offsetof (Halvor3DPresetBank, superPresetSlots);
-    layout.bankSuperSliderOffset = (int) offsetof (Halvor3DProgramHeader, superSlider);
-    layout.bankSyncOffset = (int) offsetof (Halvor3DPresetBank, syncRecords);
-    layout.bankLoadSpeedOffset = (int) offsetof (Halvor3DProgramHeader, loadSpeed);
-    layout.loadSpeedParameter = loadSpeedIndex;
-    return layout;
+    return SpatialiserRows::makePresetLayout<Halvor3DPreset, Halvor3DPresetBank, Halvor3DProgramHeader> (numParameters, halvor3DPresetOffset, halvor3DHeaderOffset, switchLike, superSliderIndex, loadSpeedIndex);
 }
 
 //==============================================================================
