@@ -99,7 +99,7 @@ void Halvor::resetTables()
 void Halvor::updateRouting (int mode)
 {
     if (mode == 0 || mode == 1)
-        routing.setInputConfig (numInputs, sources.getNumSources());
+        routing.setInputConfig (numInputs, sources.getSourcesFromLayout());
 
     if (mode == 0 || mode == 2)
         routing.setOutputConfig (numOutputs, layouts.currentLayout.getCount());
@@ -247,7 +247,7 @@ void Halvor::processEffectBlock (juce::AudioBuffer<float>& buffer)
 
     HalvorEngine::Block block;
     block.points = blockSources.getOutputPoints();
-    block.numSources = blockSources.getNumSources();
+    block.numSources = blockSources.getSourcesFromLayout(); // the rest stand muted at the corner
     block.distance = values[distanceIndex].load();
     block.spread = values[spreadIndex].load();
     block.linearGain = linearGain;

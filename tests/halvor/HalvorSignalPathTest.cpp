@@ -227,3 +227,79 @@ TEST (HalvorEngine, LinesFollowTheRate)
         EXPECT_EQ (engine.getLineLength(), length) << rate;
     }
 }
+
+// The glides as step responses, one source on one speaker (gain 1) at
+// level 1, input 1: the gain factor by 1/1000 a sample, the mix by 1/100,
+// Dravik Variation (and with it the delay) by 1/10000.
+TEST (HalvorEngine, GlidesAsStepResponses)
+{
+    SpeakerLayout one {};
+    one.count = 1;
+    one.speakers[0] = { 0.5f, 0.9f, 0.0f, 0.0f, 0.0f, 1.0f, {} };
+    const SourcePoint point = pointAt (0.5f, 0.7f);
+    constexpr int N = 2048;
+
+    const auto settle = [&] (HalvorEngine& engine, HalvorEngine::Block block, std::vector<float>& channel)
+    {
+        float* pointers[1] = { channel.data() };
+
+        for (int b = 0; b < 80; ++b)
+        {
+            std::fill (channel.begin(), channel.end(), 1.0f);
+            engine.process (pointers, pointers, 1, 1, N, block);
+        }
+    };
+
+    HalvorEngine::Block settled;
+    settled.points = &point;
+    settled.numSources = 1;
+    settled.globalDistance = 0.5f;
+
+    const struct
+    {
+        const char* name;
+        void (*step) (HalvorEngine::Block&);
+        double (*expected) (int n);
+    } cases[] = {
+        { "gain", [] (HalvorEngine::Block& b)
+          { b.linearGain = 0.5f; },
+          [] (int n)
+          { return 0.5 + 0.5 * std::pow (0.999, n + 1); } },
+        { "mix", [] (HalvorEngine::Block& b)
+          { b.mix = 0.0f; },
+          [] (int n)
+          { return 1.0 - 0.5 * std::pow (0.99, n + 1); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        HalvorEngine engine;
+        engine.publishLayout (one);
+        std::vector<float> channel (N);
+        auto block = settled;
+        block.linearGain = std::string (c.name) == "mix" ? 0.5f : 1.0f; // a wet feed apart from the dry
+        settle (engine, block, channel);
+        c.step (block);
+        std::fill (channel.begin(), channel.end(), 1.0f);
+        float* pointers[1] = { channel.data() };
+        engine.process (pointers, pointers, 1, 1, N, block);
+
+        for (int n = 0; n < N; n += 97)
+            EXPECT_NEAR (channel[(size_t) n], c.expected (n), 2.0e-5) << c.name << " " << n;
+    }
+
+    // The delay of the global distance 0.5 as Dravik Variation steps to 1.
+    HalvorEngine engine;
+    engine.publishLayout (one);
+    std::vector<float> channel (N);
+    settle (engine, settled, channel);
+    settled.dopplerVariation = 1.0f;
+    float* pointers[1] = { channel.data() };
+
+    for (int b = 1; b <= 4; ++b)
+    {
+        engine.process (pointers, pointers, 1, 1, N, settled);
+        const auto variation = 1.0 - std::pow (0.9999, b * N);
+        EXPECT_NEAR (engine.getRenderer().getLastDelay (0), std::max (4.0, 0.5 * variation * 16384 + 1.0), 0.05) << b;
+    }
+}
