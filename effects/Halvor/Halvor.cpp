@@ -13,6 +13,11 @@
 int halvorHeaderOffset (int index) noexcept;
 int halvorPresetOffset (int index) noexcept;
 
+namespace
+{
+constexpr SpatialiserRows::PlayerRows playerRows { Halvor::interpolationIndex, Halvor::trajectoriesModeIndex, Halvor::trajAIndex, Halvor::trajBIndex, Halvor::dynamicsIndex, Halvor::positionIndex, Halvor::followingTimeIndex };
+} // namespace
+
 //==============================================================================
 Halvor::Halvor()
     : MyEffect (BusesProperties()
@@ -367,9 +372,19 @@ void Halvor::setOwnParameterValue (int index, float v)
             break;
 
         case interpolationIndex:
-            storeAndRestart (v);
-            trajectories.setInterpolation (v);
-            trajectoryChanged = true;
+        case followingTimeIndex:
+            storeAndRestart (index == followingTimeIndex ? quantiseToSync (index, v) : v);
+            break;
+
+        case positionIndex:
+            storeAndRestart (SpatialiserRows::heldPosition (v));
+            break;
+
+        case trajectoriesModeIndex:
+        case trajAIndex:
+        case trajBIndex:
+        case dynamicsIndex:
+            store (v);
             break;
 
         case speedIndex:
@@ -377,11 +392,6 @@ void Halvor::setOwnParameterValue (int index, float v)
             values[(size_t) index] = quantiseToSync (index, values[(size_t) index].load());
             restartAgitationOf (index);
             applyPlayerSpeed();
-            break;
-
-        case trajectoriesModeIndex:
-            store (v);
-            trajectories.setPlayMode (valueToStepIndex (v, 4));
             break;
 
         case startIndex:
@@ -438,18 +448,6 @@ void Halvor::setOwnParameterValue (int index, float v)
             trajectories.setEditMode (v > 0.5f ? 1 : 0);
             break;
 
-        case trajAIndex:
-            store (v);
-            trajectories.selectTrajectoryA (valueToStepIndex (v, 32), false);
-            trajectoryChanged = true;
-            break;
-
-        case trajBIndex:
-            store (v);
-            trajectories.selectTrajectoryB (valueToStepIndex (v, 32), false);
-            trajectoryChanged = true;
-            break;
-
         case speakersLayoutIndex:
             store (v);
             layouts.selectLayout (valueToStepIndex (v, 32));
@@ -469,21 +467,6 @@ void Halvor::setOwnParameterValue (int index, float v)
             sourcesChanged();
             break;
 
-        case dynamicsIndex:
-            store (v);
-            trajectories.setEasing (easingSelectorCurve (v), easingSelectorVariant (v));
-            break;
-
-        case positionIndex:
-            storeAndRestart (juce::jlimit (0.002f, 0.998f, v));
-            trajectories.setPosition (values[(size_t) index].load());
-            break;
-
-        case followingTimeIndex:
-            storeAndRestart (quantiseToSync (index, v));
-            trajectories.setFollowingTime (unitToTenSecondsMs (v));
-            break;
-
         case sourceApertureIndex:
             storeAndRestart (v);
             {
@@ -496,6 +479,9 @@ void Halvor::setOwnParameterValue (int index, float v)
         default:
             break;
     }
+
+    // Following Time takes its own value, not the synchronised one.
+    SpatialiserRows::applyPlayerRow (playerRows, index, v, trajectories, trajectoryChanged);
 }
 
 void Halvor::setParameterValue (int index, float v)

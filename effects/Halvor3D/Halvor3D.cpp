@@ -15,6 +15,8 @@ int halvor3DPresetOffset (int index) noexcept;
 
 namespace
 {
+constexpr SpatialiserRows::PlayerRows playerRows { Halvor3D::interpolationIndex, Halvor3D::trajectoriesModeIndex, Halvor3D::trajAIndex, Halvor3D::trajBIndex, Halvor3D::easingIndex, Halvor3D::positionIndex, Halvor3D::followingTimeIndex };
+
 juce::AudioChannelSet channelSetOf (int channels)
 {
     return juce::AudioChannelSet::canonicalChannelSet (juce::jlimit (1, Halvor3D::maxChannels, channels));
@@ -372,9 +374,19 @@ void Halvor3D::setOwnParameterValue (int index, float v)
             break;
 
         case interpolationIndex:
+        case followingTimeIndex:
             storeAndRestart (v);
-            trajectoryChanged = true;
-            trajectories.setInterpolation (v);
+            break;
+
+        case positionIndex:
+            storeAndRestart (SpatialiserRows::heldPosition (v));
+            break;
+
+        case trajectoriesModeIndex:
+        case trajAIndex:
+        case trajBIndex:
+        case easingIndex:
+            store (v);
             break;
 
         case speedIndex:
@@ -382,11 +394,6 @@ void Halvor3D::setOwnParameterValue (int index, float v)
             values[(size_t) index] = quantiseToSync (index, values[(size_t) index].load());
             restartAgitationOf (index);
             applyPlayerSpeed();
-            break;
-
-        case trajectoriesModeIndex:
-            store (v);
-            trajectories.setPlayMode (valueToStepIndex (v, 4));
             break;
 
         case startIndex:
@@ -447,18 +454,6 @@ void Halvor3D::setOwnParameterValue (int index, float v)
             trajectories.setEditMode (v > 0.5f ? 1 : 0);
             break;
 
-        case trajAIndex:
-            store (v);
-            trajectories.selectTrajectoryA (valueToStepIndex (v, 32), false);
-            trajectoryChanged = true;
-            break;
-
-        case trajBIndex:
-            store (v);
-            trajectories.selectTrajectoryB (valueToStepIndex (v, 32), false);
-            trajectoryChanged = true;
-            break;
-
         case speakersSetIndex:
             store (v);
             layouts.selectLayout (valueToStepIndex (v, 32));
@@ -471,21 +466,6 @@ void Halvor3D::setOwnParameterValue (int index, float v)
             routing.setInputConfig (numInputs, sources.getNumSources());
             break;
 
-        case easingIndex:
-            store (v);
-            trajectories.setEasing (easingSelectorCurve (v), easingSelectorVariant (v));
-            break;
-
-        case positionIndex:
-            storeAndRestart (juce::jlimit (0.002f, 0.998f, v));
-            trajectories.setPosition (values[(size_t) index].load());
-            break;
-
-        case followingTimeIndex:
-            storeAndRestart (v);
-            trajectories.setFollowingTime (unitToTenSecondsMs (v));
-            break;
-
         case sourceApertureIndex:
             storeAndRestart (v);
             sources.setAperture (v);
@@ -494,6 +474,8 @@ void Halvor3D::setOwnParameterValue (int index, float v)
         default:
             break;
     }
+
+    SpatialiserRows::applyPlayerRow (playerRows, index, v, trajectories, trajectoryChanged);
 
     // The player stands while its position is agitated.
     if (index == positionAgitIndex)

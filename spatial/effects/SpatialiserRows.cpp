@@ -36,6 +36,31 @@ bool slotTextFor (const SlotRows& rows, int index, float value, const Trajectory
     return true;
 }
 
+bool applyPlayerRow (const PlayerRows& rows, int index, float value, TrajectoryStore& trajectories, std::atomic<bool>& curvesChanged) noexcept
+{
+    if (index == rows.interpolation)
+        trajectories.setInterpolation (value);
+    else if (index == rows.trajectoryA)
+        trajectories.selectTrajectoryA (valueToStepIndex (value, 32), false);
+    else if (index == rows.trajectoryB)
+        trajectories.selectTrajectoryB (valueToStepIndex (value, 32), false);
+    else if (index == rows.trajectoriesMode)
+        trajectories.setPlayMode (valueToStepIndex (value, 4));
+    else if (index == rows.easing)
+        trajectories.setEasing (easingSelectorCurve (value), easingSelectorVariant (value));
+    else if (index == rows.position)
+        trajectories.setPosition (heldPosition (value));
+    else if (index == rows.followingTime)
+        trajectories.setFollowingTime (unitToTenSecondsMs (value));
+    else
+        return false;
+
+    if (index == rows.interpolation || index == rows.trajectoryA || index == rows.trajectoryB)
+        curvesChanged = true;
+
+    return true;
+}
+
 // Each gives what its text round trip gives, so that tempo sync never formats text.
 bool rateToSyncNumber (Rate rate, float value, float& number) noexcept
 {

@@ -37,6 +37,23 @@ bool currentSlotText (const SlotRows& rows, int index, const TrajectoryStore& tr
     (value, 32); false for another row. Message thread. */
 bool slotTextFor (const SlotRows& rows, int index, float value, const TrajectoryStore& trajectories, const LayoutStore& layouts, juce::String& text);
 
+/** The rows that set the trajectory player alike in every spatialiser. */
+struct PlayerRows
+{
+    int interpolation, trajectoriesMode, trajectoryA, trajectoryB, easing, position, followingTime;
+};
+
+/** Position as the setter keeps it: within 0.002..0.998, so that a player
+    stopped at an end is never wrapped round by it. */
+constexpr float heldPosition (float v) noexcept { return v < 0.002f ? 0.002f : (v > 0.998f ? 0.998f : v); }
+
+/** Hands a player row's value to the player: the mix of the curves, the
+    play mode, trajectory A or B (not forced), the easing, the position
+    (held) or the following time. True for those rows, with curvesChanged
+    set for the three that rebuild the curves; false for any other row.
+    Any thread. */
+bool applyPlayerRow (const PlayerRows& rows, int index, float value, TrajectoryStore& trajectories, std::atomic<bool>& curvesChanged) noexcept;
+
 /** Which rate a row is, for tempo sync. */
 enum class Rate
 {

@@ -138,7 +138,7 @@ TEST (HalvorTexts, GivenAndCurrentTextsAndParsing)
     {
         int index;
         float value;
-        const char* text;
+        std::string text;
     } texts[] = {
         { H::trajectoriesModeIndex, 1.0f / 3.0f, "bounce" },
         { H::trajectoriesModeIndex, 1.0f, "one segment" },
@@ -148,10 +148,10 @@ TEST (HalvorTexts, GivenAndCurrentTextsAndParsing)
         { H::dopplerModeIndex, 1.0f, "independant doppler" },
         { H::editModeIndex, 0.0f, "Sources" },
         { H::trajAIndex, stepIndexToValue (2, 32), "Square" },
-        { H::speakersLayoutIndex, stepIndexToValue (1, 32), text (effect.getLayouts().getLayoutName (1)).c_str() },
+        { H::speakersLayoutIndex, stepIndexToValue (1, 32), text (effect.getLayouts().getLayoutName (1)) },
         { H::dynamicsIndex, easingSelectorValue (8, 3), "ElasticD" },
         { H::agitationIndex, 1.0f, "on" },
-        { H::gainAgitIndex, stepIndexToValue (5, 8), text (effect.getTextForParameterValue (H::gainAgitIndex, stepIndexToValue (5, 8), 64)).c_str() },
+        { H::gainAgitIndex, stepIndexToValue (5, 8), text (effect.getTextForParameterValue (H::gainAgitIndex, stepIndexToValue (5, 8), 64)) },
     };
 
     for (const auto& t : texts)
@@ -159,7 +159,7 @@ TEST (HalvorTexts, GivenAndCurrentTextsAndParsing)
         if (t.index != H::startIndex)
             EXPECT_EQ (text (effect.getTextForParameterValue (t.index, t.value, 64)), t.text) << t.index;
 
-        EXPECT_FLOAT_EQ (effect.getParameterValueFromText (t.index, t.text), t.value) << t.index << " " << t.text;
+        EXPECT_FLOAT_EQ (effect.getParameterValueFromText (t.index, t.text.c_str()), t.value) << t.index << " " << t.text;
     }
 
     EXPECT_EQ (text (effect.getTextForParameterValue (H::editModeIndex, 0.6f, 64)), "Trajectories");
