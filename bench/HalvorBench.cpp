@@ -11,27 +11,12 @@
 
 #include "BenchSupport.h"
 #include "HalvorEngine.h"
+#include "HalvorTestSupport.h"
 
 namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
-
-SpeakerLayout circleOf (int n)
-{
-    SpeakerLayout layout {};
-    layout.count = n;
-
-    for (int i = 0; i < n; ++i)
-    {
-        const auto a = juce::MathConstants<double>::twoPi * i / n;
-        layout.speakers[i].x = (float) (0.5 + 0.4 * std::cos (a));
-        layout.speakers[i].y = (float) (0.5 + 0.4 * std::sin (a));
-        layout.speakers[i].weight = 1.0f;
-    }
-
-    return layout;
-}
 
 void processBlock (benchmark::State& state)
 {

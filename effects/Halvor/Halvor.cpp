@@ -334,8 +334,7 @@ PresetLayout Halvor::makePresetLayout()
 //==============================================================================
 void Halvor::applyPlayerSpeed()
 {
-    const auto agitatedPosition = getFrameworkRowValue (positionAgitIndex) > 0.5f;
-    trajectories.setSpeed (agitatedPosition ? 0.0f : unitToSignedFrequency (values[speedIndex].load()));
+    SpatialiserRows::applyPlayerSpeed (trajectories, values[speedIndex].load(), getFrameworkRowValue (positionAgitIndex) > 0.5f);
 }
 
 void Halvor::setOwnParameterValue (int index, float v)

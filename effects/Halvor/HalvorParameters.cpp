@@ -209,11 +209,8 @@ float Halvor::getOwnParameterValue (int index)
 
 float Halvor::getParameterDefault (int index)
 {
-    if (index == speakersLayoutIndex)
-        return stepIndexToValue (layouts.findBestLayout (numOutputs), 32);
-
-    if (index == sourcesLayoutIndex)
-        return stepIndexToValue (layouts.findBestLayout (numInputs), 32);
+    if (index == speakersLayoutIndex || index == sourcesLayoutIndex)
+        return SpatialiserRows::bestLayoutValue (layouts, index == speakersLayoutIndex ? numOutputs : numInputs);
 
     return MyEffect::getParameterDefault (index);
 }

@@ -336,8 +336,7 @@ PresetLayout Halvor3D::makePresetLayout()
 //==============================================================================
 void Halvor3D::applyPlayerSpeed()
 {
-    const auto agitatedPosition = getFrameworkRowValue (positionAgitIndex) > 0.5f;
-    trajectories.setSpeed (agitatedPosition ? 0.0f : unitToSignedFrequency (values[speedIndex].load()));
+    SpatialiserRows::applyPlayerSpeed (trajectories, values[speedIndex].load(), getFrameworkRowValue (positionAgitIndex) > 0.5f);
 }
 
 void Halvor3D::setOwnParameterValue (int index, float v)

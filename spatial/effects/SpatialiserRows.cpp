@@ -61,6 +61,16 @@ bool applyPlayerRow (const PlayerRows& rows, int index, float value, TrajectoryS
     return true;
 }
 
+void applyPlayerSpeed (TrajectoryStore& trajectories, float speedValue, bool positionAgitated) noexcept
+{
+    trajectories.setSpeed (positionAgitated ? 0.0f : unitToSignedFrequency (speedValue));
+}
+
+float bestLayoutValue (const LayoutStore& layouts, int channels) noexcept
+{
+    return stepIndexToValue (layouts.findBestLayout (channels), 32);
+}
+
 // Each gives what its text round trip gives, so that tempo sync never formats text.
 bool rateToSyncNumber (Rate rate, float value, float& number) noexcept
 {

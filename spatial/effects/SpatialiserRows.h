@@ -54,6 +54,13 @@ constexpr float heldPosition (float v) noexcept { return v < 0.002f ? 0.002f : (
     Any thread. */
 bool applyPlayerRow (const PlayerRows& rows, int index, float value, TrajectoryStore& trajectories, std::atomic<bool>& curvesChanged) noexcept;
 
+/** The player's speed from the Speed value, or 0 while Position is agitated
+    (the agitation moves the player then). Any thread. */
+void applyPlayerSpeed (TrajectoryStore& trajectories, float speedValue, bool positionAgitated) noexcept;
+
+/** A layout row's default: the store's best layout for the channels, as a value of 32 steps. */
+float bestLayoutValue (const LayoutStore& layouts, int channels) noexcept;
+
 /** Which rate a row is, for tempo sync. */
 enum class Rate
 {

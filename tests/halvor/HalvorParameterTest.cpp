@@ -157,7 +157,9 @@ TEST (HalvorTexts, GivenAndCurrentTextsAndParsing)
     for (const auto& t : texts)
     {
         if (t.index != H::startIndex)
+        {
             EXPECT_EQ (text (effect.getTextForParameterValue (t.index, t.value, 64)), t.text) << t.index;
+        }
 
         EXPECT_FLOAT_EQ (effect.getParameterValueFromText (t.index, t.text.c_str()), t.value) << t.index << " " << t.text;
     }

@@ -3,27 +3,12 @@
 #include <cmath>
 
 #include "HalvorEngine.h"
+#include "HalvorTestSupport.h"
 #include "ReferenceHalvor.h"
 #include "layouts/LayoutStore.h"
 
 namespace
 {
-SpeakerLayout circleOf (int n)
-{
-    SpeakerLayout layout {};
-    layout.count = n;
-
-    for (int i = 0; i < n; ++i)
-    {
-        const auto a = juce::MathConstants<double>::twoPi * i / n;
-        layout.speakers[i].x = (float) (0.5 + 0.4 * std::cos (a));
-        layout.speakers[i].y = (float) (0.5 + 0.4 * std::sin (a));
-        layout.speakers[i].weight = 1.0f;
-    }
-
-    return layout;
-}
-
 SourcePoint pointAt (float x, float y, float off = 0.0f) { return { x, y, 0.0f, 0.0f, off, 0.0f }; }
 
 /** Runs the engine and the model over the same random blocks; the largest difference. */
