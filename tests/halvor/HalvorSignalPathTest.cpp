@@ -278,6 +278,7 @@ TEST (HalvorEngine, GlidesAsStepResponses)
     engine.publishLayout (one);
     std::vector<float> channel (N);
     settle (engine, settled, channel);
+    EXPECT_EQ (engine.getRenderer().getLastDelay (0), 4.0); // no variation: the shortest delay
     settled.dopplerVariation = 1.0f;
     float* pointers[1] = { channel.data() };
 
