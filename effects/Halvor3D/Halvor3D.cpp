@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "effect/AaxPluginIds.h"
+#include "effects/SpatialiserRows.h"
 #include "presets/PresetMixing.h"
 #include "values/SpatialValues.h"
 #include "values/ValueHelpers.h"
@@ -14,6 +15,8 @@ int halvor3DPresetOffset (int index) noexcept;
 
 namespace
 {
+constexpr SpatialiserRows::PlayerRows playerRows { Halvor3D::interpolationIndex, Halvor3D::trajectoriesModeIndex, Halvor3D::trajAIndex, Halvor3D::trajBIndex, Halvor3D::easingIndex, Halvor3D::positionIndex, Halvor3D::followingTimeIndex };
+
 juce::AudioChannelSet channelSetOf (int channels)
 {
     return juce::AudioChannelSet::canonicalChannelSet (juce::jlimit (1, Halvor3D::maxChannels, channels));
@@ -82,44 +85,8 @@ juce::int32 Halvor3D::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSe
                                                       const juce::AudioChannelSet& output,
                                                       bool idForAudioSuite) const
 {
-    using S = juce::AudioChannelSet;
-    const S outputs[] = { S::stereo(), S::quadraphonic(), S::create5point0(), S::create5point1(), S::create7point0(), S::create7point1SDDS(), S::create7point1() };
-    const char* const rows[] = { "MSM4M5M6M7M8M9", "pSp4p5p6p7p8p9", "--444546--4849", "----5556--5859", "------66--6869", "82----85--8889" };
-
-    auto row = -1;
-
-    switch (input.size())
-    {
-        case 1:
-            row = 0;
-            break;
-        case 2:
-            row = 1;
-            break;
-        case 4:
-            row = 2;
-            break;
-        case 5:
-            row = 3;
-            break;
-        default:
-            row = input == S::create5point1() ? 4 : (input == S::create7point1SDDS() ? 5 : -1);
-            break;
-    }
-
-    for (int column = 0; row >= 0 && column < 7; ++column)
-    {
-        if (output != outputs[column])
-            continue;
-
-        const auto* pair = rows[row] + 2 * column;
-
-        if (pair[0] == '-')
-            break;
-
-        const char id[5] = { 'Z', idForAudioSuite ? 'h' : 'H', pair[0], pair[1], 0 };
-        return fourCharCode (id);
-    }
+    if (const auto id = spatialAaxPluginId (input, output, idForAudioSuite, 'Z'); id != 0)
+        return id;
 
     return juce::AudioProcessor::getAAXPluginIDForMainBusConfig (input, output, idForAudioSuite);
 }
@@ -229,30 +196,13 @@ void Halvor3D::run()
 
 int Halvor3D::getOutputChannelOfSpeaker (int speaker) const noexcept
 {
-    for (int i = 0; i < numOutputs; ++i)
-        if (routing.getOutputIndex (i) == speaker)
-            return i;
-
-    return 0;
+    return routing.findHostOutputForSpeaker (speaker, numOutputs);
 }
 
 //==============================================================================
 void Halvor3D::routeChannels (juce::AudioBuffer<float>& buffer, int inputs, int outputs)
 {
-    // The straight assignment first; the maps then move what they address.
-    for (int k = 0; k < maxChannels; ++k)
-    {
-        inputPointers[(size_t) k] = k < inputs ? buffer.getWritePointer (k) : silentInput.data();
-        outputPointers[(size_t) k] = k < outputs ? buffer.getWritePointer (k) : nullptr;
-    }
-
-    for (int i = 0; i < inputs; ++i)
-        if (const auto k = routing.getInputIndex (i); juce::isPositiveAndBelow (k, inputs))
-            inputPointers[(size_t) k] = buffer.getWritePointer (i);
-
-    for (int i = 0; i < outputs; ++i)
-        if (const auto c = routing.getOutputIndex (i); juce::isPositiveAndBelow (c, outputs))
-            outputPointers[(size_t) c] = buffer.getWritePointer (i);
+    routing.routeChannels (buffer.getArrayOfWritePointers(), inputs, outputs, inputPointers.data(), outputPointers.data(), silentInput.data());
 }
 
 void Halvor3D::processEffectBlock (juce::AudioBuffer<float>& buffer)
@@ -266,13 +216,7 @@ void Halvor3D::processEffectBlock (juce::AudioBuffer<float>& buffer)
         return;
     }
 
-    if (startRequest.exchange (0.0f) != 0.0f)
-        trajectories.start();
-
-    const auto now = getClockMs();
-    const auto blockMs = juce::jlimit (0.0, 1000.0, now - lastClockMs);
-    lastClockMs = now;
-    const auto point = trajectories.advance (blockMs);
+    const auto [point, blockMs] = SpatialiserRows::stepPlayer (trajectories, startRequest, lastClockMs, getClockMs());
 
     // Position follows the player.
     const auto position = trajectories.getPosition();
@@ -287,13 +231,7 @@ void Halvor3D::processEffectBlock (juce::AudioBuffer<float>& buffer)
     // The set turns by its speeds; the orientations show where it stands.
     for (int axis = 0; axis < 3; ++axis)
     {
-        auto angle = rotationAngles[(size_t) axis].load() + unitToRotationSpeed (values[(size_t) (rotationZIndex + axis)].load()) * (float) blockMs;
-
-        if (angle > juce::MathConstants<float>::pi)
-            angle -= juce::MathConstants<float>::twoPi;
-        else if (angle < -juce::MathConstants<float>::pi)
-            angle += juce::MathConstants<float>::twoPi;
-
+        const auto angle = advanceRotationAngle (rotationAngles[(size_t) axis].load(), values[(size_t) (rotationZIndex + axis)].load(), blockMs);
         rotationAngles[(size_t) axis] = angle;
         values[(size_t) (orientationZIndex + axis)] = angleToUnit (angle);
     }
@@ -375,58 +313,30 @@ void Halvor3D::initialiseFactoryPreset (int, uint8_t* record)
 
 void Halvor3D::initialiseBank (Halvor3DPresetBank& bank)
 {
-    auto* head = reinterpret_cast<uint8_t*> (&bank.header);
-
-    for (int i = 0; i < numParameters; ++i)
-    {
-        const auto at = halvor3DHeaderOffset (i);
-        const auto v = getParameterDefault (i);
-
-        if (at < 0)
-            continue;
-
-        if (i == loadSpeedIndex)
-            head[at] = v >= 0.5f ? 1 : 0;
-        else
-            std::memcpy (head + at, &v, sizeof (v));
-    }
-
+    SpatialiserRows::writeDefaults (
+        reinterpret_cast<uint8_t*> (&bank.header), numParameters, halvor3DHeaderOffset, [this] (int i)
+        { return getParameterDefault (i); },
+        loadSpeedIndex);
     resetSyncRecordsForLayout (bank.syncRecords);
     std::snprintf (bank.name, sizeof (bank.name), "%s", "Init Halvor3D");
 }
 
 PresetLayout Halvor3D::makePresetLayout()
 {
-    PresetLayout layout;
-
-    for (int i = 0; i < numParameters; ++i)
+    const auto switchLike = [] (int i)
     {
-        const auto switchLike = i == trajectoriesModeIndex || i == followTangentIndex || i == dopplerModeIndex || i == editModeIndex
-                                || i == trajAIndex || i == trajBIndex || i == speakersSetIndex || i == sourcesSetIndex || i == easingIndex
-                                || i == agitationIndex || (i >= gainAgitIndex && i != gainAgitIndex + 16);
+        return i == trajectoriesModeIndex || i == followTangentIndex || i == dopplerModeIndex || i == editModeIndex
+               || i == trajAIndex || i == trajBIndex || i == speakersSetIndex || i == sourcesSetIndex || i == easingIndex
+               || i == agitationIndex || (i >= gainAgitIndex && i != gainAgitIndex + 16);
+    };
 
-        if (const auto at = halvor3DPresetOffset (i); at >= 0)
-            layout.presetFields.push_back ({ at, i, switchLike, { -1, -1 } });
-
-        if (const auto at = halvor3DHeaderOffset (i); at >= 0 && i != superSliderIndex && i != loadSpeedIndex)
-            layout.bankFields.push_back ({ at, i });
-    }
-
-    layout.presetSyncOffset = (int) offsetof (Halvor3DPreset, syncRecords);
-    layout.presetInterSpeedOffset = (int) offsetof (Halvor3DPreset, interSpeed);
-    layout.bankSlotsOffset = (int) offsetof (Halvor3DPresetBank, superPresetSlots);
-    layout.bankSuperSliderOffset = (int) offsetof (Halvor3DProgramHeader, superSlider);
-    layout.bankSyncOffset = (int) offsetof (Halvor3DPresetBank, syncRecords);
-    layout.bankLoadSpeedOffset = (int) offsetof (Halvor3DProgramHeader, loadSpeed);
-    layout.loadSpeedParameter = loadSpeedIndex;
-    return layout;
+    return SpatialiserRows::makePresetLayout<Halvor3DPreset, Halvor3DPresetBank, Halvor3DProgramHeader> (numParameters, halvor3DPresetOffset, halvor3DHeaderOffset, switchLike, superSliderIndex, loadSpeedIndex);
 }
 
 //==============================================================================
 void Halvor3D::applyPlayerSpeed()
 {
-    const auto agitatedPosition = getFrameworkRowValue (positionAgitIndex) > 0.5f;
-    trajectories.setSpeed (agitatedPosition ? 0.0f : unitToSignedFrequency (values[speedIndex].load()));
+    SpatialiserRows::applyPlayerSpeed (trajectories, values[speedIndex].load(), getFrameworkRowValue (positionAgitIndex) > 0.5f);
 }
 
 void Halvor3D::setOwnParameterValue (int index, float v)
@@ -463,9 +373,19 @@ void Halvor3D::setOwnParameterValue (int index, float v)
             break;
 
         case interpolationIndex:
+        case followingTimeIndex:
             storeAndRestart (v);
-            trajectoryChanged = true;
-            trajectories.setInterpolation (v);
+            break;
+
+        case positionIndex:
+            storeAndRestart (SpatialiserRows::heldPosition (v));
+            break;
+
+        case trajectoriesModeIndex:
+        case trajAIndex:
+        case trajBIndex:
+        case easingIndex:
+            store (v);
             break;
 
         case speedIndex:
@@ -473,11 +393,6 @@ void Halvor3D::setOwnParameterValue (int index, float v)
             values[(size_t) index] = quantiseToSync (index, values[(size_t) index].load());
             restartAgitationOf (index);
             applyPlayerSpeed();
-            break;
-
-        case trajectoriesModeIndex:
-            store (v);
-            trajectories.setPlayMode (valueToStepIndex (v, 4));
             break;
 
         case startIndex:
@@ -538,18 +453,6 @@ void Halvor3D::setOwnParameterValue (int index, float v)
             trajectories.setEditMode (v > 0.5f ? 1 : 0);
             break;
 
-        case trajAIndex:
-            store (v);
-            trajectories.selectTrajectoryA (valueToStepIndex (v, 32), false);
-            trajectoryChanged = true;
-            break;
-
-        case trajBIndex:
-            store (v);
-            trajectories.selectTrajectoryB (valueToStepIndex (v, 32), false);
-            trajectoryChanged = true;
-            break;
-
         case speakersSetIndex:
             store (v);
             layouts.selectLayout (valueToStepIndex (v, 32));
@@ -562,21 +465,6 @@ void Halvor3D::setOwnParameterValue (int index, float v)
             routing.setInputConfig (numInputs, sources.getNumSources());
             break;
 
-        case easingIndex:
-            store (v);
-            trajectories.setEasing (easingSelectorCurve (v), easingSelectorVariant (v));
-            break;
-
-        case positionIndex:
-            storeAndRestart (juce::jlimit (0.002f, 0.998f, v));
-            trajectories.setPosition (values[(size_t) index].load());
-            break;
-
-        case followingTimeIndex:
-            storeAndRestart (v);
-            trajectories.setFollowingTime (unitToTenSecondsMs (v));
-            break;
-
         case sourceApertureIndex:
             storeAndRestart (v);
             sources.setAperture (v);
@@ -585,6 +473,8 @@ void Halvor3D::setOwnParameterValue (int index, float v)
         default:
             break;
     }
+
+    SpatialiserRows::applyPlayerRow (playerRows, index, v, trajectories, trajectoryChanged);
 
     // The player stands while its position is agitated.
     if (index == positionAgitIndex)

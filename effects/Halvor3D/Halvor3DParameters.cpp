@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Halvor3D.h"
+#include "effects/SpatialiserRows.h"
 #include "values/SpatialValues.h"
 #include "values/ValueHelpers.h"
 
@@ -14,28 +15,21 @@ namespace
 using R = ParameterRow;
 using H = Halvor3D;
 
+constexpr SpatialiserRows::SlotRows slotRows { H::trajAIndex, H::trajBIndex, H::speakersSetIndex, H::sourcesSetIndex };
+
+SpatialiserRows::Rate rateOf (int index)
+{
+    using Rate = SpatialiserRows::Rate;
+
+    if (index == H::speedIndex)
+        return Rate::speed;
+
+    return index >= H::rotationZIndex && index <= H::rotationYIndex ? Rate::rotation : Rate::none;
+}
+
 constexpr int soundAt (size_t field) { return (int) (offsetof (Halvor3DProgramHeader, sound) + field); }
 constexpr int selectorAt (size_t field) { return soundAt (offsetof (Halvor3DSoundFields, selectors) + field); }
 
-const char* const trajectoryModes[] = { "loop", "bounce", "one trajectory", "one segment" };
-
-void trajectoryModeToText (float x, char* text, size_t textSize) noexcept
-{
-    std::snprintf (text, textSize, "%s", trajectoryModes[valueToStepIndex (x, 4)]);
-}
-
-float trajectoryModeFromText (const char* text) noexcept
-{
-    for (int i = 0; i < 4; ++i)
-        if (std::strcmp (text, trajectoryModes[i]) == 0)
-            return stepIndexToValue (i, 4);
-
-    return 0.0f;
-}
-
-void flippedBipolarToText (float x, char* text, size_t textSize) noexcept { bipolarToText (1.0f - x, text, textSize); }
-float flippedBipolarFromText (const char* text) noexcept { return 1.0f - bipolarFromText (text); }
-void startText (float, char* text, size_t textSize) noexcept { std::snprintf (text, textSize, "%s", "start"); }
 void selectorText (float x, char* text, size_t) noexcept { agitationSelectorToText (x, text, 64); }
 
 R percentRow (const char* name, float value) { return R::continuous (name, percentToText, textToPercent).defaultsTo (value); }
@@ -153,7 +147,7 @@ ParameterRows Halvor3D::makeParameterRows (int inputs, int outputs)
     rows.add (percentRow ("Spread", 0.25f));
     rows.add (R::continuous ("Distance", signedPercentToText, signedPercentFromText).defaultsTo (0.5f));
     rows.add (R::continuous ("Trajectories Mode", trajectoryModeToText, trajectoryModeFromText));
-    rows.add (R::switchOf ("Start", "start", "start").currentTextBy (startText));
+    rows.add (R::switchOf ("Start", "start", "start").currentTextBy (startButtonText));
 
     for (const auto* name : { "Source Rotation Z", "Source Rotation X", "Source Rotation Y" })
         rows.add (R::continuous (name, rotationSpeedToText, rotationSpeedFromText).defaultsTo (0.500001013f).synchronisable());
@@ -165,7 +159,7 @@ ParameterRows Halvor3D::makeParameterRows (int inputs, int outputs)
 
     rows.add (R::switchOf ("Follow Tangent", "off", "on", SwitchTextRule::onAboveHalf));
     rows.add (R::continuous ("Source X", bipolarToText, bipolarFromText).defaultsTo (0.5f));
-    rows.add (R::continuous ("Source Y", flippedBipolarToText, flippedBipolarFromText).currentTextBy (bipolarToText).defaultsTo (0.5f));
+    rows.add (R::continuous ("Source Y", mirroredBipolarToText, mirroredBipolarFromText).currentTextBy (bipolarToText).defaultsTo (0.5f));
     rows.add (R::continuous ("Source Z", bipolarToText, bipolarFromText).defaultsTo (0.5f));
     rows.add (percentRow ("Dravik Variation", 0.0f));
     rows.add (R::switchOf ("Doppler Mode", "global doppler", "independant doppler"));
@@ -264,36 +258,16 @@ int Halvor3D::getNumStepsOfParameter (int index)
 
 juce::String Halvor3D::getParameterValueText (int index)
 {
-    switch (index)
-    {
-        case trajAIndex:
-            return trajectories.getTrajectoryName (trajectories.getTrajectoryA());
-        case trajBIndex:
-            return trajectories.getTrajectoryName (trajectories.getTrajectoryB());
-        case speakersSetIndex:
-            return layouts.getLayoutName (layouts.getCurrentIndex());
-        case sourcesSetIndex:
-            return sources.getLayoutName();
-        default:
-            break;
-    }
+    if (juce::String text; SpatialiserRows::currentSlotText (slotRows, index, trajectories, layouts, sources, text))
+        return text;
 
     return juce::isPositiveAndBelow (index, (int) numParameters) ? MyEffect::getParameterValueText (index) : juce::String ("123");
 }
 
 juce::String Halvor3D::getTextForParameterValue (int index, float value, int maxLength)
 {
-    switch (index)
-    {
-        case trajAIndex:
-        case trajBIndex:
-            return trajectories.getTrajectoryName (valueToStepIndex (value, 32));
-        case speakersSetIndex:
-        case sourcesSetIndex:
-            return layouts.getLayoutName (valueToStepIndex (value, 32));
-        default:
-            break;
-    }
+    if (juce::String text; SpatialiserRows::slotTextFor (slotRows, index, value, trajectories, layouts, text))
+        return text;
 
     return MyEffect::getTextForParameterValue (index, value, maxLength);
 }
@@ -318,38 +292,12 @@ bool Halvor3D::isSyncedRate (int index)
     return index >= rotationZIndex && index <= rotationYIndex;
 }
 
-// Speed and the rotations in numbers, so that tempo sync never formats text;
-// each gives what its text round trip gives.
 bool Halvor3D::valueToSyncNumber (int index, float value, float& number)
 {
-    if (index == speedIndex)
-    {
-        number = signedFrequencyPeriodShown (value);
-        return true;
-    }
-
-    if (index >= rotationZIndex && index <= rotationYIndex)
-    {
-        number = rotationSpeedShown (value);
-        return true;
-    }
-
-    return MyEffect::valueToSyncNumber (index, value, number);
+    return SpatialiserRows::rateToSyncNumber (rateOf (index), value, number) || MyEffect::valueToSyncNumber (index, value, number);
 }
 
 bool Halvor3D::syncNumberToValue (int index, float number, float& value)
 {
-    if (index == speedIndex)
-    {
-        value = periodToUnit ((double) number);
-        return true;
-    }
-
-    if (index >= rotationZIndex && index <= rotationYIndex)
-    {
-        value = rotationSpeedFromNumber ((double) number);
-        return true;
-    }
-
-    return MyEffect::syncNumberToValue (index, number, value);
+    return SpatialiserRows::syncNumberToRate (rateOf (index), number, value) || MyEffect::syncNumberToValue (index, number, value);
 }

@@ -25,3 +25,14 @@ struct AaxInputIdentifiers
 
 /** The identifier of the input's channel count (1 or 2); "unkw" for any other. */
 juce::int32 aaxPluginIdForInput (const juce::AudioChannelSet& input, bool audioSuite, const AaxInputIdentifiers& identifiers);
+
+/** The identifier of a spatialiser by main-bus combination: the product
+    letter, 'H' for real-time use or 'h' for AudioSuite, the input ('M' mono,
+    'p' stereo, '4' quadraphonic, '5' 5.0, '6' 5.1, '8' 7.1 SDDS) and the
+    output ('S' stereo, '4' quadraphonic, '5' 5.0, '6' 5.1, '7' 7.0, '8' 7.1
+    SDDS, '9' 7.1; a 7.1 SDDS input gives '2' for stereo and '5' for 5.1).
+    0 for a combination without one, which takes the framework's identifier. */
+juce::int32 spatialAaxPluginId (const juce::AudioChannelSet& input,
+                                const juce::AudioChannelSet& output,
+                                bool audioSuite,
+                                char productLetter);

@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -224,4 +224,58 @@ void easingVariantToText (char* text, size_t textSize, float x) noexcept
 
     if (text != nullptr && textSize > 0 && juce::isPositiveAndBelow (variant, (int) std::size (names)))
         std::snprintf (text, textSize, "%s", names[variant]);
+}
+
+float advanceRotationAngle (float angle, float x, double ms) noexcept
+{
+    auto a = angle + unitToRotationSpeed (x) * (float) ms;
+
+    if (a > juce::MathConstants<float>::pi)
+        a -= juce::MathConstants<float>::twoPi;
+    else if (a < -juce::MathConstants<float>::pi)
+        a += juce::MathConstants<float>::twoPi;
+
+    return a;
+}
+
+namespace
+{
+const char* const trajectoryModes[] = { "loop", "bounce", "one trajectory", "one segment" };
+}
+
+void trajectoryModeToText (float x, char* text, size_t textSize) noexcept
+{
+    std::snprintf (text, textSize, "%s", trajectoryModes[valueToStepIndex (x, 4)]);
+}
+
+float trajectoryModeFromText (const char* text) noexcept
+{
+    for (int i = 0; i < 4; ++i)
+        if (std::strcmp (text, trajectoryModes[i]) == 0)
+            return stepIndexToValue (i, 4);
+
+    return 0.0f;
+}
+
+void startButtonText (float, char* text, size_t textSize) noexcept
+{
+    std::snprintf (text, textSize, "%s", "start");
+}
+
+void mirroredBipolarToText (float x, char* text, size_t textSize) noexcept
+{
+    bipolarToText (1.0f - x, text, textSize);
+}
+
+float mirroredBipolarFromText (const char* text) noexcept
+{
+    return 1.0f - bipolarFromText (text);
+}
+
+void easingSelectorToText (float x, char* text, size_t textSize) noexcept
+{
+    char curve[32] = {}, variant[8] = {};
+    easingCurveToText (curve, sizeof (curve), x);
+    easingVariantToText (variant, sizeof (variant), x);
+    std::snprintf (text, textSize, "%s%s", curve, variant);
 }

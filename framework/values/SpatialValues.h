@@ -76,6 +76,17 @@ void stepDegreesDown (char* text, size_t textSize, bool coarse) noexcept;
 void stepDegreesUp (char* text, size_t textSize, bool coarse) noexcept;
 
 //==============================================================================
+// Trajectory play modes, 4 steps: "loop", "bounce", "one trajectory", "one segment"
+
+void trajectoryModeToText (float x, char* text, size_t textSize) noexcept;
+
+/** The step value of a mode's name; 0 for any other text. */
+float trajectoryModeFromText (const char* text) noexcept;
+
+/** "start", whatever the value: the text of a restart button. */
+void startButtonText (float x, char* text, size_t textSize) noexcept;
+
+//==============================================================================
 // Bipolar, −1 to 1
 
 /** "%5.2f" of 2x − 1. */
@@ -88,6 +99,12 @@ float bipolarFromText (const char* text) noexcept;
 void stepBipolarDown (char* text, size_t textSize, bool coarse) noexcept;
 /** Steps of 0.1 (coarse) or 0.01, not above 1; "%5.2f". */
 void stepBipolarUp (char* text, size_t textSize, bool coarse) noexcept;
+
+/** bipolarToText of 1 − x: an axis shown from front to back. */
+void mirroredBipolarToText (float x, char* text, size_t textSize) noexcept;
+
+/** 1 − bipolarFromText. */
+float mirroredBipolarFromText (const char* text) noexcept;
 
 //==============================================================================
 // Rotation speed, up to 10 turns per second either way
@@ -106,6 +123,9 @@ float rotationSpeedShown (float x) noexcept;
 
 /** rotationSpeedFromText of a number of turns per second (0 when not finite). */
 float rotationSpeedFromNumber (double turnsPerSecond) noexcept;
+
+/** The angle turned on by the speed x over ms milliseconds, kept within ±π. */
+float advanceRotationAngle (float angle, float x, double ms) noexcept;
 
 /** Steps of 1 (coarse) or 0.1, not below −10; "%4.2f". */
 void stepRotationSpeedDown (char* text, size_t textSize, bool coarse) noexcept;
@@ -165,3 +185,6 @@ void easingCurveToText (char* text, size_t textSize, float x) noexcept;
 
 /** "A", "B", "C" or "D" for the selector's variant; the text is left unchanged for any other. */
 void easingVariantToText (char* text, size_t textSize, float x) noexcept;
+
+/** easingCurveToText followed by easingVariantToText ("ElasticD"). */
+void easingSelectorToText (float x, char* text, size_t textSize) noexcept;

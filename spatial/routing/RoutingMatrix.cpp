@@ -157,3 +157,33 @@ int RoutingMatrix::getOutputIndex (int h) const noexcept
 {
     return h >= 0 && h < maxChannels ? outputMap[(size_t) h] : -1;
 }
+
+void RoutingMatrix::routeChannels (float* const* channels, int inputs, int outputs, float** inputPointers, float** outputPointers, float* silence) const noexcept
+{
+    inputs = juce::jlimit (0, maxChannels, inputs);
+    outputs = juce::jlimit (0, maxChannels, outputs);
+
+    // The straight assignment first; the maps then move what they address.
+    for (int k = 0; k < maxChannels; ++k)
+    {
+        inputPointers[k] = k < inputs ? channels[k] : silence;
+        outputPointers[k] = k < outputs ? channels[k] : nullptr;
+    }
+
+    for (int h = 0; h < inputs; ++h)
+        if (const auto k = inputMap[(size_t) h]; juce::isPositiveAndBelow (k, inputs))
+            inputPointers[k] = channels[h];
+
+    for (int h = 0; h < outputs; ++h)
+        if (const auto c = outputMap[(size_t) h]; juce::isPositiveAndBelow (c, outputs))
+            outputPointers[c] = channels[h];
+}
+
+int RoutingMatrix::findHostOutputForSpeaker (int speaker, int outputs) const noexcept
+{
+    for (int h = 0; h < juce::jmin (outputs, (int) maxChannels); ++h)
+        if (outputMap[(size_t) h] == speaker)
+            return h;
+
+    return 0;
+}

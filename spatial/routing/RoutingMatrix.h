@@ -50,6 +50,17 @@ public:
     int getInputIndex (int h) const noexcept;
     int getOutputIndex (int h) const noexcept;
 
+    /** A block's channel pointers, maxChannels of each: first channel k for
+        source k and speaker k (silence for a source k from inputs on, null
+        for a speaker k from outputs on), then host input h moved to the
+        source its entry names and host output h to the speaker its entry
+        names. An entry outside 0..inputs − 1 (0..outputs − 1) is ignored,
+        and that place keeps its own channel. Audio thread. */
+    void routeChannels (float* const* channels, int inputs, int outputs, float** inputPointers, float** outputPointers, float* silence) const noexcept;
+
+    /** The first host output below hostOutputs whose entry is the speaker; 0 for none. */
+    int findHostOutputForSpeaker (int speaker, int hostOutputs) const noexcept;
+
     int getHostInputs() const noexcept { return hostInputs; }
     int getHostOutputs() const noexcept { return hostOutputs; }
     int getUsedInputs() const noexcept { return usedInputs; }

@@ -3,32 +3,18 @@
 #include <memory>
 
 #include "Halvor3D.h"
+#include "SpatialiserBlocks.h"
 
 /** A prepared effect of the given counts, its amplitude tables computed once. */
 inline std::unique_ptr<Halvor3D> makeHalvor3D (int inputs, int outputs, double rate = 44100.0)
 {
     auto effect = std::make_unique<Halvor3D> (inputs, outputs);
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (juce::AudioChannelSet::canonicalChannelSet (inputs));
-    layout.outputBuses.add (juce::AudioChannelSet::canonicalChannelSet (outputs));
-    effect->setBusesLayout (layout);
-    effect->prepareToPlay (rate, 512);
+    prepareWithBuses (*effect, inputs, outputs, rate);
     return effect;
 }
 
 /** Runs blocks of constant input 1 on every channel. */
 inline juce::AudioBuffer<float> runBlocks (Halvor3D& effect, int blocks, int frames = 512, float input = 1.0f)
 {
-    juce::AudioBuffer<float> buffer (juce::jmax (effect.getTotalNumInputChannels(), effect.getTotalNumOutputChannels()), frames);
-    juce::MidiBuffer midi;
-
-    for (int b = 0; b < blocks; ++b)
-    {
-        for (int c = 0; c < buffer.getNumChannels(); ++c)
-            juce::FloatVectorOperations::fill (buffer.getWritePointer (c), c < effect.getTotalNumInputChannels() ? input : 0.0f, frames);
-
-        effect.processBlock (buffer, midi);
-    }
-
-    return buffer;
+    return runConstantBlocks (effect, blocks, frames, input);
 }

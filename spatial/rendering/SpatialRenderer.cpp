@@ -1,4 +1,4 @@
-#include "Halvor3DEngine.h"
+#include "SpatialRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +26,7 @@ constexpr int lanes = 8;
     sixteen halves). */
 __attribute__ ((target_clones ("avx2", "default"))) void mixSpeakers (const float* weighted, const float* targets, const float* differences, const float* decay, float* sums, int numSources, int numSpeakers, int numFrames) noexcept
 {
-    constexpr auto rows = (size_t) Halvor3DEngine::maxFrames, columns = (size_t) Halvor3DEngine::maxChannels;
+    constexpr auto rows = (size_t) SpatialRenderer::maxFrames, columns = (size_t) SpatialRenderer::maxChannels;
     const auto paddedFrames = (numFrames + lanes - 1) / lanes * lanes;
 
     for (int c0 = 0; c0 < numSpeakers; c0 += 4)
@@ -73,12 +73,12 @@ int lineLengthFor (double rate) noexcept
 } // namespace
 
 //==============================================================================
-Halvor3DEngine::Lines::Lines (int n)
+SpatialRenderer::Lines::Lines (int n)
     : length (n), mask (n - 1), samples ((size_t) maxChannels * (size_t) n, 0.0f)
 {
 }
 
-Halvor3DEngine::Halvor3DEngine()
+SpatialRenderer::SpatialRenderer()
     : lines (new Lines (16384)),
       weighted ((size_t) maxChannels * maxFrames, 0.0f),
       sums ((size_t) maxChannels * maxFrames, 0.0f),
@@ -92,7 +92,7 @@ Halvor3DEngine::Halvor3DEngine()
         f = (float) (d *= (double) panDecay);
 }
 
-Halvor3DEngine::~Halvor3DEngine()
+SpatialRenderer::~SpatialRenderer()
 {
     delete lines;
     delete pendingLines.exchange (nullptr);
@@ -101,7 +101,7 @@ Halvor3DEngine::~Halvor3DEngine()
         delete retired.exchange (nullptr);
 }
 
-void Halvor3DEngine::prepareLines (double sampleRate)
+void SpatialRenderer::prepareLines (double sampleRate)
 {
     // Lines the audio thread let go are no longer read.
     for (auto& retired : retiredLines)
@@ -119,12 +119,12 @@ void Halvor3DEngine::prepareLines (double sampleRate)
     preparedLength = length;
 }
 
-int Halvor3DEngine::getPreparedLineLength() const noexcept
+int SpatialRenderer::getPreparedLineLength() const noexcept
 {
     return preparedLength.load();
 }
 
-void Halvor3DEngine::takeNewLines() noexcept
+void SpatialRenderer::takeNewLines() noexcept
 {
     auto* fresh = pendingLines.load();
 
@@ -152,7 +152,7 @@ void Halvor3DEngine::takeNewLines() noexcept
     }
 }
 
-void Halvor3DEngine::resetState() noexcept
+void SpatialRenderer::resetState() noexcept
 {
     for (auto& row : smoothedGains)
         row.fill (0.0f);
@@ -165,7 +165,7 @@ void Halvor3DEngine::resetState() noexcept
         p.store (0.0f, std::memory_order_relaxed);
 }
 
-void Halvor3DEngine::publishLayout (const SpeakerLayout& layout) noexcept
+void SpatialRenderer::publishLayout (const SpeakerLayout& layout) noexcept
 {
     if (auto* slot = layouts.beginWrite())
     {
@@ -175,7 +175,7 @@ void Halvor3DEngine::publishLayout (const SpeakerLayout& layout) noexcept
     }
 }
 
-void Halvor3DEngine::publishSources (const SourcePoint* points, int count) noexcept
+void SpatialRenderer::publishSources (const SourcePoint* points, int count) noexcept
 {
     if (auto* slot = sources.beginWrite())
     {
@@ -186,7 +186,7 @@ void Halvor3DEngine::publishSources (const SourcePoint* points, int count) noexc
 }
 
 //==============================================================================
-void Halvor3DEngine::computeAmplitudes (AmplitudeTables& tables, const SourcePoint* points, int numSources, const SpeakerLayout& layout, const SpatAlgo& panner, float distance, float spread, float horizontalPriority) noexcept
+void SpatialRenderer::computeAmplitudes (AmplitudeTables& tables, const SourcePoint* points, int numSources, const SpeakerLayout& layout, const SpatAlgo& panner, float distance, float spread, float horizontalPriority) noexcept
 {
     std::memset (&tables, 0, sizeof (tables));
     numSources = std::clamp (numSources, 0, maxChannels);
@@ -227,7 +227,7 @@ void Halvor3DEngine::computeAmplitudes (AmplitudeTables& tables, const SourcePoi
     }
 }
 
-void Halvor3DEngine::publishAmplitudes (const SpatAlgo& panner, float distance, float spread, float horizontalPriority, int numInputs) noexcept
+void SpatialRenderer::publishAmplitudes (const SpatAlgo& panner, float distance, float spread, float horizontalPriority, int numInputs) noexcept
 {
     auto* tables = amplitudes.beginWrite();
 
@@ -241,13 +241,13 @@ void Halvor3DEngine::publishAmplitudes (const SpatAlgo& panner, float distance, 
 }
 
 //==============================================================================
-void Halvor3DEngine::silence (float* const* outputs, int numOutputs, int numFrames) noexcept
+void SpatialRenderer::silence (float* const* outputs, int numOutputs, int numFrames) noexcept
 {
     for (int c = 0; c < numOutputs; ++c)
         std::fill_n (outputs[c], numFrames, 0.0f);
 }
 
-void Halvor3DEngine::readDelayed (int k, const float* input, int numFrames, double sourceTarget, double distanceTarget, const double* variation, const double* sharedDelays) noexcept
+void SpatialRenderer::readDelayed (int k, const float* input, int numFrames, double sourceTarget, double distanceTarget, const double* variation, const double* sharedDelays) noexcept
 {
     auto& line = *lines;
     auto* samples = line.samples.data() + (size_t) k * (size_t) line.length;
@@ -295,8 +295,15 @@ void Halvor3DEngine::readDelayed (int k, const float* input, int numFrames, doub
         smoothedDistances[(size_t) k] = settledInLanes (distance, distanceTarget, distanceRate);
 }
 
-void Halvor3DEngine::process (float* const* inputs, float* const* outputs, int numOutputs, int numFrames, const BlockSettings& settings) noexcept
+void SpatialRenderer::process (float* const* inputs, float* const* outputs, int numOutputs, int numFrames, const BlockSettings& settings) noexcept
 {
+    const PublishedSlots<AmplitudeTables>::Reader published (amplitudes);
+    process (inputs, outputs, numOutputs, numFrames, settings, *published);
+}
+
+void SpatialRenderer::process (float* const* inputs, float* const* outputs, int numOutputs, int numFrames, const BlockSettings& settings, const AmplitudeTables& blockTables) noexcept
+{
+    const auto* tables = &blockTables;
     numFrames = std::clamp (numFrames, 0, (int) maxFrames);
     numOutputs = std::clamp (numOutputs, 0, (int) maxChannels);
 
@@ -308,7 +315,6 @@ void Halvor3DEngine::process (float* const* inputs, float* const* outputs, int n
     const auto S = std::clamp (settings.numSources, 0, (int) maxChannels);
     const auto K = std::clamp (settings.numSpeakers, 0, numOutputs);
     const auto D = std::clamp (settings.numDry, 0, K);
-    const PublishedSlots<AmplitudeTables>::Reader tables (amplitudes);
 
     // The values every source shares, frame by frame.
     auto variation = smoothedVariation;
@@ -375,9 +381,9 @@ void Halvor3DEngine::process (float* const* inputs, float* const* outputs, int n
         for (int n = 0; n < numFrames; ++n)
         {
             const auto w = sum[n] * (float) gains[(size_t) n];
-            peak = std::max (peak, std::abs (w));
             const auto m = (float) mixes[(size_t) n];
             out[n] = w * m + (c < D ? (1.0f - m) * out[n] : 0.0f);
+            peak = std::max (peak, std::abs (settings.peaksAfterMix ? out[n] : w));
         }
 
         peaks[(size_t) c].store (peak, std::memory_order_relaxed);
@@ -402,12 +408,12 @@ void Halvor3DEngine::process (float* const* inputs, float* const* outputs, int n
     }
 }
 
-float Halvor3DEngine::getSpeakerLevel (int speaker) const noexcept
+float SpatialRenderer::getSpeakerLevel (int speaker) const noexcept
 {
     return speaker >= 0 && speaker < maxChannels ? levels[(size_t) speaker].load (std::memory_order_relaxed) : 0.0f;
 }
 
-float Halvor3DEngine::getSpeakerPeak (int speaker) const noexcept
+float SpatialRenderer::getSpeakerPeak (int speaker) const noexcept
 {
     return speaker >= 0 && speaker < maxChannels ? peaks[(size_t) speaker].load (std::memory_order_relaxed) : 0.0f;
 }

@@ -1,0 +1,494 @@
+#include "Halvor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "effect/AaxPluginIds.h"
+#include "effects/SpatialiserRows.h"
+#include "presets/PresetMixing.h"
+#include "values/SpatialValues.h"
+#include "values/ValueHelpers.h"
+
+int halvorHeaderOffset (int index) noexcept;
+int halvorPresetOffset (int index) noexcept;
+
+namespace
+{
+constexpr SpatialiserRows::PlayerRows playerRows { Halvor::interpolationIndex, Halvor::trajectoriesModeIndex, Halvor::trajAIndex, Halvor::trajBIndex, Halvor::dynamicsIndex, Halvor::positionIndex, Halvor::followingTimeIndex };
+} // namespace
+
+//==============================================================================
+Halvor::Halvor()
+    : MyEffect (BusesProperties()
+                    .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                    .withOutput ("Output", juce::AudioChannelSet::create5point1(), true)),
+      routing (wrapperType)
+{
+    constructing = true;
+    numInputs = 2;
+    numOutputs = 2;
+
+    sources.layoutStore = &layouts;
+    sources.setZoom (0.3f);
+    sources.setNumSources (2);
+    layouts.setNumChannels (2);
+    silentInput.assign ((size_t) HalvorEngine::maxFrames, 0.0f);
+
+    numPresetBanks = numBanks;
+    presetBanks.resize ((size_t) numBanks);
+    createParameterTable (makeParameterRows());
+    auto layout = makePresetLayout();
+    layout.syncableParameters = getParameterRows()->syncableRows();
+    setPresetLayout (std::move (layout));
+
+    for (auto& bank : presetBanks)
+        initialiseBank (bank);
+
+    // The buses decide the counts; the first bank takes the best layouts for them.
+    const auto outputs = getBusCount (false) > 0 ? juce::jmin (maxChannels, getChannelCountOfBus (false, 0)) : 0;
+    const auto inputs = getBusCount (true) > 0 ? juce::jmin (maxChannels, getChannelCountOfBus (true, 0)) : 0;
+    numOutputs = outputs;
+    numInputs = inputs;
+    sources.setNumSources (inputs);
+    layouts.setNumChannels (outputs);
+    resetTables();
+    updateRouting (0);
+
+    auto& head = presetBanks[0].header.sound;
+    head.speakersLayout = getParameterDefault (speakersLayoutIndex);
+    head.sourcesLayout = getParameterDefault (sourcesLayoutIndex);
+
+    lastClockMs = getClockMs();
+    startWithFirstBank();
+    currentLayoutChanged();
+    sourcesChanged();
+    constructing = false;
+}
+
+Halvor::~Halvor()
+{
+    // A tick reaches the stores and the banks, which are gone before the
+    // base class would stop the threads.
+    stopFrameworkThreads();
+}
+
+//==============================================================================
+bool Halvor::isBusesLayoutSupported (const BusesLayout& buses) const
+{
+    const auto& input = buses.getMainInputChannelSet();
+    const auto& output = buses.getMainOutputChannelSet();
+
+    if (input.isDisabled() || output.isDisabled() || input.size() > 2 || output.size() > 6)
+        return false;
+
+    return input.getAmbisonicOrder() == -1 && output.getAmbisonicOrder() == -1;
+}
+
+juce::int32 Halvor::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& input,
+                                                    const juce::AudioChannelSet& output,
+                                                    bool idForAudioSuite) const
+{
+    if (const auto id = spatialAaxPluginId (input, output, idForAudioSuite, 'Q'); id != 0)
+        return id;
+
+    return juce::AudioProcessor::getAAXPluginIDForMainBusConfig (input, output, idForAudioSuite);
+}
+
+//==============================================================================
+void Halvor::resetTables()
+{
+    engine.requestReset();
+}
+
+void Halvor::updateRouting (int mode)
+{
+    if (mode == 0 || mode == 1)
+        routing.setInputConfig (numInputs, sources.getSourcesFromLayout());
+
+    if (mode == 0 || mode == 2)
+        routing.setOutputConfig (numOutputs, layouts.currentLayout.getCount());
+}
+
+void Halvor::adaptToChannels()
+{
+    const auto inputs = getBusCount (true) > 0 ? juce::jmin (maxChannels, getChannelCountOfBus (true, 0)) : 0;
+    const auto outputs = getBusCount (false) > 0 ? juce::jmin (maxChannels, getChannelCountOfBus (false, 0)) : 0;
+    const auto pending = channelConfigurationPending.exchange (false);
+    auto changed = false;
+
+    if (inputs != numInputs)
+    {
+        numInputs = inputs;
+        auto best = 0.0f;
+        {
+            const juce::SpinLock::ScopedLockType sl (writers);
+            best = sources.setNumSources (inputs);
+        }
+        setParameterValue (sourcesLayoutIndex, pending ? best : values[sourcesLayoutIndex].load());
+        changed = true;
+    }
+
+    if (outputs != numOutputs)
+    {
+        numOutputs = outputs;
+        const auto best = layouts.setNumChannels (outputs);
+        setParameterValue (speakersLayoutIndex, pending ? best : values[speakersLayoutIndex].load());
+        changed = true;
+    }
+
+    if (changed)
+    {
+        resetTables();
+        updateRouting (0);
+        currentLayoutChanged();
+        sourcesChanged();
+    }
+}
+
+void Halvor::prepareToPlay (double newSampleRate, int maximumBlockSize)
+{
+    MyEffect::prepareToPlay (newSampleRate, maximumBlockSize);
+    adaptToChannels();
+
+    // New lines are made beside the ones a running block may still play.
+    engine.prepare (newSampleRate);
+}
+
+//==============================================================================
+void Halvor::currentLayoutChanged()
+{
+    const juce::SpinLock::ScopedLockType sl (writers);
+    engine.publishLayout (layouts.currentLayout);
+}
+
+void Halvor::sourcesChanged()
+{
+    const juce::SpinLock::ScopedLockType sl (writers);
+
+    if (auto* slot = publishedSources.beginWrite())
+    {
+        slot->set = sources;
+        publishedSources.publish();
+    }
+}
+
+const std::array<float, Halvor::maxChannels>& Halvor::computeDisplayGains() noexcept
+{
+    const auto speakers = juce::jmin (maxChannels, layouts.currentLayout.getCount());
+
+    for (int i = 0; i < maxChannels; ++i)
+        displayGains[(size_t) i] = i < speakers ? engine.getDisplayGain (i) : 0.0f;
+
+    return displayGains;
+}
+
+const std::array<float, Halvor::maxChannels>& Halvor::takeOutputLevels() noexcept
+{
+    const auto speakers = juce::jmin (maxChannels, layouts.currentLayout.getCount());
+
+    for (int i = 0; i < maxChannels; ++i)
+        outputLevels[(size_t) i] = i < speakers ? engine.getPeak (i) : 0.0f;
+
+    return outputLevels;
+}
+
+int Halvor::findHostOutputForSpeaker (int speaker) const noexcept
+{
+    return routing.findHostOutputForSpeaker (speaker, numOutputs);
+}
+
+void Halvor::setPositionNearPoint (float x, float y)
+{
+    beginParameterGesture (positionIndex);
+    setParameterFromEditor (positionIndex, trajectories.findNearestPosition (x, y));
+    endParameterGesture (positionIndex);
+}
+
+//==============================================================================
+void Halvor::processEffectBlock (juce::AudioBuffer<float>& buffer)
+{
+    const auto numFrames = juce::jmin (buffer.getNumSamples(), (int) HalvorEngine::maxFrames);
+    const auto channels = buffer.getNumChannels();
+
+    if (constructing)
+    {
+        buffer.clear();
+        return;
+    }
+
+    const auto [point, blockMs] = SpatialiserRows::stepPlayer (trajectories, startRequest, lastClockMs, getClockMs());
+
+    // Position follows the player.
+    const auto position = trajectories.getPosition();
+
+    if (position != values[positionIndex].load())
+    {
+        values[positionIndex] = position;
+        currentBankOf (presetBanks).header.sound.position = position;
+        setParameterChanged (positionIndex, true);
+    }
+
+    // The set turns by its speed; Source Orientation shows where it stands.
+    const auto angle = advanceRotationAngle (rotationAngle.load(), values[sourceRotationIndex].load(), blockMs);
+    rotationAngle = angle;
+    values[sourceOrientationIndex] = angleToUnit (angle);
+    setParameterChanged (sourceOrientationIndex, true);
+
+    const auto followsTrajectory = values[absRelPositionIndex].load() > 0.5f && values[editModeIndex].load() < 0.5f;
+
+    {
+        const PublishedSlots<SourceSettings>::Reader settings (publishedSources);
+        blockSources = settings->set;
+    }
+
+    blockSources.setRotationZ (angle + (followsTrajectory ? trajectories.updateTangentAngle() : 0.0f));
+    blockSources.setOffset (point.x, point.y, 0.0f);
+    blockSources.update();
+
+    const auto inputs = juce::jmin ((int) numInputs, channels, (int) maxChannels);
+    const auto outputs = juce::jmin ((int) numOutputs, channels, (int) maxChannels);
+    routing.routeChannels (buffer.getArrayOfWritePointers(), inputs, outputs, inputPointers.data(), outputPointers.data(), silentInput.data());
+
+    HalvorEngine::Block block;
+    block.points = blockSources.getOutputPoints();
+    block.numSources = blockSources.getSourcesFromLayout(); // the rest stand muted at the corner
+    block.distance = values[distanceIndex].load();
+    block.spread = values[spreadIndex].load();
+    block.linearGain = linearGain;
+    block.mix = bypassed ? 0.0f : values[mixIndex].load();
+    block.dopplerVariation = values[dravikVariationIndex].load();
+    block.independentDoppler = values[dopplerModeIndex].load() >= 0.5f;
+    block.globalDistance = (float) std::hypot ((double) point.x - 0.5, (double) point.y - 0.5);
+
+    engine.process (inputPointers.data(), outputPointers.data(), inputs, outputs, numFrames, block);
+
+    for (int c = outputs; c < channels; ++c)
+        buffer.clear (c, 0, numFrames);
+}
+
+//==============================================================================
+uint8_t* Halvor::getLivePresetData (int preset)
+{
+    return reinterpret_cast<uint8_t*> (&livePresets[(size_t) juce::jlimit (0, 15, preset)]);
+}
+
+uint8_t* Halvor::getPresetBankData (int bank)
+{
+    return juce::isPositiveAndBelow (bank, numBanks) ? reinterpret_cast<uint8_t*> (&presetBanks[(size_t) bank]) : nullptr;
+}
+
+void Halvor::initialiseFactoryPreset (int, uint8_t* record)
+{
+    // The bank's initial values, which differ from the rows' defaults for
+    // the trajectories and the layouts.
+    HalvorPresetBank bank;
+    initialiseBank (bank);
+    const auto* head = reinterpret_cast<const uint8_t*> (&bank.header);
+
+    for (int i = 0; i < numParameters; ++i)
+    {
+        const auto at = halvorPresetOffset (i);
+        const auto from = halvorHeaderOffset (i);
+
+        if (at >= 0 && from >= 0)
+            std::memcpy (record + at, head + from, sizeof (float));
+    }
+
+    // A zeroed sync table would come back from a state read as reset
+    // records, so a reloaded state would differ from the one written.
+    auto p = readRecord<HalvorPreset> (record);
+    resetSyncRecordsForLayout (p.syncRecords);
+    writeRecord (record, p);
+}
+
+void Halvor::initialiseBank (HalvorPresetBank& bank)
+{
+    SpatialiserRows::writeDefaults (
+        reinterpret_cast<uint8_t*> (&bank.header), numParameters, halvorHeaderOffset, [this] (int i)
+        { return getParameterDefault (i); },
+        loadSpeedIndex);
+
+    // "Init Halvor" starts on its own slots, not on the rows' defaults.
+    bank.header.sound.trajA = 1.0f / 32.0f;
+    bank.header.sound.trajB = 1.0f / 16.0f;
+    bank.header.sound.speakersLayout = 1.0f / 32.0f;
+    bank.header.sound.sourcesLayout = 1.0f / 32.0f;
+
+    resetSyncRecordsForLayout (bank.syncRecords);
+    std::snprintf (bank.name, sizeof (bank.name), "%s", "Init Halvor");
+}
+
+PresetLayout Halvor::makePresetLayout()
+{
+    const auto switchLike = [] (int i)
+    {
+        return i == trajectoriesModeIndex || i == absRelPositionIndex || i == dopplerModeIndex || i == editModeIndex || i == trajAIndex
+               || i == trajBIndex || i == speakersLayoutIndex || i == sourcesLayoutIndex || i == dynamicsIndex || i == agitationIndex
+               || i >= gainAgitIndex;
+    };
+
+    return SpatialiserRows::makePresetLayout<HalvorPreset, HalvorPresetBank, HalvorProgramHeader> (numParameters, halvorPresetOffset, halvorHeaderOffset, switchLike, superSliderIndex, loadSpeedIndex);
+}
+
+//==============================================================================
+void Halvor::applyPlayerSpeed()
+{
+    SpatialiserRows::applyPlayerSpeed (trajectories, values[speedIndex].load(), getFrameworkRowValue (positionAgitIndex) > 0.5f);
+}
+
+void Halvor::setOwnParameterValue (int index, float v)
+{
+    auto& bank = currentBankOf (presetBanks);
+
+    auto store = [this, &bank, index] (float x)
+    {
+        values[(size_t) index] = x;
+
+        if (const auto at = halvorHeaderOffset (index); at >= 0)
+            std::memcpy (reinterpret_cast<uint8_t*> (&bank) + at, &x, sizeof (x));
+    };
+
+    auto storeAndRestart = [&] (float x)
+    {
+        store (x);
+        restartAgitationOf (index);
+    };
+
+    switch (index)
+    {
+        case mixIndex:
+        case spreadIndex:
+        case distanceIndex:
+        case dravikVariationIndex:
+        case bottomTopIndex:
+            storeAndRestart (v);
+            break;
+
+        case gainIndex:
+            storeAndRestart (v);
+            linearGain = valueToGain (v);
+            break;
+
+        case interpolationIndex:
+        case followingTimeIndex:
+            storeAndRestart (index == followingTimeIndex ? quantiseToSync (index, v) : v);
+            break;
+
+        case positionIndex:
+            storeAndRestart (SpatialiserRows::heldPosition (v));
+            break;
+
+        case trajectoriesModeIndex:
+        case trajAIndex:
+        case trajBIndex:
+        case dynamicsIndex:
+            store (v);
+            break;
+
+        case speedIndex:
+            store (quantiseToSync (index, v));
+            values[(size_t) index] = quantiseToSync (index, values[(size_t) index].load());
+            restartAgitationOf (index);
+            applyPlayerSpeed();
+            break;
+
+        case startIndex:
+            startRequest = v;
+            break;
+
+        case sourceRotationIndex:
+            store (v);
+            values[(size_t) index] = quantiseToSync (index, v);
+            restartAgitationOf (index);
+            break;
+
+        case sourceSizeIndex:
+            storeAndRestart (v);
+            {
+                const juce::SpinLock::ScopedLockType sl (writers);
+                sources.setZoom (v);
+            }
+            sourcesChanged();
+            break;
+
+        case sourceOrientationIndex:
+            storeAndRestart (v);
+            rotationAngle = unitToAngle (v);
+            break;
+
+        case absRelPositionIndex:
+        case dopplerModeIndex:
+            store (v);
+            break;
+
+        case leftRightIndex:
+            storeAndRestart (v);
+            trajectories.setTargetX (v);
+            break;
+
+        case backFrontIndex:
+            storeAndRestart (v);
+            trajectories.setTargetY (v);
+            break;
+
+        case editModeIndex:
+            store (v);
+
+            // The sources start where the player stands, so nothing jumps.
+            if (v > 0.5f)
+            {
+                const auto p = trajectories.getCurrentPoint();
+                setParameterValue (leftRightIndex, p.x);
+                setParameterValue (backFrontIndex, p.y);
+                setParameterValue (bottomTopIndex, p.z);
+            }
+
+            trajectories.setEditMode (v > 0.5f ? 1 : 0);
+            break;
+
+        case speakersLayoutIndex:
+            store (v);
+            layouts.selectLayout (valueToStepIndex (v, 32));
+            updateRouting (2);
+            currentLayoutChanged();
+            break;
+
+        case sourcesLayoutIndex:
+            store (v);
+            {
+                const juce::SpinLock::ScopedLockType sl (writers);
+
+                if (! sources.loadLayout (valueToStepIndex (v, 32)))
+                    break;
+            }
+            updateRouting (1);
+            sourcesChanged();
+            break;
+
+        case sourceApertureIndex:
+            storeAndRestart (v);
+            {
+                const juce::SpinLock::ScopedLockType sl (writers);
+                sources.setAperture (v);
+            }
+            sourcesChanged();
+            break;
+
+        default:
+            break;
+    }
+
+    // Following Time takes its own value, not the synchronised one.
+    SpatialiserRows::applyPlayerRow (playerRows, index, v, trajectories, trajectoryChanged);
+}
+
+void Halvor::setParameterValue (int index, float v)
+{
+    MyEffect::setParameterValue (index, v);
+
+    // The player stands while its position is agitated; the selector is the
+    // framework's row, so its change is seen here.
+    if (index == positionAgitIndex)
+        applyPlayerSpeed();
+}

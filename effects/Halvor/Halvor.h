@@ -1,0 +1,212 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <vector>
+
+#include "HalvorEngine.h"
+#include "HalvorRecords.h"
+#include "dsp/PublishedSlots.h"
+#include "effect/MyEffect.h"
+#include "layouts/LayoutStore.h"
+#include "parameters/ParameterRows.h"
+#include "routing/RoutingMatrix.h"
+#include "sources/SourceSet.h"
+#include "state/FourCharCode.h"
+#include "trajectories/TrajectoryStore.h"
+
+/** The 2-D spatialiser: each host input (up to 32) is a virtual source; the
+    set follows the mix of two trajectories or a dragged point, turns and
+    scales; each source gets a distance level and a Doppler delay and is
+    panned by 2-D DBAP over up to 32 speakers of the current layout, mixed
+    with the dry input.
+
+    Threads. The parameter setter (message or agitation thread) changes the
+    stores and the source set; after each change of the source set or the
+    layout it publishes a copy (an atomic index, writers taking turns under
+    a lock the audio thread never takes). A block starts from the newest
+    copies, turns and moves its own copy of the source set, and leaves what
+    it played (Position, Source Orientation, levels, peaks) for the others
+    to read. The trajectory player is atomic settings and published curves. */
+class Halvor : public MyEffect
+{
+public:
+    enum Parameter
+    {
+        presetIndex,
+        superSliderIndex,
+        interSpeedIndex,
+        loadSpeedIndex,
+        mixIndex,
+        gainIndex,
+        interpolationIndex,
+        speedIndex,
+        spreadIndex,
+        distanceIndex,
+        trajectoriesModeIndex,
+        startIndex,
+        sourceRotationIndex,
+        sourceSizeIndex,
+        sourceOrientationIndex,
+        absRelPositionIndex,
+        leftRightIndex,
+        backFrontIndex,
+        bottomTopIndex,
+        dravikVariationIndex,
+        dopplerModeIndex,
+        editModeIndex,
+        trajAIndex,
+        trajBIndex,
+        speakersLayoutIndex,
+        sourcesLayoutIndex,
+        dynamicsIndex,
+        positionIndex,
+        followingTimeIndex,
+        sourceApertureIndex,
+        agitation1AmplIndex,
+        agitation1SpeedIndex = agitation1AmplIndex + 4,
+        agitationIndex = agitation1SpeedIndex + 4,
+        gainAgitIndex,
+        positionAgitIndex = gainAgitIndex + 13,
+        apertureAgitIndex = gainAgitIndex + 15,
+        numParameters
+    };
+
+    static constexpr int numBanks = 5;
+    static constexpr int maxChannels = HalvorEngine::maxChannels;
+
+    /** Stereo in, 5.1 out until the host sets the buses. */
+    Halvor();
+    ~Halvor() override;
+
+    //==============================================================================
+    // juce::AudioProcessor
+    const juce::String getName() const override { return "Trevant Halvors"; }
+    void prepareToPlay (double newSampleRate, int maximumBlockSize) override;
+    void releaseResources() override {}
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    juce::int32 getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& mainInputLayout,
+                                                const juce::AudioChannelSet& mainOutputLayout,
+                                                bool idForAudioSuite) const override;
+    bool hasEditor() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+
+    //==============================================================================
+    // MyEffect: the signal path.
+    void processEffectBlock (juce::AudioBuffer<float>& buffer) override;
+
+    // MyEffect: the parameter table, as rows; the rows of its own.
+    static ParameterRows makeParameterRows();
+    void setParameterValue (int index, float value) override;
+    void setOwnParameterValue (int index, float value) override;
+    float getOwnParameterValue (int index) override;
+    juce::String getParameterValueText (int index) override;
+    juce::String getTextForParameterValue (int index, float value, int maxLength) override;
+    float getParameterValueFromText (int index, const juce::String& text) override;
+    float getParameterDefault (int index) override;
+    float getSyncRangeTop (int index) override;
+    bool isSyncedRate (int index) override;
+    bool valueToSyncNumber (int index, float value, float& number) override;
+    bool syncNumberToValue (int index, float number, float& value) override;
+
+    // MyEffect: presets and banks (the records; their behaviour is the framework's).
+    uint8_t* getLivePresetData (int preset) override;
+    int getPresetDataSize() override { return (int) sizeof (HalvorPreset); }
+    uint8_t* getPresetBankData (int bank) override;
+    void initialiseFactoryPreset (int preset, uint8_t* record) override;
+    int getPresetBankSize() override { return (int) sizeof (HalvorPresetBank); }
+
+    // MyEffect: the state chunk.
+    int getProgramChunkSize() override { return 12 + (int) sizeof (HalvorPresetBank); }
+    int getProgramFileTag() override { return fourCharCode ("TrHs"); }
+
+    // MyEffect: host and product.
+    int getMaxInputChannels() override { return 2; }
+    bool followsInputChannelCount() override { return true; }
+    void channelConfigurationChanged() override { channelConfigurationPending = true; }
+    juce::String getProductWord() override { return "Halvor"; }
+
+    //==============================================================================
+    /** Taken by the editor's timer with one exchange: the trajectory choice or
+        mix changed since it last looked. Any thread. */
+    bool takeTrajectoryChanged() noexcept { return trajectoryChanged.exchange (false); }
+
+    /** Per speaker of the current layout, √ of the largest gain² × level
+        over the sources, as the last block left them. Any thread. */
+    const std::array<float, maxChannels>& computeDisplayGains() noexcept;
+
+    /** Per speaker of the current layout, the largest absolute output of the
+        last block. Any thread. */
+    const std::array<float, maxChannels>& takeOutputLevels() noexcept;
+
+    /** The first host output whose routing entry is the speaker; 0 for none. Message thread. */
+    int findHostOutputForSpeaker (int speaker) const noexcept;
+
+    /** Sets Position to the point of the current trajectory nearest to
+        (x, y), in one gesture. Message thread. */
+    void setPositionNearPoint (float x, float y);
+
+    /** The stores, for the editor, the views and tests. Changes of the
+        current layout or of the source set reach the audio thread through
+        currentLayoutChanged and sourcesChanged. */
+    TrajectoryStore& getTrajectories() noexcept { return trajectories; }
+    LayoutStore& getLayouts() noexcept { return layouts; }
+    SourceSet& getSources() noexcept { return sources; }
+    RoutingMatrix& getRouting() noexcept { return routing; }
+    HalvorEngine& getEngine() noexcept { return engine; }
+
+    /** The orientation of the source set, radians within ±π. */
+    float getRotationAngle() const noexcept { return rotationAngle.load(); }
+
+    /** After a change of the current layout: the routing and the signal path take it. */
+    void currentLayoutChanged();
+
+    /** After a change of the source set: the signal path takes a copy. */
+    void sourcesChanged();
+
+    std::vector<HalvorPresetBank> presetBanks;
+    std::array<HalvorPreset, 16> livePresets;
+
+private:
+    /** The source set as the setter leaves it, for the audio thread to copy. */
+    struct SourceSettings
+    {
+        SourceSet set { 0 };
+    };
+
+    static PresetLayout makePresetLayout();
+    void initialiseBank (HalvorPresetBank& bank);
+    void applyPlayerSpeed();
+    void adaptToChannels();
+    void resetTables();
+    void updateRouting (int mode);
+    float findOwnTextValue (int index, const juce::String& text);
+
+    TrajectoryStore trajectories;
+    LayoutStore layouts;
+    SourceSet sources { 2 };
+    RoutingMatrix routing;
+    HalvorEngine engine;
+    juce::SpinLock writers; // the threads that publish take turns
+    PublishedSlots<SourceSettings> publishedSources;
+
+    // The current values of its own rows, normalised.
+    std::array<std::atomic<float>, numParameters> values {};
+    std::atomic<float> linearGain { 1.0f };
+    std::atomic<float> rotationAngle { 0.0f };
+    std::atomic<float> startRequest { 0.0f };
+    std::atomic<bool> channelConfigurationPending { true };
+    std::atomic<bool> trajectoryChanged { false };
+    std::atomic<bool> constructing { true };
+    double lastClockMs = 0.0;
+
+    // Audio thread: the block's source set and channel pointers.
+    SourceSet blockSources { 0 };
+    std::array<float*, RoutingMatrix::maxChannels> inputPointers {}, outputPointers {};
+    std::vector<float> silentInput;
+
+    // Read-outs (any thread, one at a time).
+    std::array<float, maxChannels> displayGains {}, outputLevels {};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Halvor)
+};

@@ -1,0 +1,122 @@
+#include "SpatialiserRows.h"
+
+#include "layouts/LayoutStore.h"
+#include "sources/SourceSet.h"
+#include "trajectories/TrajectoryStore.h"
+#include "values/SpatialValues.h"
+#include "values/ValueHelpers.h"
+
+namespace SpatialiserRows
+{
+bool currentSlotText (const SlotRows& rows, int index, const TrajectoryStore& trajectories, const LayoutStore& layouts, const SourceSet& sources, juce::String& text)
+{
+    if (index == rows.trajectoryA)
+        text = trajectories.getTrajectoryName (trajectories.getTrajectoryA());
+    else if (index == rows.trajectoryB)
+        text = trajectories.getTrajectoryName (trajectories.getTrajectoryB());
+    else if (index == rows.speakers)
+        text = layouts.getLayoutName (layouts.getCurrentIndex());
+    else if (index == rows.sources)
+        text = sources.getLayoutName();
+    else
+        return false;
+
+    return true;
+}
+
+bool slotTextFor (const SlotRows& rows, int index, float value, const TrajectoryStore& trajectories, const LayoutStore& layouts, juce::String& text)
+{
+    if (index == rows.trajectoryA || index == rows.trajectoryB)
+        text = trajectories.getTrajectoryName (valueToStepIndex (value, 32));
+    else if (index == rows.speakers || index == rows.sources)
+        text = layouts.getLayoutName (valueToStepIndex (value, 32));
+    else
+        return false;
+
+    return true;
+}
+
+bool applyPlayerRow (const PlayerRows& rows, int index, float value, TrajectoryStore& trajectories, std::atomic<bool>& curvesChanged) noexcept
+{
+    if (index == rows.interpolation)
+        trajectories.setInterpolation (value);
+    else if (index == rows.trajectoryA)
+        trajectories.selectTrajectoryA (valueToStepIndex (value, 32), false);
+    else if (index == rows.trajectoryB)
+        trajectories.selectTrajectoryB (valueToStepIndex (value, 32), false);
+    else if (index == rows.trajectoriesMode)
+        trajectories.setPlayMode (valueToStepIndex (value, 4));
+    else if (index == rows.easing)
+        trajectories.setEasing (easingSelectorCurve (value), easingSelectorVariant (value));
+    else if (index == rows.position)
+        trajectories.setPosition (heldPosition (value));
+    else if (index == rows.followingTime)
+        trajectories.setFollowingTime (unitToTenSecondsMs (value));
+    else
+        return false;
+
+    if (index == rows.interpolation || index == rows.trajectoryA || index == rows.trajectoryB)
+        curvesChanged = true;
+
+    return true;
+}
+
+void applyPlayerSpeed (TrajectoryStore& trajectories, float speedValue, bool positionAgitated) noexcept
+{
+    trajectories.setSpeed (positionAgitated ? 0.0f : unitToSignedFrequency (speedValue));
+}
+
+float bestLayoutValue (const LayoutStore& layouts, int channels) noexcept
+{
+    return stepIndexToValue (layouts.findBestLayout (channels), 32);
+}
+
+// Each gives what its text round trip gives, so that tempo sync never formats text.
+bool rateToSyncNumber (Rate rate, float value, float& number) noexcept
+{
+    if (rate == Rate::speed)
+        number = signedFrequencyPeriodShown (value);
+    else if (rate == Rate::rotation)
+        number = rotationSpeedShown (value);
+
+    return rate != Rate::none;
+}
+
+bool syncNumberToRate (Rate rate, float number, float& value) noexcept
+{
+    if (rate == Rate::speed)
+        value = periodToUnit ((double) number);
+    else if (rate == Rate::rotation)
+        value = rotationSpeedFromNumber ((double) number);
+
+    return rate != Rate::none;
+}
+
+PlayerStep stepPlayer (TrajectoryStore& trajectories, std::atomic<float>& startRequest, double& lastClockMs, double nowMs) noexcept
+{
+    if (startRequest.exchange (0.0f) != 0.0f)
+        trajectories.start();
+
+    const auto elapsed = juce::jlimit (0.0, 1000.0, nowMs - lastClockMs);
+    lastClockMs = nowMs;
+    return { trajectories.advance (elapsed), elapsed };
+}
+
+void writeDefaults (uint8_t* head, int numParameters, int (*headerOffset) (int), const std::function<float (int)>& defaultOf, int loadSpeedIndex)
+{
+    for (int i = 0; i < numParameters; ++i)
+    {
+        const auto at = headerOffset (i);
+
+        if (at < 0)
+            continue;
+
+        const auto v = defaultOf (i);
+
+        if (i == loadSpeedIndex)
+            head[at] = v >= 0.5f ? 1 : 0;
+        else
+            std::memcpy (head + at, &v, sizeof (v));
+    }
+}
+} // namespace SpatialiserRows

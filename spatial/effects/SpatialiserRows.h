@@ -1,0 +1,120 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+
+#include <juce_core/juce_core.h>
+
+#include "presets/PresetLayout.h"
+#include "trajectories/TrajectoryRecord.h"
+
+class LayoutStore;
+class SourceSet;
+class TrajectoryStore;
+
+/*  What the spatialisers' processors do alike with their rows and stores,
+    each effect giving its own row indices and records: the texts of the
+    rows that choose a trajectory or a layout, the rates in tempo-sync
+    numbers, the player as the blocks drive it, and the layout of programs
+    and presets whose values sit at fixed offsets.
+*/
+namespace SpatialiserRows
+{
+/** The rows that choose a slot of the stores. */
+struct SlotRows
+{
+    int trajectoryA, trajectoryB, speakers, sources;
+};
+
+/** The current text of a slot row (the name of what is chosen); false for
+    another row. Message thread. */
+bool currentSlotText (const SlotRows& rows, int index, const TrajectoryStore& trajectories, const LayoutStore& layouts, const SourceSet& sources, juce::String& text);
+
+/** The text of a slot row for a value: the name of slot valueToStepIndex
+    (value, 32); false for another row. Message thread. */
+bool slotTextFor (const SlotRows& rows, int index, float value, const TrajectoryStore& trajectories, const LayoutStore& layouts, juce::String& text);
+
+/** The rows that set the trajectory player alike in every spatialiser. */
+struct PlayerRows
+{
+    int interpolation, trajectoriesMode, trajectoryA, trajectoryB, easing, position, followingTime;
+};
+
+/** Position as the setter keeps it: within 0.002..0.998, so that a player
+    stopped at an end is never wrapped round by it. */
+constexpr float heldPosition (float v) noexcept { return v < 0.002f ? 0.002f : (v > 0.998f ? 0.998f : v); }
+
+/** Hands a player row's value to the player: the mix of the curves, the
+    play mode, trajectory A or B (not forced), the easing, the position
+    (held) or the following time. True for those rows, with curvesChanged
+    set for the three that rebuild the curves; false for any other row.
+    Any thread. */
+bool applyPlayerRow (const PlayerRows& rows, int index, float value, TrajectoryStore& trajectories, std::atomic<bool>& curvesChanged) noexcept;
+
+/** The player's speed from the Speed value, or 0 while Position is agitated
+    (the agitation moves the player then). Any thread. */
+void applyPlayerSpeed (TrajectoryStore& trajectories, float speedValue, bool positionAgitated) noexcept;
+
+/** A layout row's default: the store's best layout for the channels, as a value of 32 steps. */
+float bestLayoutValue (const LayoutStore& layouts, int channels) noexcept;
+
+/** Which rate a row is, for tempo sync. */
+enum class Rate
+{
+    none,
+    speed, // the player's speed: a period in seconds
+    rotation // a turning speed: turns per second
+};
+
+/** The number the rate's text shows, and the value of such a number; false
+    for Rate::none. Any thread. */
+bool rateToSyncNumber (Rate rate, float value, float& number) noexcept;
+bool syncNumberToRate (Rate rate, float number, float& value) noexcept;
+
+/** The player for one block: a restart asked for (startRequest not 0, then
+    0), the time since the previous block (held to 0..1000 ms, so a stalled
+    host moves the player one second at most) and the player moved by it.
+    Audio thread. */
+struct PlayerStep
+{
+    TrajectoryPoint point;
+    double elapsedMs;
+};
+
+PlayerStep stepPlayer (TrajectoryStore& trajectories, std::atomic<float>& startRequest, double& lastClockMs, double nowMs) noexcept;
+
+/** A program head whose values sit at headerOffset (index): each row's
+    default written there, LoadSpeed as its byte. */
+void writeDefaults (uint8_t* head, int numParameters, int (*headerOffset) (int), const std::function<float (int)>& defaultOf, int loadSpeedIndex);
+
+/** The preset layout of records whose values sit at fixed offsets: a preset
+    keeps row i at presetOffset (i), the bank's head at headerOffset (i)
+    (SuperSlider and LoadSpeed are the framework's), switchLike rows are
+    taken whole in a mix. */
+template <typename Preset, typename Bank, typename Header>
+PresetLayout makePresetLayout (int numParameters, int (*presetOffset) (int), int (*headerOffset) (int), const std::function<bool (int)>& switchLike, int superSliderIndex, int loadSpeedIndex)
+{
+    PresetLayout layout;
+
+    for (int i = 0; i < numParameters; ++i)
+    {
+        if (const auto at = presetOffset (i); at >= 0)
+            layout.presetFields.push_back ({ at, i, switchLike (i), { -1, -1 } });
+
+        if (const auto at = headerOffset (i); at >= 0 && i != superSliderIndex && i != loadSpeedIndex)
+            layout.bankFields.push_back ({ at, i });
+    }
+
+    layout.presetSyncOffset = (int) offsetof (Preset, syncRecords);
+    layout.presetInterSpeedOffset = (int) offsetof (Preset, interSpeed);
+    layout.bankSlotsOffset = (int) offsetof (Bank, superPresetSlots);
+    layout.bankSuperSliderOffset = (int) offsetof (Header, superSlider);
+    layout.bankSyncOffset = (int) offsetof (Bank, syncRecords);
+    layout.bankLoadSpeedOffset = (int) offsetof (Header, loadSpeed);
+    layout.loadSpeedParameter = loadSpeedIndex;
+    return layout;
+}
+} // namespace SpatialiserRows
