@@ -253,6 +253,13 @@ void Halvor3D::routeChannels (juce::AudioBuffer<float>& buffer, int inputs, int 
     for (int i = 0; i < outputs; ++i)
         if (const auto c = routing.getOutputIndex (i); juce::isPositiveAndBelow (c, outputs))
             outputPointers[(size_t) c] = buffer.getWritePointer (i);
+
+    // Under AAX the surround buses then take the order the layouts expect.
+    const auto* inputBus = getBus (true, 0);
+    const auto* outputBus = getBus (false, 0);
+    auto* const* channels = buffer.getArrayOfWritePointers();
+    routing.remapChannelOrder (channels, inputPointers.data(), inputs, false, inputBus != nullptr ? &inputBus->getCurrentLayout() : nullptr);
+    routing.remapChannelOrder (channels, outputPointers.data(), outputs, true, outputBus != nullptr ? &outputBus->getCurrentLayout() : nullptr);
 }
 
 void Halvor3D::processEffectBlock (juce::AudioBuffer<float>& buffer)
