@@ -19,17 +19,45 @@ constexpr int32_t errorUnimplemented = -20009;
 } // namespace AAXResult
 
 /** A host's description of the channels of one side of an instance. The
-    low 16 bits are the channel count; the upper bits name the speaker
-    layout, which the layer does not interpret. */
+    low 16 bits are the channel count; the upper 16 bits name the speaker
+    layout (AAXStemLayout). */
 using AAXStemFormat = uint32_t;
 
+/** The speaker layouts that a stem format names, numbered by this layer.
+    Any other number (0 among them) names no layout: the channels are then
+    mono, stereo or discrete by their count. */
+namespace AAXStemLayout
+{
+constexpr uint32_t mono = 1;
+constexpr uint32_t stereo = 2;
+constexpr uint32_t lcr = 3;
+constexpr uint32_t quadraphonic = 4;
+constexpr uint32_t surround50 = 5;
+constexpr uint32_t surround51 = 6;
+constexpr uint32_t surround70 = 7;
+constexpr uint32_t surround71 = 8; // side and rear surrounds
+constexpr uint32_t surround71FrontCentres = 9; // left and right centres
+} // namespace AAXStemLayout
+
+/** A stem format of a layout number and a channel count. */
+constexpr AAXStemFormat aaxStemFormat (uint32_t layout, int numChannels) noexcept
+{
+    return (AAXStemFormat) ((layout << 16) | ((uint32_t) numChannels & 0xffffu));
+}
+
 /** No stem: zero channels. */
-constexpr AAXStemFormat aaxStemFormatNone = 0;
+constexpr AAXStemFormat aaxStemFormatNone = 0xff9c0000u;
 
 /** The channel count of a stem format. */
 constexpr int aaxStemChannelCount (AAXStemFormat format) noexcept
 {
     return (int) (format & 0xffffu);
+}
+
+/** The layout number of a stem format. */
+constexpr uint32_t aaxStemLayout (AAXStemFormat format) noexcept
+{
+    return format >> 16;
 }
 
 /** The host's side of an instance, as the layer queries it. Every query

@@ -31,7 +31,8 @@ juce::AudioChannelSet channelSetFor (int numChannels)
     }
 }
 
-// The stems a host may give one side of an instance.
+// The sets of the stem layouts, by layout number; also the stems a host may
+// give one side of an instance.
 const juce::AudioChannelSet& offeredSet (int i)
 {
     static const juce::AudioChannelSet sets[] = { juce::AudioChannelSet::mono(),
@@ -41,12 +42,28 @@ const juce::AudioChannelSet& offeredSet (int i)
                                                   juce::AudioChannelSet::create5point0(),
                                                   juce::AudioChannelSet::create5point1(),
                                                   juce::AudioChannelSet::create7point0(),
-                                                  juce::AudioChannelSet::create7point1() };
+                                                  juce::AudioChannelSet::create7point1(),
+                                                  juce::AudioChannelSet::create7point1SDDS() };
     return sets[i];
 }
 
-constexpr int numOfferedSets = 8;
+constexpr int numOfferedSets = 9;
+
+static_assert (AAXStemLayout::mono == 1 && AAXStemLayout::surround71FrontCentres == (uint32_t) numOfferedSets,
+               "the offered sets follow the layout numbers");
 } // namespace
+
+juce::AudioChannelSet aaxStemChannelSet (AAXStemFormat format)
+{
+    const auto numChannels = aaxStemChannelCount (format);
+    const auto layout = aaxStemLayout (format);
+
+    if (layout >= 1 && layout <= (uint32_t) numOfferedSets)
+        if (const auto& set = offeredSet ((int) layout - 1); set.size() == numChannels)
+            return set;
+
+    return channelSetFor (numChannels);
+}
 
 //==============================================================================
 std::vector<AAXChannelConfiguration> describeChannelConfigurations()
@@ -77,6 +94,8 @@ std::vector<AAXChannelConfiguration> describeChannelConfigurations()
             AAXChannelConfiguration c;
             c.numInputChannels = offeredSet (i).size();
             c.numOutputChannels = offeredSet (o).size();
+            c.inputStem = aaxStemFormat ((uint32_t) i + 1, c.numInputChannels);
+            c.outputStem = aaxStemFormat ((uint32_t) o + 1, c.numOutputChannels);
             c.pluginID = instance->getAAXPluginIDForMainBusConfig (offeredSet (i), offeredSet (o), false);
             c.audioSuiteID = instance->getAAXPluginIDForMainBusConfig (offeredSet (i), offeredSet (o), true);
             configurations.push_back (c);
@@ -157,8 +176,7 @@ void AAXWrapperProcessor::createEffect()
 
 void AAXWrapperProcessor::rebuildChannelMaps()
 {
-    // The layouts the layer derives (mono, stereo, discrete) keep the
-    // host's channel order.
+    // The host's order of a stem's channels is JUCE's order of its set.
     auto identity = [] (std::vector<int>& map, int numChannels)
     {
         map.resize ((size_t) juce::jmax (0, numChannels));
@@ -182,8 +200,8 @@ int32_t AAXWrapperProcessor::prepareEffect()
     if (layout.inputBuses.isEmpty() || layout.outputBuses.isEmpty())
         return AAXResult::errorUnimplemented;
 
-    layout.inputBuses.getReference (0) = channelSetFor (aaxStemChannelCount (inputStem));
-    layout.outputBuses.getReference (0) = channelSetFor (aaxStemChannelCount (outputStem));
+    layout.inputBuses.getReference (0) = aaxStemChannelSet (inputStem);
+    layout.outputBuses.getReference (0) = aaxStemChannelSet (outputStem);
 
     if (! effect->checkBusesLayoutSupported (layout) || ! effect->setBusesLayout (layout))
     {

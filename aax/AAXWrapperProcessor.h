@@ -36,17 +36,23 @@ juce::AudioProcessor* createPluginFilterForChannels (int numInputChannels, int n
 /** The deliverable's describing instance (also JUCE's factory name). */
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
+/** The channel set of a stem: the set its layout number names when that has
+    the stem's channel count, otherwise mono, stereo or discrete channels by
+    the count (disabled for none). */
+juce::AudioChannelSet aaxStemChannelSet (AAXStemFormat format);
+
 /** One main-bus configuration that a deliverable offers the host. */
 struct AAXChannelConfiguration
 {
     int numInputChannels = 0;
     int numOutputChannels = 0;
+    AAXStemFormat inputStem = aaxStemFormatNone, outputStem = aaxStemFormatNone;
     int32_t pluginID = 0; // for real-time processing
     int32_t audioSuiteID = 0; // for offline processing
 };
 
 /** The configurations that the describing instance accepts, among mono,
-    stereo and the usual surround layouts on each side. */
+    stereo and the surround layouts of AAXStemLayout on each side. */
 std::vector<AAXChannelConfiguration> describeChannelConfigurations();
 
 /** The processor of one AAX instance. It holds no effect until the host's
@@ -79,7 +85,9 @@ public:
     /** The parameters registered with the host, by index. */
     const std::vector<int>& getRegisteredParameters() const noexcept { return registeredParameters; }
 
-    /** From the host's channel order to the effect's main bus channels. */
+    /** From the host's channel order to the effect's main bus channels. The
+        host hands a stem's channels in JUCE's order of the set's channel
+        types, so both are the identity. */
     const std::vector<int>& getInputChannelMap() const noexcept { return inputChannelMap; }
     const std::vector<int>& getOutputChannelMap() const noexcept { return outputChannelMap; }
 

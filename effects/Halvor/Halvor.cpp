@@ -248,7 +248,7 @@ void Halvor::processEffectBlock (juce::AudioBuffer<float>& buffer)
 
     const auto inputs = juce::jmin ((int) numInputs, channels, (int) maxChannels);
     const auto outputs = juce::jmin ((int) numOutputs, channels, (int) maxChannels);
-    routing.routeChannels (buffer.getArrayOfWritePointers(), inputs, outputs, inputPointers.data(), outputPointers.data(), silentInput.data());
+    routing.routeMainBuses (*this, buffer, inputs, outputs, inputPointers.data(), outputPointers.data(), silentInput.data());
 
     HalvorEngine::Block block;
     block.points = blockSources.getOutputPoints();

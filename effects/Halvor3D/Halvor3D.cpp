@@ -202,7 +202,7 @@ int Halvor3D::getOutputChannelOfSpeaker (int speaker) const noexcept
 //==============================================================================
 void Halvor3D::routeChannels (juce::AudioBuffer<float>& buffer, int inputs, int outputs)
 {
-    routing.routeChannels (buffer.getArrayOfWritePointers(), inputs, outputs, inputPointers.data(), outputPointers.data(), silentInput.data());
+    routing.routeMainBuses (*this, buffer, inputs, outputs, inputPointers.data(), outputPointers.data(), silentInput.data());
 }
 
 void Halvor3D::processEffectBlock (juce::AudioBuffer<float>& buffer)

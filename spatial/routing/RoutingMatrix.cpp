@@ -148,6 +148,48 @@ void RoutingMatrix::setConfig (int& heldHosts, int& heldUsed, int hosts, int use
     }
 }
 
+void RoutingMatrix::remapChannelOrder (float* const* channels, float** pointers, int numChannels, bool outputSide, const juce::AudioChannelSet* busSet) const noexcept
+{
+    if (form != Form::aax)
+        return;
+
+    // Host channels come in JUCE's order of channel types: 5.0 and 5.1 as
+    // L R C (LFE) Ls Rs, the 7.1 with front centres as L R C LFE Ls Rs Lc Rc,
+    // the other 7.1 as L R C LFE Lss Rss Lrs Rrs. The rows read them out as
+    // L C R surrounds (then LFE), and L Lc C Rc R Ls Rs LFE.
+    static const int32_t five[] = { 0, 2, 1, 3, 4 };
+    static const int32_t six[] = { 0, 2, 1, 4, 5, 3 };
+    static const int32_t eightFrontCentres[] = { 0, 6, 2, 7, 1, 4, 5, 3 };
+    static const int32_t eight[] = { 0, 2, 1, 4, 5, 6, 7, 3 };
+
+    const int32_t* order = nullptr;
+
+    if (numChannels == 5)
+        order = five;
+    else if (numChannels == 6)
+        order = six;
+    else if (numChannels == 8 && busSet != nullptr)
+    {
+        // Made once: the comparison itself neither copies nor allocates.
+        static const auto frontCentres = juce::AudioChannelSet::create7point1SDDS();
+        static const auto sevenOne = juce::AudioChannelSet::create7point1();
+
+        if (*busSet == frontCentres)
+            order = eightFrontCentres;
+        else if (*busSet == sevenOne)
+            order = eight;
+    }
+
+    if (order == nullptr)
+        return;
+
+    const auto& map = outputSide ? outputMap : inputMap;
+
+    for (int k = 0; k < numChannels; ++k)
+        if (const auto target = map[(size_t) k]; juce::isPositiveAndBelow (target, numChannels))
+            pointers[target] = channels[order[k]];
+}
+
 int RoutingMatrix::getInputIndex (int h) const noexcept
 {
     return h >= 0 && h < maxChannels ? inputMap[(size_t) h] : -1;
@@ -177,6 +219,17 @@ void RoutingMatrix::routeChannels (float* const* channels, int inputs, int outpu
     for (int h = 0; h < outputs; ++h)
         if (const auto c = outputMap[(size_t) h]; juce::isPositiveAndBelow (c, outputs))
             outputPointers[c] = channels[h];
+}
+
+void RoutingMatrix::routeMainBuses (const juce::AudioProcessor& effect, juce::AudioBuffer<float>& buffer, int inputs, int outputs, float** inputPointers, float** outputPointers, float* silence) const noexcept
+{
+    auto* const* channels = buffer.getArrayOfWritePointers();
+    routeChannels (channels, inputs, outputs, inputPointers, outputPointers, silence);
+
+    const auto* inputBus = effect.getBus (true, 0);
+    const auto* outputBus = effect.getBus (false, 0);
+    remapChannelOrder (channels, inputPointers, inputs, false, inputBus != nullptr ? &inputBus->getCurrentLayout() : nullptr);
+    remapChannelOrder (channels, outputPointers, outputs, true, outputBus != nullptr ? &outputBus->getCurrentLayout() : nullptr);
 }
 
 int RoutingMatrix::findHostOutputForSpeaker (int speaker, int outputs) const noexcept

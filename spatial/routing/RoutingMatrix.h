@@ -46,6 +46,16 @@ public:
     void setInputConfig (int hostInputs, int usedInputs) noexcept;
     void setOutputConfig (int hostOutputs, int usedOutputs) noexcept;
 
+    /** The fixed surround order of the AAX form, after the maps have been
+        applied to one side of a block: the host channels of a 5-, 6- or
+        8-channel side (7.1, with or without front centres) are put where the
+        layouts and the default orders expect them, internal channel map[k]
+        taking host channel order[k]. Any other count or set, and every other
+        form, leaves the pointers alone. channels holds the side's host
+        channels, pointers at least maxChannels internal ones; busSet is the
+        side's first bus, null for none. Audio thread; never allocates. */
+    void remapChannelOrder (float* const* channels, float** pointers, int numChannels, bool outputSide, const juce::AudioChannelSet* busSet) const noexcept;
+
     /** Entry h of a map; −1 for h outside 0..63. */
     int getInputIndex (int h) const noexcept;
     int getOutputIndex (int h) const noexcept;
@@ -57,6 +67,11 @@ public:
         names. An entry outside 0..inputs − 1 (0..outputs − 1) is ignored,
         and that place keeps its own channel. Audio thread. */
     void routeChannels (float* const* channels, int inputs, int outputs, float** inputPointers, float** outputPointers, float* silence) const noexcept;
+
+    /** routeChannels over a block of the effect's buffer, then, under AAX,
+        each side in the order its main bus's surround set expects
+        (remapChannelOrder). Audio thread; never allocates. */
+    void routeMainBuses (const juce::AudioProcessor& effect, juce::AudioBuffer<float>& buffer, int inputs, int outputs, float** inputPointers, float** outputPointers, float* silence) const noexcept;
 
     /** The first host output below hostOutputs whose entry is the speaker; 0 for none. */
     int findHostOutputForSpeaker (int speaker, int hostOutputs) const noexcept;

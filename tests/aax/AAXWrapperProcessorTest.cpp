@@ -209,3 +209,34 @@ TEST_F (AAXWrapperProcessorTest, TheDescriptionOffersTheConfigurationsTheDescrib
     EXPECT_EQ (configurations[1].pluginID, 2);
     EXPECT_EQ (configurations[1].audioSuiteID, 102);
 }
+
+TEST (AAXStemFormats, TheLayoutNumberNamesTheSetWhenItsChannelsMatch)
+{
+    using Set = juce::AudioChannelSet;
+    namespace L = AAXStemLayout;
+
+    const std::pair<AAXStemFormat, Set> cases[] = {
+        { mono, Set::mono() },
+        { stereo, Set::stereo() },
+        { aaxStemFormat (L::lcr, 3), Set::createLCR() },
+        { quad, Set::quadraphonic() },
+        { surround50, Set::create5point0() },
+        { surround, Set::create5point1() },
+        { surround70, Set::create7point0() },
+        { surround71, Set::create7point1() },
+        { surround71FrontCentres, Set::create7point1SDDS() },
+        // No layout, an unknown one or one of another size: by the count.
+        { discrete8, Set::discreteChannels (8) },
+        { aaxStemFormat (L::surround51, 8), Set::discreteChannels (8) },
+        { aaxStemFormat (L::stereo, 1), Set::mono() },
+        { aaxStemFormat (200, 2), Set::stereo() },
+        { aaxStemFormat (0, 3), Set::discreteChannels (3) },
+        { aaxStemFormatNone, Set::disabled() },
+    };
+
+    for (const auto& [format, set] : cases)
+        EXPECT_EQ (aaxStemChannelSet (format), set) << std::hex << format << ": " << aaxStemChannelSet (format).getDescription();
+
+    EXPECT_EQ (aaxStemChannelCount (aaxStemFormatNone), 0);
+    EXPECT_EQ (aaxStemFormatNone, 0xff9c0000u);
+}

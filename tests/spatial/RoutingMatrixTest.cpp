@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "routing/RoutingMatrix.h"
@@ -54,8 +55,12 @@ TEST (RoutingMatrix, DefaultOrdersFollowTheFormAndTheCounts)
         { Form::aax, 5, 5, { 0, 4, 1, 2, 3 } },
         { Form::aax, 6, 3, { 0, 2, 1, 4, 3, 5 } },
         { Form::aax, 6, 5, { 0, 4, 1, 2, 3, 5 } },
+        { Form::aax, 6, 6, {} },
         { Form::aax, 8, 3, { 0, 5, 2, 6, 1, 4, 3, 7 } },
         { Form::aax, 8, 5, { 0, 5, 4, 6, 1, 2, 3, 7 } },
+        { Form::aax, 8, 1, { 0, 5, 4, 6, 1, 2, 3, 7 } },
+        { Form::aax, 8, 6, {} },
+        { Form::aax, 7, 3, {} },
         { Form::aax, 2, 2, {} },
     };
 
@@ -125,4 +130,103 @@ TEST (RoutingMatrix, TheSameCountsKeepACustomMapAndAnyChangeResetsBoth)
         vst3.setOutputConfig (c, u);
         EXPECT_TRUE (isIdentity (vst3.inputMap) && isIdentity (vst3.outputMap)) << c << " of " << u;
     }
+}
+
+//==============================================================================
+// One block's pointers: the maps applied as the effects apply them, then the
+// surround order of the AAX form. The result names, per internal channel, the
+// host channel it reads.
+TEST (RoutingMatrix, TheAAXFormPutsSurroundBusesIntoTheLayoutsOrder)
+{
+    using Set = juce::AudioChannelSet;
+    using W = juce::AudioProcessor;
+
+    struct Case
+    {
+        const char* what;
+        W::WrapperType wrapper;
+        int channels, used; // used: the count the default map is made for; −1: identity maps
+        std::optional<Set> set; // none: no bus on that side
+        bool outputSide;
+        std::vector<int> hostOfInternal;
+        int customEntry = -1; // an entry 1 of this value, as a stored map may hold
+    };
+
+    const Case cases[] = {
+        // Identity maps (every channel used): the rows themselves.
+        { "5.0", W::wrapperType_AAX, 5, -1, Set::create5point0(), false, { 0, 2, 1, 3, 4 } },
+        { "5.1", W::wrapperType_AAX, 6, 6, Set::create5point1(), true, { 0, 2, 1, 4, 5, 3 } },
+        { "7.1 front centres", W::wrapperType_AAX, 8, 8, Set::create7point1SDDS(), false, { 0, 6, 2, 7, 1, 4, 5, 3 } },
+        { "7.1", W::wrapperType_AAX, 8, 8, Set::create7point1(), true, { 0, 2, 1, 4, 5, 6, 7, 3 } },
+        { "8 discrete", W::wrapperType_AAX, 8, 8, Set::discreteChannels (8), true, { 0, 1, 2, 3, 4, 5, 6, 7 } },
+        { "8 without a bus", W::wrapperType_AAX, 8, 8, std::nullopt, false, { 0, 1, 2, 3, 4, 5, 6, 7 } },
+        { "7.0", W::wrapperType_AAX, 7, 7, Set::create7point0(), true, { 0, 1, 2, 3, 4, 5, 6 } },
+        { "quad", W::wrapperType_AAX, 4, 4, Set::quadraphonic(), true, { 0, 1, 2, 3 } },
+        { "VST3 5.1", W::wrapperType_VST3, 6, 6, Set::create5point1(), true, { 0, 1, 2, 3, 4, 5 } },
+        { "standalone 7.1", W::wrapperType_Standalone, 8, 8, Set::create7point1SDDS(), true, { 0, 1, 2, 3, 4, 5, 6, 7 } },
+        // The AAX default maps on top: the speakers of "5 Channels" (L R Ls
+        // Rs C) get their own channels of a 5.1 output, and 5 sources the
+        // same from a 5.0 input.
+        { "5.1 out, 5 speakers", W::wrapperType_AAX, 6, 5, Set::create5point1(), true, { 0, 1, 4, 5, 2, 3 } },
+        { "5.0 in, 5 sources", W::wrapperType_AAX, 5, 5, Set::create5point0(), false, { 0, 1, 3, 4, 2 } },
+        // An entry beyond the channels moves nothing: internal 1 keeps
+        // what the plain routing gave it.
+        { "5.0, a stray entry", W::wrapperType_AAX, 5, -1, Set::create5point0(), false, { 0, 1, 1, 3, 4 }, 1000 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        RoutingMatrix matrix (c.wrapper);
+        matrix.setInputConfig (c.channels, c.used);
+        matrix.setOutputConfig (c.channels, c.used);
+
+        if (c.used < 0)
+            matrix.inputMap = matrix.outputMap = RoutingMatrix::defaultOrder (RoutingMatrix::Form::vst3, 0, 0);
+
+        if (c.customEntry >= 0)
+            (c.outputSide ? matrix.outputMap : matrix.inputMap)[1] = c.customEntry;
+
+        std::array<float, 64> samples {};
+        std::array<float*, 64> channels {}, pointers {};
+
+        for (int h = 0; h < 64; ++h)
+            channels[(size_t) h] = &samples[(size_t) h];
+
+        // The plain routing, as the effects do it first.
+        for (int k = 0; k < 64; ++k)
+            pointers[(size_t) k] = k < c.channels ? channels[(size_t) k] : nullptr;
+
+        for (int h = 0; h < c.channels; ++h)
+            if (const auto k = c.outputSide ? matrix.getOutputIndex (h) : matrix.getInputIndex (h); juce::isPositiveAndBelow (k, c.channels))
+                pointers[(size_t) k] = channels[(size_t) h];
+
+        matrix.remapChannelOrder (channels.data(), pointers.data(), c.channels, c.outputSide, c.set ? &*c.set : nullptr);
+
+        std::vector<int> hostOfInternal;
+
+        for (int k = 0; k < c.channels; ++k)
+            hostOfInternal.push_back ((int) (pointers[(size_t) k] - samples.data()));
+
+        EXPECT_EQ (hostOfInternal, c.hostOfInternal);
+
+        for (int k = c.channels; k < 64; ++k)
+            EXPECT_EQ (pointers[(size_t) k], nullptr) << k;
+    }
+}
+
+TEST (RoutingMatrix, TheTwoSevenOneSetsAreTheMasksTheReorderNames)
+{
+    auto mask = [] (const juce::AudioChannelSet& set)
+    {
+        uint64_t m = 0;
+
+        for (auto type : set.getChannelTypes())
+            m |= uint64_t { 1 } << (int) type;
+
+        return m;
+    };
+
+    EXPECT_EQ (mask (juce::AudioChannelSet::create7point1SDDS()), 510u);
+    EXPECT_EQ (mask (juce::AudioChannelSet::create7point1()), 3148830u);
 }

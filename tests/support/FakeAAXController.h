@@ -31,5 +31,13 @@ struct FakeAAXController : AAXHostController
 // Stem formats: a layout number in the upper bits, the channels below.
 namespace FakeStems
 {
-constexpr AAXStemFormat mono = 0x00010001, stereo = 0x00020002, surround = 0x00090006;
-}
+constexpr AAXStemFormat mono = aaxStemFormat (AAXStemLayout::mono, 1);
+constexpr AAXStemFormat stereo = aaxStemFormat (AAXStemLayout::stereo, 2);
+constexpr AAXStemFormat quad = aaxStemFormat (AAXStemLayout::quadraphonic, 4);
+constexpr AAXStemFormat surround50 = aaxStemFormat (AAXStemLayout::surround50, 5);
+constexpr AAXStemFormat surround = aaxStemFormat (AAXStemLayout::surround51, 6);
+constexpr AAXStemFormat surround70 = aaxStemFormat (AAXStemLayout::surround70, 7);
+constexpr AAXStemFormat surround71 = aaxStemFormat (AAXStemLayout::surround71, 8);
+constexpr AAXStemFormat surround71FrontCentres = aaxStemFormat (AAXStemLayout::surround71FrontCentres, 8);
+constexpr AAXStemFormat discrete8 = aaxStemFormat (0, 8);
+} // namespace FakeStems
