@@ -52,7 +52,7 @@ juce::int32 spatialAaxPluginId (const juce::AudioChannelSet& input,
     const S outputs[] = { S::stereo(), S::quadraphonic(), S::create5point0(), S::create5point1(), S::create7point0(), S::create7point1SDDS(), S::create7point1() };
 
     // One row per input: its code, then the output code of each column ('-' for none).
-    const char* const rows[] = { "MS456789", "pS456789", "4-45--89", "5--56-89", "6---6-89", "82--5-89" };
+    const char* const rows[] = { "MS456789", "pS456789", "4-456-89", "5--56-89", "6---6-89", "82--5-89" };
 
     auto row = -1;
 

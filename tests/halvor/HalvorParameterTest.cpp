@@ -216,7 +216,7 @@ TEST (HalvorIdentifiers, ByMainBuses)
     } rows[] = {
         { S::mono(), "MS456789" },
         { S::stereo(), "pS456789" },
-        { S::quadraphonic(), "4-45--89" },
+        { S::quadraphonic(), "4-456-89" },
         { S::create5point0(), "5--56-89" },
         { S::create5point1(), "6---6-89" },
         { S::create7point1SDDS(), "82--5-89" },
