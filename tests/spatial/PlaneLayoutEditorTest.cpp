@@ -514,6 +514,14 @@ TEST (EditLayoutComponent, ABankOfThirtyTwoReplacesEverySlot)
     bank.store.setLayoutName (9, "Triangle");
     ASSERT_TRUE (bank.store.saveBank (files.file ("bank.ala")));
 
+    // A file that is no bank of 32 leaves every slot as it was.
+    ASSERT_TRUE (files.file ("short.ala").replaceWithText ("<?xml version=\"1.0\"?><SpeakerSet><Speakers name=\"One\" number=\"1\"/></SpeakerSet>"));
+    const Slots before (e.layouts());
+    e.press (e.panel.loadAllButton);
+    e.prompts.choose (files.file ("short.ala"));
+    EXPECT_TRUE (Slots (e.layouts()) == before);
+    e.prompts.requests.clear();
+
     e.panel.selectSlot (9);
     e.press (e.panel.loadAllButton);
     ASSERT_EQ (e.prompts.requests.size(), 1u);
