@@ -42,6 +42,9 @@ EditLayoutComponent::EditLayoutComponent (const juce::File& dataFolder)
 
     styleSlider (spreadSlider, "area of influence of  speaker");
     styleSlider (weightSlider, "speaker weight");
+    // Alt-click goes back to the view's first spread and to 0 dB.
+    spreadSlider.defaultValue = speakerView.spread;
+    weightSlider.defaultValue = 0.5f;
     spreadSlider.setSliderValue (speakerView.spread, false, true);
     spreadSlider.addListener (this);
     weightSlider.addListener (this);

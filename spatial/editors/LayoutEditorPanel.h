@@ -107,7 +107,8 @@ protected:
 
     /** Adds the children in order (the view and the panel's own widgets
         among the shared ones), the resize corner in front of them, binds the
-        view's messages and size, gives the panel its size and edits slot 1. */
+        view's messages and size, gives the panel its size (which the corner
+        keeps as the least) and edits slot 1. */
     void finishSetUp (std::initializer_list<juce::Component*> children, juce::Component& view, juce::ActionBroadcaster& viewMessages, int width, int height);
 
     /** Places the resize corner in the bottom right corner. */
