@@ -162,20 +162,7 @@ TEST (EditLayoutComponent, OpensOnTheEffectsSlotWhoseCountItKeeps)
     EXPECT_EQ (e.panel.getEditedSlot(), 1);
     EXPECT_EQ (e.panel.speakerView.getBounds(), juce::Rectangle<int> (112, 8, 360, 394));
 
-    e.panel.selectLayout (5.0f / 31.0f);
-    EXPECT_EQ (e.panel.getEditedSlot(), 5);
-    EXPECT_EQ (e.panel.getActiveSlot(), 5);
-    EXPECT_EQ (e.layouts().getCurrentIndex(), 5);
-    EXPECT_TRUE (e.panel.layoutList.listBox.isRowSelected (5));
-    EXPECT_EQ (e.panel.nameField.getText(), "Five");
-    EXPECT_EQ (e.panel.channelCountBox.getValue(), 5.0);
-
-    e.panel.channelCountBox.setValue (4.0, juce::sendNotificationSync);
-    ASSERT_EQ (e.prompts.notices.size(), 1u);
-    EXPECT_EQ (e.prompts.notices[0].title, "Edit Layout");
-    EXPECT_EQ (e.prompts.notices[0].text, "You cannot change the number of channels of the active layout");
-    EXPECT_EQ (e.panel.channelCountBox.getValue(), 5.0);
-    EXPECT_EQ (e.slot (5).count, 5);
+    expectOpenedOnActiveSlotFive (e.panel, e.prompts, "Five", 5);
 
     // Another slot's count changes by one speaker at its end.
     e.panel.selectSlot (2);
@@ -376,12 +363,8 @@ TEST (EditLayoutComponent, SpeakerAndLayoutNamesReachTheSlot)
 {
     Editor e;
     e.panel.selectSlot (5);
-    const juce::String longName ("abcdefghijklmnopqrstuvwxyz0123456789ABCD");
-    e.panel.speakerNameField.setText (longName, juce::sendNotificationSync);
-    EXPECT_EQ (e.slot (5).speakers[0].getName(), longName.substring (0, 31));
-
-    e.panel.nameField.setText ("Renamed", juce::sendNotificationSync);
-    EXPECT_EQ (e.layouts().getLayoutName (5), "Renamed");
+    e.panel.actionListenerCallback ("Selected 3");
+    expectNamesReachTheSlot (e.panel, 5);
 }
 
 TEST (EditLayoutComponent, PadsScaleMoveAndTurnTheSlotAndTheirStartAndEndMoveNothing)
@@ -389,17 +372,7 @@ TEST (EditLayoutComponent, PadsScaleMoveAndTurnTheSlotAndTheirStartAndEndMoveNot
     Editor e;
     e.panel.selectSlot (7);
     auto& store = e.layouts();
-    const Slots before (store);
-
-    for (auto* pad : { &e.panel.sizePad, &e.panel.rotatePad, &e.panel.translatePad })
-    {
-        e.panel.actionListenerCallback (pad->getName() + " StartDragXYControler");
-        EXPECT_EQ (pad->getMouseCursor(), juce::MouseCursor (pad == &e.panel.sizePad ? juce::MouseCursor::UpDownResizeCursor : juce::MouseCursor::UpDownLeftRightResizeCursor));
-        e.panel.actionListenerCallback (pad->getName() + " EndDragXYControler");
-        EXPECT_EQ (pad->getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor));
-    }
-
-    EXPECT_TRUE (Slots (store) == before);
+    expectPadStartsAndEndsMoveNothing (e.panel);
 
     struct Case
     {

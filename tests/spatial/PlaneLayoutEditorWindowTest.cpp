@@ -254,9 +254,13 @@ TEST (EditLayoutComponent, OKHandsBackAll32SlotsAndCancelOrEscapeNone)
         EXPECT_FALSE (dialog->isVisible());
 
         if (w == "OK")
+        {
             EXPECT_TRUE (Slots (owner.effectLayouts.store) == Slots (owner.panel.getLayouts()));
+        }
         else
+        {
             EXPECT_TRUE (Slots (owner.effectLayouts.store) == before) << way;
+        }
     }
 }
 
