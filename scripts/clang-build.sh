@@ -11,5 +11,5 @@ cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Release \
 
 # shellcheck disable=SC2046
 cmake --build build-clang --target $(sed -n 's/^trevant_add_library(\(trevant_[a-z0-9_]*\).*/\1/p' effects/*/CMakeLists.txt) \
-    trevant_spatial trevant_spatial_gui tessils_tests
+    trevant_spatial trevant_spatial_gui trevant_spatial_room tessils_tests
 ctest --test-dir build-clang --output-on-failure --timeout 600 -R '^TessilsEngine\.'

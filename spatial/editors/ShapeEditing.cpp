@@ -47,21 +47,25 @@ bool ShapeEditing::handlePadMessage (const juce::String& message, MyXYControler&
     if (! message.contains ("XYControler") || tokens.size() < 4)
         return true;
 
-    const auto dx = tokens[2].getIntValue();
-    const auto dy = tokens[3].getIntValue();
+    // The pad's own right-button flag, as well as the buttons held now:
+    // the message arrives after the event that sent it.
+    const auto rightButton = tokens[4].getIntValue() != 0 || juce::ModifierKeys::currentModifiers.isRightButtonDown();
+    padStep (pad == &sizePad ? Pad::size : (pad == &translatePad ? Pad::translate : Pad::rotate), tokens[2].getIntValue(), tokens[3].getIntValue(), rightButton);
+    shapeChanged();
+    return true;
+}
+
+void ShapeEditing::padStep (Pad pad, int dx, int dy, bool rightButton)
+{
     const auto& keys = KeyState::current();
 
-    if (pad == &sizePad)
+    if (pad == Pad::size)
     {
         const auto axes = keys.isKeyDown ('D') ? 3 : (keys.isKeyDown ('H') ? 2 : (keys.isKeyDown ('W') ? 1 : 0));
         scaleShape ((float) (1.0 - dy / 100.0), axes);
     }
-    else if (pad == &translatePad)
+    else if (pad == Pad::translate)
     {
-        // The pad's own right-button flag, as well as the buttons held now:
-        // the message arrives after the event that sent it.
-        const auto rightButton = tokens[4].getIntValue() != 0 || juce::ModifierKeys::currentModifiers.isRightButtonDown();
-
         if (rightButton || keys.isShiftDown())
             translateShape ((float) dx / 100.0f, 0.0f, (float) -dy / 100.0f);
         else
@@ -71,9 +75,6 @@ bool ShapeEditing::handlePadMessage (const juce::String& message, MyXYControler&
     {
         rotateShape ((float) dx / 100.0f, (float) dy / 100.0f);
     }
-
-    shapeChanged();
-    return true;
 }
 
 bool ShapeEditing::handleShapeKey (const juce::KeyPress& key)

@@ -38,8 +38,19 @@ public:
     bool handleShapeKey (const juce::KeyPress& key);
 
 protected:
+    enum class Pad
+    {
+        size,
+        rotate,
+        translate
+    };
+
     /** A drag of the size or rotation pad starts. */
     virtual void shapeDragStarted() {}
+
+    /** A pad's step of dx, dy pixels, the right button held or not; by
+        default the law above. A panel with a law of its own replaces it. */
+    virtual void padStep (Pad pad, int dx, int dy, bool rightButton);
 
     virtual void centreShape() = 0;
     virtual void translateShape (float dx, float dy, float dz) = 0;

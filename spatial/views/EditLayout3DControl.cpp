@@ -53,26 +53,17 @@ void EditLayout3DControl::refresh()
 
 int EditLayout3DControl::getCoordinateMode() const noexcept
 {
-    return coordinateModeOne ? 1 : (coordinateModeTwo ? 2 : 0);
+    return coordinateModes.get();
 }
 
 void EditLayout3DControl::toggleCoordinateMode (int kind)
 {
-    if (kind == 1)
-    {
-        coordinateModeOne = ! coordinateModeOne;
-        coordinateModeTwo = false;
-    }
-    else if (kind == 2)
-    {
-        coordinateModeTwo = ! coordinateModeTwo;
-        coordinateModeOne = false;
-    }
+    coordinateModes.toggle (kind);
 }
 
 void EditLayout3DControl::setCoordinateModeTwo (bool on)
 {
-    coordinateModeTwo = on;
+    coordinateModes.two = on;
 }
 
 juce::String EditLayout3DControl::labelText (const Speaker& speaker, int index, bool full)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RoomView.h"
+#include "SwitchPair.h"
 #include "layouts/SpeakerLayout.h"
 
 class LayoutStore;
@@ -83,7 +84,7 @@ private:
 
     LayoutStore* layoutStore = nullptr;
     int speakerCount = 0;
-    bool coordinateModeOne = false, coordinateModeTwo = false;
+    SwitchPair coordinateModes;
 
     Scene pendingScene {}; // under the frame lock
     Scene drawnScene {}; // render thread

@@ -7,6 +7,7 @@
 #include "MessagePump.h"
 #include "SpatialTestSupport.h"
 #include "editors/EditorPrompts.h"
+#include "editors/LayoutEditorPanel.h"
 #include "routing/RoutingMatrix.h"
 
 /** Stands in for the editors' boxes and file choosers: records what was
@@ -122,4 +123,56 @@ inline RoutingMatrix matrixOf (int inputs, int outputs)
     matrix.setInputConfig (inputs, inputs);
     matrix.setOutputConfig (outputs, outputs);
     return matrix;
+}
+
+/** A layout panel's pads: a start sets the pad's cursor and an end the
+    normal one, and neither moves any slot. */
+inline void expectPadStartsAndEndsMoveNothing (LayoutEditorPanel& panel)
+{
+    const Slots before (panel.getLayouts());
+
+    for (auto* pad : { &panel.sizePad, &panel.rotatePad, &panel.translatePad })
+    {
+        panel.actionListenerCallback (pad->getName() + " StartDragXYControler");
+        EXPECT_EQ (pad->getMouseCursor(), juce::MouseCursor (pad == &panel.sizePad ? juce::MouseCursor::UpDownResizeCursor : juce::MouseCursor::UpDownLeftRightResizeCursor));
+        panel.actionListenerCallback (pad->getName() + " EndDragXYControler");
+        EXPECT_EQ (pad->getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor));
+    }
+
+    EXPECT_TRUE (Slots (panel.getLayouts()) == before) << "no start or end message moves the layout";
+}
+
+/** A layout panel's name fields: the speaker's name reaches the slot cut to
+    31 characters, the layout's name as typed. */
+inline void expectNamesReachTheSlot (LayoutEditorPanel& panel, int slot)
+{
+    const juce::String longName ("abcdefghijklmnopqrstuvwxyz0123456789ABCD");
+    ASSERT_EQ (longName.length(), 40);
+    panel.speakerNameField.setText (longName, juce::sendNotificationSync);
+    EXPECT_EQ (panel.getLayouts().getLayout (slot).speakers[panel.getSelectedSpeaker()].getName(), longName.substring (0, 31));
+
+    panel.nameField.setText ("Renamed", juce::sendNotificationSync);
+    EXPECT_EQ (panel.getLayouts().getLayoutName (slot), "Renamed");
+}
+
+/** A layout panel opened on the effect's slot 5 (its layout parameter's
+    value 5/31): the slot is edited, active and current, its row selected,
+    and its count, which the box shows, cannot be changed. */
+inline void expectOpenedOnActiveSlotFive (LayoutEditorPanel& panel, RecordingPrompts& prompts, const juce::String& name, int count)
+{
+    panel.selectLayout (5.0f / 31.0f);
+    EXPECT_EQ (panel.getEditedSlot(), 5);
+    EXPECT_EQ (panel.getActiveSlot(), 5);
+    EXPECT_EQ (panel.getLayouts().getCurrentIndex(), 5);
+    EXPECT_EQ (panel.layoutList.currentRow, 5);
+    EXPECT_TRUE (panel.layoutList.listBox.isRowSelected (5));
+    EXPECT_EQ (panel.nameField.getText(), name);
+    EXPECT_EQ (panel.channelCountBox.getValue(), (double) count);
+
+    panel.channelCountBox.setValue (count == 4 ? 3.0 : 4.0, juce::sendNotificationSync);
+    ASSERT_EQ (prompts.notices.size(), 1u);
+    EXPECT_EQ (prompts.notices[0].title, "Edit Layout");
+    EXPECT_EQ (prompts.notices[0].text, "You cannot change the number of channels of the active layout");
+    EXPECT_EQ (panel.channelCountBox.getValue(), (double) count) << "the box shows the active slot's count again";
+    EXPECT_EQ (panel.getLayouts().getLayout (5).count, count);
 }

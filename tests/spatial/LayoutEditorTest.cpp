@@ -44,20 +44,7 @@ TEST (EditLayout3DComponent, OpensOnTheEffectsSlotWhoseCountItKeeps)
     EXPECT_EQ (e.panel.getWidth(), 800);
     EXPECT_EQ (e.panel.getHeight(), 600);
 
-    e.panel.selectLayout (5.0f / 31.0f);
-    EXPECT_EQ (e.panel.getEditedSlot(), 5);
-    EXPECT_EQ (e.panel.getActiveSlot(), 5);
-    EXPECT_EQ (e.panel.layoutList.currentRow, 5);
-    EXPECT_TRUE (e.panel.layoutList.listBox.isRowSelected (5));
-    EXPECT_EQ (e.panel.nameField.getText(), "Centred Octo");
-    EXPECT_EQ (e.panel.channelCountBox.getValue(), 8.0);
-
-    e.panel.channelCountBox.setValue (4.0, juce::sendNotificationSync);
-    ASSERT_EQ (e.prompts.notices.size(), 1u);
-    EXPECT_EQ (e.prompts.notices[0].title, "Edit Layout");
-    EXPECT_EQ (e.prompts.notices[0].text, "You cannot change the number of channels of the active layout");
-    EXPECT_EQ (e.panel.channelCountBox.getValue(), 8.0) << "the box shows the active slot's count again";
-    EXPECT_EQ (e.slot (5).count, 8);
+    expectOpenedOnActiveSlotFive (e.panel, e.prompts, "Centred Octo", 8);
 
     e.panel.setEditedSlot (7);
     e.panel.channelCountBox.setValue (4.0, juce::sendNotificationSync);
@@ -138,17 +125,7 @@ TEST (EditLayout3DComponent, PadsStartAndEndOnlySetCursorsAndStepsEditTheSlot)
     Editor e;
     e.panel.setEditedSlot (3);
     auto& store = e.layouts();
-    const Slots before (store);
-
-    for (auto* pad : { &e.panel.sizePad, &e.panel.rotatePad, &e.panel.translatePad })
-    {
-        e.panel.actionListenerCallback (pad->getName() + " StartDragXYControler");
-        EXPECT_EQ (pad->getMouseCursor(), juce::MouseCursor (pad == &e.panel.sizePad ? juce::MouseCursor::UpDownResizeCursor : juce::MouseCursor::UpDownLeftRightResizeCursor));
-        e.panel.actionListenerCallback (pad->getName() + " EndDragXYControler");
-        EXPECT_EQ (pad->getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor));
-    }
-
-    EXPECT_TRUE (Slots (store) == before) << "no start or end message moves the layout";
+    expectPadStartsAndEndsMoveNothing (e.panel);
 
     // Size steps of dy −10: 1.1 about the centroid on the axes the keys choose.
     struct SizeCase
@@ -218,13 +195,7 @@ TEST (EditLayout3DComponent, TypedValuesAreHeldToTheRoomAndNamesToTheirField)
         EXPECT_EQ (e.panel.xField.getText(), c.shown);
     }
 
-    const juce::String longName ("abcdefghijklmnopqrstuvwxyz0123456789ABCD");
-    ASSERT_EQ (longName.length(), 40);
-    e.panel.speakerNameField.setText (longName, juce::sendNotificationSync);
-    EXPECT_EQ (e.slot (3).speakers[0].getName(), longName.substring (0, 31));
-
-    e.panel.nameField.setText ("Renamed", juce::sendNotificationSync);
-    EXPECT_EQ (e.layouts().getLayoutName (3), "Renamed");
+    expectNamesReachTheSlot (e.panel, 3);
 }
 
 TEST (EditLayout3DComponent, DragGesturesStepTheFieldsWithinTheRoom)
