@@ -360,7 +360,9 @@ void Halvor3D::initialiseFactoryPreset (int, uint8_t* record)
     for (int i = 0; i < numParameters; ++i)
     {
         const auto at = halvor3DPresetOffset (i);
-        const auto v = getParameterDefault (i);
+        // A factory preset's sources are the best set for a stereo input,
+        // whatever this instance's input count.
+        const auto v = i == sourcesSetIndex ? stepIndexToValue (layouts.findBestLayout (2), 32) : getParameterDefault (i);
 
         if (at >= 0)
             std::memcpy (record + at, &v, sizeof (v));
@@ -412,6 +414,10 @@ PresetLayout Halvor3D::makePresetLayout()
             layout.bankFields.push_back ({ at, i });
     }
 
+    // The slider's word is kept and turned like the others, applied by the
+    // framework's own rule.
+    layout.bankFields.push_back ({ (int) offsetof (Halvor3DProgramHeader, superSlider), -1 });
+
     layout.presetSyncOffset = (int) offsetof (Halvor3DPreset, syncRecords);
     layout.presetInterSpeedOffset = (int) offsetof (Halvor3DPreset, interSpeed);
     layout.bankSlotsOffset = (int) offsetof (Halvor3DPresetBank, superPresetSlots);
@@ -419,6 +425,9 @@ PresetLayout Halvor3D::makePresetLayout()
     layout.bankSyncOffset = (int) offsetof (Halvor3DPresetBank, syncRecords);
     layout.bankLoadSpeedOffset = (int) offsetof (Halvor3DProgramHeader, loadSpeed);
     layout.loadSpeedParameter = loadSpeedIndex;
+    layout.factoryPresetsHoldInterSpeed = true;
+    layout.randomPresets = true;
+    layout.superSliderSyncParameters = { agitation1SpeedIndex, agitation1SpeedIndex + 1, agitation1SpeedIndex + 2, agitation1SpeedIndex + 3 };
     return layout;
 }
 
