@@ -393,6 +393,13 @@ void Halvor3D::initialiseBank (Halvor3DPresetBank& bank)
             std::memcpy (head + at, &v, sizeof (v));
     }
 
+    // A new program selects slots 1 and 2 of the trajectories and slot 1 of
+    // the layouts by values of their own, which read as those slots.
+    bank.header.sound.trajA = 0.03125f;
+    bank.header.sound.trajB = 0.0625f;
+    bank.header.sound.speakersSet = 0.03125f;
+    bank.header.sound.sourcesSet = 0.03125f;
+
     resetSyncRecordsForLayout (bank.syncRecords);
     std::snprintf (bank.name, sizeof (bank.name), "%s", "Init Halvor3D");
 }

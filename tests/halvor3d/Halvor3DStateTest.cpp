@@ -177,7 +177,7 @@ StateChunkFacts halvor3DStateFacts()
     // Most hostile words in the trajectories and layouts are floats that
     // refuse the chunk: more rounds, so that enough are taken.
     f.hostile = { 2026, 200, 30, 77, 8, 0 };
-    f.scenario = { 0xbf7de0fb8eff55a9ull, 0xbf7de0fb8eff55a9ull, 0x512764a673e2c4a1ull, 0x0deff5b8515782d9ull };
+    f.scenario = { 0x0cf62b3c462d97c5ull, 0x0cf62b3c462d97c5ull, 0x512764a673e2c4a1ull, 0x58466250d18bec55ull };
     return f;
 }
 
