@@ -484,9 +484,10 @@ void Halvor3D::setOwnParameterValue (int index, float v)
             trajectories.setInterpolation (v);
             break;
 
+        // A synchronised rate is kept as it plays, so that a program or a
+        // state brings back the same rate.
         case speedIndex:
-            store (std::abs (v - 0.5f) <= 0.01f ? 0.5f : v);
-            values[(size_t) index] = quantiseToSync (index, values[(size_t) index].load());
+            store (quantiseToSync (index, std::abs (v - 0.5f) <= 0.01f ? 0.5f : v));
             restartAgitationOf (index);
             applyPlayerSpeed();
             break;
@@ -503,8 +504,7 @@ void Halvor3D::setOwnParameterValue (int index, float v)
         case rotationZIndex:
         case rotationXIndex:
         case rotationYIndex:
-            store (v);
-            values[(size_t) index] = quantiseToSync (index, v);
+            store (quantiseToSync (index, v));
             restartAgitationOf (index);
             break;
 

@@ -178,15 +178,18 @@ bool takeView (ChunkCursor& cursor, Halvor3DViewState& view)
 void Halvor3D::storeAgitationCentres()
 {
     // A program is saved with the values that agitation moves around, never
-    // with where agitation has them at this moment.
+    // with where agitation has them at this moment. A value no generator
+    // moves keeps what its setter stored (the orientations shown while the
+    // set turns are not the ones set).
     auto* head = reinterpret_cast<uint8_t*> (&currentBankOf (presetBanks).header);
 
     for (int s = gainAgitIndex; s < numParameters; ++s)
     {
         const auto agitated = getParameterRows()->find (s)->agitated;
+        AgitationEntry entry;
 
-        if (const auto at = halvor3DHeaderOffset (agitated); at >= 0)
-            writeAt<float> (head, at, getAgitationCentre (agitated));
+        if (const auto at = halvor3DHeaderOffset (agitated); at >= 0 && findAgitationEntry (agitated, entry) >= 0)
+            writeAt<float> (head, at, entry.centre);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "Halvor3D.h"
+#include "Halvor3DTestSupport.h"
 #include "StateChunkSuite.h"
 #include "values/ValueHelpers.h"
 
@@ -229,6 +230,22 @@ TEST_F (Halvor3DStateTest, AStateReadIntoAFreshInstanceIsWrittenAgainByteForByte
         ASSERT_TRUE (readState (read, state));
         EXPECT_EQ (stateOf (read), state) << "case " << k;
     }
+}
+
+// A host that saves twice, the source set turning in between, stores the
+// same state: the orientations shown while the set turns are not the ones
+// set, and only values a generator moves are saved as its centres.
+TEST_F (Halvor3DStateTest, AStateSavedAgainWhileTheSetTurnsIsTheSame)
+{
+    auto effect = makeHalvor3D (2, 2);
+    effect->stopTimer();
+    effect->setParameterValue (H::rotationZIndex, 0.9f);
+    runBlocks (*effect, 10);
+    const auto first = stateOf (*effect);
+    const auto orientation = effect->getParameterValue (H::orientationZIndex);
+    runBlocks (*effect, 10);
+    ASSERT_NE (effect->getParameterValue (H::orientationZIndex), orientation) << "the set turns";
+    EXPECT_EQ (stateOf (*effect), first);
 }
 
 TEST_F (Halvor3DStateTest, TheChunkHasItsBlocksAndSizes)
