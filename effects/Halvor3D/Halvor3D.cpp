@@ -14,6 +14,9 @@ int halvor3DPresetOffset (int index) noexcept;
 
 namespace
 {
+// The instance whose agitation is writing a value on this thread.
+thread_local const Halvor3D* agitatingInstance = nullptr;
+
 juce::AudioChannelSet channelSetOf (int channels)
 {
     return juce::AudioChannelSet::canonicalChannelSet (juce::jlimit (1, Halvor3D::maxChannels, channels));
@@ -445,15 +448,24 @@ void Halvor3D::applyPlayerSpeed()
     trajectories.setSpeed (agitatedPosition ? 0.0f : unitToSignedFrequency (values[speedIndex].load()));
 }
 
+void Halvor3D::setParameterFromAgitation (int index, float value)
+{
+    const auto* previous = agitatingInstance;
+    agitatingInstance = this;
+    MyEffect::setParameterFromAgitation (index, value);
+    agitatingInstance = previous;
+}
+
 void Halvor3D::setOwnParameterValue (int index, float v)
 {
     auto& bank = currentBankOf (presetBanks);
 
+    // The program keeps the value set, the one agitation moves around.
     auto store = [this, &bank, index] (float x)
     {
         values[(size_t) index] = x;
 
-        if (const auto at = halvor3DHeaderOffset (index); at >= 0)
+        if (const auto at = halvor3DHeaderOffset (index); at >= 0 && agitatingInstance != this)
             std::memcpy (reinterpret_cast<uint8_t*> (&bank) + at, &x, sizeof (x));
     };
 

@@ -122,9 +122,11 @@ public:
     void randomiseGlideTarget (int preset, uint8_t* target) override;
     void glideCrossedMidpoint (const uint8_t* from, const uint8_t* to) override;
 
+    /** Agitation's writes move the values, never the program's: a program
+        is saved with the values agitation moves around. */
+    void setParameterFromAgitation (int index, float value) override;
+
     // MyEffect: the state chunk (Halvor3DState.cpp).
-    void getStateInformation (juce::MemoryBlock& destination) override;
-    void getCurrentProgramStateInformation (juce::MemoryBlock& destination) override;
     int getProgramChunkSize() override { return 12 + (int) sizeof (Halvor3DPresetBank); }
     int getProgramFileTag() override { return fourCharCode ("TrH3"); }
     int32_t getChunkVersion() override { return 102; }
@@ -196,7 +198,6 @@ private:
     };
 
     void run() override; // the amplitude thread
-    void storeAgitationCentres();
     static PresetLayout makePresetLayout();
     void initialiseBank (Halvor3DPresetBank& bank);
     float* headerField (int index) noexcept;

@@ -19,8 +19,6 @@
 #include "presets/PresetMixing.h"
 #include "state/ChunkCursor.h"
 
-int halvor3DHeaderOffset (int index) noexcept;
-
 namespace
 {
 constexpr int nameBytes = 64;
@@ -175,38 +173,6 @@ bool takeView (ChunkCursor& cursor, Halvor3DViewState& view)
 } // namespace
 
 //==============================================================================
-void Halvor3D::storeAgitationCentres()
-{
-    // A program is saved with the values that agitation moves around, never
-    // with where agitation has them at this moment. A value no generator
-    // moves keeps what its setter stored (the orientations shown while the
-    // set turns are not the ones set).
-    auto* head = reinterpret_cast<uint8_t*> (&currentBankOf (presetBanks).header);
-
-    for (int s = gainAgitIndex; s < numParameters; ++s)
-    {
-        const auto agitated = getParameterRows()->find (s)->agitated;
-        AgitationEntry entry;
-
-        if (const auto at = halvor3DHeaderOffset (agitated); at >= 0 && findAgitationEntry (agitated, entry) >= 0)
-            writeAt<float> (head, at, entry.centre);
-    }
-}
-
-void Halvor3D::getStateInformation (juce::MemoryBlock& destination)
-{
-    const HoldCount::ScopedHold suspend (agitationSuspended);
-    storeAgitationCentres();
-    MyEffect::getStateInformation (destination);
-}
-
-void Halvor3D::getCurrentProgramStateInformation (juce::MemoryBlock& destination)
-{
-    const HoldCount::ScopedHold suspend (agitationSuspended);
-    storeAgitationCentres();
-    MyEffect::getCurrentProgramStateInformation (destination);
-}
-
 bool Halvor3D::readBankChunk (const void* data, int size)
 {
     // Only compared: nothing of the chunk is applied.

@@ -234,7 +234,7 @@ TEST_F (Halvor3DStateTest, AStateReadIntoAFreshInstanceIsWrittenAgainByteForByte
 
 // A host that saves twice, the source set turning in between, stores the
 // same state: the orientations shown while the set turns are not the ones
-// set, and only values a generator moves are saved as its centres.
+// set.
 TEST_F (Halvor3DStateTest, AStateSavedAgainWhileTheSetTurnsIsTheSame)
 {
     auto effect = makeHalvor3D (2, 2);
