@@ -17,6 +17,9 @@ namespace
 {
 constexpr SpatialiserRows::PlayerRows playerRows { Halvor3D::interpolationIndex, Halvor3D::trajectoriesModeIndex, Halvor3D::trajAIndex, Halvor3D::trajBIndex, Halvor3D::easingIndex, Halvor3D::positionIndex, Halvor3D::followingTimeIndex };
 
+// The instance whose agitation is writing a value on this thread.
+thread_local const Halvor3D* agitatingInstance = nullptr;
+
 juce::AudioChannelSet channelSetOf (int channels)
 {
     return juce::AudioChannelSet::canonicalChannelSet (juce::jlimit (1, Halvor3D::maxChannels, channels));
@@ -298,7 +301,9 @@ void Halvor3D::initialiseFactoryPreset (int, uint8_t* record)
     for (int i = 0; i < numParameters; ++i)
     {
         const auto at = halvor3DPresetOffset (i);
-        const auto v = getParameterDefault (i);
+        // A factory preset's sources are the best set for a stereo input,
+        // whatever this instance's input count.
+        const auto v = i == sourcesSetIndex ? stepIndexToValue (layouts.findBestLayout (2), 32) : getParameterDefault (i);
 
         if (at >= 0)
             std::memcpy (record + at, &v, sizeof (v));
@@ -317,6 +322,14 @@ void Halvor3D::initialiseBank (Halvor3DPresetBank& bank)
         reinterpret_cast<uint8_t*> (&bank.header), numParameters, halvor3DHeaderOffset, [this] (int i)
         { return getParameterDefault (i); },
         loadSpeedIndex);
+
+    // A new program selects slots 1 and 2 of the trajectories and slot 1 of
+    // the layouts by values of their own, which read as those slots.
+    bank.header.sound.trajA = 0.03125f;
+    bank.header.sound.trajB = 0.0625f;
+    bank.header.sound.speakersSet = 0.03125f;
+    bank.header.sound.sourcesSet = 0.03125f;
+
     resetSyncRecordsForLayout (bank.syncRecords);
     std::snprintf (bank.name, sizeof (bank.name), "%s", "Init Halvor3D");
 }
@@ -330,7 +343,15 @@ PresetLayout Halvor3D::makePresetLayout()
                || i == agitationIndex || (i >= gainAgitIndex && i != gainAgitIndex + 16);
     };
 
-    return SpatialiserRows::makePresetLayout<Halvor3DPreset, Halvor3DPresetBank, Halvor3DProgramHeader> (numParameters, halvor3DPresetOffset, halvor3DHeaderOffset, switchLike, superSliderIndex, loadSpeedIndex);
+    auto layout = SpatialiserRows::makePresetLayout<Halvor3DPreset, Halvor3DPresetBank, Halvor3DProgramHeader> (numParameters, halvor3DPresetOffset, halvor3DHeaderOffset, switchLike, superSliderIndex, loadSpeedIndex);
+
+    // The slider's word is kept and turned like the others, applied by the
+    // framework's own rule.
+    layout.bankFields.push_back ({ (int) offsetof (Halvor3DProgramHeader, superSlider), -1 });
+    layout.factoryPresetsHoldInterSpeed = true;
+    layout.randomPresets = true;
+    layout.superSliderSyncParameters = { agitation1SpeedIndex, agitation1SpeedIndex + 1, agitation1SpeedIndex + 2, agitation1SpeedIndex + 3 };
+    return layout;
 }
 
 //==============================================================================
@@ -339,15 +360,24 @@ void Halvor3D::applyPlayerSpeed()
     SpatialiserRows::applyPlayerSpeed (trajectories, values[speedIndex].load(), getFrameworkRowValue (positionAgitIndex) > 0.5f);
 }
 
+void Halvor3D::setParameterFromAgitation (int index, float value)
+{
+    const auto* previous = agitatingInstance;
+    agitatingInstance = this;
+    MyEffect::setParameterFromAgitation (index, value);
+    agitatingInstance = previous;
+}
+
 void Halvor3D::setOwnParameterValue (int index, float v)
 {
     auto& bank = currentBankOf (presetBanks);
 
+    // The program keeps the value set, the one agitation moves around.
     auto store = [this, &bank, index] (float x)
     {
         values[(size_t) index] = x;
 
-        if (const auto at = halvor3DHeaderOffset (index); at >= 0)
+        if (const auto at = halvor3DHeaderOffset (index); at >= 0 && agitatingInstance != this)
             std::memcpy (reinterpret_cast<uint8_t*> (&bank) + at, &x, sizeof (x));
     };
 
@@ -388,9 +418,10 @@ void Halvor3D::setOwnParameterValue (int index, float v)
             store (v);
             break;
 
+        // A synchronised rate is kept as it plays, so that a program or a
+        // state brings back the same rate.
         case speedIndex:
-            store (std::abs (v - 0.5f) <= 0.01f ? 0.5f : v);
-            values[(size_t) index] = quantiseToSync (index, values[(size_t) index].load());
+            store (quantiseToSync (index, std::abs (v - 0.5f) <= 0.01f ? 0.5f : v));
             restartAgitationOf (index);
             applyPlayerSpeed();
             break;
@@ -402,8 +433,7 @@ void Halvor3D::setOwnParameterValue (int index, float v)
         case rotationZIndex:
         case rotationXIndex:
         case rotationYIndex:
-            store (v);
-            values[(size_t) index] = quantiseToSync (index, v);
+            store (quantiseToSync (index, v));
             restartAgitationOf (index);
             break;
 

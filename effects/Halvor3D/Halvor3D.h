@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <vector>
 
 #include "Halvor3DEngine.h"
@@ -73,7 +74,7 @@ public:
     static constexpr int numBanks = 5;
     static constexpr int maxChannels = Halvor3DEngine::maxChannels;
 
-    Halvor3D (int inputs, int outputs);
+    Halvor3D (int inputs = 2, int outputs = 2);
     ~Halvor3D() override;
 
     //==============================================================================
@@ -114,9 +115,26 @@ public:
     void initialiseFactoryPreset (int preset, uint8_t* record) override;
     int getPresetBankSize() override { return (int) sizeof (Halvor3DPresetBank); }
 
-    // MyEffect: the state chunk.
+    // MyEffect: recalls, glides, the super-slider and programs (Halvor3DPresets.cpp).
+    void savePreset (int preset, int mode) override;
+    void applyPresetValues (const uint8_t* record) override;
+    void applyBankValues (const uint8_t* bank) override;
+    void randomiseGlideTarget (int preset, uint8_t* target) override;
+    void glideCrossedMidpoint (const uint8_t* from, const uint8_t* to) override;
+
+    /** Agitation's writes move the values, never the program's: a program
+        is saved with the values agitation moves around. */
+    void setParameterFromAgitation (int index, float value) override;
+
+    // MyEffect: the state chunk (Halvor3DState.cpp).
     int getProgramChunkSize() override { return 12 + (int) sizeof (Halvor3DPresetBank); }
     int getProgramFileTag() override { return fourCharCode ("TrH3"); }
+    int32_t getChunkVersion() override { return 102; }
+    bool readBankChunk (const void* data, int size) override;
+    void writeExtraBlocks (ChunkCursor& cursor) override;
+    bool readExtraBlocks (ChunkCursor& cursor) override;
+    void commitExtraBlocks() override;
+    void commitAfterRestoredBank() override;
 
     // MyEffect: host and product.
     int getMaxInputChannels() override { return maxChannels; }
@@ -157,9 +175,28 @@ public:
 
     std::vector<Halvor3DPresetBank> presetBanks;
     std::array<Halvor3DPreset, 16> livePresets;
+
+    /** The 3-D view's settings, kept up to date by the view on the message
+        thread and written with the state as they stand. */
     Halvor3DViewState viewState;
 
+    /** The file the trajectories last came from; kept with the state. */
+    juce::String trajectoryFileName;
+
 private:
+    /** What a state read holds of the stores and the view until the whole
+        chunk is taken. */
+    struct RestoredStores
+    {
+        std::array<juce::String, TrajectoryStore::numSlots> trajectoryNames;
+        std::array<TrajectoryRecord, TrajectoryStore::numSlots> trajectoryRecords;
+        juce::String trajectoryFileName;
+        std::array<juce::String, LayoutStore::numSlots> layoutNames;
+        std::array<SpeakerLayout, LayoutStore::numSlots> layouts;
+        std::array<int32_t, RoutingMatrix::maxChannels> inputMap, outputMap;
+        Halvor3DViewState view;
+    };
+
     void run() override; // the amplitude thread
     static PresetLayout makePresetLayout();
     void initialiseBank (Halvor3DPresetBank& bank);
@@ -193,6 +230,12 @@ private:
     double offlineSinceAmplitudesMs = 0.0; // audio thread
     double lastClockMs = 0.0;
     double engineRate = 44100.0;
+
+    // Recalls of preset 14: its walk keeps the values it started from.
+    Halvor3DPreset walkStart;
+    bool walkRunning = false;
+
+    std::unique_ptr<RestoredStores> restored;
 
     // The block's channel pointers (audio thread).
     std::array<float*, maxChannels> inputPointers {}, outputPointers {};

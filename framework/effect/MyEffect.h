@@ -701,6 +701,12 @@ public:
         glide records locked: quick, and no setter calls. */
     virtual void randomiseGlideTarget (int preset, uint8_t* target) {}
 
+    /** A glide step has just taken the glide across its middle, where the
+        switch-like fields go over to the target; from and to are its start
+        and end records. Called after the step's values were applied, on the
+        thread of the step. Base: nothing. */
+    virtual void glideCrossedMidpoint (const uint8_t* from, const uint8_t* to) {}
+
     /** Fills a preset record with the factory values of preset k; the
         framework sets the state word. Base: nothing. */
     virtual void initialiseFactoryPreset (int preset, uint8_t* record) {}
@@ -815,6 +821,13 @@ public:
         the whole chunk is taken. */
     virtual bool readExtraBlocks (ChunkCursor& cursor) { return true; }
     virtual void commitExtraBlocks() {}
+
+    /** The last step of a good state or program read, after the restored
+        bank has been applied, with agitation and glide steps still held
+        off: what the bank's values would undo if it went in earlier (a
+        spatialiser's routing maps, which its layout setters reset) goes in
+        here. Base: nothing. The reading thread. */
+    virtual void commitAfterRestoredBank() {}
 
     /** Where the presets of a bank start: 16 presets end 32 bytes before the
         end of the bank. */

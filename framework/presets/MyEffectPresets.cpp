@@ -470,7 +470,7 @@ bool MyEffect::stepGlideOnce (bool continueRandomRuns)
         return false;
 
     const auto now = (int32_t) (int64_t) getClockTicks();
-    float progress;
+    float previous, progress;
     int32_t target;
 
     {
@@ -486,7 +486,8 @@ bool MyEffect::stepGlideOnce (bool continueRandomRuns)
         if (elapsed <= 2 || interpolationProgress.load() >= 1.0f)
             return false;
 
-        progress = juce::jmin (1.0f, interpolationProgress.load() + (float) elapsed * interpolationRate.load());
+        previous = interpolationProgress.load();
+        progress = juce::jmin (1.0f, previous + (float) elapsed * interpolationRate.load());
         interpolationProgress = progress;
         lastInterpolationTick = now;
 
@@ -524,6 +525,9 @@ bool MyEffect::stepGlideOnce (bool continueRandomRuns)
     }
 
     applyPresetRecord (stepMixed.data());
+
+    if (previous < 0.5f && progress >= 0.5f)
+        glideCrossedMidpoint (stepFrom.data(), stepTo.data());
 
     if (interpolationEdits[(size_t) superSliderParameter].load() != 0)
     {

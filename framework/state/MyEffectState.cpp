@@ -317,6 +317,7 @@ bool MyEffect::readChunk (const void* data, int sizeInBytes, bool wholeState)
         // own, as it selects programs. Only the editor waits for the message
         // thread.
         applyRestoredBank();
+        commitAfterRestoredBank();
     }
 
     if (juce::MessageManager::existsAndIsCurrentThread())

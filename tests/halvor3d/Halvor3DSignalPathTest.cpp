@@ -237,6 +237,9 @@ TEST (Halvor3DEffect, SpeakersBeyondTheLayoutAndDryChannels)
     ASSERT_EQ (layouts.currentLayout.getCount(), 5);
     EXPECT_EQ (effect->getPanner().getNumSpeakers(), 5);
 
+    // The sources off the centre, where the wet mix differs from the dry.
+    effect->setParameterValue (H::followingTimeIndex, 0.0f);
+    effect->setParameterValue (H::sourceYIndex, 0.05f);
     effect->setParameterValue (H::mixIndex, 0.0f);
     effect->computeAmplitudesOnce();
     const auto out = runBlocks (*effect, 40);

@@ -17,7 +17,7 @@ TEST_P (StateChunkSuite, ChunksHaveTheirSizesAndCodes)
     EXPECT_EQ (wordAt (chunk, 0), 12);
     EXPECT_EQ (wordAt (chunk, 4), fourCharCode ("Trv "));
     EXPECT_EQ (wordAt (chunk, 8), facts().code);
-    EXPECT_EQ (wordAt (chunk, 12), 103);
+    EXPECT_EQ (wordAt (chunk, 12), facts().version);
     EXPECT_EQ (wordAt (chunk, 16), (int32_t) ((size_t) facts().banks * facts().bankSize));
     EXPECT_EQ (wordAt (chunk, bindingsAt), (int32_t) (20 * count));
     EXPECT_EQ (wordAt (chunk, chunk.size() - 4), facts().bank (2));
@@ -122,11 +122,12 @@ TEST_P (StateChunkSuite, EveryCutIsRefusedWithNothingChangedUnlessWhatIsLeftIsWh
         const auto bindingsEnd = banksEnd + 4 + (size_t) wordAt (kind.chunk, banksEnd);
         const auto extraEnd = bindingsEnd + facts().extraBytes;
 
-        // Without its binding block, without the effect's blocks, or a whole
-        // state without the block naming the current bank, a chunk is
-        // still whole.
+        // Without its binding block, without the effect's blocks (unless
+        // the effect requires them), or a whole state without the block
+        // naming the current bank, a chunk is still whole.
+        const auto older = ! facts().extraBlocksRequired;
         const auto isWhole = [&] (size_t length)
-        { return (length >= banksEnd && length < banksEnd + 4) || (length >= bindingsEnd && length < bindingsEnd + 4) || (kind.wholeState && length >= extraEnd && length < extraEnd + 4); };
+        { return (older && length >= banksEnd && length < banksEnd + 4) || (older && length >= bindingsEnd && length < bindingsEnd + 4) || (kind.wholeState && length >= extraEnd && length < extraEnd + 4); };
 
         const size_t cuts[] = { 0, 1, 3, 4, 8, 12, 15, 16, 19, 20, 21, 24, 100, banksAt + bankSize / 2, banksAt + bankSize - 1, banksAt + bankSize, banksEnd - 4, banksEnd - 1, banksEnd, banksEnd + 1, banksEnd + 3, banksEnd + 4, banksEnd + 5, banksEnd + 24, bindingsEnd - 20, bindingsEnd - 1, bindingsEnd, bindingsEnd + 3, bindingsEnd + 4, bindingsEnd + 8, extraEnd - 1, extraEnd, extraEnd + 3, size - 4, size - 1 };
 

@@ -67,6 +67,13 @@ struct StateChunkFacts
         chunk; 0 for none. */
     size_t extraBytes = 0;
 
+    /** The effect's blocks must be there, whole: a chunk that ends after its
+        banks or its bindings is refused rather than read as older. */
+    bool extraBlocksRequired = false;
+
+    /** The format version written. */
+    int32_t version = 103;
+
     /** What getProgramChunkSize answers; 0: one bank and a header, 12 + bankSize. */
     size_t reportedProgramSize = 0;
 
