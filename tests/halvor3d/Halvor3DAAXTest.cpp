@@ -225,6 +225,9 @@ TEST (Halvor3DAAX, EachSpeakerReachesItsHostChannel)
         effect.setParameterValue (H::speakersSetIndex, stepIndexToValue (5, 32));
         ASSERT_EQ (layouts.currentLayout.getCount(), c.layoutSpeakers);
 
+        // The one source on the player's point, whatever set of sources the
+        // program holds.
+        effect.setParameterValue (H::sourcesSetIndex, stepIndexToValue (layouts.findBestLayout (1), 32));
         effect.setParameterValue (H::spreadIndex, 0.0f);
         effect.setParameterValue (H::followingTimeIndex, 0.0f);
         effect.setParameterValue (H::editModeIndex, 1.0f);
