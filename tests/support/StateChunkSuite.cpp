@@ -268,7 +268,11 @@ TEST_P (StateChunkSuite, OnlyTheHeaderlessFormatsExactSizesAreTakenAsIt)
             SCOPED_TRACE (testing::Message() << (wholeState ? "state of " : "program of ") << length << " bytes");
             auto target = make();
             const auto before = stateOf (*target);
-            const auto bytes = randomBytes (random, length);
+            auto bytes = randomBytes (random, length);
+
+            if (length == size && facts().plausibleOldFormat)
+                facts().plausibleOldFormat (bytes, wholeState ? 5 : 1);
+
             const auto taken = wholeState ? readState (*target, bytes) : readProgram (*target, bytes);
             EXPECT_EQ (taken, length == size);
 
@@ -304,7 +308,7 @@ TEST_P (StateChunkSuite, ChunksFromOutsideAreRefusedOrLeaveAPlayableEffect)
     if (facts().hostile.oldFormatSeed != 0)
         random.setSeed (facts().hostile.oldFormatSeed);
 
-    readRandomOldFormats<MyEffect> (facts().oldBankSize, 5, facts().hostile.oldFormatRounds, random, check(), facts().make, facts().oldFormatRestSize);
+    readRandomOldFormats<MyEffect> (facts().oldBankSize, 5, facts().hostile.oldFormatRounds, random, check(), facts().make, facts().oldFormatRestSize, facts().plausibleOldFormat);
 }
 
 TEST_P (StateChunkSuite, ABankChunkFromOutsideIsOnlyCompared)

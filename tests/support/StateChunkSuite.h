@@ -94,6 +94,12 @@ struct StateChunkFacts
     size_t oldBankSize = 0;
     size_t oldFormatRestSize = 0;
 
+    /** Makes noise of the headerless format's size, holding the banks
+        given, into what a writer of that format could have stored, where
+        the effect refuses anything else (a count out of its range, say);
+        null to take noise as it is. */
+    std::function<void (Bytes& oldFormat, size_t banks)> plausibleOldFormat;
+
     /** What the effect checks of its own after a chunk from outside. */
     std::function<void (MyEffect& effect)> checkPlayable;
 
