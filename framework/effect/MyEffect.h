@@ -634,9 +634,10 @@ public:
         Continuous fields glide linearly, switch-like ones switch at 0.5, the
         effect completes the rest (completeMixedPreset), and fields edited
         during the glide keep their live values. An edit of "SuperSlider", or
-        of one of the layout's glideEndingParameters, during the glide ends it. Returns true when this step finished
-        the glide. Safe on the "Agitator Thread" and the audio thread at
-        once: a step that finds another running does nothing. */
+        of one of the layout's glideEndingParameters, during the glide ends
+        it. Returns true when this step finished the glide. Safe on the
+        "Agitator Thread" and the audio thread at once: a step that finds
+        another running does nothing. */
     bool stepGlide();
 
     /** A glide step (stepGlide) with the rule of running random presets: when
@@ -650,9 +651,10 @@ public:
 
     /** The setter's work for "SuperSlider": unless superSliderActive was
         cleared, mixes the live presets of the two nearest filled slots
-        (completed by completeMixedPreset) and applies them; superSliderActive is set again afterwards. It never
-        waits: while another thread mixes, the position is kept and mixed at
-        the start of the next block or the next tick of the timer. */
+        (completed by completeMixedPreset) and applies them;
+        superSliderActive is set again afterwards. It never waits: while
+        another thread mixes, the position is kept and mixed at the start of
+        the next block or the next tick of the timer. */
     void moveSuperSlider (float position);
 
     /** The setter's work for "InterSpeed": snaps the value to the tempo when

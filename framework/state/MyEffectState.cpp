@@ -18,6 +18,8 @@
 
 namespace
 {
+// The newest format version any writer of the suite has written.
+constexpr int32_t newestVersion = 103;
 constexpr int headerSize = (int) sizeof (ChunkHeader);
 constexpr int bindingSize = (int) sizeof (MidiBinding);
 
@@ -190,7 +192,7 @@ bool MyEffect::readChunk (const void* data, int sizeInBytes, bool wholeState)
         // A version that reads reversed as one this effect reads comes from
         // a writer of the other byte order.
         const auto reversedVersion = (int32_t) juce::ByteOrder::swap ((uint32_t) header.version);
-        cursor.chunkByteSwapFlag = reversedVersion >= getOldestChunkVersion (wholeState) && reversedVersion <= getChunkVersion();
+        cursor.chunkByteSwapFlag = reversedVersion >= getOldestChunkVersion (wholeState) && reversedVersion <= newestVersion;
         header.fromChunkOrder (cursor.chunkByteSwapFlag);
 
         if (! acceptsChunkHeader (header, wholeState))

@@ -88,6 +88,9 @@ struct StateChunkFacts
     /** Headers of other codes and versions and what is read of them. */
     std::vector<HeaderCase> headers;
 
+    /** Whether chunks of the maker's earlier code "aTRV" are read. */
+    bool readsEarlierMaker = false;
+
     /** One bank of the headerless format of the first releases, 0 for none,
         and what that format holds after its banks (the same in a state and
         a program). */

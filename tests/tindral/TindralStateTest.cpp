@@ -168,6 +168,7 @@ StateChunkFacts tindralStateFacts()
         { "SfTr", 103, false, false, false },
     };
 
+    f.readsEarlierMaker = true;
     f.oldBankSize = sizeof (TindralOldBank);
     f.plausibleOldFormat = plausibleOldFormat;
     f.checkPlayable = curvesOfTheirRange;
@@ -184,12 +185,6 @@ protected:
     void SetUp() override { setGlobalSampleRate (44100); }
 };
 
-Bytes withMaker (Bytes chunk, const char (&code)[5])
-{
-    setWordAt (chunk, 4, fourCharCode (code));
-    return chunk;
-}
-
 template <typename Value>
 Bytes withValue (Bytes chunk, size_t at, Value v)
 {
@@ -201,68 +196,30 @@ Bytes withValue (Bytes chunk, size_t at, Value v)
 //==============================================================================
 INSTANTIATE_TEST_SUITE_P (Tindral, StateChunkSuite, testing::Values (tindralStateFacts()), StateChunkFacts::nameOf);
 
-TEST_F (TindralStateTest, AFreshProgramChunkAndTheEarlierMakersCode)
+TEST_F (TindralStateTest, AFreshProgramChunkAndAVersion101OfTheOtherByteOrder)
 {
     QuietTindral source;
-    auto program = programOf (source);
+    const auto program = programOf (source);
     ASSERT_EQ (program.size(), 19472u);
     EXPECT_EQ (wordAt (program, 16), 18908);
     EXPECT_STREQ (reinterpret_cast<const char*> (program.data() + banksAt + offsetof (Bank, name)), "Init Tindral");
     EXPECT_EQ (source.getProgramFileTag(), fourCharCode ("TrTa"));
 
+    // A whole state of version 101 written in the other byte order is
+    // known by its version too, and loses the later generators.
     source.setParameterValue (T::smoothIndex, 0.4f);
     source.setParameterValue (T::agitation2AmplIndex, 0.5f);
-    const auto state = stateOf (source);
+    auto state = reverseChunkBlocks (stateOf (source), bankSize, reverseBank);
+    setWordAt (state, 12, 0x65000000);
 
-    // A chunk of the other byte order whose maker reads as it is: the
-    // version is still 102 or 103, the banks are turned.
-    auto mixed = [&state] (int32_t version)
-    {
-        auto chunk = reverseChunkBlocks (state, bankSize, reverseBank);
-        setWordAt (chunk, 4, fourCharCode ("aTRV"));
-        setWordAt (chunk, 8, fourCharCode ("TrTd"));
-        setWordAt (chunk, 12, version);
-        return chunk;
-    };
-
-    struct Case
-    {
-        const char* name;
-        Bytes chunk;
-        bool read;
-        float agitation2;
-    };
-
-    const Case cases[] = {
-        { "aTRV", withMaker (state, "aTRV"), true, 0.5f },
-        { "aTRV, version 103 of the other order", mixed (0x67000000), true, 0.5f },
-        { "aTRV, version 102 of the other order", mixed (0x66000000), true, 0.0f },
-        { "aTRV, version 101 of the other order", mixed (0x65000000), true, 0.0f },
-        { "another maker", withMaker (state, "Trvx"), false, 0.0f },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        QuietTindral target;
-        const auto before = stateOf (target);
-        ASSERT_EQ (readState (target, c.chunk), c.read);
-
-        if (! c.read)
-        {
-            EXPECT_EQ (stateOf (target), before);
-            continue;
-        }
-
-        EXPECT_EQ (target.getParameterValue (T::smoothIndex), 0.4f);
-        EXPECT_EQ (target.getParameterValue (T::agitation2AmplIndex), c.agitation2);
-        EXPECT_EQ (wordAt (stateOf (target), 4), fourCharCode ("Trv ")) << "written with today's maker";
-    }
-
-    program = withMaker (programOf (source), "aTRV");
     QuietTindral target;
-    EXPECT_TRUE (readProgram (target, program));
-    EXPECT_TRUE (target.readBankChunk (program.data(), (int) program.size()));
+    ASSERT_TRUE (readState (target, state));
+    EXPECT_EQ (target.getParameterValue (T::smoothIndex), 0.4f);
+    EXPECT_EQ (target.getParameterValue (T::agitation2AmplIndex), 0.0f);
+
+    auto reversedProgram = reverseChunkBlocks (programOf (source), bankSize, reverseBank);
+    setWordAt (reversedProgram, 12, 0x65000000);
+    EXPECT_FALSE (readProgram (target, reversedProgram)) << "a program of version 101 is refused";
 }
 
 TEST_F (TindralStateTest, CurvesFromOutsideAreRefusedOrPutInOrder)
