@@ -59,11 +59,6 @@ juce::AudioProcessorEditor* Tindral::createEditor()
     return new juce::GenericAudioProcessorEditor (*this);
 }
 
-bool Tindral::acceptsPluginCode (int32_t code)
-{
-    return code == fourCharCode ("TrTd") || code == fourCharCode ("TrTa") || code == fourCharCode ("TrTb");
-}
-
 //==============================================================================
 void Tindral::prepareToPlay (double newSampleRate, int maximumBlockSize)
 {

@@ -118,12 +118,46 @@ public:
     void applyBankValues (const uint8_t* bank) override;
     void initialiseFactoryPreset (int preset, uint8_t* record) override;
 
-    // MyEffect: the state chunk.
+    /** Glides and the super-slider blend the curves of the two records
+        (TindralPoints::blend); a curve edited during the glide stays. */
+    void completeMixedPreset (const uint8_t* from, const uint8_t* to, float e, uint8_t* mixed) override;
+
+    /** Preset 14 moves "Smooth" and every point's output by up to ±0.05,
+        15 draws them anywhere; the inputs stay. */
+    void randomiseGlideTarget (int preset, uint8_t* target) override;
+
+    // Curves from outside: counts of 2 … 32 and finite points, or refused.
+    bool checkPresetRecord (uint8_t* record) override;
+    bool checkBankRecord (uint8_t* bank) override;
+
+    //==============================================================================
+    // MyEffect: the state chunk. "TrTd" is written; "TrTa" and "TrTb", the
+    // maker "aTRV" and the headerless banks of the first releases are read
+    // too, and a whole state of version 101.
     int getProgramChunkSize() override { return 12 + (int) sizeof (TindralPresetBank); }
     int getProgramFileTag() override { return fourCharCode ("TrTa"); }
     int32_t getPluginCode() override { return fourCharCode ("TrTd"); }
     bool acceptsPluginCode (int32_t code) override;
     using MyEffect::acceptsPluginCode;
+    bool acceptsManufacturerCode (int32_t code) override;
+    int32_t getOldestChunkVersion (bool wholeState) override { return wholeState ? 101 : 102; }
+    void bankFromChunkOrder (uint8_t* bank, const ChunkCursor& cursor) override;
+    int getOldFormatBankSize() override { return (int) sizeof (TindralOldBank); }
+    bool convertOldFormatBank (const uint8_t* oldBank, uint8_t* bank) override;
+
+    /** Reads one program chunk (or one old bank) and answers whether its
+        sound (frame size, smoothing, gain, mix, axis, form, quality and
+        curve) is the current bank's. Changes nothing. */
+    bool readBankChunk (const void* data, int size) override;
+
+    //==============================================================================
+    // MyEffect: agitation of the curve. "Curve Agit" agitates parameter 12,
+    // which stands for the whole curve: every point's output moves around
+    // the curve as it was when the agitation started, by at most half the
+    // amplitude; the inputs, and points at (0, 0) and (1, 1), stay.
+    void agitationRestarted (int index) override;
+    bool chooseAgitationTarget (int index, float amount) override;
+    bool moveAgitatedParameter (int index, float phase) override;
 
     // MyEffect: host and product.
     int getMaxInputChannels() override { return 2; }
@@ -169,11 +203,13 @@ private:
     // left as they are.
     void initialiseBank (TindralPresetBank& bank);
 
+    // The live curve and the selected point's rows set from a point list.
+    void setLiveCurve (const CurvePoint* points, int count);
+
     // The live curve's writers; each marks the curve changed.
     void setSelectedInput (float v);
     void setSelectedOutput (float v);
     void setCurveForm (int scale, bool spline);
-    void setLiveCurve (const CurvePoint* points, int count);
 
     // The frequency text of an axis position, at the frame size, rate and
     // axis of the moment.
@@ -194,6 +230,12 @@ private:
     TindralCurve liveCurve;
     std::atomic<int> selectedPoint { 0 };
     std::atomic<bool> curveChanged { false };
+
+    // The curve agitation's segment (from, to) and its centre, under
+    // agitationCurveLock: restarts come from the setter's thread, steps
+    // from the tick's. Only ever held to copy them.
+    juce::SpinLock agitationCurveLock;
+    TindralCurve agitationFrom, agitationTo, agitationCentre;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Tindral)
 };

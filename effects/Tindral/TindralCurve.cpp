@@ -9,12 +9,97 @@ double limitUnit (double v) noexcept
 {
     return std::clamp (v, 0.0, 1.0);
 }
+
+// A position that both ends share stays exactly where it is, however
+// often it is blended.
+float mix (float a, float b, float x) noexcept
+{
+    return a == b ? a : (1.0f - x) * a + x * b;
+}
 } // namespace
 
 TindralCurve::TindralCurve() noexcept
 {
     points.fill ({ 1.0f, 1.0f, 0 });
     points[0] = { 0.0f, 0.0f, 0 };
+}
+
+//==============================================================================
+void TindralPoints::sortAndSpace (CurvePoint* points, int count) noexcept
+{
+    // Neighbours exchanged, so that points of equal input keep their order.
+    for (int end = count - 1; end > 0; --end)
+    {
+        bool exchanged = false;
+
+        for (int i = 0; i < end; ++i)
+        {
+            if (points[i].input > points[i + 1].input)
+            {
+                std::swap (points[i], points[i + 1]);
+                exchanged = true;
+            }
+        }
+
+        if (! exchanged)
+            break;
+    }
+
+    // Upwards first; what that pushes beyond 1 comes back down from there.
+    // Points the setter kept apart, with the same arithmetic, stay put.
+    for (int i = 1; i < count; ++i)
+        points[i].input = std::max (points[i].input, points[i - 1].input + minimumSpacing);
+
+    if (count > 0 && points[count - 1].input > 1.0f)
+    {
+        points[count - 1].input = 1.0f;
+
+        for (int i = count - 2; i >= 0; --i)
+            points[i].input = std::min (points[i].input, points[i + 1].input - minimumSpacing);
+    }
+}
+
+int TindralPoints::blend (const CurvePoint* from, int fromCount, const CurvePoint* to, int toCount, float x, CurvePoint* out) noexcept
+{
+    const auto count = std::clamp (x >= 1.0f ? toCount : std::max (fromCount, toCount), 0, slots);
+    const auto* nearer = x >= 0.5f ? to : from;
+
+    for (int i = 0; i < slots; ++i)
+    {
+        if (i >= count)
+        {
+            out[i] = filler;
+            continue;
+        }
+
+        out[i].input = mix (from[i].input, to[i].input, x);
+        out[i].output = mix (from[i].output, to[i].output, x);
+        out[i].flag = nearer[i].flag;
+    }
+
+    sortAndSpace (out, count);
+    return count;
+}
+
+bool TindralPoints::check (CurvePoint* points, int32_t count) noexcept
+{
+    if (count < 2 || count > slots)
+        return false;
+
+    for (int i = 0; i < count; ++i)
+    {
+        auto& p = points[i];
+
+        if (! std::isfinite (p.input) || ! std::isfinite (p.output))
+            return false;
+
+        p.input = std::clamp (p.input, 0.0f, 1.0f);
+        p.output = std::clamp (p.output, 0.0f, 1.0f);
+    }
+
+    sortAndSpace (points, count);
+    std::fill (points + count, points + slots, filler);
+    return true;
 }
 
 //==============================================================================

@@ -35,6 +35,37 @@ struct TindralCurve
     bool spline = false;
 };
 
+/** The point lists of records and of the live curve: 32 slots, of which
+    the first count are the curve's points and the rest hold the filler
+    point (1, 1). None of it allocates or locks. */
+namespace TindralPoints
+{
+constexpr int slots = TindralCurve::maxPoints;
+constexpr CurvePoint filler { 1.0f, 1.0f, 0 };
+
+/** The least distance between the inputs of neighbouring points. */
+constexpr float minimumSpacing = 0.001f;
+
+/** Sorts the first count points by input (stable: whole points, flag words
+    included, move) and pushes neighbours apart to minimumSpacing, keeping
+    every input within 0 … 1. The positions must be finite and in 0 … 1. */
+void sortAndSpace (CurvePoint* points, int count) noexcept;
+
+/** The blend of two lists at x (0 … 1) into out: the count is the larger of
+    the two until x reaches 1 and to's from then on; each point is
+    (1 − x)·from + x·to, slot by slot (a slot beyond a list's own count
+    gives what it holds, the filler), with the flag word of the nearer list;
+    then sorted and spaced. Slots beyond the count get the filler. Returns
+    the count. out may not overlap either input. */
+int blend (const CurvePoint* from, int fromCount, const CurvePoint* to, int toCount, float x, CurvePoint* out) noexcept;
+
+/** A list from outside (a chunk or a pasted preset): false when the count
+    lies outside 2 … 32 or one of its points is not finite; otherwise the
+    points are limited to 0 … 1, sorted and spaced, and the slots beyond the
+    count get the filler. */
+bool check (CurvePoint* points, int32_t count) noexcept;
+} // namespace TindralPoints
+
 /*  The curve's two tables for frames of 2 × bins samples.
 
     The curve table holds, for each axis position u = i / bins, the curve's

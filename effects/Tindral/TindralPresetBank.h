@@ -111,3 +111,44 @@ static_assert (offsetof (TindralPresetBank, syncRecords) == 572);
 static_assert (offsetof (TindralPresetBank, presets) == 1148);
 static_assert (offsetof (TindralPresetBank, name) == 18876);
 static_assert (offsetof (TindralPresetBank, editorWidth) == 18900);
+
+/** A preset of the headerless format of the first releases: the first 424
+    bytes of a TindralPreset (the state word to the point count), the sync
+    records of parameters 0 to 9, then bytes never read. 844 bytes. */
+struct TindralOldPreset
+{
+    uint8_t values[offsetof (TindralPreset, agitation)];
+    SyncRecord syncRecords[10];
+    uint8_t unused[300];
+};
+
+/** A bank of the headerless format of the first releases, which knew no
+    agitation, name or editor size: 14408 bytes. */
+struct TindralOldBank
+{
+    float superSlider;
+    float interSpeed;
+    float bands;
+    float smooth;
+    float gain;
+    float mix;
+    uint8_t loadSpeed;
+    uint8_t padding[3];
+    float scale;
+    float interpolation;
+    float quality;
+    int32_t superPresetSlots[8];
+    int32_t pointCount;
+    CurvePoint points[32];
+    SyncRecord syncRecords[10];
+    uint8_t unused[324];
+    TindralOldPreset presets[16];
+};
+
+static_assert (sizeof (TindralOldPreset) == 844);
+static_assert (sizeof (TindralOldBank) == 14408);
+static_assert (offsetof (TindralOldBank, loadSpeed) == 24);
+static_assert (offsetof (TindralOldBank, superPresetSlots) == 40);
+static_assert (offsetof (TindralOldBank, points) == 76);
+static_assert (offsetof (TindralOldBank, syncRecords) == 460);
+static_assert (offsetof (TindralOldBank, presets) == 904);

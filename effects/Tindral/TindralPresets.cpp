@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "Tindral.h"
+#include "dsp/SignalHelpers.h"
 #include "presets/PresetMixing.h"
 #include "values/ValueHelpers.h"
 
@@ -54,7 +55,7 @@ constexpr FactoryRow factoryRows[16] = {
     { "4", "100", "0", "0", "1", "1", 2, { { "0", "0" }, { "1", "1" } } },
 };
 
-constexpr CurvePoint fillerPoint { 1.0f, 1.0f, 0 };
+constexpr auto fillerPoint = TindralPoints::filler;
 
 float clamp01 (float v)
 {
@@ -131,6 +132,9 @@ PresetLayout Tindral::makePresetLayout (const ParameterRows& rows)
     layout.superSliderSyncParameters.assign (std::begin (superSliderSyncRows), std::end (superSliderSyncRows));
     layout.loadSpeedParameter = loadSpeedIndex;
     layout.randomPresets = true;
+
+    // The selected point's rows edit the curve that the glide moves.
+    layout.glideEndingParameters = { inputFrequencyIndex, outputFrequencyIndex };
     return layout;
 }
 
@@ -177,10 +181,9 @@ void Tindral::initialiseFactoryPreset (int preset, uint8_t* record)
     for (int i = 0; i < maxPoints; ++i)
         p.points[i] = i < row.count ? CurvePoint { parseFloat (row.points[i][1]), parseFloat (row.points[i][0]), 0 } : fillerPoint;
 
-    // Factory presets follow the tempo only in the glide time and generator 1.
-    resetSyncRecords (p.syncRecords);
-    setSyncable (interSpeedIndex, p.syncRecords, true);
-    setSyncable (agitation1SpeedIndex, p.syncRecords, true);
+    // Every synchronisable row is marked, as in every table the framework
+    // loads: the super-slider takes speeds' records from presets as they are.
+    resetSyncRecordsForLayout (p.syncRecords);
 
     writeRecord (record, p);
 }
@@ -216,6 +219,63 @@ void Tindral::applyPresetValues (const uint8_t* record)
     MyEffect::applyPresetValues (record);
 }
 
+void Tindral::completeMixedPreset (const uint8_t* from, const uint8_t* to, float e, uint8_t* mixed)
+{
+    auto* out = reinterpret_cast<CurvePoint*> (mixed + offsetof (TindralPreset, points));
+    const auto* a = reinterpret_cast<const CurvePoint*> (from + offsetof (TindralPreset, points));
+    const auto* b = reinterpret_cast<const CurvePoint*> (to + offsetof (TindralPreset, points));
+    int32_t count;
+
+    // A point the user moved during the glide wins, as edited values do;
+    // the edit ends the glide after this step.
+    if (interpolationEdits[(size_t) inputFrequencyIndex].load() != 0 || interpolationEdits[(size_t) outputFrequencyIndex].load() != 0)
+    {
+        const auto curve = getCurve();
+        std::copy (curve.points.begin(), curve.points.end(), out);
+        count = curve.count;
+    }
+    else
+    {
+        count = TindralPoints::blend (a, pointCountOf (readAt<int32_t> (from, offsetof (TindralPreset, pointCount))), b, pointCountOf (readAt<int32_t> (to, offsetof (TindralPreset, pointCount))), e, out);
+    }
+
+    writeAt<int32_t> (mixed, offsetof (TindralPreset, pointCount), count);
+}
+
+void Tindral::randomiseGlideTarget (int preset, uint8_t* record)
+{
+    // The record holds the current values, the live curve among them.
+    auto p = readRecord<TindralPreset> (record);
+    auto& random = getRandom();
+    auto draw = [preset, &random] (float v)
+    { return preset == 14 ? clamp01 (v + 0.1f * randomCentred (random)) : randomUnit (random); };
+
+    p.smooth = draw (p.smooth);
+
+    for (int i = 0; i < pointCountOf (p.pointCount); ++i)
+        p.points[i].output = draw (p.points[i].output);
+
+    writeRecord (record, p);
+}
+
+bool Tindral::checkPresetRecord (uint8_t* record)
+{
+    auto* p = reinterpret_cast<TindralPreset*> (record);
+    return TindralPoints::check (p->points, p->pointCount);
+}
+
+bool Tindral::checkBankRecord (uint8_t* bytes)
+{
+    auto* bank = reinterpret_cast<TindralPresetBank*> (bytes);
+
+    if (! TindralPoints::check (bank->points, bank->pointCount))
+        return false;
+
+    bank->selectedPoint = juce::jlimit (0, (int) bank->pointCount - 1, (int) bank->selectedPoint);
+    return true;
+}
+
+//==============================================================================
 void Tindral::applyBankValues (const uint8_t* bytes)
 {
     // The setter writes into the bank it reads from: apply a copy.

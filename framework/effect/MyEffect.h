@@ -631,11 +631,13 @@ public:
     /** One glide step; effects call it from onAgitationTick. At most one step
         per three clock ticks, nothing while presetBusy. At the end of the
         glide the super-slider jumps to the slot holding the target preset.
-        Continuous fields glide linearly, switch-like ones switch at 0.5, and
-        fields edited during the glide keep their live values. A super-slider
-        edit during the glide ends it. Returns true when this step finished
-        the glide. Safe on the "Agitator Thread" and the audio thread at
-        once: a step that finds another running does nothing. */
+        Continuous fields glide linearly, switch-like ones switch at 0.5, the
+        effect completes the rest (completeMixedPreset), and fields edited
+        during the glide keep their live values. An edit of "SuperSlider", or
+        of one of the layout's glideEndingParameters, during the glide ends
+        it. Returns true when this step finished the glide. Safe on the
+        "Agitator Thread" and the audio thread at once: a step that finds
+        another running does nothing. */
     bool stepGlide();
 
     /** A glide step (stepGlide) with the rule of running random presets: when
@@ -648,10 +650,11 @@ public:
     bool isRandomPresetRecall (int preset);
 
     /** The setter's work for "SuperSlider": unless superSliderActive was
-        cleared, mixes the live presets of the two nearest filled slots and
-        applies them; superSliderActive is set again afterwards. It never
-        waits: while another thread mixes, the position is kept and mixed at
-        the start of the next block or the next tick of the timer. */
+        cleared, mixes the live presets of the two nearest filled slots
+        (completed by completeMixedPreset) and applies them;
+        superSliderActive is set again afterwards. It never waits: while
+        another thread mixes, the position is kept and mixed at the start of
+        the next block or the next tick of the timer. */
     void moveSuperSlider (float position);
 
     /** The setter's work for "InterSpeed": snaps the value to the tempo when
@@ -695,6 +698,14 @@ public:
         that randomiseGlideTarget then draws. Runs with the glide records
         locked: quick, and no setter calls. */
     virtual void makeGlideTarget (int preset, const uint8_t* from, uint8_t* to);
+
+    /** Completes a record that a glide step or the super-slider mixed from
+        two preset records (mixed = (1 − e)·from + e·to for the layout's
+        continuous fields, other bytes from the nearer record): the effect
+        mixes here what its layout does not describe as fields. Base:
+        nothing. Runs on the thread of the step or the slider, the audio
+        thread among them: quick, no allocation, no setter calls. */
+    virtual void completeMixedPreset (const uint8_t* from, const uint8_t* to, float e, uint8_t* mixed) {}
 
     /** Draws the target of a glide towards random preset 14 or 15 in the
         record, which holds the current values. Base: nothing. Runs with the
@@ -760,6 +771,11 @@ public:
 
     /** The format version written (102 or 103). */
     virtual int32_t getChunkVersion() { return 103; }
+
+    /** The oldest format version read in a whole state (wholeState) or a
+        program chunk; older chunks are refused. Base: 102 for both. Any
+        thread that reads a chunk. */
+    virtual int32_t getOldestChunkVersion (bool wholeState) { return 102; }
 
     /** Whether a bank read from a byte-reversed chunk is already in native
         order. Base: its editor width, as unsigned, minus 1 is below 9999. */

@@ -157,6 +157,7 @@ void MyEffect::setPresetLayout (PresetLayout layout)
 
     keepValid (layout.syncableParameters);
     keepValid (layout.superSliderSyncParameters);
+    keepValid (layout.glideEndingParameters);
 
     if (! isValidIndex (layout.loadSpeedParameter))
         layout.loadSpeedParameter = -1;
@@ -516,6 +517,7 @@ bool MyEffect::stepGlideOnce (bool continueRandomRuns)
 
     const auto size = (int) stepMixed.size();
     mixPresetRecords (presetLayout, size, stepFrom.data(), stepTo.data(), progress, stepMixed.data());
+    completeMixedPreset (stepFrom.data(), stepTo.data(), progress, stepMixed.data());
 
     if (interpolationEdited.load())
     {
@@ -529,7 +531,10 @@ bool MyEffect::stepGlideOnce (bool continueRandomRuns)
     if (previous < 0.5f && progress >= 0.5f)
         glideCrossedMidpoint (stepFrom.data(), stepTo.data());
 
-    if (interpolationEdits[(size_t) superSliderParameter].load() != 0)
+    const auto editedDuringGlide = [this] (int p)
+    { return interpolationEdits[(size_t) p].load() != 0; };
+
+    if (editedDuringGlide (superSliderParameter) || std::any_of (presetLayout.glideEndingParameters.begin(), presetLayout.glideEndingParameters.end(), editedDuringGlide))
     {
         // Busy records mean a recall under way, which starts a glide of its
         // own and clears the edits.
@@ -588,6 +593,7 @@ void MyEffect::moveSuperSlider (float position)
 
     const auto c = where.weight < 0.01f ? 0.0f : where.weight;
     mixPresetRecords (presetLayout, (int) superSliderMixed.size(), upper, lower, c, superSliderMixed.data());
+    completeMixedPreset (upper, lower, c, superSliderMixed.data());
 
     if (presetLayout.presetSyncOffset >= 0)
     {

@@ -99,6 +99,10 @@ struct PresetLayout
         nearer preset. */
     std::vector<int> superSliderSyncParameters;
 
+    /** Parameters whose edit during a glide ends it, beside "SuperSlider"
+        (values that the glide moves as a whole, such as a curve's points). */
+    std::vector<int> glideEndingParameters;
+
     /** The "LoadSpeed" switch: when on, a recall also takes the preset's
         InterSpeed. -1 when the effect has none. */
     int loadSpeedParameter = -1;

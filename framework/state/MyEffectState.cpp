@@ -18,8 +18,8 @@
 
 namespace
 {
-constexpr int32_t reversedVersion102 = 0x66000000;
-constexpr int32_t reversedVersion103 = 0x67000000;
+// The newest format version any writer of the suite has written.
+constexpr int32_t newestVersion = 103;
 constexpr int headerSize = (int) sizeof (ChunkHeader);
 constexpr int bindingSize = (int) sizeof (MidiBinding);
 
@@ -189,7 +189,10 @@ bool MyEffect::readChunk (const void* data, int sizeInBytes, bool wholeState)
 
         ChunkHeader header;
         std::memcpy (&header, headerBlock, sizeof (header));
-        cursor.chunkByteSwapFlag = header.version == reversedVersion102 || header.version == reversedVersion103;
+        // A version that reads reversed as one this effect reads comes from
+        // a writer of the other byte order.
+        const auto reversedVersion = (int32_t) juce::ByteOrder::swap ((uint32_t) header.version);
+        cursor.chunkByteSwapFlag = reversedVersion >= getOldestChunkVersion (wholeState) && reversedVersion <= newestVersion;
         header.fromChunkOrder (cursor.chunkByteSwapFlag);
 
         if (! acceptsChunkHeader (header, wholeState))
@@ -368,7 +371,7 @@ bool MyEffect::acceptsManufacturerCode (int32_t code)
 
 bool MyEffect::acceptsChunkHeader (const ChunkHeader& header, bool wholeState)
 {
-    return acceptsManufacturerCode (header.manufacturer) && acceptsPluginCode (header.plugin, wholeState) && header.version >= 102;
+    return acceptsManufacturerCode (header.manufacturer) && acceptsPluginCode (header.plugin, wholeState) && header.version >= getOldestChunkVersion (wholeState);
 }
 
 //==============================================================================

@@ -106,17 +106,12 @@ StateChunkFacts sefrinStateFacts()
         { "SfTr", 101, false, false, false },
     };
 
+    f.readsEarlierMaker = true;
     f.oldBankSize = sizeof (SefrinOldBank);
     f.checkPlayable = gainsOfTheLaws;
     f.hostileSource = { { { S::linkIndex, 1.0f } }, S::interSpeedIndex };
     f.scenario = { 0x0737b693ab627fbaull, 0x0737b693ab627fbaull, 0xbaed8caacb436301ull, 0x4dc2f66b98354df8ull };
     return f;
-}
-
-Bytes withMaker (Bytes chunk, const char (&code)[5])
-{
-    setWordAt (chunk, 4, fourCharCode (code));
-    return chunk;
 }
 
 class SefrinStateTest : public testing::Test
@@ -128,63 +123,6 @@ protected:
 
 //==============================================================================
 INSTANTIATE_TEST_SUITE_P (Sefrin, StateChunkSuite, testing::Values (sefrinStateFacts()), StateChunkFacts::nameOf);
-
-TEST_F (SefrinStateTest, TheEarlierMakersCodeIsReadAndItsHeaderLeftAsItIs)
-{
-    QuietSefrin source;
-    source.setParameterValue (S::firstLeftBandIndex + 5, 0.3f);
-    source.setParameterValue (S::agitation2AmplIndex, 0.5f);
-    const auto state = stateOf (source);
-
-    // A chunk of the other byte order whose header reads as it is but for
-    // its version: the version is still 102 or 103, the banks are turned.
-    auto mixed = [&state] (int32_t version)
-    {
-        auto chunk = reverseChunkBlocks (state, bankSize, reverseBank);
-        setWordAt (chunk, 4, fourCharCode ("aTRV"));
-        setWordAt (chunk, 8, fourCharCode ("SfTr"));
-        setWordAt (chunk, 12, version);
-        return chunk;
-    };
-
-    struct Case
-    {
-        const char* name;
-        Bytes chunk;
-        bool read;
-        float agitation2;
-    };
-
-    const Case cases[] = {
-        { "aTRV", withMaker (state, "aTRV"), true, 0.5f },
-        { "aTRV, version 103 of the other order", mixed (0x67000000), true, 0.5f },
-        { "aTRV, version 102 of the other order", mixed (0x66000000), true, 0.0f },
-        { "another maker", withMaker (state, "Trvx"), false, 0.0f },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        QuietSefrin target;
-        const auto before = stateOf (target);
-        ASSERT_EQ (readState (target, c.chunk), c.read);
-
-        if (! c.read)
-        {
-            EXPECT_EQ (stateOf (target), before);
-            continue;
-        }
-
-        EXPECT_EQ (target.getParameterValue (S::firstLeftBandIndex + 5), 0.3f);
-        EXPECT_EQ (target.getParameterValue (S::agitation2AmplIndex), c.agitation2);
-        EXPECT_EQ (wordAt (stateOf (target), 4), fourCharCode ("Trv ")) << "written with today's maker";
-    }
-
-    auto program = withMaker (programOf (source), "aTRV");
-    QuietSefrin target;
-    EXPECT_TRUE (readProgram (target, program));
-    EXPECT_TRUE (target.readBankChunk (program.data(), (int) program.size()));
-}
 
 TEST_F (SefrinStateTest, TheOldFormatConvertsIntoFreshBanksAsItIs)
 {

@@ -104,16 +104,20 @@ int readMutatedChunks (const Bytes& state, const Bytes& program, int rounds, Ran
 
 /** Random bytes of the old headerless format's exact sizes (numBanks old
     banks as a state, one as a program, each followed by restSize bytes of
-    what the format held after its banks) are always taken and leave a
-    playable effect. */
+    what the format held after its banks), made plausible where an effect
+    refuses what no writer of the format stored (plausible, given the bytes
+    and their bank count), are always taken and leave a playable effect. */
 template <typename Fresh>
-void readRandomOldFormats (size_t oldBankSize, int numBanks, int rounds, Random15& random, const std::function<void (Fresh&)>& check = {}, const FreshMaker<Fresh>& maker = {}, size_t restSize = 0)
+void readRandomOldFormats (size_t oldBankSize, int numBanks, int rounds, Random15& random, const std::function<void (Fresh&)>& check = {}, const FreshMaker<Fresh>& maker = {}, size_t restSize = 0, const std::function<void (Bytes&, size_t)>& plausible = {})
 {
     for (int round = 0; round < rounds && ! testing::Test::HasFatalFailure(); ++round)
     {
         auto target = makeFresh (maker);
         const auto wholeState = round % 2 == 0;
-        const auto state = randomBytes (random, (wholeState ? (size_t) numBanks * oldBankSize : oldBankSize) + restSize);
+        auto state = randomBytes (random, (wholeState ? (size_t) numBanks * oldBankSize : oldBankSize) + restSize);
+
+        if (plausible)
+            plausible (state, wholeState ? (size_t) numBanks : 1);
 
         ASSERT_TRUE (wholeState ? readState (*target, state) : readProgram (*target, state));
         expectPlayable (*target, random, wholeState ? "old state" : "old program", check, maker);

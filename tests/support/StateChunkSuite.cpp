@@ -251,6 +251,79 @@ TEST_P (StateChunkSuite, HeadersDecideWhatIsReadAndVersion102LosesTheLaterGenera
     }
 }
 
+TEST_P (StateChunkSuite, TheEarlierMakersCodeIsReadWhereTheEffectTakesIt)
+{
+    auto source = distinct();
+    const auto state = stateOf (*source);
+    const auto agitation = source->getParameterRows()->agitationRows();
+    auto withMaker = [] (Bytes chunk, int32_t version = 0)
+    {
+        setWordAt (chunk, 4, fourCharCode ("aTRV"));
+
+        if (version != 0)
+            setWordAt (chunk, 12, version);
+
+        return chunk;
+    };
+
+    // A chunk of the other byte order whose maker and code read as they
+    // are: the version still says which, and the banks are turned.
+    auto mixed = [&] (int32_t version)
+    {
+        auto chunk = reversed (state);
+        setWordAt (chunk, 8, facts().code);
+        return withMaker (chunk, version);
+    };
+
+    struct Case
+    {
+        const char* name;
+        Bytes chunk;
+        bool read, upgraded;
+    };
+
+    const Case cases[] = {
+        { "aTRV", withMaker (state), facts().readsEarlierMaker, false },
+        { "aTRV, version 103 of the other order", mixed (0x67000000), facts().readsEarlierMaker, false },
+        { "aTRV, version 102 of the other order", mixed (0x66000000), facts().readsEarlierMaker, true },
+        { "another maker", [&state]
+          { auto c = state; setWordAt (c, 4, fourCharCode ("Trvx")); return c; }(),
+          false,
+          false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto target = make();
+        const auto before = stateOf (*target);
+        ASSERT_EQ (readState (*target, c.chunk), c.read);
+
+        if (! c.read)
+        {
+            EXPECT_EQ (stateOf (*target), before);
+            continue;
+        }
+
+        EXPECT_EQ (wordAt (stateOf (*target), 4), fourCharCode ("Trv ")) << "written with today's maker";
+
+        for (int row = 2; row < source->getParameterCount(); ++row)
+        {
+            const auto later = agitation.amplitudeGenerator (row) > 0 || agitation.speedGenerator (row) > 0;
+            EXPECT_EQ (target->getParameterValue (row), c.upgraded && later ? 0.0f : source->getParameterValue (row)) << source->getParameterDisplayName (row);
+        }
+    }
+
+    auto program = withMaker (programOf (*source));
+    auto target = make();
+    EXPECT_EQ (readProgram (*target, program), facts().readsEarlierMaker);
+
+    if (facts().readsEarlierMaker)
+    {
+        EXPECT_TRUE (target->readBankChunk (program.data(), (int) program.size()));
+    }
+}
+
 TEST_P (StateChunkSuite, OnlyTheHeaderlessFormatsExactSizesAreTakenAsIt)
 {
     if (facts().oldBankSize == 0)
@@ -269,7 +342,11 @@ TEST_P (StateChunkSuite, OnlyTheHeaderlessFormatsExactSizesAreTakenAsIt)
             SCOPED_TRACE (testing::Message() << (wholeState ? "state of " : "program of ") << length << " bytes");
             auto target = make();
             const auto before = stateOf (*target);
-            const auto bytes = randomBytes (random, length);
+            auto bytes = randomBytes (random, length);
+
+            if (length == size && facts().plausibleOldFormat)
+                facts().plausibleOldFormat (bytes, wholeState ? 5 : 1);
+
             const auto taken = wholeState ? readState (*target, bytes) : readProgram (*target, bytes);
             EXPECT_EQ (taken, length == size);
 
@@ -305,7 +382,7 @@ TEST_P (StateChunkSuite, ChunksFromOutsideAreRefusedOrLeaveAPlayableEffect)
     if (facts().hostile.oldFormatSeed != 0)
         random.setSeed (facts().hostile.oldFormatSeed);
 
-    readRandomOldFormats<MyEffect> (facts().oldBankSize, 5, facts().hostile.oldFormatRounds, random, check(), facts().make, facts().oldFormatRestSize);
+    readRandomOldFormats<MyEffect> (facts().oldBankSize, 5, facts().hostile.oldFormatRounds, random, check(), facts().make, facts().oldFormatRestSize, facts().plausibleOldFormat);
 }
 
 TEST_P (StateChunkSuite, ABankChunkFromOutsideIsOnlyCompared)

@@ -95,11 +95,20 @@ struct StateChunkFacts
     /** Headers of other codes and versions and what is read of them. */
     std::vector<HeaderCase> headers;
 
+    /** Whether chunks of the maker's earlier code "aTRV" are read. */
+    bool readsEarlierMaker = false;
+
     /** One bank of the headerless format of the first releases, 0 for none,
         and what that format holds after its banks (the same in a state and
         a program). */
     size_t oldBankSize = 0;
     size_t oldFormatRestSize = 0;
+
+    /** Makes noise of the headerless format's size, holding the banks
+        given, into what a writer of that format could have stored, where
+        the effect refuses anything else (a count out of its range, say);
+        null to take noise as it is. */
+    std::function<void (Bytes& oldFormat, size_t banks)> plausibleOldFormat;
 
     /** What the effect checks of its own after a chunk from outside. */
     std::function<void (MyEffect& effect)> checkPlayable;
