@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <set>
+#include <thread>
 
 #include "AAXWrapperProcessor.h"
 #include "FakeAAXController.h"
@@ -251,8 +252,11 @@ TEST (Halvor3DAAX, EachSpeakerReachesItsHostChannel)
                     juce::FloatVectorOperations::fill (buffer.getWritePointer (0), 1.0f, 512);
                     effect.processBlock (buffer, midi);
 
+                    // A pass of the effect's own thread may be under way
+                    // with the points before the move: this one follows it.
                     if (b == 0)
-                        effect.computeAmplitudesOnce();
+                        while (! effect.computeAmplitudesOnce())
+                            std::this_thread::yield();
                 }
             };
 

@@ -95,6 +95,7 @@ StateChunkFacts sefrinMonoStateFacts()
         { "SfTr", 101, false, false, false },
     };
 
+    f.readsEarlierMaker = true;
     f.oldBankSize = sizeof (SefrinMonoOldBank);
     f.checkPlayable = gainsOfTheLaws;
     f.hostileSource = { { { M::levelIndex, 0.3f } }, M::interSpeedIndex };
