@@ -9,6 +9,7 @@
 
 #include "EditorFixture.h"
 #include "EditorSuite.h"
+#include "LabelSteps.h"
 #include "Tindral.h"
 #include "TindralEditor.h"
 
@@ -78,18 +79,7 @@ TEST (TindralEditor, ValueLabelsStepThroughTheirTextsWithinTheirRanges)
     effect.prepareToPlay (44100.0, 512);
     auto editor = openEditor<TindralEditor> (effect);
     ASSERT_NE (editor, nullptr);
-    HeldKeys keys;
-
-    struct Case
-    {
-        const char* name;
-        int index;
-        const char* from;
-        bool up, ctrl;
-        const char* text;
-    };
-
-    const Case cases[] = {
+    const std::vector<LabelStep> steps {
         { "Gain by a decibel", T::gainIndex, "-96", true, false, " -95 dB" },
         { "Gain by six", T::gainIndex, "-96", true, true, " -90 dB" },
         { "Mix at its top", T::mixIndex, "100", true, false, "100 %" },
@@ -99,25 +89,7 @@ TEST (TindralEditor, ValueLabelsStepThroughTheirTextsWithinTheirRanges)
         { "an input frequency by a hundred", T::inputFrequencyIndex, "1000", true, true, " 1100" },
     };
 
-    for (const auto& c : cases)
-    {
-        editor->setParameterFromText (c.index, c.from);
-        keys.hold (c.ctrl, false, false);
+    expectLabelSteps (*editor, effect, steps);
 
-        if (c.up)
-            editor->stepParameterUp (c.index);
-        else
-            editor->stepParameterDown (c.index);
-
-        keys.releaseAll();
-        EXPECT_EQ (effect.getParameterValueText (c.index), c.text) << c.name;
-    }
-
-    effect.calls.clear();
-    effect.setParameterSyncOn (T::interSpeedIndex, true);
-    editor->stepParameterUp (T::interSpeedIndex);
-    editor->stepParameterDown (T::interSpeedIndex);
-    auto calls = effect.callsFor ({ T::interSpeedIndex });
-    calls.erase (std::remove (calls.begin(), calls.end(), "set 2"), calls.end());
-    EXPECT_EQ (calls, (std::vector<std::string> { "lengthen 2", "shorten 2" }));
+    expectSyncSteps (*editor, effect, T::interSpeedIndex);
 }
