@@ -1,6 +1,7 @@
 #include "Tindral.h"
 
 #include "FrameEffect.h"
+#include "TindralEditor.h"
 #include "effect/AaxPluginIds.h"
 #include "effect/MainBusLayouts.h"
 
@@ -55,8 +56,7 @@ juce::int32 Tindral::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet
 
 juce::AudioProcessorEditor* Tindral::createEditor()
 {
-    // The remapper's own editor is still to come; hosts get the generic one.
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new TindralEditor (*this);
 }
 
 //==============================================================================
@@ -127,8 +127,30 @@ void Tindral::setCurve (const CurvePoint* points, int count, int selected)
     if (points == nullptr || count < 2 || count > maxPoints)
         return;
 
-    selectedPoint = juce::jlimit (0, count - 1, selected);
-    setLiveCurve (points, count);
+    // The editor's wheel and flips can leave points out of order or on one
+    // input; the curve keeps its order and spacing, and the selection
+    // follows its point through the sort.
+    std::array<CurvePoint, maxPoints> kept {};
+    selected = juce::jlimit (0, count - 1, selected);
+    auto rank = 0;
+
+    for (int i = 0; i < count; ++i)
+    {
+        auto p = points[i];
+        p.input = std::isfinite (p.input) ? juce::jlimit (0.0f, 1.0f, p.input) : 0.0f;
+        p.output = std::isfinite (p.output) ? juce::jlimit (0.0f, 1.0f, p.output) : 0.0f;
+        kept[(size_t) i] = p;
+    }
+
+    const auto chosen = kept[(size_t) selected].input;
+
+    for (int i = 0; i < count; ++i)
+        if (kept[(size_t) i].input < chosen || (kept[(size_t) i].input == chosen && i < selected))
+            ++rank;
+
+    TindralPoints::sortAndSpace (kept.data(), count);
+    selectedPoint = rank;
+    setLiveCurve (kept.data(), count);
 }
 
 void Tindral::setLiveCurve (const CurvePoint* points, int count)

@@ -165,9 +165,10 @@ public:
 
     //==============================================================================
     /** The curve editor's hand-over (message thread): the first count points
-        (2 … 32; a count outside that changes nothing), in input order, and
-        the selected one. The curve is marked changed; the tables follow at
-        the next tick. */
+        (2 … 32; a count outside that changes nothing) and the selected one.
+        The points are limited to 0 … 1, sorted by input and spaced (the
+        selection follows its point); the curve is marked changed and the
+        tables follow at the next tick. */
     void setCurve (const CurvePoint* points, int count, int selected);
 
     /** A whole copy of the live curve (its axis and form included) and the

@@ -11,6 +11,7 @@
 
 #include "EditorFixture.h"
 #include "EditorSuite.h"
+#include "LabelSteps.h"
 #include "Sefrin.h"
 #include "SefrinEditor.h"
 #include "Snapshots.h"
@@ -64,18 +65,7 @@ TEST (SefrinEditor, ValueLabelsStepThroughTheirTextsWithinTheirRanges)
     RecordingEffect<QuietEffect<Sefrin>> effect;
     auto editor = openEditor<SefrinEditor> (effect);
     ASSERT_NE (editor, nullptr);
-    HeldKeys keys;
-
-    struct Case
-    {
-        const char* name;
-        int index;
-        const char* from;
-        bool up, ctrl;
-        const char* text;
-    };
-
-    const Case cases[] = {
+    const std::vector<LabelStep> steps {
         { "InterSpeed to its top", S::interSpeedIndex, "59.5", true, true, "60.0 s" },
         { "InterSpeed at its floor", S::interSpeedIndex, "0", false, false, "0.0 s" },
         { "InterSpeed by a tenth", S::interSpeedIndex, "2", true, false, "2.1 s" },
@@ -90,28 +80,10 @@ TEST (SefrinEditor, ValueLabelsStepThroughTheirTextsWithinTheirRanges)
         { "a depth by a tenth", S::agitation1AmplIndex, "10", true, false, "10.1 %" },
     };
 
-    for (const auto& c : cases)
-    {
-        editor->setParameterFromText (c.index, c.from);
-        keys.hold (c.ctrl, false, false);
-
-        if (c.up)
-            editor->stepParameterUp (c.index);
-        else
-            editor->stepParameterDown (c.index);
-
-        keys.releaseAll();
-        EXPECT_EQ (effect.getParameterValueText (c.index), c.text) << c.name;
-    }
+    expectLabelSteps (*editor, effect, steps);
 
     // Synchronised to the tempo, the glide time moves through the sync values.
-    effect.calls.clear();
-    effect.setParameterSyncOn (S::interSpeedIndex, true);
-    editor->stepParameterUp (S::interSpeedIndex);
-    editor->stepParameterDown (S::interSpeedIndex);
-    auto calls = effect.callsFor ({ S::interSpeedIndex });
-    calls.erase (std::remove (calls.begin(), calls.end(), "set 2"), calls.end());
-    EXPECT_EQ (calls, (std::vector<std::string> { "lengthen 2", "shorten 2" }));
+    expectSyncSteps (*editor, effect, S::interSpeedIndex);
 }
 
 TEST (SefrinEditor, TheCurveEditorsTakeTheBandLevelsAtMostEveryEightyMilliseconds)

@@ -1,0 +1,84 @@
+// How the frequency remapper's main component hands the curve editor's
+// edits to the effect and follows the effect's curve and spectra.
+
+#include "TindralComponent.h"
+
+#include "Tindral.h"
+#include "TindralParams.h"
+
+namespace
+{
+using T = Tindral;
+} // namespace
+
+//==============================================================================
+void TindralComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == curveEditor)
+    {
+        sendCurve();
+        return;
+    }
+
+    MyMainComponent::changeListenerCallback (source);
+}
+
+void TindralComponent::sendCurve()
+{
+    const auto& c = *curveEditor;
+    const auto before = tindral.getCurve();
+    auto differed = before.count != c.pointCount;
+
+    for (int i = 0; i < c.pointCount && ! differed; ++i)
+    {
+        const auto& a = c.points[(size_t) i];
+        const auto& b = before.points[(size_t) i];
+        differed = a.input != b.input || a.output != b.output || (a.flag & 0xff) != (b.flag & 0xff);
+    }
+
+    // The effect keeps the curve in order and spaced; the editor shows what
+    // it kept at the next refresh.
+    tindral.setCurve (c.points.data(), c.pointCount, c.selectedPoint);
+
+    if (differed)
+        effect.restartAgitationOf (T::outputFrequencyIndex);
+
+    // The selected point's rows, without gestures: curve edits are neither
+    // undone nor reported to the host as gestures.
+    const auto kept = tindral.getCurve();
+    const auto& selected = kept.points[(size_t) juce::jlimit (0, kept.count - 1, tindral.getSelectedPoint())];
+    effect.setParameterFromEditor (T::inputFrequencyIndex, selected.input);
+    effect.setParameterFromEditor (T::outputFrequencyIndex, selected.output);
+    effect.requestChangeNotification();
+}
+
+void TindralComponent::refreshOwnControls()
+{
+    auto& c = *curveEditor;
+    const auto curve = tindral.getCurve();
+
+    c.interpolationMode = effect.getParameterValue (T::interpolationIndex);
+
+    const auto rate = tindral.getEffectSampleRate();
+    const char* gridTexts[] = { "100", "1000", "5000" };
+
+    for (size_t i = 0; i < c.gridPositions.size(); ++i)
+        c.gridPositions[i] = TindralParams::axisPositionFromFrequencyText (gridTexts[i], rate, curve.scale);
+
+    c.pointCount = curve.count;
+    std::copy (curve.points.begin(), curve.points.end(), c.points.begin());
+    c.selectedPoint = juce::jlimit (0, juce::jmax (0, curve.count - 1), tindral.getSelectedPoint());
+    c.rebuildSpline();
+    c.repaint();
+}
+
+void TindralComponent::updateSpectra()
+{
+    const auto count = tindral.getEngine().readSpectra (inputSpectrum.data(), outputSpectrum.data(), (int) inputSpectrum.size());
+
+    if (count <= 0)
+        return;
+
+    inputStrip->setSpectrum (inputSpectrum.data(), count);
+    outputStrip->setSpectrum (outputSpectrum.data(), count);
+}
