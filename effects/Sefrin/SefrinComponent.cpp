@@ -17,15 +17,6 @@
 namespace
 {
 using S = Sefrin;
-
-constexpr juce::uint32 frameFill = 0xffededed;
-const juce::Colour curveGround (113, 113, 113);
-
-// x × 0.5 rounded to the nearest integer, halves to even.
-int roundedHalf (int x)
-{
-    return (int) std::nearbyint ((float) x * 0.5f);
-}
 } // namespace
 
 //==============================================================================
@@ -69,12 +60,11 @@ SefrinComponent::SefrinComponent (SefrinEditor* ownerEditor)
     flipButton = addTextButton ("Flip", "Flip", "exchange left and right channel configuration", false);
     linkButton = addTextButton ("Link", "Link", "link left and right channels", true);
 
-    for (auto& control : controls)
+    for (size_t s = 0; s < 2; ++s)
     {
-        control = add (std::make_unique<SefrinControl>());
-        control->setName ("sefrinControl");
-        control->ignoresCtrlAltPress = effect.wrapperType == juce::AudioProcessor::wrapperType_AAX;
-        control->addChangeListener (this);
+        controls[s] = add (std::make_unique<SefrinControl>());
+        SefrinCurves::prepare (*controls[s], effect, s == 0 ? S::firstLeftBandIndex : S::firstRightBandIndex);
+        controls[s]->addChangeListener (this);
     }
 
     makeAgitationControls();
@@ -118,15 +108,10 @@ SefrinComponent::SefrinComponent (SefrinEditor* ownerEditor)
     aboutImage = SefrinPictures::aboutArt();
     badgeImage = SuitePictures::badge ("2|2");
 
-    for (auto* control : controls)
-        SefrinCurves::dress (*control);
-
     setSize (naturalWidth, naturalHeight);
     setAboutImage (aboutImage);
 
     setSliderDefaults();
-    controls[0]->resetGain = effect.getParameterDefault (S::firstLeftBandIndex);
-    controls[1]->resetGain = effect.getParameterDefault (S::firstRightBandIndex);
     refreshControls();
 }
 
@@ -195,15 +180,7 @@ void SefrinComponent::paint (juce::Graphics& g)
     const auto h = getHeight();
     paintSharedPanel (g, logoImage, titleImage, { w / 2 - 65, h - 38, 130, 25 }, aboutImage, badgeImage, PanelFrames::outlined);
 
-    g.setColour (juce::Colour (frameFill));
-
-    for (const auto* frame : { cadreLeft, cadreRight })
-        g.fillRect (frame->getBounds().reduced (1));
-
-    g.setColour (curveGround);
-
-    for (const auto* control : controls)
-        g.fillRect (control->getBounds());
+    SefrinCurves::paintGrounds (g, { cadreLeft, cadreRight }, { controls[0], controls[1] });
 }
 
 void SefrinComponent::paintOverChildren (juce::Graphics& g)

@@ -27,7 +27,7 @@ void SefrinComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
     {
         if (source == controls[(size_t) s])
         {
-            SefrinCurves::writeChange (effect, *controls[(size_t) s], firstBandOf (s), sefrin.getSelectedBand (s));
+            SefrinCurves::writeChange (effect, *controls[(size_t) s], firstBandOf (s), sefrin.getSelectedBand (s), SefrinCurves::Writes::aroundSelectedInGestures);
             return;
         }
     }

@@ -6,6 +6,16 @@
 namespace
 {
 constexpr int numBands = SefrinControl::numBands;
+constexpr juce::uint32 frameFill = 0xffededed;
+const juce::Colour curveGround (113, 113, 113);
+} // namespace
+
+void SefrinCurves::prepare (SefrinControl& control, MyEffect& effect, int firstBand)
+{
+    dress (control);
+    control.setName ("sefrinControl");
+    control.ignoresCtrlAltPress = effect.wrapperType == juce::AudioProcessor::wrapperType_AAX;
+    control.resetGain = effect.getParameterDefault (firstBand);
 }
 
 void SefrinCurves::dress (SefrinControl& control)
@@ -16,7 +26,7 @@ void SefrinCurves::dress (SefrinControl& control)
     control.setHighlightImages (P::bandThumb (juce::Colour (0xffff0000)), P::bandThumb (juce::Colour (0xff0000ff)), P::bandThumb (juce::Colour (0xff008000)), P::bandThumb (juce::Colour (0xffffff00)));
 }
 
-void SefrinCurves::writeChange (MyEffect& effect, const SefrinControl& control, int firstBand, int selectedBand)
+void SefrinCurves::writeChange (MyEffect& effect, const SefrinControl& control, int firstBand, int selectedBand, Writes writes)
 {
     const auto code = control.changedBand;
     const auto set = [&] (int band)
@@ -25,6 +35,15 @@ void SefrinCurves::writeChange (MyEffect& effect, const SefrinControl& control, 
     if (code >= 0 && code < numBands)
     {
         set (code);
+        return;
+    }
+
+    if (writes == Writes::inBandOrder)
+    {
+        if (code == SefrinControl::manyBands || code == SefrinControl::resetAll)
+            for (int k = 0; k < numBands; ++k)
+                set (k);
+
         return;
     }
 
@@ -104,4 +123,17 @@ bool SefrinCurves::highlightBand (SefrinControl& control, int firstBand, int ind
 
     control.setBandHighlight (index - firstBand, on, colourIndex);
     return true;
+}
+
+void SefrinCurves::paintGrounds (juce::Graphics& g, std::initializer_list<const juce::Component*> frames, std::initializer_list<const SefrinControl*> controls)
+{
+    g.setColour (juce::Colour (frameFill));
+
+    for (const auto* frame : frames)
+        g.fillRect (frame->getBounds().reduced (1));
+
+    g.setColour (curveGround);
+
+    for (const auto* control : controls)
+        g.fillRect (control->getBounds());
 }

@@ -1,5 +1,6 @@
 #include "SefrinMono.h"
 
+#include "SefrinMonoEditor.h"
 #include "SefrinParams.h"
 
 //==============================================================================
@@ -35,6 +36,11 @@ bool SefrinMono::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     return layouts.getMainInputChannelSet() == juce::AudioChannelSet::mono()
            && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::mono();
+}
+
+juce::AudioProcessorEditor* SefrinMono::createEditor()
+{
+    return new SefrinMonoEditor (*this);
 }
 
 void SefrinMono::prepareToPlay (double newSampleRate, int maximumBlockSize)

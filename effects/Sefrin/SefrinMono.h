@@ -58,9 +58,8 @@ public:
     void prepareToPlay (double newSampleRate, int maximumBlockSize) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    // Its editor comes later: hosts show none.
-    bool hasEditor() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return true; }
+    juce::AudioProcessorEditor* createEditor() override;
 
     //==============================================================================
     // MyEffect: the signal path.

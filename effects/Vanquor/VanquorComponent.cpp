@@ -19,13 +19,6 @@ using V = Vanquor;
 
 constexpr juce::uint32 displayFrameColour = 0xffededed;
 constexpr juce::uint32 padFrameColour = 0xff111f42;
-
-// Half a width rounded to the nearest integer, halves to even.
-int roundedHalf (int width)
-{
-    return (int) std::nearbyint ((float) width * 0.5f);
-}
-
 } // namespace
 
 //==============================================================================

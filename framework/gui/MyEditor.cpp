@@ -2,6 +2,7 @@
 
 #include "../effect/MyEffect.h"
 #include "../parameters/ParameterRows.h"
+#include "../parameters/TrevantParameter.h"
 #include "../platform/KeyState.h"
 #include "../values/ValueHelpers.h"
 #include "WidgetColours.h"
@@ -164,5 +165,10 @@ void MyEditor::stepParameterText (int index, bool up, const TextStepper& stepper
     char text[18] = {};
     effect.getParameterValueText (index).copyToUTF8 (text, sizeof (text));
     stepper (text, sizeof (text), KeyState::current().isCtrlDown());
-    effect.setParameterFromEditor (index, reader (text));
+    const auto value = TrevantParameter::sanitise (reader (text));
+    effect.setParameterFromEditor (index, value);
+
+    // A held edit is sent with the value it will take after the block.
+    if (auto* parameter = stepsNotifyHost ? effect.getTrevantParameter (index) : nullptr)
+        parameter->sendValueChangedMessageToListeners (value);
 }

@@ -113,6 +113,11 @@ protected:
         shortened by the effect instead. */
     void stepParameterText (int index, bool up, const TextStepper& stepper, const TextReader& reader);
 
+    /** Whether a stepped value is also sent to the parameter's listeners,
+        the host among them, as a host-notifying set would (base: the step
+        reaches the effect alone). Message thread. */
+    bool stepsNotifyHost = false;
+
     MyEffect& effect;
 
 private:

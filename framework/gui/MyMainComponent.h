@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -308,6 +309,10 @@ protected:
 
     /** Shows a label's tempo-sync state (its on state), repainting on a change. */
     static void showSyncState (MyJuceLabel& label, bool on);
+
+    /** Half a width rounded to the nearest integer, halves to even: where
+        the new-version link centres, while the panels take the integer half. */
+    static int roundedHalf (int width) { return (int) std::nearbyint ((float) width * 0.5f); }
 
     //==============================================================================
     // Widgets bound to their parameters. A bound slider sets its parameter

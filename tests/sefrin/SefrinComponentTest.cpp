@@ -10,6 +10,7 @@
 #include "EffectTestSupport.h"
 #include "Sefrin.h"
 #include "SefrinEditor.h"
+#include "SefrinEditorChecks.h"
 #include "SefrinParams.h"
 #include "dialogs/MidiBindComponent.h"
 #include "dialogs/OSCConfigComponent.h"
@@ -26,26 +27,8 @@ struct SefrinEditorFixture : EditorFixture<RecordingEffect<Sefrin>, SefrinEditor
     SefrinControl& left() { return *main().controls[0]; }
     SefrinControl& right() { return *main().controls[1]; }
 
-    // The pointer over a band of a curve editor, at a gain's height.
-    juce::Point<float> at (SefrinControl& control, int band, float gain) const
-    {
-        return { (float) control.getBandColumn (band).getCentreX(), (float) (control.getKnobSize() / 2) + (1.0f - gain) * (float) control.getUsableHeight() };
-    }
-
-    Calls bandCalls (int first)
-    {
-        Calls all;
-
-        for (const auto& call : effect.calls)
-        {
-            const auto index = std::stoi (call.substr (call.find (' ') + 1));
-
-            if (index >= first && index < first + S::numBands)
-                all.push_back (call);
-        }
-
-        return all;
-    }
+    juce::Point<float> at (SefrinControl& control, int band, float gain) const { return pointerAt (control, band, gain); }
+    Calls bandCalls (int first) { return bandCallsOf (effect.calls, first); }
 };
 
 Calls repeated (const char* what, int first, int count)

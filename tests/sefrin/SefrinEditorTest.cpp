@@ -14,6 +14,7 @@
 #include "LabelSteps.h"
 #include "Sefrin.h"
 #include "SefrinEditor.h"
+#include "SefrinEditorChecks.h"
 #include "Snapshots.h"
 
 namespace
@@ -35,27 +36,6 @@ EditorFacts sefrinEditorFacts()
     return f;
 }
 
-// A second of a 1 kHz sine on the left channel, silence on the right.
-void playToneOnTheLeft (Sefrin& effect)
-{
-    constexpr int block = 512;
-    effect.setPlayConfigDetails (2, 2, 44100.0, block);
-    effect.prepareToPlay (44100.0, block);
-    juce::AudioBuffer<float> buffer (2, block);
-    juce::MidiBuffer midi;
-
-    for (int at = 0; at < 44100; at += block)
-    {
-        buffer.clear();
-
-        for (int i = 0; i < block; ++i)
-            buffer.setSample (0, i, 0.5f * (float) std::sin (2.0 * M_PI * 1000.0 * (double) (at + i) / 44100.0));
-
-        effect.processBlock (buffer, midi);
-    }
-}
-
-constexpr int toneBand = 17; // 1 kHz
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P (Sefrin, EditorSuite, testing::Values (sefrinEditorFacts()), EditorFacts::nameOf);
@@ -89,7 +69,7 @@ TEST (SefrinEditor, ValueLabelsStepThroughTheirTextsWithinTheirRanges)
 TEST (SefrinEditor, TheCurveEditorsTakeTheBandLevelsAtMostEveryEightyMilliseconds)
 {
     QuietEffect<Sefrin> effect;
-    playToneOnTheLeft (effect);
+    playToneOnTheFirstChannel (effect, 2);
     auto editor = openEditor<SefrinEditor> (effect);
     auto& c = editor->getMainComponent();
     const auto& left = *c.controls[0];
@@ -116,14 +96,7 @@ TEST (SefrinEditor, TheCurveEditorsTakeTheBandLevelsAtMostEveryEightyMillisecond
         editor->setSize (size.x, size.y);
         ASSERT_TRUE (editor->updateMetersAt (time += 100));
         const auto name = "sefrin-editor-levels-" + juce::String (size.x) + "x" + juce::String (size.y) + ".png";
-        const auto image = snapshotComponent (*editor, size.x, size.y, name);
-
-        // Down the tone band's line, half-way between its start and its end.
-        const auto bw = (float) left.getWidth() / 31.0f;
-        const auto x = left.getX() + (int) ((float) (int) ((float) toneBand * bw) + bw / 2.0f + 0.5f);
-        const auto y = left.getY() + (int) ((left.getLevelPosition (toneBand) + (float) left.getHeight()) / 2.0f);
-        const auto silentX = left.getX() + (int) ((float) (int) (3.0f * bw) + bw / 2.0f + 0.5f);
-        EXPECT_NE (image.getPixelAt (x, y), image.getPixelAt (silentX, y)) << name;
+        EXPECT_TRUE (showsLevelLine (snapshotComponent (*editor, size.x, size.y, name), left, toneBand, 3)) << name;
     }
 }
 
@@ -171,9 +144,6 @@ TEST (SefrinEditor, TellsTheHostWhichParameterEachControlStandsFor)
     const auto marked = paintToImage (*c.controls[1]);
     f.editor->setControlHighlight ({ S::firstRightBandIndex + 4, false, juce::Colours::red });
     const auto unmarked = paintToImage (*c.controls[1]);
-    const auto thumb = c.controls[1]->getBandColumn (4).getCentre().withY (c.controls[1]->getUsableHeight() / 2);
-    const auto thumbAt = [&] (const juce::Image& image)
-    { return image.getPixelAt (thumb.x, (int) ((1.0f - c.controls[1]->gains[4]) * (float) c.controls[1]->getUsableHeight()) + 6); };
-    EXPECT_GT (thumbAt (marked).getRed(), thumbAt (marked).getBlue() + 60);
-    EXPECT_NE (thumbAt (marked), thumbAt (unmarked));
+    EXPECT_GT (thumbPixel (marked, *c.controls[1], 4).getRed(), thumbPixel (marked, *c.controls[1], 4).getBlue() + 60);
+    EXPECT_NE (thumbPixel (marked, *c.controls[1], 4), thumbPixel (unmarked, *c.controls[1], 4));
 }
