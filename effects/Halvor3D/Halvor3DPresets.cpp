@@ -8,9 +8,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "dsp/SignalHelpers.h"
+#include "effects/SpatialiserPresets.h"
 #include "presets/PresetMixing.h"
-#include "values/ValueHelpers.h"
 
 int halvor3DPresetOffset (int index) noexcept;
 
@@ -30,18 +29,15 @@ constexpr int selectorOrder[] = { H::gainAgitIndex, H::gainAgitIndex + 1, H::gai
 
 float presetValue (const uint8_t* record, int index) noexcept
 {
-    const auto v = readAt<float> (record, halvor3DPresetOffset (index));
-    return std::isfinite (v) ? juce::jlimit (0.0f, 1.0f, v) : 0.0f;
+    return SpatialiserPresets::fieldValue (record, halvor3DPresetOffset (index));
 }
 } // namespace
 
 //==============================================================================
 void Halvor3D::savePreset (int preset, int mode)
 {
-    // A walk of preset 14 that goes on varies around the values it began
-    // from; any other recall of 14 starts from the current ones.
-    if (preset == 14 && (mode == 0 || mode == 3))
-        walkRunning = livePresets[14].state == 3;
+    if (juce::isPositiveAndBelow (preset, 16))
+        randomPresets.recalling (preset, mode, livePresets[(size_t) preset].state);
 
     MyEffect::savePreset (preset, mode);
 }
@@ -94,32 +90,8 @@ void Halvor3D::applyBankValues (const uint8_t* bytes)
 
 void Halvor3D::randomiseGlideTarget (int preset, uint8_t* record)
 {
-    auto target = readRecord<Halvor3DPreset> (record);
-    auto& s = target.sound;
-    auto& random = getRandom();
-
-    if (preset == 14)
-    {
-        // Each step of the walk stays within 0.05 of where the walk began.
-        if (! walkRunning)
-            walkStart = target;
-
-        const auto& from = walkStart.sound;
-        s.sourceSize = clampValue (0.0f, 1.0f, from.sourceSize + 0.1f * randomCentred (random));
-        s.orientation[0] = clampValue (0.0f, 1.0f, from.orientation[0] + 0.1f * randomCentred (random));
-        s.dravikVariation = clampValue (0.0f, 1.0f, from.dravikVariation + 0.1f * randomCentred (random));
-        s.position = clampValue (0.0f, 1.0f, from.position + 0.1f * randomCentred (random));
-    }
-    else if (preset == 15)
-    {
-        s.sourceSize = randomUnit (random);
-        s.orientation[0] = randomUnit (random);
-        s.position = randomUnit (random);
-        s.dravikVariation = randomUnit (random);
-    }
-
-    // Gain and Mix are the current ones, as the record holds them.
-    writeRecord (record, target);
+    // Gain and Mix stay the current ones, as the record holds them.
+    randomPresets.randomise (preset, record, getRandom());
 }
 
 void Halvor3D::glideCrossedMidpoint (const uint8_t* fromBytes, const uint8_t* toBytes)

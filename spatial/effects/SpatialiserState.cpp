@@ -1,0 +1,237 @@
+#include "SpatialiserState.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "state/ChunkCursor.h"
+
+namespace SpatialiserState
+{
+namespace
+{
+    constexpr int mapBytes = RoutingMatrix::maxChannels * 4;
+
+    bool takeTrajectory (ChunkCursor& cursor, TrajectoryRecord& record)
+    {
+        const auto* block = takeBlock (cursor, (int) sizeof (TrajectoryRecord));
+
+        if (block == nullptr)
+            return false;
+
+        std::memcpy (&record, block, sizeof (record));
+
+        // The closed flag is a byte, the same in either order.
+        if (cursor.chunkByteSwapFlag)
+        {
+            cursor.wordFromChunkOrder (&record.count);
+
+            for (auto& p : record.points)
+                for (auto* v : { &p.x, &p.y, &p.z, &p.end })
+                    cursor.wordFromChunkOrder (v);
+        }
+
+        if (record.count < 0 || record.count > TrajectoryRecord::maxPoints)
+            return false;
+
+        for (const auto& p : record.points)
+            if (! allFinite ({ p.x, p.y, p.z, p.end }))
+                return false;
+
+        return true;
+    }
+
+    bool takeLayout (ChunkCursor& cursor, SpeakerLayout& layout)
+    {
+        const auto* block = takeBlock (cursor, (int) sizeof (SpeakerLayout));
+
+        if (block == nullptr)
+            return false;
+
+        std::memcpy (&layout, block, sizeof (layout));
+
+        if (cursor.chunkByteSwapFlag)
+        {
+            cursor.wordFromChunkOrder (&layout.count);
+
+            for (auto& s : layout.speakers)
+                for (auto* v : { &s.x, &s.y, &s.z, &s.reserved, &s.off, &s.weight })
+                    cursor.wordFromChunkOrder (v);
+        }
+
+        if (layout.count < 0 || layout.count > SpeakerLayout::maxSpeakers)
+            return false;
+
+        for (const auto& s : layout.speakers)
+            if (! allFinite ({ s.x, s.y, s.z, s.reserved, s.off, s.weight }))
+                return false;
+
+        return true;
+    }
+
+    bool takeMap (ChunkCursor& cursor, std::array<int32_t, RoutingMatrix::maxChannels>& map)
+    {
+        const auto* block = takeBlock (cursor, mapBytes);
+
+        if (block == nullptr)
+            return false;
+
+        std::memcpy (map.data(), block, (size_t) mapBytes);
+
+        for (auto& entry : map)
+        {
+            entry = cursor.intFromChunkOrder (entry);
+
+            if (entry < 0 || entry >= RoutingMatrix::maxChannels)
+                return false;
+        }
+
+        return true;
+    }
+} // namespace
+
+//==============================================================================
+void writeName (ChunkCursor& cursor, const juce::String& name)
+{
+    char field[nameBytes] = {};
+    const auto* text = name.toRawUTF8();
+    auto length = std::min (std::strlen (text), (size_t) nameBytes - 1);
+
+    // A name cut short never ends inside a character.
+    if (length < std::strlen (text))
+        while (length > 0 && (((unsigned char) text[length]) & 0xc0) == 0x80)
+            --length;
+
+    std::memcpy (field, text, length);
+    cursor.writeBlock (field, nameBytes);
+}
+
+const uint8_t* takeBlock (ChunkCursor& cursor, int size) noexcept
+{
+    const auto* block = cursor.nextBlock();
+    return block != nullptr && cursor.blockSize == size ? block : nullptr;
+}
+
+bool takeName (ChunkCursor& cursor, juce::String& name)
+{
+    const auto* block = takeBlock (cursor, nameBytes);
+
+    if (block == nullptr)
+        return false;
+
+    const auto* text = reinterpret_cast<const char*> (block);
+    const auto* end = static_cast<const char*> (std::memchr (text, 0, nameBytes));
+
+    if (end == nullptr || ! juce::CharPointer_UTF8::isValidString (text, (int) (end - text)))
+        return false;
+
+    name = juce::String::fromUTF8 (text, (int) (end - text));
+    return true;
+}
+
+bool allFinite (std::initializer_list<float> values) noexcept
+{
+    for (auto v : values)
+        if (! std::isfinite (v))
+            return false;
+
+    return true;
+}
+
+bool sameFloats (const uint8_t* a, const uint8_t* b, std::initializer_list<int> offsets) noexcept
+{
+    for (auto at : offsets)
+    {
+        float x, y;
+        std::memcpy (&x, a + at, sizeof (x));
+        std::memcpy (&y, b + at, sizeof (y));
+
+        if (x != y)
+            return false;
+    }
+
+    return true;
+}
+
+//==============================================================================
+void StoreBlocks::write (ChunkCursor& cursor, const TrajectoryStore& trajectories, const juce::String& middleName, const LayoutStore& layouts, const RoutingMatrix& routing)
+{
+    for (int i = 0; i < TrajectoryStore::numSlots; ++i)
+    {
+        writeName (cursor, trajectories.getTrajectoryName (i));
+        cursor.writeBlock (&trajectories.getTrajectoryRecord (i), (int) sizeof (TrajectoryRecord));
+    }
+
+    writeName (cursor, middleName);
+
+    for (int i = 0; i < LayoutStore::numSlots; ++i)
+    {
+        writeName (cursor, layouts.getLayoutName (i));
+        cursor.writeBlock (&layouts.getLayout (i), (int) sizeof (SpeakerLayout));
+    }
+
+    cursor.writeBlock (routing.inputMap.data(), mapBytes);
+    cursor.writeBlock (routing.outputMap.data(), mapBytes);
+}
+
+bool StoreBlocks::read (ChunkCursor& cursor, int bindingBytes)
+{
+    held.reset();
+
+    // The block just read must be the bindings, whole: a chunk that ends
+    // after its banks or bindings is not one a spatialiser writes.
+    if (cursor.blockSize != bindingBytes)
+        return false;
+
+    auto r = std::make_unique<Held>();
+
+    for (int i = 0; i < TrajectoryStore::numSlots; ++i)
+        if (! takeName (cursor, r->trajectoryNames[(size_t) i]) || ! takeTrajectory (cursor, r->trajectoryRecords[(size_t) i]))
+            return false;
+
+    if (! takeName (cursor, r->middleName))
+        return false;
+
+    for (int i = 0; i < LayoutStore::numSlots; ++i)
+        if (! takeName (cursor, r->layoutNames[(size_t) i]) || ! takeLayout (cursor, r->layouts[(size_t) i]))
+            return false;
+
+    if (! takeMap (cursor, r->inputMap) || ! takeMap (cursor, r->outputMap))
+        return false;
+
+    held = std::move (r);
+    return true;
+}
+
+void StoreBlocks::commitStores (TrajectoryStore& trajectories, juce::String& middleName, LayoutStore& layouts)
+{
+    if (held == nullptr)
+        return;
+
+    for (int i = 0; i < TrajectoryStore::numSlots; ++i)
+    {
+        trajectories.setTrajectoryName (i, held->trajectoryNames[(size_t) i]);
+        trajectories.setTrajectoryRecord (i, held->trajectoryRecords[(size_t) i]);
+    }
+
+    middleName = held->middleName;
+
+    for (int i = 0; i < LayoutStore::numSlots; ++i)
+    {
+        layouts.setLayoutName (i, held->layoutNames[(size_t) i]);
+        layouts.setLayoutData (i, &held->layouts[(size_t) i], false);
+    }
+}
+
+void StoreBlocks::commitMaps (RoutingMatrix& routing, TrajectoryStore& trajectories)
+{
+    if (held == nullptr)
+        return;
+
+    routing.inputMap = held->inputMap;
+    routing.outputMap = held->outputMap;
+
+    trajectories.selectTrajectoryA (trajectories.getTrajectoryA(), true);
+    trajectories.selectTrajectoryB (trajectories.getTrajectoryB(), true);
+    held.reset();
+}
+} // namespace SpatialiserState
