@@ -228,7 +228,7 @@ private:
     };
 
     // What a state read holds until the whole chunk is taken.
-    SpatialiserState::StoreBlocks restoredStores;
+    SpatialiserState::StoreBlocks restoredStores { maxChannels };
     Halvor3DViewState restoredView;
 
     // The block's channel pointers (audio thread).

@@ -49,7 +49,7 @@ bool Halvor3D::readBankChunk (const void* data, int size)
 //==============================================================================
 void Halvor3D::writeExtraBlocks (ChunkCursor& cursor)
 {
-    SpatialiserState::StoreBlocks::write (cursor, trajectories, trajectoryFileName, layouts, routing);
+    restoredStores.write (cursor, trajectories, trajectoryFileName, layouts, routing);
     cursor.writeBlock (&viewState, (int) sizeof (viewState));
 }
 

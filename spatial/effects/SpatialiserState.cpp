@@ -1,5 +1,6 @@
 #include "SpatialiserState.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -9,8 +10,6 @@ namespace SpatialiserState
 {
 namespace
 {
-    constexpr int mapBytes = RoutingMatrix::maxChannels * 4;
-
     bool takeTrajectory (ChunkCursor& cursor, TrajectoryRecord& record)
     {
         const auto* block = takeBlock (cursor, (int) sizeof (TrajectoryRecord));
@@ -30,7 +29,7 @@ namespace
                     cursor.wordFromChunkOrder (v);
         }
 
-        if (record.count < 0 || record.count > TrajectoryRecord::maxPoints)
+        if (record.count < 0 || record.count > TrajectoryRecord::maxPoints || record.closed > 1)
             return false;
 
         for (const auto& p : record.points)
@@ -68,20 +67,22 @@ namespace
         return true;
     }
 
-    bool takeMap (ChunkCursor& cursor, std::array<int32_t, RoutingMatrix::maxChannels>& map)
+    /** The first entries of a map, each one below their count. */
+    bool takeMap (ChunkCursor& cursor, int entries, std::array<int32_t, RoutingMatrix::maxChannels>& map)
     {
-        const auto* block = takeBlock (cursor, mapBytes);
+        const auto* block = takeBlock (cursor, entries * 4);
 
         if (block == nullptr)
             return false;
 
-        std::memcpy (map.data(), block, (size_t) mapBytes);
+        std::memcpy (map.data(), block, (size_t) entries * 4);
 
-        for (auto& entry : map)
+        for (int k = 0; k < entries; ++k)
         {
+            auto& entry = map[(size_t) k];
             entry = cursor.intFromChunkOrder (entry);
 
-            if (entry < 0 || entry >= RoutingMatrix::maxChannels)
+            if (entry < 0 || entry >= entries)
                 return false;
         }
 
@@ -153,7 +154,12 @@ bool sameFloats (const uint8_t* a, const uint8_t* b, std::initializer_list<int> 
 }
 
 //==============================================================================
-void StoreBlocks::write (ChunkCursor& cursor, const TrajectoryStore& trajectories, const juce::String& middleName, const LayoutStore& layouts, const RoutingMatrix& routing)
+StoreBlocks::StoreBlocks (int entries) noexcept
+    : mapEntries (juce::jlimit (1, RoutingMatrix::maxChannels, entries))
+{
+}
+
+void StoreBlocks::write (ChunkCursor& cursor, const TrajectoryStore& trajectories, const juce::String& middleName, const LayoutStore& layouts, const RoutingMatrix& routing) const
 {
     for (int i = 0; i < TrajectoryStore::numSlots; ++i)
     {
@@ -169,8 +175,8 @@ void StoreBlocks::write (ChunkCursor& cursor, const TrajectoryStore& trajectorie
         cursor.writeBlock (&layouts.getLayout (i), (int) sizeof (SpeakerLayout));
     }
 
-    cursor.writeBlock (routing.inputMap.data(), mapBytes);
-    cursor.writeBlock (routing.outputMap.data(), mapBytes);
+    cursor.writeBlock (routing.inputMap.data(), mapEntries * 4);
+    cursor.writeBlock (routing.outputMap.data(), mapEntries * 4);
 }
 
 bool StoreBlocks::read (ChunkCursor& cursor, int bindingBytes)
@@ -195,7 +201,7 @@ bool StoreBlocks::read (ChunkCursor& cursor, int bindingBytes)
         if (! takeName (cursor, r->layoutNames[(size_t) i]) || ! takeLayout (cursor, r->layouts[(size_t) i]))
             return false;
 
-    if (! takeMap (cursor, r->inputMap) || ! takeMap (cursor, r->outputMap))
+    if (! takeMap (cursor, mapEntries, r->inputMap) || ! takeMap (cursor, mapEntries, r->outputMap))
         return false;
 
     held = std::move (r);
@@ -227,8 +233,9 @@ void StoreBlocks::commitMaps (RoutingMatrix& routing, TrajectoryStore& trajector
     if (held == nullptr)
         return;
 
-    routing.inputMap = held->inputMap;
-    routing.outputMap = held->outputMap;
+    // Entries past the effect's channels keep what the routing holds.
+    std::copy_n (held->inputMap.begin(), mapEntries, routing.inputMap.begin());
+    std::copy_n (held->outputMap.begin(), mapEntries, routing.outputMap.begin());
 
     trajectories.selectTrajectoryA (trajectories.getTrajectoryA(), true);
     trajectories.selectTrajectoryB (trajectories.getTrajectoryB(), true);

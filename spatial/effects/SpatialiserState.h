@@ -47,9 +47,13 @@ bool sameFloats (const uint8_t* a, const uint8_t* b, std::initializer_list<int> 
 class StoreBlocks
 {
 public:
+    /** The maps keep their first mapEntries entries (the effect's channels),
+        each one below mapEntries. */
+    explicit StoreBlocks (int mapEntries) noexcept;
+
     /** Writes the blocks from the stores, with middleName between the
         trajectories and the layouts. */
-    static void write (ChunkCursor& cursor, const TrajectoryStore& trajectories, const juce::String& middleName, const LayoutStore& layouts, const RoutingMatrix& routing);
+    void write (ChunkCursor& cursor, const TrajectoryStore& trajectories, const juce::String& middleName, const LayoutStore& layouts, const RoutingMatrix& routing) const;
 
     /** Reads and checks the blocks after the bindings (the block just read,
         which must have bindingBytes); false refuses the chunk, nothing held. */
@@ -81,6 +85,7 @@ private:
         std::array<int32_t, RoutingMatrix::maxChannels> inputMap, outputMap;
     };
 
+    int mapEntries;
     std::unique_ptr<Held> held;
 };
 } // namespace SpatialiserState
