@@ -9,26 +9,6 @@
 
 int halvorPresetOffset (int index) noexcept;
 
-namespace
-{
-using H = Halvor;
-
-// The values of a preset go in this order: the set's place and shape before
-// the player's settings, the player's mode last of them.
-constexpr int soundOrder[] = { H::gainIndex, H::mixIndex, H::interpolationIndex, H::speedIndex, H::spreadIndex, H::distanceIndex, H::sourceRotationIndex, H::sourceOrientationIndex, H::absRelPositionIndex, H::sourceSizeIndex, H::leftRightIndex, H::backFrontIndex, H::bottomTopIndex, H::positionIndex, H::followingTimeIndex, H::dravikVariationIndex, H::dopplerModeIndex, H::trajectoriesModeIndex };
-
-// Trajectories, layouts and Dynamics: they stay while agitation runs.
-constexpr int selectionOrder[] = { H::trajAIndex, H::trajBIndex, H::speakersLayoutIndex, H::sourcesLayoutIndex, H::dynamicsIndex };
-
-// The selectors, Aperture's before the last six.
-constexpr int selectorOrder[] = { H::gainAgitIndex, H::gainAgitIndex + 1, H::gainAgitIndex + 2, H::gainAgitIndex + 3, H::gainAgitIndex + 4, H::gainAgitIndex + 5, H::gainAgitIndex + 6, H::gainAgitIndex + 7, H::gainAgitIndex + 8, H::apertureAgitIndex, H::gainAgitIndex + 9, H::gainAgitIndex + 10, H::gainAgitIndex + 11, H::gainAgitIndex + 12, H::gainAgitIndex + 13, H::gainAgitIndex + 14 };
-
-float presetValue (const uint8_t* record, int index) noexcept
-{
-    return SpatialiserPresets::fieldValue (record, halvorPresetOffset (index));
-}
-} // namespace
-
 //==============================================================================
 void Halvor::savePreset (int preset, int mode)
 {
@@ -40,29 +20,20 @@ void Halvor::savePreset (int preset, int mode)
 
 void Halvor::applyPresetValues (const uint8_t* record)
 {
-    for (auto i : soundOrder)
-        setParameterValue (i, presetValue (record, i));
+    using H = Halvor;
 
-    // Edit Mode changes only once a glide is over; switched on, it puts the
-    // sources where the player stands.
-    if (interpolationProgress.load() >= 1.0f)
-    {
-        const auto editMode = presetValue (record, editModeIndex);
-        trajectories.setEditMode (editMode > 0.5f ? 1 : 0);
-        setParameterValue (editModeIndex, editMode);
-    }
+    // The set's place and shape go in before the player's settings, the
+    // player's mode last of them; trajectories, layouts and Dynamics are held
+    // while agitation runs; the agitation after the values it moves, and
+    // Aperture's selector before the last six.
+    static const SpatialiserPresets::ValueOrder order {
+        { H::gainIndex, H::mixIndex, H::interpolationIndex, H::speedIndex, H::spreadIndex, H::distanceIndex, H::sourceRotationIndex, H::sourceOrientationIndex, H::absRelPositionIndex, H::sourceSizeIndex, H::leftRightIndex, H::backFrontIndex, H::bottomTopIndex, H::positionIndex, H::followingTimeIndex, H::dravikVariationIndex, H::dopplerModeIndex, H::trajectoriesModeIndex },
+        editModeIndex,
+        { H::trajAIndex, H::trajBIndex, H::speakersLayoutIndex, H::sourcesLayoutIndex, H::dynamicsIndex },
+        { H::sourceApertureIndex, H::agitation1AmplIndex, H::agitation1AmplIndex + 1, H::agitation1AmplIndex + 2, H::agitation1AmplIndex + 3, H::agitation1SpeedIndex, H::agitation1SpeedIndex + 1, H::agitation1SpeedIndex + 2, H::agitation1SpeedIndex + 3, H::agitationIndex, H::gainAgitIndex, H::gainAgitIndex + 1, H::gainAgitIndex + 2, H::gainAgitIndex + 3, H::gainAgitIndex + 4, H::gainAgitIndex + 5, H::gainAgitIndex + 6, H::gainAgitIndex + 7, H::gainAgitIndex + 8, H::apertureAgitIndex, H::gainAgitIndex + 9, H::gainAgitIndex + 10, H::gainAgitIndex + 11, H::gainAgitIndex + 12, H::gainAgitIndex + 13, H::gainAgitIndex + 14 }
+    };
 
-    if (! agitationOn.load())
-        for (auto i : selectionOrder)
-            setParameterValue (i, presetValue (record, i));
-
-    setParameterValue (sourceApertureIndex, presetValue (record, sourceApertureIndex));
-
-    for (int i = agitation1AmplIndex; i <= agitationIndex; ++i)
-        setParameterValue (i, presetValue (record, i));
-
-    for (auto i : selectorOrder)
-        setParameterValue (i, presetValue (record, i));
+    SpatialiserPresets::applyInOrder (*this, record, halvorPresetOffset, order, trajectories, interpolationProgress.load() < 1.0f, agitationOn.load());
 }
 
 void Halvor::applyBankValues (const uint8_t* bytes)
@@ -80,7 +51,7 @@ void Halvor::applyBankValues (const uint8_t* bytes)
     const auto head = reinterpret_cast<const uint8_t*> (&bank.header);
     setParameterValue (interSpeedIndex, SpatialiserPresets::fieldValue (head, (int) offsetof (HalvorProgramHeader, interSpeed)));
     setParameterValue (loadSpeedIndex, bank.header.loadSpeed != 0 ? 1.0f : 0.0f);
-    setParameterValue (agitationIndex, presetValue (reinterpret_cast<const uint8_t*> (&preset), agitationIndex));
+    setParameterValue (agitationIndex, SpatialiserPresets::fieldValue (reinterpret_cast<const uint8_t*> (&preset), halvorPresetOffset (agitationIndex)));
 }
 
 void Halvor::randomiseGlideTarget (int preset, uint8_t* record)
@@ -88,13 +59,7 @@ void Halvor::randomiseGlideTarget (int preset, uint8_t* record)
     randomPresets.randomise (preset, record, getRandom());
 }
 
-void Halvor::glideCrossedMidpoint (const uint8_t* fromBytes, const uint8_t* toBytes)
+void Halvor::glideCrossedMidpoint (const uint8_t* from, const uint8_t* to)
 {
-    // The player goes over to other curves: a stopped one at an end starts
-    // again from the other end rather than sticking there.
-    const auto from = readRecord<HalvorPreset> (fromBytes);
-    const auto to = readRecord<HalvorPreset> (toBytes);
-
-    if (from.sound.trajA != to.sound.trajA || from.sound.trajB != to.sound.trajB)
-        trajectories.wrapPosition();
+    SpatialiserPresets::wrapWhenCurvesChange (from, to, halvorPresetOffset (trajAIndex), halvorPresetOffset (trajBIndex), trajectories);
 }

@@ -6,7 +6,9 @@
 #include <juce_core/juce_core.h>
 
 #include "dsp/SignalHelpers.h"
+#include "effect/MyEffect.h"
 #include "presets/PresetMixing.h"
+#include "trajectories/TrajectoryStore.h"
 #include "values/ValueHelpers.h"
 
 namespace SpatialiserPresets
@@ -27,6 +29,35 @@ float fieldValue (const uint8_t* record, int offset) noexcept
 {
     const auto v = floatAt (record, offset);
     return std::isfinite (v) ? juce::jlimit (0.0f, 1.0f, v) : 0.0f;
+}
+
+void applyInOrder (MyEffect& effect, const uint8_t* record, int (*offsetOf) (int), const ValueOrder& order, TrajectoryStore& trajectories, bool glideRunning, bool agitationRunning)
+{
+    const auto value = [&] (int index)
+    { return fieldValue (record, offsetOf (index)); };
+
+    for (auto i : order.first)
+        effect.setParameterValue (i, value (i));
+
+    if (! glideRunning)
+    {
+        const auto editMode = value (order.editMode);
+        trajectories.setEditMode (editMode > 0.5f ? 1 : 0);
+        effect.setParameterValue (order.editMode, editMode);
+    }
+
+    if (! agitationRunning)
+        for (auto i : order.held)
+            effect.setParameterValue (i, value (i));
+
+    for (auto i : order.last)
+        effect.setParameterValue (i, value (i));
+}
+
+void wrapWhenCurvesChange (const uint8_t* from, const uint8_t* to, int trajAOffset, int trajBOffset, TrajectoryStore& trajectories)
+{
+    if (floatAt (from, trajAOffset) != floatAt (to, trajAOffset) || floatAt (from, trajBOffset) != floatAt (to, trajBOffset))
+        trajectories.wrapPosition();
 }
 
 //==============================================================================

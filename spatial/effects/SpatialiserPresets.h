@@ -6,6 +6,7 @@
 
 class MyEffect;
 class Random15;
+class TrajectoryStore;
 
 /*  What the spatialisers' presets do alike, each effect giving the offsets
     of its own records: the random presets 14 and 15, the program's values
@@ -15,6 +16,26 @@ namespace SpatialiserPresets
 {
 /** A float field of a record, made finite and kept in 0..1. */
 float fieldValue (const uint8_t* record, int offset) noexcept;
+
+/** The rows of a preset in the order they go in: first rows, then Edit
+    Mode once no glide runs (switched on, it puts the sources where the
+    player stands), then the held rows (trajectories and layouts) unless
+    agitation runs, then the last rows. */
+struct ValueOrder
+{
+    std::initializer_list<int> first;
+    int editMode;
+    std::initializer_list<int> held, last;
+};
+
+/** Applies a preset record (row i at offsetOf (i)) through the effect's
+    setter in that order. The thread that applies presets. */
+void applyInOrder (MyEffect& effect, const uint8_t* record, int (*offsetOf) (int), const ValueOrder& order, TrajectoryStore& trajectories, bool glideRunning, bool agitationRunning);
+
+/** After a glide crossed its middle: when the trajectories of the two
+    records differ (floats at the offsets), the player goes over to the
+    other curves from the other end, rather than sticking at an end. */
+void wrapWhenCurvesChange (const uint8_t* from, const uint8_t* to, int trajAOffset, int trajBOffset, TrajectoryStore& trajectories);
 
 /** The glide targets of random presets 14 and 15, over the float fields at
     the offsets given. 14 moves each field by at most 0.05 from where its
