@@ -11,6 +11,7 @@
 
 #include "Halvor.h"
 #include "HalvorTestSupport.h"
+#include "SpatialiserPresetsSupport.h"
 #include "StateChunkSuite.h"
 #include "values/ValueHelpers.h"
 
@@ -57,14 +58,7 @@ void reverseBank (Bytes& bytes, size_t bank)
     bindings, in a chunk as written. */
 void forEachOwnBlock (const Bytes& chunk, const std::function<void (size_t, size_t)>& visit)
 {
-    auto at = 20 + (size_t) wordAt (chunk, 16) + 4 + bindingBytes;
-
-    for (int k = 0; k < ownBlocks; ++k)
-    {
-        const auto size = (size_t) wordAt (chunk, at);
-        visit (at + 4, size);
-        at += 4 + size;
-    }
+    forEachBlockAfterBindings (chunk, bindingBytes, ownBlocks, visit);
 }
 
 /** What a writer of the other byte order stores otherwise than word by
@@ -72,17 +66,7 @@ void forEachOwnBlock (const Bytes& chunk, const std::function<void (size_t, size
 void reverseOwnBlocks (const Bytes& native, Bytes& reversed)
 {
     forEachOwnBlock (native, [&] (size_t at, size_t size)
-                     {
-                         auto keep = [&] (size_t from, size_t count)
-                         { std::copy (native.begin() + (std::ptrdiff_t) from, native.begin() + (std::ptrdiff_t) (from + count), reversed.begin() + (std::ptrdiff_t) from); };
-
-                         if (size == 64)
-                             keep (at, 64);
-                         else if (size == trajectoryBytes)
-                             keep (at + 4, 4);
-                         else if (size == layoutBytes)
-                             for (size_t s = 0; s < 64; ++s)
-                                 keep (at + 4 + s * sizeof (Speaker) + offsetof (Speaker, name), Speaker::nameBytes); });
+                     { keepStoreBytesInOrder (native, reversed, at, size); });
 }
 
 /** A trajectory of five points, a layout of four speakers and the routing
@@ -90,14 +74,7 @@ void reverseOwnBlocks (const Bytes& native, Bytes& reversed)
 void giveOwnData (MyEffect& effect)
 {
     auto& h = static_cast<Halvor&> (effect);
-    TrajectoryRecord five {};
-    five.count = 5;
-    five.closed = 1;
-
-    for (int i = 0; i < 5; ++i)
-        five.points[i] = { 0.1f + 0.2f * (float) i, 0.9f - 0.15f * (float) i, 0.0f, i == 2 ? 1.0f : 0.0f };
-
-    h.getTrajectories().setTrajectoryRecord (6, five);
+    h.getTrajectories().setTrajectoryRecord (6, fivePointTrajectory());
     h.getTrajectories().setTrajectoryName (6, "Five");
 
     auto& layouts = h.getLayouts();
@@ -170,19 +147,6 @@ StateChunkFacts halvorStateFacts()
     f.hostile = { 2026, 300, 30, 77, 8, 0 };
     f.scenario = { 0x5d249bda0445d6cbull, 0x5d249bda0445d6cbull, 0xcc3fc757639ced46ull, 0x93abbf1b8f6a20e2ull };
     return f;
-}
-
-Bytes withWord (Bytes chunk, size_t at, int32_t v)
-{
-    setWordAt (chunk, at, v);
-    return chunk;
-}
-
-Bytes withFloat (Bytes chunk, size_t at, float v)
-{
-    int32_t w;
-    std::memcpy (&w, &v, 4);
-    return withWord (std::move (chunk), at, w);
 }
 
 class HalvorStateTest : public testing::Test
