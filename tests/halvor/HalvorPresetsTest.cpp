@@ -72,11 +72,10 @@ TEST (HalvorPresets, AGlideWithoutTimeEndsOnTheFirstTickMoreThanTwoTicksAfterThe
 }
 
 // Over 60 ticks: continuous values (Abs/Rel Position among them) glide, the
-// switches follow the target from the middle on, where the player wraps to
-// the new curves, Edit Mode only at the end, and a value the user moves
-// keeps the user's value (the player wraps to the new curves, when stopped
-// at an end, at the middle). At the end the super-slider stands at the slot of
-// the loaded preset.
+// switches follow the target from the middle on (where the player, stopped
+// at an end, wraps to the new curves), Edit Mode only at the end, and a
+// value the user moves keeps the user's value. At the end the super-slider
+// stands at the slot of the loaded preset.
 TEST (HalvorPresets, AGlideSwitchesAtItsMiddleEditModeAtItsEndAndKeepsAnEditedValue)
 {
     GlidingHalvor effect;

@@ -216,6 +216,13 @@ TEST_F (HalvorStateTest, LayoutsTrajectoriesAndRoutingComeBackAndAreHeard)
         EXPECT_EQ (restored.getRouting().getOutputIndex (0), 3);
         EXPECT_EQ (restored.getParameterValue (H::speakersLayoutIndex), stepIndexToValue (7, 32));
         EXPECT_TRUE (restored.stateName.isEmpty());
+
+        // The signal path plays the four speakers at once.
+        prepareWithBuses (restored, 2, 6, 44100.0);
+        runBlocks (restored, 4);
+        EXPECT_GT (restored.getEngine().getPeak (3), 0.0f);
+        EXPECT_EQ (restored.getEngine().getPeak (4), 0.0f);
+        EXPECT_EQ (restored.getEngine().getPeak (5), 0.0f);
     }
 }
 
