@@ -321,14 +321,27 @@ void Halvor::initialiseBank (HalvorPresetBank& bank)
 
 PresetLayout Halvor::makePresetLayout()
 {
+    // Abs/Rel Position and Agitation glide like the other values.
     const auto switchLike = [] (int i)
     {
-        return i == trajectoriesModeIndex || i == absRelPositionIndex || i == dopplerModeIndex || i == editModeIndex || i == trajAIndex
-               || i == trajBIndex || i == speakersLayoutIndex || i == sourcesLayoutIndex || i == dynamicsIndex || i == agitationIndex
-               || i >= gainAgitIndex;
+        return i == trajectoriesModeIndex || i == dopplerModeIndex || i == editModeIndex || i == trajAIndex || i == trajBIndex
+               || i == speakersLayoutIndex || i == sourcesLayoutIndex || i == dynamicsIndex || i >= gainAgitIndex;
     };
 
-    return SpatialiserRows::makePresetLayout<HalvorPreset, HalvorPresetBank, HalvorProgramHeader> (numParameters, halvorPresetOffset, halvorHeaderOffset, switchLike, superSliderIndex, loadSpeedIndex);
+    auto layout = SpatialiserRows::makePresetLayout<HalvorPreset, HalvorPresetBank, HalvorProgramHeader> (numParameters, halvorPresetOffset, halvorHeaderOffset, switchLike, superSliderIndex, loadSpeedIndex);
+
+    // A restored state shows the slider where it was saved.
+    layout.bankFields.push_back ({ (int) offsetof (HalvorProgramHeader, superSlider), -1 });
+    layout.factoryPresetsHoldInterSpeed = true; // 1/15, the bank's
+    layout.randomPresets = true;
+    layout.superSliderSyncParameters = { followingTimeIndex, agitation1SpeedIndex, agitation1SpeedIndex + 1, agitation1SpeedIndex + 2, agitation1SpeedIndex + 3 };
+    return layout;
+}
+
+void Halvor::setParameterFromAgitation (int index, float value)
+{
+    const SpatialiserPresets::AgitationWrite agitating (this);
+    MyEffect::setParameterFromAgitation (index, value);
 }
 
 //==============================================================================
@@ -345,7 +358,7 @@ void Halvor::setOwnParameterValue (int index, float v)
     {
         values[(size_t) index] = x;
 
-        if (const auto at = halvorHeaderOffset (index); at >= 0)
+        if (const auto at = halvorHeaderOffset (index); at >= 0 && ! SpatialiserPresets::AgitationWrite::isAgitating (this))
             std::memcpy (reinterpret_cast<uint8_t*> (&bank) + at, &x, sizeof (x));
     };
 

@@ -8,6 +8,8 @@
 #include "HalvorRecords.h"
 #include "dsp/PublishedSlots.h"
 #include "effect/MyEffect.h"
+#include "effects/SpatialiserPresets.h"
+#include "effects/SpatialiserState.h"
 #include "layouts/LayoutStore.h"
 #include "parameters/ParameterRows.h"
 #include "routing/RoutingMatrix.h"
@@ -116,9 +118,28 @@ public:
     void initialiseFactoryPreset (int preset, uint8_t* record) override;
     int getPresetBankSize() override { return (int) sizeof (HalvorPresetBank); }
 
-    // MyEffect: the state chunk.
+    // MyEffect: recalls, glides, the super-slider and programs (HalvorPresets.cpp).
+    void savePreset (int preset, int mode) override;
+    void applyPresetValues (const uint8_t* record) override;
+    void applyBankValues (const uint8_t* bank) override;
+    void randomiseGlideTarget (int preset, uint8_t* target) override;
+    void glideCrossedMidpoint (const uint8_t* from, const uint8_t* to) override;
+
+    /** Agitation's writes move the values, never the program's: a program
+        is saved with the values agitation moves around. */
+    void setParameterFromAgitation (int index, float value) override;
+
+    // MyEffect: the state chunk (HalvorState.cpp). Program files keep the
+    // tag of the first release; chunks carry the effect's own code.
     int getProgramChunkSize() override { return 12 + (int) sizeof (HalvorPresetBank); }
-    int getProgramFileTag() override { return fourCharCode ("TrHs"); }
+    int getProgramFileTag() override { return fourCharCode ("TrDr"); }
+    int32_t getPluginCode() override { return fourCharCode ("TrHs"); }
+    int32_t getChunkVersion() override { return 102; }
+    bool readBankChunk (const void* data, int size) override;
+    void writeExtraBlocks (ChunkCursor& cursor) override;
+    bool readExtraBlocks (ChunkCursor& cursor) override;
+    void commitExtraBlocks() override;
+    void commitAfterRestoredBank() override;
 
     // MyEffect: host and product.
     int getMaxInputChannels() override { return 2; }
@@ -167,6 +188,10 @@ public:
     std::vector<HalvorPresetBank> presetBanks;
     std::array<HalvorPreset, 16> livePresets;
 
+    /** The name block of the state, between the trajectories and the
+        layouts: empty unless a state brought one. */
+    juce::String stateName;
+
 private:
     /** The source set as the setter leaves it, for the audio thread to copy. */
     struct SourceSettings
@@ -199,6 +224,22 @@ private:
     std::atomic<bool> trajectoryChanged { false };
     std::atomic<bool> constructing { true };
     double lastClockMs = 0.0;
+
+    SpatialiserPresets::RandomPresets randomPresets {
+        (int) (offsetof (HalvorPreset, sound) + offsetof (HalvorSoundFields, interpolation)),
+        (int) (offsetof (HalvorPreset, sound) + offsetof (HalvorSoundFields, speed)),
+        (int) (offsetof (HalvorPreset, sound) + offsetof (HalvorSoundFields, distance)),
+        (int) (offsetof (HalvorPreset, sound) + offsetof (HalvorSoundFields, sourceRotation)),
+        (int) (offsetof (HalvorPreset, sound) + offsetof (HalvorSoundFields, sourceOrientation)),
+        (int) (offsetof (HalvorPreset, sound) + offsetof (HalvorSoundFields, sourceSize)),
+        (int) (offsetof (HalvorPreset, sound) + offsetof (HalvorSoundFields, leftRight)),
+        (int) (offsetof (HalvorPreset, sound) + offsetof (HalvorSoundFields, backFront)),
+        (int) (offsetof (HalvorPreset, sound) + offsetof (HalvorSoundFields, dravikVariation)),
+        (int) (offsetof (HalvorPreset, sound) + offsetof (HalvorSoundFields, position))
+    };
+
+    // What a state read holds until the whole chunk is taken.
+    SpatialiserState::StoreBlocks restoredStores { maxChannels };
 
     // Audio thread: the block's source set and channel pointers.
     SourceSet blockSources { 0 };

@@ -17,9 +17,6 @@ namespace
 {
 constexpr SpatialiserRows::PlayerRows playerRows { Halvor3D::interpolationIndex, Halvor3D::trajectoriesModeIndex, Halvor3D::trajAIndex, Halvor3D::trajBIndex, Halvor3D::easingIndex, Halvor3D::positionIndex, Halvor3D::followingTimeIndex };
 
-// The instance whose agitation is writing a value on this thread.
-thread_local const Halvor3D* agitatingInstance = nullptr;
-
 juce::AudioChannelSet channelSetOf (int channels)
 {
     return juce::AudioChannelSet::canonicalChannelSet (juce::jlimit (1, Halvor3D::maxChannels, channels));
@@ -362,10 +359,8 @@ void Halvor3D::applyPlayerSpeed()
 
 void Halvor3D::setParameterFromAgitation (int index, float value)
 {
-    const auto* previous = agitatingInstance;
-    agitatingInstance = this;
+    const SpatialiserPresets::AgitationWrite agitating (this);
     MyEffect::setParameterFromAgitation (index, value);
-    agitatingInstance = previous;
 }
 
 void Halvor3D::setOwnParameterValue (int index, float v)
@@ -377,7 +372,7 @@ void Halvor3D::setOwnParameterValue (int index, float v)
     {
         values[(size_t) index] = x;
 
-        if (const auto at = halvor3DHeaderOffset (index); at >= 0 && agitatingInstance != this)
+        if (const auto at = halvor3DHeaderOffset (index); at >= 0 && ! SpatialiserPresets::AgitationWrite::isAgitating (this))
             std::memcpy (reinterpret_cast<uint8_t*> (&bank) + at, &x, sizeof (x));
     };
 

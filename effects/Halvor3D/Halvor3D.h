@@ -8,6 +8,8 @@
 #include "Halvor3DEngine.h"
 #include "Halvor3DRecords.h"
 #include "effect/MyEffect.h"
+#include "effects/SpatialiserPresets.h"
+#include "effects/SpatialiserState.h"
 #include "layouts/LayoutStore.h"
 #include "panning/AlgoDBAP.h"
 #include "parameters/ParameterRows.h"
@@ -184,19 +186,6 @@ public:
     juce::String trajectoryFileName;
 
 private:
-    /** What a state read holds of the stores and the view until the whole
-        chunk is taken. */
-    struct RestoredStores
-    {
-        std::array<juce::String, TrajectoryStore::numSlots> trajectoryNames;
-        std::array<TrajectoryRecord, TrajectoryStore::numSlots> trajectoryRecords;
-        juce::String trajectoryFileName;
-        std::array<juce::String, LayoutStore::numSlots> layoutNames;
-        std::array<SpeakerLayout, LayoutStore::numSlots> layouts;
-        std::array<int32_t, RoutingMatrix::maxChannels> inputMap, outputMap;
-        Halvor3DViewState view;
-    };
-
     void run() override; // the amplitude thread
     static PresetLayout makePresetLayout();
     void initialiseBank (Halvor3DPresetBank& bank);
@@ -231,11 +220,16 @@ private:
     double lastClockMs = 0.0;
     double engineRate = 44100.0;
 
-    // Recalls of preset 14: its walk keeps the values it started from.
-    Halvor3DPreset walkStart;
-    bool walkRunning = false;
+    SpatialiserPresets::RandomPresets randomPresets {
+        (int) (offsetof (Halvor3DPreset, sound) + offsetof (Halvor3DSoundFields, sourceSize)),
+        (int) (offsetof (Halvor3DPreset, sound) + offsetof (Halvor3DSoundFields, orientation)),
+        (int) (offsetof (Halvor3DPreset, sound) + offsetof (Halvor3DSoundFields, dravikVariation)),
+        (int) (offsetof (Halvor3DPreset, sound) + offsetof (Halvor3DSoundFields, position))
+    };
 
-    std::unique_ptr<RestoredStores> restored;
+    // What a state read holds until the whole chunk is taken.
+    SpatialiserState::StoreBlocks restoredStores { maxChannels };
+    Halvor3DViewState restoredView;
 
     // The block's channel pointers (audio thread).
     std::array<float*, maxChannels> inputPointers {}, outputPointers {};

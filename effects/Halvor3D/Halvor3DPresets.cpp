@@ -8,69 +8,35 @@
 #include <cmath>
 #include <cstring>
 
-#include "dsp/SignalHelpers.h"
+#include "effects/SpatialiserPresets.h"
 #include "presets/PresetMixing.h"
-#include "values/ValueHelpers.h"
 
 int halvor3DPresetOffset (int index) noexcept;
-
-namespace
-{
-using H = Halvor3D;
-
-// The values of a preset go in this order: a source set moved before its
-// shape, the player's settings before the selection of its curves, the
-// agitation after the values it moves.
-constexpr int soundOrder[] = { H::gainIndex, H::mixIndex, H::interpolationIndex, H::speedIndex, H::spreadIndex, H::distanceIndex, H::rotationZIndex, H::rotationXIndex, H::rotationYIndex, H::orientationZIndex, H::orientationXIndex, H::orientationYIndex, H::horizontalPriorityIndex, H::followTangentIndex, H::sourceSizeIndex, H::sourceXIndex, H::sourceYIndex, H::sourceZIndex, H::positionIndex, H::followingTimeIndex, H::dravikVariationIndex, H::dopplerModeIndex, H::trajectoriesModeIndex };
-
-// Trajectories, layouts and easing: they stay while agitation runs.
-constexpr int selectionOrder[] = { H::trajAIndex, H::trajBIndex, H::speakersSetIndex, H::sourcesSetIndex, H::easingIndex };
-
-constexpr int selectorOrder[] = { H::gainAgitIndex, H::gainAgitIndex + 1, H::gainAgitIndex + 2, H::gainAgitIndex + 3, H::gainAgitIndex + 4, H::gainAgitIndex + 5, H::gainAgitIndex + 6, H::gainAgitIndex + 7, H::gainAgitIndex + 8, H::gainAgitIndex + 9, H::gainAgitIndex + 10, H::gainAgitIndex + 11, H::gainAgitIndex + 12, H::gainAgitIndex + 19, H::gainAgitIndex + 20, H::gainAgitIndex + 13, H::gainAgitIndex + 14, H::gainAgitIndex + 15, H::gainAgitIndex + 16, H::gainAgitIndex + 17, H::gainAgitIndex + 18 };
-
-float presetValue (const uint8_t* record, int index) noexcept
-{
-    const auto v = readAt<float> (record, halvor3DPresetOffset (index));
-    return std::isfinite (v) ? juce::jlimit (0.0f, 1.0f, v) : 0.0f;
-}
-} // namespace
 
 //==============================================================================
 void Halvor3D::savePreset (int preset, int mode)
 {
-    // A walk of preset 14 that goes on varies around the values it began
-    // from; any other recall of 14 starts from the current ones.
-    if (preset == 14 && (mode == 0 || mode == 3))
-        walkRunning = livePresets[14].state == 3;
+    if (juce::isPositiveAndBelow (preset, 16))
+        randomPresets.recalling (preset, mode, livePresets[(size_t) preset].state);
 
     MyEffect::savePreset (preset, mode);
 }
 
 void Halvor3D::applyPresetValues (const uint8_t* record)
 {
-    for (auto i : soundOrder)
-        setParameterValue (i, presetValue (record, i));
+    using H = Halvor3D;
 
-    // Edit Mode changes only once a glide is over; switched on, it puts the
-    // sources where the player stands.
-    if (interpolationProgress.load() >= 1.0f)
-    {
-        const auto editMode = presetValue (record, editModeIndex);
-        trajectories.setEditMode (editMode > 0.5f ? 1 : 0);
-        setParameterValue (editModeIndex, editMode);
-    }
+    // A source set moves before its shape, the player's settings before the
+    // selection of its curves (held while agitation runs), the agitation
+    // after the values it moves.
+    static const SpatialiserPresets::ValueOrder order {
+        { H::gainIndex, H::mixIndex, H::interpolationIndex, H::speedIndex, H::spreadIndex, H::distanceIndex, H::rotationZIndex, H::rotationXIndex, H::rotationYIndex, H::orientationZIndex, H::orientationXIndex, H::orientationYIndex, H::horizontalPriorityIndex, H::followTangentIndex, H::sourceSizeIndex, H::sourceXIndex, H::sourceYIndex, H::sourceZIndex, H::positionIndex, H::followingTimeIndex, H::dravikVariationIndex, H::dopplerModeIndex, H::trajectoriesModeIndex },
+        editModeIndex,
+        { H::trajAIndex, H::trajBIndex, H::speakersSetIndex, H::sourcesSetIndex, H::easingIndex },
+        { H::sourceApertureIndex, H::agitation1AmplIndex, H::agitation1AmplIndex + 1, H::agitation1AmplIndex + 2, H::agitation1AmplIndex + 3, H::agitation1SpeedIndex, H::agitation1SpeedIndex + 1, H::agitation1SpeedIndex + 2, H::agitation1SpeedIndex + 3, H::agitationIndex, H::gainAgitIndex, H::gainAgitIndex + 1, H::gainAgitIndex + 2, H::gainAgitIndex + 3, H::gainAgitIndex + 4, H::gainAgitIndex + 5, H::gainAgitIndex + 6, H::gainAgitIndex + 7, H::gainAgitIndex + 8, H::gainAgitIndex + 9, H::gainAgitIndex + 10, H::gainAgitIndex + 11, H::gainAgitIndex + 12, H::gainAgitIndex + 19, H::gainAgitIndex + 20, H::gainAgitIndex + 13, H::gainAgitIndex + 14, H::gainAgitIndex + 15, H::gainAgitIndex + 16, H::gainAgitIndex + 17, H::gainAgitIndex + 18 }
+    };
 
-    if (! agitationOn.load())
-        for (auto i : selectionOrder)
-            setParameterValue (i, presetValue (record, i));
-
-    setParameterValue (sourceApertureIndex, presetValue (record, sourceApertureIndex));
-
-    for (int i = agitation1AmplIndex; i <= agitationIndex; ++i)
-        setParameterValue (i, presetValue (record, i));
-
-    for (auto i : selectorOrder)
-        setParameterValue (i, presetValue (record, i));
+    SpatialiserPresets::applyInOrder (*this, record, halvor3DPresetOffset, order, trajectories, interpolationProgress.load() < 1.0f, agitationOn.load());
 }
 
 void Halvor3D::applyBankValues (const uint8_t* bytes)
@@ -94,41 +60,11 @@ void Halvor3D::applyBankValues (const uint8_t* bytes)
 
 void Halvor3D::randomiseGlideTarget (int preset, uint8_t* record)
 {
-    auto target = readRecord<Halvor3DPreset> (record);
-    auto& s = target.sound;
-    auto& random = getRandom();
-
-    if (preset == 14)
-    {
-        // Each step of the walk stays within 0.05 of where the walk began.
-        if (! walkRunning)
-            walkStart = target;
-
-        const auto& from = walkStart.sound;
-        s.sourceSize = clampValue (0.0f, 1.0f, from.sourceSize + 0.1f * randomCentred (random));
-        s.orientation[0] = clampValue (0.0f, 1.0f, from.orientation[0] + 0.1f * randomCentred (random));
-        s.dravikVariation = clampValue (0.0f, 1.0f, from.dravikVariation + 0.1f * randomCentred (random));
-        s.position = clampValue (0.0f, 1.0f, from.position + 0.1f * randomCentred (random));
-    }
-    else if (preset == 15)
-    {
-        s.sourceSize = randomUnit (random);
-        s.orientation[0] = randomUnit (random);
-        s.position = randomUnit (random);
-        s.dravikVariation = randomUnit (random);
-    }
-
-    // Gain and Mix are the current ones, as the record holds them.
-    writeRecord (record, target);
+    // Gain and Mix stay the current ones, as the record holds them.
+    randomPresets.randomise (preset, record, getRandom());
 }
 
-void Halvor3D::glideCrossedMidpoint (const uint8_t* fromBytes, const uint8_t* toBytes)
+void Halvor3D::glideCrossedMidpoint (const uint8_t* from, const uint8_t* to)
 {
-    // The player goes over to other curves: a stopped one at an end starts
-    // again from the other end rather than sticking there.
-    const auto from = readRecord<Halvor3DPreset> (fromBytes);
-    const auto to = readRecord<Halvor3DPreset> (toBytes);
-
-    if (from.sound.trajA != to.sound.trajA || from.sound.trajB != to.sound.trajB)
-        trajectories.wrapPosition();
+    SpatialiserPresets::wrapWhenCurvesChange (from, to, halvor3DPresetOffset (trajAIndex), halvor3DPresetOffset (trajBIndex), trajectories);
 }

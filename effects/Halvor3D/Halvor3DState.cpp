@@ -1,158 +1,19 @@
 // The 3-D spatialiser's blocks of the state chunk, after the framework's
-// banks and MIDI bindings: 32 trajectories (a name, then the record), the
-// name of the trajectory file, 32 layouts (a name, then the record), the
-// input and output maps of the routing and the 3-D view's settings.
-//
-// A chunk comes from a host's project: every block must have the size this
-// writer gives it, every count, map entry and name must be one this writer
-// can write, and every float must be finite, or the whole chunk is refused
-// with nothing changed. What is read waits in scratch until the framework
-// has taken the whole chunk: the stores go in before the restored bank is
-// applied (its selections read them), the maps after it (its layout setters
-// reset them).
+// banks and MIDI bindings: the spatialisers' stores (32 trajectories, the
+// name of the trajectory file, 32 layouts, the routing's maps), then the
+// 3-D view's settings, checked as strictly as the stores.
 
 #include "Halvor3D.h"
 
-#include <cmath>
 #include <cstring>
 
-#include "presets/PresetMixing.h"
 #include "state/ChunkCursor.h"
 
 namespace
 {
-constexpr int nameBytes = 64;
-constexpr int mapBytes = RoutingMatrix::maxChannels * 4;
-
-void writeName (ChunkCursor& cursor, const juce::String& name)
-{
-    char field[nameBytes] = {};
-    const auto* text = name.toRawUTF8();
-    auto length = std::min (std::strlen (text), (size_t) nameBytes - 1);
-
-    // A name cut short never ends inside a character.
-    if (length < std::strlen (text))
-        while (length > 0 && (((unsigned char) text[length]) & 0xc0) == 0x80)
-            --length;
-
-    std::memcpy (field, text, length);
-    cursor.writeBlock (field, nameBytes);
-}
-
-/** The next block, when it has exactly the size given; null otherwise. */
-const uint8_t* takeBlock (ChunkCursor& cursor, int size) noexcept
-{
-    const auto* block = cursor.nextBlock();
-    return block != nullptr && cursor.blockSize == size ? block : nullptr;
-}
-
-/** A name block: terminated within its 64 bytes, valid UTF-8 up to there. */
-bool takeName (ChunkCursor& cursor, juce::String& name)
-{
-    const auto* block = takeBlock (cursor, nameBytes);
-
-    if (block == nullptr)
-        return false;
-
-    const auto* text = reinterpret_cast<const char*> (block);
-    const auto* end = static_cast<const char*> (std::memchr (text, 0, nameBytes));
-
-    if (end == nullptr || ! juce::CharPointer_UTF8::isValidString (text, (int) (end - text)))
-        return false;
-
-    name = juce::String::fromUTF8 (text, (int) (end - text));
-    return true;
-}
-
-bool allFinite (std::initializer_list<float> values) noexcept
-{
-    for (auto v : values)
-        if (! std::isfinite (v))
-            return false;
-
-    return true;
-}
-
-bool takeTrajectory (ChunkCursor& cursor, TrajectoryRecord& record)
-{
-    const auto* block = takeBlock (cursor, (int) sizeof (TrajectoryRecord));
-
-    if (block == nullptr)
-        return false;
-
-    std::memcpy (&record, block, sizeof (record));
-
-    // The closed flag is a byte, the same in either order.
-    if (cursor.chunkByteSwapFlag)
-    {
-        cursor.wordFromChunkOrder (&record.count);
-
-        for (auto& p : record.points)
-            for (auto* v : { &p.x, &p.y, &p.z, &p.end })
-                cursor.wordFromChunkOrder (v);
-    }
-
-    if (record.count < 0 || record.count > TrajectoryRecord::maxPoints)
-        return false;
-
-    for (const auto& p : record.points)
-        if (! allFinite ({ p.x, p.y, p.z, p.end }))
-            return false;
-
-    return true;
-}
-
-bool takeLayout (ChunkCursor& cursor, SpeakerLayout& layout)
-{
-    const auto* block = takeBlock (cursor, (int) sizeof (SpeakerLayout));
-
-    if (block == nullptr)
-        return false;
-
-    std::memcpy (&layout, block, sizeof (layout));
-
-    if (cursor.chunkByteSwapFlag)
-    {
-        cursor.wordFromChunkOrder (&layout.count);
-
-        for (auto& s : layout.speakers)
-            for (auto* v : { &s.x, &s.y, &s.z, &s.reserved, &s.off, &s.weight })
-                cursor.wordFromChunkOrder (v);
-    }
-
-    if (layout.count < 0 || layout.count > SpeakerLayout::maxSpeakers)
-        return false;
-
-    for (const auto& s : layout.speakers)
-        if (! allFinite ({ s.x, s.y, s.z, s.reserved, s.off, s.weight }))
-            return false;
-
-    return true;
-}
-
-bool takeMap (ChunkCursor& cursor, std::array<int32_t, RoutingMatrix::maxChannels>& map)
-{
-    const auto* block = takeBlock (cursor, mapBytes);
-
-    if (block == nullptr)
-        return false;
-
-    std::memcpy (map.data(), block, (size_t) mapBytes);
-
-    for (auto& entry : map)
-    {
-        entry = cursor.intFromChunkOrder (entry);
-
-        if (entry < 0 || entry >= RoutingMatrix::maxChannels)
-            return false;
-    }
-
-    return true;
-}
-
 bool takeView (ChunkCursor& cursor, Halvor3DViewState& view)
 {
-    const auto* block = takeBlock (cursor, (int) sizeof (Halvor3DViewState));
+    const auto* block = SpatialiserState::takeBlock (cursor, (int) sizeof (Halvor3DViewState));
 
     if (block == nullptr)
         return false;
@@ -168,7 +29,7 @@ bool takeView (ChunkCursor& cursor, Halvor3DViewState& view)
             *f = (int16_t) juce::ByteOrder::swap ((uint16_t) *f);
     }
 
-    return allFinite ({ view.eyeX, view.eyeY, view.eyeZ, view.centreX, view.centreY, view.centreZ, view.rotationZ, view.rotationX, view.fieldOfView });
+    return SpatialiserState::allFinite ({ view.eyeX, view.eyeY, view.eyeZ, view.centreX, view.centreY, view.centreZ, view.rotationZ, view.rotationX, view.fieldOfView });
 }
 } // namespace
 
@@ -181,87 +42,43 @@ bool Halvor3D::readBankChunk (const void* data, int size)
     if (! peekProgramChunkBank (data, size, reinterpret_cast<uint8_t*> (&bank)))
         return false;
 
-    const auto& current = currentBankOf (presetBanks).header;
-    return bank.header.gain == current.gain && bank.header.sound.sourceSize == current.sound.sourceSize
-           && bank.header.sound.orientation[0] == current.sound.orientation[0];
+    constexpr auto sound = (int) offsetof (Halvor3DProgramHeader, sound);
+    return SpatialiserState::sameFloats (reinterpret_cast<const uint8_t*> (&bank), reinterpret_cast<const uint8_t*> (&currentBankOf (presetBanks)), { (int) offsetof (Halvor3DProgramHeader, gain), sound + (int) offsetof (Halvor3DSoundFields, sourceSize), sound + (int) offsetof (Halvor3DSoundFields, orientation) });
 }
 
 //==============================================================================
 void Halvor3D::writeExtraBlocks (ChunkCursor& cursor)
 {
-    for (int i = 0; i < TrajectoryStore::numSlots; ++i)
-    {
-        writeName (cursor, trajectories.getTrajectoryName (i));
-        cursor.writeBlock (&trajectories.getTrajectoryRecord (i), (int) sizeof (TrajectoryRecord));
-    }
-
-    writeName (cursor, trajectoryFileName);
-
-    for (int i = 0; i < LayoutStore::numSlots; ++i)
-    {
-        writeName (cursor, layouts.getLayoutName (i));
-        cursor.writeBlock (&layouts.getLayout (i), (int) sizeof (SpeakerLayout));
-    }
-
-    cursor.writeBlock (routing.inputMap.data(), mapBytes);
-    cursor.writeBlock (routing.outputMap.data(), mapBytes);
+    restoredStores.write (cursor, trajectories, trajectoryFileName, layouts, routing);
     cursor.writeBlock (&viewState, (int) sizeof (viewState));
 }
 
 bool Halvor3D::readExtraBlocks (ChunkCursor& cursor)
 {
-    restored.reset();
-
-    // The block just read must be the bindings, whole: a chunk that ends
-    // after its banks or bindings is not one this effect writes.
-    if (cursor.blockSize != 20 * getParameterCount())
+    if (! restoredStores.read (cursor, 20 * getParameterCount()))
         return false;
 
-    auto r = std::make_unique<RestoredStores>();
-
-    for (int i = 0; i < TrajectoryStore::numSlots; ++i)
-        if (! takeName (cursor, r->trajectoryNames[(size_t) i]) || ! takeTrajectory (cursor, r->trajectoryRecords[(size_t) i]))
-            return false;
-
-    if (! takeName (cursor, r->trajectoryFileName))
+    if (! takeView (cursor, restoredView))
+    {
+        restoredStores.drop();
         return false;
+    }
 
-    for (int i = 0; i < LayoutStore::numSlots; ++i)
-        if (! takeName (cursor, r->layoutNames[(size_t) i]) || ! takeLayout (cursor, r->layouts[(size_t) i]))
-            return false;
-
-    if (! takeMap (cursor, r->inputMap) || ! takeMap (cursor, r->outputMap) || ! takeView (cursor, r->view))
-        return false;
-
-    restored = std::move (r);
     return true;
 }
 
 void Halvor3D::commitExtraBlocks()
 {
-    if (restored == nullptr)
+    if (! restoredStores.isHeld())
         return;
 
-    for (int i = 0; i < TrajectoryStore::numSlots; ++i)
-    {
-        trajectories.setTrajectoryName (i, restored->trajectoryNames[(size_t) i]);
-        trajectories.setTrajectoryRecord (i, restored->trajectoryRecords[(size_t) i]);
-    }
-
-    trajectoryFileName = restored->trajectoryFileName;
-
-    for (int i = 0; i < LayoutStore::numSlots; ++i)
-    {
-        layouts.setLayoutName (i, restored->layoutNames[(size_t) i]);
-        layouts.setLayoutData (i, &restored->layouts[(size_t) i], false);
-    }
-
-    viewState = restored->view;
+    restoredStores.commitStores (trajectories, trajectoryFileName, layouts);
+    viewState = restoredView;
 }
 
 void Halvor3D::commitAfterRestoredBank()
 {
-    if (restored == nullptr)
+    if (! restoredStores.isHeld())
         return;
 
     const auto header = currentBankOf (presetBanks).header;
@@ -278,12 +95,6 @@ void Halvor3D::commitAfterRestoredBank()
     setParameterValue (sourceYIndex, header.sound.sourceY);
     setParameterValue (sourceZIndex, header.sound.sourceZ);
 
-    routing.inputMap = restored->inputMap;
-    routing.outputMap = restored->outputMap;
-
-    // The records may have changed under the same slot numbers.
-    trajectories.selectTrajectoryA (trajectories.getTrajectoryA(), true);
-    trajectories.selectTrajectoryB (trajectories.getTrajectoryB(), true);
+    restoredStores.commitMaps (routing, trajectories);
     trajectoryChanged = true;
-    restored.reset();
 }

@@ -9,56 +9,16 @@
 #include <utility>
 #include <vector>
 
-#include "EffectTestSupport.h"
 #include "Halvor3D.h"
+#include "SpatialiserPresetsSupport.h"
 #include "values/ValueHelpers.h"
 
 namespace
 {
 using H = Halvor3D;
-using Values = std::vector<std::pair<int, float>>;
+using Values = RowValues;
 
-/** An instance on the blocks' clock, its player standing still, with two
-    small layouts that its two outputs can play. */
-struct GlidingHalvor3D : ClockedEffect<Halvor3D>
-{
-    GlidingHalvor3D()
-    {
-        getLayouts().makeDefaultLayout (10, 2);
-        getLayouts().makeDefaultLayout (11, 1);
-        setParameterValue (H::speedIndex, 0.5f);
-        getRandom().setSeed (1234);
-    }
-
-    void set (const Values& values)
-    {
-        for (const auto& [index, value] : values)
-            setParameterValue (index, value);
-    }
-
-    void store (int preset, const Values& values)
-    {
-        set (values);
-        savePreset (preset, 1);
-    }
-
-    float value (int index) { return getParameterValue (index); }
-
-    /** Glide steps until the glide has gone at least so far. */
-    void stepTo (float progress)
-    {
-        for (int i = 0; i < 200 && getInterpolationProgress() < progress; ++i)
-            step();
-    }
-
-    int glideCrossings = 0;
-
-    void glideCrossedMidpoint (const uint8_t* from, const uint8_t* to) override
-    {
-        ++glideCrossings;
-        Halvor3D::glideCrossedMidpoint (from, to);
-    }
-};
+using GlidingHalvor3D = GlidingSpatialiser<Halvor3D, H::speedIndex>;
 
 const float slot3 = stepIndexToValue (3, 32), slot4 = stepIndexToValue (4, 32), slot10 = stepIndexToValue (10, 32), slot11 = stepIndexToValue (11, 32);
 

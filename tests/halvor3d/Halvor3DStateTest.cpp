@@ -11,6 +11,7 @@
 
 #include "Halvor3D.h"
 #include "Halvor3DTestSupport.h"
+#include "SpatialiserPresetsSupport.h"
 #include "StateChunkSuite.h"
 #include "values/ValueHelpers.h"
 
@@ -59,14 +60,7 @@ void reverseBank (Bytes& bytes, size_t bank)
     bindings, in a chunk as written. */
 void forEachOwnBlock (const Bytes& chunk, const std::function<void (size_t, size_t)>& visit)
 {
-    auto at = 20 + (size_t) wordAt (chunk, 16) + 4 + bindingBytes;
-
-    for (int k = 0; k < 32 * 2 + 1 + 32 * 2 + 3; ++k)
-    {
-        const auto size = (size_t) wordAt (chunk, at);
-        visit (at + 4, size);
-        at += 4 + size;
-    }
+    forEachBlockAfterBindings (chunk, bindingBytes, 32 * 2 + 1 + 32 * 2 + 3, visit);
 }
 
 /** What a writer of the other byte order stores otherwise than word by
@@ -76,17 +70,9 @@ void reverseOwnBlocks (const Bytes& native, Bytes& reversed)
 {
     forEachOwnBlock (native, [&] (size_t at, size_t size)
                      {
-                         auto keep = [&] (size_t from, size_t count)
-                         { std::copy (native.begin() + (std::ptrdiff_t) from, native.begin() + (std::ptrdiff_t) (from + count), reversed.begin() + (std::ptrdiff_t) from); };
+                         keepStoreBytesInOrder (native, reversed, at, size);
 
-                         if (size == 64)
-                             keep (at, 64);
-                         else if (size == trajectoryBytes)
-                             keep (at + 4, 4);
-                         else if (size == layoutBytes)
-                             for (size_t s = 0; s < 64; ++s)
-                                 keep (at + 4 + s * sizeof (Speaker) + offsetof (Speaker, name), Speaker::nameBytes);
-                         else if (size == sizeof (Halvor3DViewState))
+                         if (size == sizeof (Halvor3DViewState))
                              for (size_t i = 36; i < 52; i += 2)
                              {
                                  reversed[at + i] = native[at + i + 1];
@@ -99,14 +85,7 @@ void reverseOwnBlocks (const Bytes& native, Bytes& reversed)
 void giveOwnData (MyEffect& effect)
 {
     auto& h = static_cast<Halvor3D&> (effect);
-    TrajectoryRecord five {};
-    five.count = 5;
-    five.closed = 1;
-
-    for (int i = 0; i < 5; ++i)
-        five.points[i] = { 0.1f + 0.2f * (float) i, 0.9f - 0.15f * (float) i, 0.3f, i == 2 ? 1.0f : 0.0f };
-
-    h.getTrajectories().setTrajectoryRecord (6, five);
+    h.getTrajectories().setTrajectoryRecord (6, fivePointTrajectory());
     h.getTrajectories().setTrajectoryName (6, "Five");
     h.trajectoryFileName = ""; // never set by the effect: it travels empty
 
@@ -180,19 +159,6 @@ StateChunkFacts halvor3DStateFacts()
     f.hostile = { 2026, 200, 30, 77, 8, 0 };
     f.scenario = { 0x0cf62b3c462d97c5ull, 0x0cf62b3c462d97c5ull, 0x512764a673e2c4a1ull, 0x58466250d18bec55ull };
     return f;
-}
-
-Bytes withWord (Bytes chunk, size_t at, int32_t v)
-{
-    setWordAt (chunk, at, v);
-    return chunk;
-}
-
-Bytes withFloat (Bytes chunk, size_t at, float v)
-{
-    int32_t w;
-    std::memcpy (&w, &v, 4);
-    return withWord (std::move (chunk), at, w);
 }
 
 class Halvor3DStateTest : public testing::Test
