@@ -184,6 +184,45 @@ function(trevant_add_vst3 target)
     target_sources(${target}_VST3 PRIVATE "${CMAKE_SOURCE_DIR}/cmake/vst3/CheckPatchedVST3Common.cpp")
 endfunction()
 
+# trevant_add_vst2(<target> PRODUCT_NAME <name> PLUGIN_NAME <name>
+#                  PLUGIN_CODE <code> EFFECT <lib> SOURCES ...)
+# One Linux VST 2.4 plug-in (FORMATS VST). JUCE's wrapper compiles against
+# two forwarding headers of our own (cmake/vst2) that include the clean-room
+# FST header of Debian's fst-dev; no Steinberg SDK is involved.
+juce_set_vst2_sdk_path("${CMAKE_SOURCE_DIR}/cmake/vst2")
+
+function(trevant_add_vst2 target)
+    cmake_parse_arguments(ARG "" "PRODUCT_NAME;PLUGIN_NAME;PLUGIN_CODE;EFFECT" "SOURCES" ${ARGN})
+
+    if(NOT ARG_PLUGIN_NAME)
+        message(FATAL_ERROR "${target}: PLUGIN_NAME is required")
+    endif()
+
+    trevant_reserve_plugin_code(${target} "${ARG_PLUGIN_CODE}")
+
+    juce_add_plugin(${target}
+        PRODUCT_NAME "${ARG_PRODUCT_NAME}"
+        PLUGIN_NAME "${ARG_PLUGIN_NAME}"
+        VERSION ${PROJECT_VERSION}
+        COMPANY_NAME "Trevant"
+        PLUGIN_MANUFACTURER_CODE "Trv "
+        PLUGIN_CODE "${ARG_PLUGIN_CODE}"
+        FORMATS VST
+        IS_SYNTH FALSE
+        NEEDS_MIDI_INPUT TRUE
+        NEEDS_MIDI_OUTPUT FALSE
+        IS_MIDI_EFFECT FALSE
+        COPY_PLUGIN_AFTER_BUILD FALSE)
+    target_sources(${target} PRIVATE ${ARG_SOURCES})
+    target_link_libraries(${target} PRIVATE ${ARG_EFFECT} trevant_warnings)
+
+    # As for the VST3 modules: what the archives give stays inside. The FST
+    # header's own notes and JUCE's use of its deprecated speaker names are
+    # not ours to warn about.
+    target_link_options(${target}_VST PRIVATE "LINKER:--exclude-libs,ALL")
+    target_compile_options(${target}_VST PRIVATE -Wno-cpp -Wno-deprecated-declarations)
+endfunction()
+
 # trevant_add_aax(<target> PRODUCT_NAME <name> PLUGIN_CODE <code> EFFECT <lib> SOURCES ...)
 # One AAX deliverable. The AAX SDK is not available on this platform, so the
 # deliverable is a library of the effect, the deliverable's factory functions
