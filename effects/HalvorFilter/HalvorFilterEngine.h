@@ -113,6 +113,10 @@ public:
     /** For tests: the sample count a Delay target stands for, as the next block takes it. */
     float getDelayTarget (int channel) const noexcept { return delays[(size_t) channel].target; }
 
+    /** For tests: the delay a channel plays (the one it fades from), and whether it fades. */
+    float getDelayInUse (int channel) const noexcept { return delays[(size_t) channel].current; }
+    bool isFading (int channel) const noexcept { return delays[(size_t) channel].fading; }
+
 private:
     struct DelayChannel
     {

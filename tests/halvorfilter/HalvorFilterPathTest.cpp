@@ -295,6 +295,48 @@ TEST (HalvorFilterPath, DelaysWithFeedbackAgainstTheModel)
     EXPECT_LT (energyAt (out, first + d / 2), 1e-4f);
 }
 
+TEST (HalvorFilterPath, DelayChangesCrossfadeAndAChangeDuringOneWaitsForItsEnd)
+{
+    auto effect = makeFullBand (500);
+    auto& engine = effect->getEngine();
+    const std::vector<float> block (500, 0.1f);
+
+    effect->setParameterValue (H::delayIndex + 1, 0.2f);
+    play (*effect, block, {}, 500);
+    const auto first = engine.getDelayTarget (1);
+    EXPECT_TRUE (engine.isFading (1));
+    EXPECT_TRUE (engine.isFading (5));
+
+    for (int i = 0; i < 4; ++i)
+        play (*effect, block, {}, 500);
+
+    effect->setParameterValue (H::delayIndex + 1, 0.4f);
+
+    // About 5000 samples after it began, the first fade ends on its delay
+    // and the next one starts from there.
+    for (int i = 0; i < 4; ++i)
+        play (*effect, block, {}, 500);
+
+    EXPECT_EQ (engine.getDelayInUse (1), 0.0f);
+    play (*effect, block, {}, 500);
+    play (*effect, block, {}, 500);
+    EXPECT_EQ (engine.getDelayInUse (1), first);
+    EXPECT_TRUE (engine.isFading (1));
+
+    for (int i = 0; i < 8; ++i)
+        play (*effect, block, {}, 500);
+
+    EXPECT_TRUE (engine.isFading (1));
+
+    for (int i = 0; i < 2; ++i)
+        play (*effect, block, {}, 500);
+
+    EXPECT_EQ (engine.getDelayInUse (1), engine.getDelayTarget (1));
+    EXPECT_EQ (engine.getDelayInUse (5), engine.getDelayTarget (1));
+    EXPECT_FALSE (engine.isFading (1));
+    EXPECT_GT (engine.getDelayTarget (1), first);
+}
+
 TEST (HalvorFilterPath, LinesHoldTenSecondsAtThePreparedRate)
 {
     auto effect = makeFullBand (512, 44100.0);
