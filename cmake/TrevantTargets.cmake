@@ -144,11 +144,15 @@ function(trevant_reserve_plugin_code target code)
     set_property(GLOBAL APPEND PROPERTY TREVANT_PLUGIN_CODES "${code}")
 endfunction()
 
-# trevant_add_vst3(<target> PRODUCT_NAME <name> PLUGIN_NAME <name> PLUGIN_CODE <code> EFFECT <lib> SOURCES ...)
-# One VST3 deliverable: the effect library, the deliverable's factory
-# function, and JUCE's VST3 client wrapper. PRODUCT_NAME names the bundle's
-# file; PLUGIN_NAME is the class name that hosts list.
-function(trevant_add_vst3 target)
+# trevant_add_juce_plugin(<target> <format> PRODUCT_NAME <name> PLUGIN_NAME <name>
+#                         PLUGIN_CODE <code> EFFECT <lib> SOURCES ...)
+# One plug-in of a JUCE client format: the effect library, the deliverable's
+# factory function and JUCE's wrapper. PRODUCT_NAME names the module's file;
+# PLUGIN_NAME is the name that hosts list. What the module takes from static
+# archives (FFTW above all, whose planner and plans must be this module's
+# own) stays inside it; the entry points are compiled into the module itself
+# and stay exported.
+function(trevant_add_juce_plugin target format)
     cmake_parse_arguments(ARG "" "PRODUCT_NAME;PLUGIN_NAME;PLUGIN_CODE;EFFECT" "SOURCES" ${ARGN})
 
     if(NOT ARG_PLUGIN_NAME)
@@ -164,7 +168,7 @@ function(trevant_add_vst3 target)
         COMPANY_NAME "Trevant"
         PLUGIN_MANUFACTURER_CODE "Trv "
         PLUGIN_CODE "${ARG_PLUGIN_CODE}"
-        FORMATS VST3
+        FORMATS ${format}
         IS_SYNTH FALSE
         NEEDS_MIDI_INPUT TRUE
         NEEDS_MIDI_OUTPUT FALSE
@@ -173,15 +177,30 @@ function(trevant_add_vst3 target)
         COPY_PLUGIN_AFTER_BUILD FALSE)
     target_sources(${target} PRIVATE ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE ${ARG_EFFECT} trevant_warnings)
+    target_link_options(${target}_${format} PRIVATE "LINKER:--exclude-libs,ALL")
+endfunction()
 
-    # The wrapper compiles against the corrected juce_VST3Common.h (above).
+# trevant_add_vst3(<target> PRODUCT_NAME <name> PLUGIN_NAME <name> PLUGIN_CODE <code> EFFECT <lib> SOURCES ...)
+# One VST3 deliverable (trevant_add_juce_plugin), its wrapper compiled
+# against the corrected juce_VST3Common.h (above).
+function(trevant_add_vst3 target)
+    trevant_add_juce_plugin(${target} VST3 ${ARGN})
     target_include_directories(${target}_VST3 BEFORE PRIVATE "${TREVANT_VST3_PATCH_DIR}")
-
-    # What the module takes from static archives (FFTW above all, whose
-    # planner and plans must be this module's own) stays inside it; the
-    # entry points are compiled into the module itself and stay exported.
-    target_link_options(${target}_VST3 PRIVATE "LINKER:--exclude-libs,ALL")
     target_sources(${target}_VST3 PRIVATE "${CMAKE_SOURCE_DIR}/cmake/vst3/CheckPatchedVST3Common.cpp")
+endfunction()
+
+# trevant_add_vst2(<target> PRODUCT_NAME <name> PLUGIN_NAME <name>
+#                  PLUGIN_CODE <code> EFFECT <lib> SOURCES ...)
+# One Linux VST 2.4 plug-in (trevant_add_juce_plugin, FORMATS VST). JUCE's
+# wrapper compiles against two forwarding headers of our own (cmake/vst2)
+# that include the clean-room FST header of Debian's fst-dev; no Steinberg
+# SDK is involved. The FST header's own notes and JUCE's use of its
+# deprecated speaker names are not ours to warn about.
+juce_set_vst2_sdk_path("${CMAKE_SOURCE_DIR}/cmake/vst2")
+
+function(trevant_add_vst2 target)
+    trevant_add_juce_plugin(${target} VST ${ARGN})
+    target_compile_options(${target}_VST PRIVATE -Wno-cpp -Wno-deprecated-declarations)
 endfunction()
 
 # trevant_add_aax(<target> PRODUCT_NAME <name> PLUGIN_CODE <code> EFFECT <lib> SOURCES ...)

@@ -76,13 +76,7 @@ Halvor::~Halvor()
 //==============================================================================
 bool Halvor::isBusesLayoutSupported (const BusesLayout& buses) const
 {
-    const auto& input = buses.getMainInputChannelSet();
-    const auto& output = buses.getMainOutputChannelSet();
-
-    if (input.isDisabled() || output.isDisabled() || input.size() > 2 || output.size() > 6)
-        return false;
-
-    return input.getAmbisonicOrder() == -1 && output.getAmbisonicOrder() == -1;
+    return SpatialiserRows::supportsMainBuses (buses, 2, 6);
 }
 
 juce::int32 Halvor::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& input,
@@ -284,16 +278,7 @@ void Halvor::initialiseFactoryPreset (int, uint8_t* record)
     // the trajectories and the layouts.
     HalvorPresetBank bank;
     initialiseBank (bank);
-    const auto* head = reinterpret_cast<const uint8_t*> (&bank.header);
-
-    for (int i = 0; i < numParameters; ++i)
-    {
-        const auto at = halvorPresetOffset (i);
-        const auto from = halvorHeaderOffset (i);
-
-        if (at >= 0 && from >= 0)
-            std::memcpy (record + at, head + from, sizeof (float));
-    }
+    SpatialiserRows::copyHeadIntoPreset (record, reinterpret_cast<const uint8_t*> (&bank.header), numParameters, halvorPresetOffset, halvorHeaderOffset);
 
     // A zeroed sync table would come back from a state read as reset
     // records, so a reloaded state would differ from the one written.

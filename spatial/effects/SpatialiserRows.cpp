@@ -1,5 +1,8 @@
 #include "SpatialiserRows.h"
 
+#include <cstring>
+
+#include "effect/MyEffect.h"
 #include "layouts/LayoutStore.h"
 #include "sources/SourceSet.h"
 #include "trajectories/TrajectoryStore.h"
@@ -69,6 +72,45 @@ void applyPlayerSpeed (TrajectoryStore& trajectories, float speedValue, bool pos
 float bestLayoutValue (const LayoutStore& layouts, int channels) noexcept
 {
     return stepIndexToValue (layouts.findBestLayout (channels), 32);
+}
+
+void copyHeadIntoPreset (uint8_t* record, const uint8_t* head, int numParameters, int (*presetOffset) (int), int (*headerOffset) (int)) noexcept
+{
+    for (int i = 0; i < numParameters; ++i)
+    {
+        const auto at = presetOffset (i);
+        const auto from = headerOffset (i);
+
+        if (at >= 0 && from >= 0)
+            std::memcpy (record + at, head + from, sizeof (float));
+    }
+}
+
+float findOwnTextValue (MyEffect& effect, int index, const juce::String& text)
+{
+    const auto steps = effect.getNumStepsOfParameter (index);
+    const auto wanted = text.trim();
+
+    for (int i = 0; i < steps; ++i)
+    {
+        const auto v = stepIndexToValue (i, steps);
+
+        if (effect.getTextForParameterValue (index, v, 1024).trim() == wanted)
+            return v;
+    }
+
+    return effect.getParameterValue (index);
+}
+
+bool supportsMainBuses (const juce::AudioProcessor::BusesLayout& buses, int maxInputs, int maxOutputs) noexcept
+{
+    const auto& input = buses.getMainInputChannelSet();
+    const auto& output = buses.getMainOutputChannelSet();
+
+    if (input.isDisabled() || output.isDisabled() || input.size() > maxInputs || output.size() > maxOutputs)
+        return false;
+
+    return input.getAmbisonicOrder() == -1 && output.getAmbisonicOrder() == -1;
 }
 
 // Each gives what its text round trip gives, so that tempo sync never formats text.

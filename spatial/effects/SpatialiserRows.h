@@ -6,7 +6,9 @@
 #include <cstring>
 #include <functional>
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+class MyEffect;
 
 #include "presets/PresetLayout.h"
 #include "trajectories/TrajectoryRecord.h"
@@ -61,6 +63,15 @@ void applyPlayerSpeed (TrajectoryStore& trajectories, float speedValue, bool pos
 /** A layout row's default: the store's best layout for the channels, as a value of 32 steps. */
 float bestLayoutValue (const LayoutStore& layouts, int channels) noexcept;
 
+/** For a row without a reader that reads its own value texts: the step whose
+    text it is; any other text keeps the row's value. Any thread that may
+    read texts (it formats them). */
+float findOwnTextValue (MyEffect& effect, int index, const juce::String& text);
+
+/** Main input and output both enabled, at most maxInputs and maxOutputs
+    channels, neither an ambisonic set. */
+bool supportsMainBuses (const juce::AudioProcessor::BusesLayout& buses, int maxInputs, int maxOutputs) noexcept;
+
 /** Which rate a row is, for tempo sync. */
 enum class Rate
 {
@@ -89,6 +100,10 @@ PlayerStep stepPlayer (TrajectoryStore& trajectories, std::atomic<float>& startR
 /** A program head whose values sit at headerOffset (index): each row's
     default written there, LoadSpeed as its byte. */
 void writeDefaults (uint8_t* head, int numParameters, int (*headerOffset) (int), const std::function<float (int)>& defaultOf, int loadSpeedIndex);
+
+/** A factory preset from a bank head's values: every row that both records
+    keep is copied from headerOffset (i) of the head to presetOffset (i). */
+void copyHeadIntoPreset (uint8_t* record, const uint8_t* head, int numParameters, int (*presetOffset) (int), int (*headerOffset) (int)) noexcept;
 
 /** The preset layout of records whose values sit at fixed offsets: a preset
     keeps row i at presetOffset (i), the bank's head at headerOffset (i)

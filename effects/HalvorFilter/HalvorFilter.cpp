@@ -1,0 +1,356 @@
+#include "HalvorFilter.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "HalvorFilterValues.h"
+#include "effects/SpatialiserRows.h"
+#include "presets/PresetMixing.h"
+#include "values/ValueHelpers.h"
+
+namespace
+{
+juce::int32 code (const char (&text)[5]) noexcept
+{
+    return (juce::int32) fourCharCode (text);
+}
+
+/** The identifier of a main-bus pair: "Hf" for real-time use, "Hq" for
+    AudioSuite; 0 for a pair without one. */
+juce::int32 filterBankAaxId (const juce::AudioChannelSet& input, const juce::AudioChannelSet& output, bool audioSuite) noexcept
+{
+    using Set = juce::AudioChannelSet;
+    const auto mono = input == Set::mono(), stereo = input == Set::stereo();
+
+    if (! mono && ! stereo)
+        return 0;
+
+    if (output == Set::mono())
+        return mono ? code (audioSuite ? "Hq1m" : "HfiM") : 0;
+
+    if (output == Set::stereo())
+        return code (audioSuite ? (mono ? "Hq1s" : "Hq2s") : (mono ? "HfiS" : "Hf2S"));
+
+    const struct
+    {
+        Set set;
+        char last;
+    } outputs[] = { { Set::quadraphonic(), '4' }, { Set::create5point0(), '5' }, { Set::create5point1(), '6' }, { Set::create7point0(), '7' }, { Set::create7point0SDDS(), '8' }, { Set::create7point1SDDS(), '8' }, { Set::create7point1(), '9' } };
+
+    for (const auto& o : outputs)
+        if (output == o.set && ! (o.set == Set::create7point0SDDS()))
+        {
+            const char text[5] = { 'H', audioSuite ? 'q' : 'f', mono ? '1' : '2', o.last, 0 };
+            return code (text);
+        }
+
+    return 0;
+}
+} // namespace
+
+//==============================================================================
+HalvorFilter::HalvorFilter (int inputs, int outputs)
+    : MyEffect (BusesProperties()
+                    .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                    .withOutput ("Output", juce::AudioChannelSet::create5point1(), true)),
+      routing (wrapperType)
+{
+    constructing = true;
+    numInputs = juce::jlimit (1, 2, inputs);
+    numOutputs = juce::jlimit (1, maxOutputs, outputs);
+    layouts.setNumChannels (numOutputs);
+    silentInput.assign ((size_t) FramePipeline::maxBlockSize, 0.0f);
+
+    numPresetBanks = numBanks;
+    presetBanks.resize ((size_t) numBanks);
+    createParameterTable (makeParameterRows());
+    auto layout = makePresetLayout();
+    layout.syncableParameters = getParameterRows()->syncableRows();
+    setPresetLayout (std::move (layout));
+
+    for (auto& bank : presetBanks)
+        initialiseBank (bank);
+
+    presetBanks[0].live.speakersLayout = getParameterDefault (speakersLayoutIndex);
+    routing.setInputConfig (numInputs, numBands);
+    routing.setOutputConfig (numOutputs, layouts.currentLayout.getCount());
+
+    startWithFirstBank();
+    constructing = false;
+}
+
+HalvorFilter::~HalvorFilter()
+{
+    // A tick reaches the banks, which are gone before the base class would stop the threads.
+    stopFrameworkThreads();
+}
+
+//==============================================================================
+bool HalvorFilter::isBusesLayoutSupported (const BusesLayout& buses) const
+{
+    return SpatialiserRows::supportsMainBuses (buses, 2, maxOutputs);
+}
+
+juce::int32 HalvorFilter::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& input,
+                                                          const juce::AudioChannelSet& output,
+                                                          bool idForAudioSuite) const
+{
+    if (const auto id = filterBankAaxId (input, output, idForAudioSuite); id != 0)
+        return id;
+
+    return juce::AudioProcessor::getAAXPluginIDForMainBusConfig (input, output, idForAudioSuite);
+}
+
+int HalvorFilter::getOutputChannelOfSpeaker (int speaker) const noexcept
+{
+    return routing.findHostOutputForSpeaker (speaker, numOutputs);
+}
+
+//==============================================================================
+void HalvorFilter::adaptToChannels()
+{
+    const auto inputs = getBusCount (true) > 0 ? juce::jlimit (0, 2, getChannelCountOfBus (true, 0)) : 0;
+    const auto outputs = getBusCount (false) > 0 ? juce::jlimit (0, maxOutputs, getChannelCountOfBus (false, 0)) : 0;
+    const auto pending = layoutUpdatePending.exchange (false);
+
+    if (inputs != numInputs && inputs > 0)
+    {
+        numInputs = inputs;
+        routing.setInputConfig (numInputs, numBands);
+    }
+
+    if (outputs == numOutputs || outputs <= 0)
+        return;
+
+    const auto previousSpeakers = layouts.currentLayout.getCount();
+    numOutputs = outputs;
+    const auto best = layouts.setNumChannels (outputs);
+    auto value = values[speakersLayoutIndex].load();
+
+    if (wrapperType == wrapperType_Standalone || wrapperType == wrapperType_AAX)
+    {
+        if (pending)
+            value = best;
+    }
+    else if (previousSpeakers > outputs || pending)
+    {
+        const auto& host = getHostType();
+        value = host.isAbletonLive() || host.isReaper() || host.isDigitalPerformer() ? SpatialiserRows::bestLayoutValue (layouts, 2) : best;
+    }
+
+    setParameterValue (speakersLayoutIndex, value);
+}
+
+void HalvorFilter::prepareToPlay (double newSampleRate, int maximumBlockSize)
+{
+    MyEffect::prepareToPlay (newSampleRate, maximumBlockSize);
+    adaptToChannels();
+
+    // The lines are made for this rate; the Delay targets follow it at the next block.
+    engine.prepare (getEffectSampleRate(), numInputs, prepareLatencyBlockSize (maximumBlockSize));
+    reportPendingLatency();
+}
+
+bool HalvorFilter::takeLatencyChange (int& samples)
+{
+    if (! engine.takeLatencyChange())
+        return false;
+
+    samples = engine.getLatency();
+    return true;
+}
+
+//==============================================================================
+void HalvorFilter::processEffectBlock (juce::AudioBuffer<float>& buffer)
+{
+    const auto numFrames = juce::jmin (buffer.getNumSamples(), FramePipeline::maxBlockSize);
+    const auto channels = buffer.getNumChannels();
+
+    if (constructing)
+    {
+        buffer.clear();
+        return;
+    }
+
+    const auto inputs = juce::jmin ((int) numInputs, channels);
+    const auto outputs = juce::jmin ((int) numOutputs, channels);
+    routing.routeMainBuses (*this, buffer, inputs, outputs, inputPointers.data(), outputPointers.data(), silentInput.data());
+
+    HalvorFilterEngine::Block block;
+    block.clockMs = getClockMs();
+    block.bypassed = bypassed;
+    engine.process (inputPointers.data(), inputs, outputPointers.data(), outputs, numFrames, block);
+
+    for (int c = outputs; c < channels; ++c)
+        buffer.clear (c, 0, numFrames);
+
+    // Angle and Radius show the turning, without the setter.
+    auto& live = currentBankOf (presetBanks).live;
+
+    for (int b = 0; b < numBands; ++b)
+    {
+        const auto angle = engine.getTurnedAngle (b), radius = engine.getTurnedRadius (b);
+
+        if (angle != values[(size_t) (angleIndex + b)].load())
+        {
+            values[(size_t) (angleIndex + b)] = angle;
+            live.bands.angle[b] = angle;
+            setParameterChanged (angleIndex + b, true);
+        }
+
+        if (radius != values[(size_t) (radiusIndex + b)].load())
+        {
+            values[(size_t) (radiusIndex + b)] = radius;
+            live.bands.radius[b] = radius;
+            setParameterChanged (radiusIndex + b, true);
+        }
+    }
+}
+
+//==============================================================================
+uint8_t* HalvorFilter::getLivePresetData (int preset)
+{
+    return reinterpret_cast<uint8_t*> (&livePresets[(size_t) juce::jlimit (0, 15, preset)]);
+}
+
+uint8_t* HalvorFilter::getPresetBankData (int bank)
+{
+    return juce::isPositiveAndBelow (bank, numBanks) ? reinterpret_cast<uint8_t*> (&presetBanks[(size_t) bank]) : nullptr;
+}
+
+void HalvorFilter::initialiseFactoryPreset (int, uint8_t* record)
+{
+    // The bank's initial values in the preset's layout.
+    HalvorFilterBank bank;
+    initialiseBank (bank);
+    SpatialiserRows::copyHeadIntoPreset (record, reinterpret_cast<const uint8_t*> (&bank.live), numParameters, presetOffset, liveOffset);
+
+    auto p = readRecord<HalvorFilterPreset> (record);
+    resetSyncRecordsForLayout (p.syncRecords);
+    writeRecord (record, p);
+}
+
+void HalvorFilter::initialiseBank (HalvorFilterBank& bank)
+{
+    SpatialiserRows::writeDefaults (
+        reinterpret_cast<uint8_t*> (&bank.live), numParameters, liveOffset, [this] (int i)
+        { return i == speakersLayoutIndex ? stepIndexToValue (4, 32) : MyEffect::getParameterDefault (i); },
+        loadSpeedIndex);
+
+    resetSyncRecordsForLayout (bank.live.syncRecords);
+    std::snprintf (bank.name, sizeof (bank.name), "%s", "Init HalvorFilter");
+}
+
+PresetLayout HalvorFilter::makePresetLayout()
+{
+    // The live area starts the bank, so its offsets are the bank's.
+    const auto switchLike = [] (int i)
+    { return i == speakersLayoutIndex || i >= mixAgitIndex; };
+    return SpatialiserRows::makePresetLayout<HalvorFilterPreset, HalvorFilterLive, HalvorFilterLive> (numParameters, presetOffset, liveOffset, switchLike, superSliderIndex, loadSpeedIndex);
+}
+
+//==============================================================================
+void HalvorFilter::postBandEdges (int band)
+{
+    const auto centre = values[(size_t) (centreIndex + band)].load();
+    const auto width = values[(size_t) (widthIndex + band)].load();
+    engine.setBandEdges (band, juce::jmax (0.0f, centre - width * 0.5f), juce::jmin (1.0f, centre + width * 0.5f));
+}
+
+void HalvorFilter::selectSpeakersLayout (float value)
+{
+    layouts.selectLayout (valueToStepIndex (value, 32));
+    routing.setOutputConfig (numOutputs, layouts.currentLayout.getCount());
+    const juce::SpinLock::ScopedLockType sl (writers);
+    engine.publishLayout (layouts.currentLayout);
+}
+
+void HalvorFilter::setOwnParameterValue (int index, float v)
+{
+    auto& bank = currentBankOf (presetBanks);
+
+    const auto store = [this, &bank, index] (float x)
+    {
+        values[(size_t) index] = x;
+
+        if (const auto at = liveOffset (index); at >= 0)
+            std::memcpy (reinterpret_cast<uint8_t*> (&bank.live) + at, &x, sizeof (x));
+    };
+
+    const auto band = (index - centreIndex) % numBands;
+
+    if (index == mixIndex || index == gainIndex)
+    {
+        store (v);
+        restartAgitationOf (index);
+
+        if (index == gainIndex)
+            engine.setOutputGain (unitToDecades (v));
+        else
+            engine.setMix (v);
+
+        return;
+    }
+
+    if (index == spreadIndex)
+    {
+        store (v);
+        engine.setSpread (v);
+        return;
+    }
+
+    if (index == speakersLayoutIndex)
+    {
+        store (v);
+        selectSpeakersLayout (v);
+        return;
+    }
+
+    if (index < centreIndex || index >= spreadIndex)
+        return;
+
+    // The band groups. Synchronisable rows keep the quantised value; the
+    // turning speeds move by the value given.
+    const auto group = (index - centreIndex) / numBands;
+    const auto synced = group == 2 || group == 7 || group == 8;
+    const auto kept = synced ? quantiseToSync (index, v) : v;
+    store (kept);
+    restartAgitationOf (index);
+
+    switch (group)
+    {
+        case 0:
+        case 1:
+            postBandEdges (band);
+            break;
+        case 2:
+            engine.setStereoRotation (band, v);
+            break;
+        case 3:
+            engine.setStereoSize (band, v);
+            break;
+        case 4:
+            engine.setBandGain (band, unitToDecades (v));
+            break;
+        case 5:
+            engine.setRadius (band, v);
+            break;
+        case 6:
+            engine.setAngle (band, v);
+            break;
+        case 7:
+            engine.setRotation (band, v);
+            break;
+        case 8:
+            engine.setDelay (band, kept);
+            break;
+        case 9:
+            engine.setFeedback (band, v);
+            break;
+        case 10:
+            engine.setMute (band, v);
+            break;
+        default:
+            break;
+    }
+}
