@@ -5,12 +5,15 @@
 #include "osc/CodecOSC.h"
 
 /** A port for the current test case to search from, spread by its name so
-    that test cases running in parallel rarely meet. */
+    that test cases running in parallel rarely meet. The bases stay below
+    the system's ephemeral ports (32768 up), where the test clients bind:
+    an endpoint's probes, which go to a hundred ports from its own, would
+    otherwise land on a client of another test and be taken for replies. */
 inline int portBaseForThisTest()
 {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const auto name = juce::String (info->test_suite_name()) + "." + info->name();
-    return 20000 + (int) ((uint32_t) name.hashCode() % 35000u);
+    return 20000 + (int) ((uint32_t) name.hashCode() % 12000u);
 }
 
 /** Opens the endpoint on the first free port from portBaseForThisTest(). */
