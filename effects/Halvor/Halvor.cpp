@@ -286,14 +286,7 @@ void Halvor::initialiseFactoryPreset (int, uint8_t* record)
     initialiseBank (bank);
     const auto* head = reinterpret_cast<const uint8_t*> (&bank.header);
 
-    for (int i = 0; i < numParameters; ++i)
-    {
-        const auto at = halvorPresetOffset (i);
-        const auto from = halvorHeaderOffset (i);
-
-        if (at >= 0 && from >= 0)
-            std::memcpy (record + at, head + from, sizeof (float));
-    }
+    SpatialiserRows::copyHeadIntoPreset (head, record, numParameters, halvorPresetOffset, halvorHeaderOffset);
 
     // A zeroed sync table would come back from a state read as reset
     // records, so a reloaded state would differ from the one written.

@@ -180,7 +180,6 @@ private:
     void adaptToChannels();
     void resetTables();
     void updateRouting (int mode);
-    float findOwnTextValue (int index, const juce::String& text);
 
     TrajectoryStore trajectories;
     LayoutStore layouts;

@@ -231,24 +231,6 @@ juce::String Halvor::getTextForParameterValue (int index, float value, int maxLe
     return juce::isPositiveAndBelow (index, (int) numParameters) ? MyEffect::getTextForParameterValue (index, value, maxLength) : juce::String (" ");
 }
 
-float Halvor::findOwnTextValue (int index, const juce::String& text)
-{
-    // A row without a reader reads its own value texts: the step whose text
-    // it is; any other text keeps the value.
-    const auto steps = getNumStepsOfParameter (index);
-    const auto wanted = text.trim();
-
-    for (int i = 0; i < steps; ++i)
-    {
-        const auto v = stepIndexToValue (i, steps);
-
-        if (getTextForParameterValue (index, v, 1024).trim() == wanted)
-            return v;
-    }
-
-    return getParameterValue (index);
-}
-
 float Halvor::getParameterValueFromText (int index, const juce::String& text)
 {
     switch (index)
@@ -268,14 +250,14 @@ float Halvor::getParameterValueFromText (int index, const juce::String& text)
         case sourcesLayoutIndex:
         case dynamicsIndex:
         case agitationIndex:
-            return findOwnTextValue (index, text);
+            return SpatialiserRows::valueOfOwnText (*this, index, text);
 
         default:
             break;
     }
 
     if (index >= gainAgitIndex && index < numParameters)
-        return findOwnTextValue (index, text);
+        return SpatialiserRows::valueOfOwnText (*this, index, text);
 
     return MyEffect::getParameterValueFromText (index, text);
 }

@@ -1,5 +1,6 @@
 #include "SpatialiserRows.h"
 
+#include "effect/MyEffect.h"
 #include "layouts/LayoutStore.h"
 #include "sources/SourceSet.h"
 #include "trajectories/TrajectoryStore.h"
@@ -117,6 +118,34 @@ void writeDefaults (uint8_t* head, int numParameters, int (*headerOffset) (int),
             head[at] = v >= 0.5f ? 1 : 0;
         else
             std::memcpy (head + at, &v, sizeof (v));
+    }
+}
+
+float valueOfOwnText (MyEffect& effect, int index, const juce::String& text)
+{
+    const auto steps = effect.getNumStepsOfParameter (index);
+    const auto wanted = text.trim();
+
+    for (int i = 0; i < steps; ++i)
+    {
+        const auto v = stepIndexToValue (i, steps);
+
+        if (effect.getTextForParameterValue (index, v, 1024).trim() == wanted)
+            return v;
+    }
+
+    return effect.getParameterValue (index);
+}
+
+void copyHeadIntoPreset (const uint8_t* head, uint8_t* preset, int numParameters, int (*presetOffset) (int), int (*headerOffset) (int)) noexcept
+{
+    for (int i = 0; i < numParameters; ++i)
+    {
+        const auto at = presetOffset (i);
+        const auto from = headerOffset (i);
+
+        if (at >= 0 && from >= 0)
+            std::memcpy (preset + at, head + from, sizeof (float));
     }
 }
 } // namespace SpatialiserRows

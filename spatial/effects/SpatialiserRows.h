@@ -12,6 +12,7 @@
 #include "trajectories/TrajectoryRecord.h"
 
 class LayoutStore;
+class MyEffect;
 class SourceSet;
 class TrajectoryStore;
 
@@ -58,6 +59,11 @@ bool applyPlayerRow (const PlayerRows& rows, int index, float value, TrajectoryS
     (the agitation moves the player then). Any thread. */
 void applyPlayerSpeed (TrajectoryStore& trajectories, float speedValue, bool positionAgitated) noexcept;
 
+/** The value of a row without a reader from one of its own value texts:
+    the step whose text it is; any other text keeps the current value.
+    Message thread. */
+float valueOfOwnText (MyEffect& effect, int index, const juce::String& text);
+
 /** A layout row's default: the store's best layout for the channels, as a value of 32 steps. */
 float bestLayoutValue (const LayoutStore& layouts, int channels) noexcept;
 
@@ -89,6 +95,10 @@ PlayerStep stepPlayer (TrajectoryStore& trajectories, std::atomic<float>& startR
 /** A program head whose values sit at headerOffset (index): each row's
     default written there, LoadSpeed as its byte. */
 void writeDefaults (uint8_t* head, int numParameters, int (*headerOffset) (int), const std::function<float (int)>& defaultOf, int loadSpeedIndex);
+
+/** Each row's value of a program head into a preset record, where both
+    keep it (at headerOffset (i) and presetOffset (i)). */
+void copyHeadIntoPreset (const uint8_t* head, uint8_t* preset, int numParameters, int (*presetOffset) (int), int (*headerOffset) (int)) noexcept;
 
 /** The preset layout of records whose values sit at fixed offsets: a preset
     keeps row i at presetOffset (i), the bank's head at headerOffset (i)
