@@ -236,9 +236,9 @@ void GrainManager::beginBlock (const float* const* channels, int numChannels, in
     }
 }
 
-void GrainManager::startVoice (int voice) noexcept
+void GrainManager::startVoice (int voice, uint64_t now) noexcept
 {
-    voices[(size_t) voice].start (drawGrain (blockInputs, *random), clock);
+    voices[(size_t) voice].start (drawGrain (blockInputs, *random), now);
 }
 
 void GrainManager::updateRecord (int voice) noexcept
@@ -254,65 +254,85 @@ void GrainManager::updateRecord (int voice) noexcept
 
 void GrainManager::renderSample (int64_t writePosition) noexcept
 {
-    ++clock;
-    const auto s = (size_t) sampleIndex;
+    renderBlock (writePosition, 1);
+}
 
-    if (sampleIndex >= maxFrames)
-        return;
+void GrainManager::renderBlock (int64_t firstWritePosition, int numFrames) noexcept
+{
+    const auto start = sampleIndex;
+    const auto n = std::clamp (numFrames, 0, maxFrames - start);
 
+    // Pair by pair over the block: the pairs do not depend on each other,
+    // only on the clock, which each sample of the block knows.
     for (int k = 0; k < numPairs; ++k)
     {
         const auto a = 2 * k, b = 2 * k + 1;
+        auto* outA = outputs[(size_t) a].data() + start;
+        auto* outB = outputs[(size_t) b].data() + start;
 
         if (! active[(size_t) k])
         {
-            outputs[(size_t) a][s] = 0.0f;
-            outputs[(size_t) b][s] = 0.0f;
+            std::fill_n (outA, n, 0.0f);
+            std::fill_n (outB, n, 0.0f);
             continue;
         }
 
         auto& va = voices[(size_t) a];
         auto& vb = voices[(size_t) b];
+        auto writePosition = firstWritePosition;
 
-        if (va.step (clock))
+        for (int s = 0; s < n; ++s)
         {
-            startVoice (b);
-            va.keepStepAtLeast (vb.envelopeStep);
+            const auto now = clock + (uint64_t) s + 1;
+
+            // Between breakpoints each voice renders its run at once.
+            if (const auto run = vb.quietRun (now, va.quietRun (now, n - s)); run > 0)
+            {
+                va.renderRun (outA + s, run, history, historyChannels, historyLength, writePosition);
+                vb.renderRun (outB + s, run, history, historyChannels, historyLength, writePosition);
+                written[(size_t) a] = written[(size_t) a] || va.isSounding();
+                written[(size_t) b] = written[(size_t) b] || vb.isSounding();
+                s += run - 1;
+                writePosition = historyLength > 0 ? (writePosition + run) % historyLength : 0;
+                continue;
+            }
+
+            if (va.step (now))
+            {
+                startVoice (b, now);
+                va.keepStepAtLeast (vb.envelopeStep);
+            }
+
+            if (vb.step (now))
+            {
+                startVoice (a, now);
+                vb.keepStepAtLeast (va.envelopeStep);
+            }
+
+            outA[s] = va.isSounding() ? va.read (history, historyChannels, historyLength, writePosition) * va.envelope * va.gain : 0.0f;
+            outB[s] = vb.isSounding() ? vb.read (history, historyChannels, historyLength, writePosition) * vb.envelope * vb.gain : 0.0f;
+            written[(size_t) a] = written[(size_t) a] || va.isSounding();
+            written[(size_t) b] = written[(size_t) b] || vb.isSounding();
+
+            if (va.state == GrainVoice::idle && vb.state == GrainVoice::idle)
+            {
+                active[(size_t) k] = false;
+                slots[(size_t) k].state.store (freeSlot, std::memory_order_release);
+                std::fill (outA + s + 1, outA + n, 0.0f);
+                std::fill (outB + s + 1, outB + n, 0.0f);
+                break;
+            }
+
+            if (++writePosition >= historyLength)
+                writePosition = 0;
         }
 
         updateRecord (a);
-
-        if (vb.step (clock))
-        {
-            startVoice (a);
-            updateRecord (a);
-            vb.keepStepAtLeast (va.envelopeStep);
-        }
-
         updateRecord (b);
-
-        if (va.state == GrainVoice::idle && vb.state == GrainVoice::idle)
-        {
-            active[(size_t) k] = false;
-            slots[(size_t) k].state.store (freeSlot, std::memory_order_release);
-        }
-
-        for (auto v : { a, b })
-        {
-            const auto& voice = voices[(size_t) v];
-            auto out = 0.0f;
-
-            if (voice.isSounding())
-            {
-                out = voice.read (history, historyChannels, historyLength, writePosition) * voice.envelope * voice.gain;
-                written[(size_t) v] = true;
-            }
-
-            outputs[(size_t) v][s] = out;
-        }
     }
 
-    ++sampleIndex;
+    clock += (uint64_t) n;
+    sampleIndex += n;
 }
 
 void GrainManager::endBlock() noexcept

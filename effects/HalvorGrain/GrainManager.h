@@ -109,6 +109,11 @@ public:
         writePosition: where the current input sample was just stored. */
     void renderSample (int64_t writePosition) noexcept;
 
+    /** numFrames samples of every voice from the block's sample index on;
+        firstWritePosition: where the first of them was stored (the history
+        holds the block's input already). */
+    void renderBlock (int64_t firstWritePosition, int numFrames) noexcept;
+
     /** Publishes the grain records for the views. */
     void endBlock() noexcept;
 
@@ -135,7 +140,7 @@ private:
     };
 
     void run() override;
-    void startVoice (int voice) noexcept;
+    void startVoice (int voice, uint64_t now) noexcept;
     void updateRecord (int voice) noexcept;
 
     std::array<Slot, numPairs> slots;

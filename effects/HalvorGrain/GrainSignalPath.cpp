@@ -8,6 +8,12 @@ GrainSignalPath::GrainSignalPath (GrainManager& m)
 {
     for (int k = 0; k < maxChannels; ++k)
         dryPointers[(size_t) k] = dry.data() + (size_t) k * GrainManager::maxFrames;
+
+    // 0.99^(n+1), computed as the per-sample recurrence would leave it.
+    auto d = 1.0f;
+
+    for (auto& x : decay)
+        x = (d *= 0.99f);
 }
 
 GrainSignalPath::~GrainSignalPath()
@@ -83,6 +89,10 @@ void GrainSignalPath::process (const float* const* inputs, float* const* outputs
     const auto recorded = history != nullptr ? std::min ({ block.numSources, numInputs, history->channels }) : 0;
     manager.beginBlock (history != nullptr ? history->pointers.data() : nullptr, std::max (0, recorded), historyLength, random);
 
+    // The block's input into the history first; the grains then read
+    // behind (or at) each sample's write position.
+    const auto firstWritePosition = historyLength > 0 ? (writePosition + 1) % historyLength : 0;
+
     for (int s = 0; s < numFrames; ++s)
     {
         if (historyLength > 0)
@@ -113,10 +123,9 @@ void GrainSignalPath::process (const float* const* inputs, float* const* outputs
                     h = holdWeight * x;
             }
         }
-
-        manager.renderSample (writePosition);
     }
 
+    manager.renderBlock (firstWritePosition, numFrames);
     manager.endBlock();
 
     // The grains that sounded in this block, placed once per block.
@@ -155,46 +164,66 @@ void GrainSignalPath::process (const float* const* inputs, float* const* outputs
             std::fill_n (outputs[c], numFrames, 0.0f);
     }
 
-    std::array<float, maxChannels> blockPeaks {};
-    const auto mixTarget = block.mix;
-
+    // The per-sample smoothing of each grain's gains, g += (t − g) · 0.01,
+    // in closed form: g[n] = t + (g₀ − t) · 0.99^(n+1). The smoothed output
+    // gain and mix are one recurrence each, shared by every grain.
     for (int s = 0; s < numFrames; ++s)
     {
         smoothedGain += (block.linearGain - smoothedGain) * 0.001f;
-        smoothedMix += (mixTarget - smoothedMix) * 0.01f;
-        std::array<float, maxChannels> a {};
+        smoothedMix += (block.mix - smoothedMix) * 0.01f;
+        gainRun[(size_t) s] = smoothedGain;
+        mixRun[(size_t) s] = smoothedMix;
+    }
 
-        for (int i = 0; i < numActive; ++i)
+    for (auto& w : wetRuns)
+        std::fill_n (w.begin(), numFrames, 0.0f);
+
+    for (int i = 0; i < numActive; ++i)
+    {
+        const auto v = activeVoices[(size_t) i];
+        const auto* voice = manager.getVoiceOutput (v);
+        auto& g = smoothed[(size_t) v];
+        const auto& t = targets[(size_t) i];
+
+        for (int s = 0; s < numFrames; ++s)
         {
-            const auto v = activeVoices[(size_t) i];
-            const auto x = manager.getVoiceOutput (v)[s] * smoothedGain;
-            auto& g = smoothed[(size_t) v];
-            const auto& t = targets[(size_t) i];
-
-            for (int k = 0; k < placed; ++k)
-            {
-                g[(size_t) k] += (t[(size_t) k] - g[(size_t) k]) * 0.01f;
-                a[(size_t) k] += g[(size_t) k] * x;
-            }
+            scaled[(size_t) s] = voice[s] * gainRun[(size_t) s];
+            decaying[(size_t) s] = scaled[(size_t) s] * decay[(size_t) s];
         }
 
         for (int k = 0; k < placed; ++k)
         {
-            const auto wet = smoothedMix * a[(size_t) k];
-            auto& out = outputs[k][s];
-            out = k < dryChannels ? (1.0f - smoothedMix) * out + wet : wet;
-            blockPeaks[(size_t) k] = std::max (blockPeaks[(size_t) k], std::abs (out));
+            const auto target = t[(size_t) k], difference = g[(size_t) k] - target;
+            auto* wet = wetRuns[(size_t) k].data();
+
+            for (int s = 0; s < numFrames; ++s)
+                wet[s] += scaled[(size_t) s] * target + decaying[(size_t) s] * difference;
+
+            g[(size_t) k] = target + difference * decay[(size_t) std::max (0, numFrames - 1)];
+        }
+    }
+
+    for (int k = 0; k < placed; ++k)
+    {
+        auto* out = outputs[k];
+        const auto* wet = wetRuns[(size_t) k].data();
+        const auto hasDry = k < dryChannels;
+        auto peak = 0.0f;
+
+        for (int s = 0; s < numFrames; ++s)
+        {
+            const auto m = mixRun[(size_t) s];
+            out[s] = hasDry ? (1.0f - m) * out[s] + m * wet[s] : m * wet[s];
+            peak = std::max (peak, std::abs (out[s]));
+        }
+
+        auto p = peaks[(size_t) k].load();
+
+        while (peak > p && ! peaks[(size_t) k].compare_exchange_weak (p, peak))
+        {
         }
     }
 
     for (int c = placed; c < numOutputs; ++c)
         std::fill_n (outputs[c], numFrames, 0.0f);
-
-    for (int k = 0; k < placed; ++k)
-    {
-        auto p = peaks[(size_t) k].load();
-        while (blockPeaks[(size_t) k] > p && ! peaks[(size_t) k].compare_exchange_weak (p, blockPeaks[(size_t) k]))
-        {
-        }
-    }
 }

@@ -81,6 +81,8 @@ private:
     std::array<std::array<float, maxChannels>, GrainManager::numVoices> targets {}, smoothed {};
     std::array<int, GrainManager::numVoices> activeVoices {};
     std::vector<float> dry;
+    std::array<float, GrainManager::maxFrames> gainRun {}, mixRun {}, scaled {}, decaying {}, decay {};
+    std::array<std::array<float, GrainManager::maxFrames>, maxChannels> wetRuns {};
     std::array<float*, maxChannels> dryPointers {};
 
     std::array<std::atomic<float>, maxChannels> displayGains {}, peaks {};

@@ -95,22 +95,101 @@ bool GrainVoice::step (uint64_t clock) noexcept
     return partnerStarts;
 }
 
-float GrainVoice::read (const float* const* channels, int numChannels, int64_t length, int64_t writePosition) const noexcept
+int GrainVoice::quietRun (uint64_t now, int limit) const noexcept
 {
-    if (channel < 0 || channel >= numChannels || length <= 0)
-        return 0.0f;
+    switch (state)
+    {
+        case attack:
+        case release:
+        {
+            // The same float sums as step, stopped before the one that changes state.
+            const auto rising = state == attack;
+            auto e = envelope;
+            auto k = 0;
 
-    // Double precision: a single-precision index is a quarter sample coarse
-    // near the end of a long history.
-    const auto e = (double) (length + writePosition) + readOffset - delaySamples;
-    const auto whole = std::floor (e);
-    const auto f = (float) (e - whole);
-    auto i0 = (int64_t) whole % length;
+            while (k < limit && (rising ? e + envelopeStep < 1.0f : e - envelopeStep > 0.0f))
+            {
+                e = rising ? e + envelopeStep : e - envelopeStep;
+                ++k;
+            }
 
-    if (i0 < 0)
-        i0 += length;
+            return k;
+        }
 
-    const auto i1 = i0 + 1 == length ? 0 : i0 + 1;
+        case sustain:
+            return now > sustainEnd ? 0 : (int) std::min<uint64_t> ((uint64_t) limit, sustainEnd - now + 1);
+
+        case ended:
+            return stopRequested ? 0 : limit;
+
+        case idle:
+            return limit;
+
+        case starting:
+        default:
+            return 0;
+    }
+}
+
+void GrainVoice::renderRun (float* out, int n, const float* const* channels, int numChannels, int64_t length, int64_t writePosition) noexcept
+{
+    if (state >= ended)
+    {
+        std::fill_n (out, n, 0.0f);
+        return;
+    }
+
+    const auto increment = forward ? (double) rate : -((double) rate + 2.0);
+    const auto change = state == attack ? envelopeStep : (state == release ? -envelopeStep : 0.0f);
+    const auto sounding = ! muted && channel >= 0 && channel < numChannels && length > 0;
+
+    if (! sounding)
+    {
+        for (int j = 0; j < n; ++j)
+        {
+            envelope += change;
+            x += dx;
+            y += dy;
+        }
+
+        readOffset += increment * n;
+        std::fill_n (out, n, 0.0f);
+        return;
+    }
+
+    // The read head moves by 1 + increment a sample: the write position's
+    // step and the read offset's, as read would find them one by one.
     const auto* samples = channels[channel];
-    return samples[i0] * (1.0f - f) + f * samples[i1];
+    const auto size = (double) length;
+    auto position = (double) writePosition + readOffset + increment - delaySamples;
+
+    while (position < 0.0)
+        position += size;
+
+    while (position >= size)
+        position -= size;
+
+    const auto advance = 1.0 + increment;
+    auto e = envelope;
+    const auto g = gain;
+
+    for (int j = 0; j < n; ++j)
+    {
+        e += change;
+        const auto i0 = (int64_t) position;
+        const auto f = (float) (position - (double) i0);
+        const auto i1 = i0 + 1 == length ? 0 : i0 + 1;
+        out[j] = (samples[i0] * (1.0f - f) + f * samples[i1]) * e * g;
+        position += advance;
+
+        if (position >= size)
+            position -= size;
+        else if (position < 0.0)
+            position += size;
+    }
+
+    envelope = e;
+    readOffset += increment * n;
+    x += dx * (float) n;
+    y += dy * (float) n;
 }

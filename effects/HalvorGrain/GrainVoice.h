@@ -51,7 +51,15 @@ public:
 
     /** The sample it plays now from the channels of a history of length
         samples, whose newest sample is at writePosition. */
-    float read (const float* const* channels, int numChannels, int64_t length, int64_t writePosition) const noexcept;
+    inline float read (const float* const* channels, int numChannels, int64_t length, int64_t writePosition) const noexcept;
+
+    /** How many of the next samples (at most limit) step would take without
+        a change of state, the first of them at clock now. */
+    int quietRun (uint64_t now, int limit) const noexcept;
+
+    /** Those samples at once, as step and read would give them: n of them
+        into out, the first stored at writePosition. */
+    void renderRun (float* out, int n, const float* const* channels, int numChannels, int64_t length, int64_t writePosition) noexcept;
 
     bool isSounding() const noexcept { return state < ended && ! muted; }
 
@@ -66,3 +74,26 @@ public:
     uint64_t durationSamples = 44100, attackSamples = 4410, sustainEnd = 0;
     int channel = 0;
 };
+
+inline float GrainVoice::read (const float* const* channels, int numChannels, int64_t length, int64_t writePosition) const noexcept
+{
+    if (channel < 0 || channel >= numChannels || length <= 0)
+        return 0.0f;
+
+    // Double precision: a single-precision index is a quarter sample coarse
+    // near the end of a long history.
+    auto e = (double) writePosition + readOffset - delaySamples;
+
+    while (e < 0.0)
+        e += (double) length;
+
+    auto i0 = (int64_t) e;
+    const auto f = (float) (e - (double) i0);
+
+    while (i0 >= length)
+        i0 -= length;
+
+    const auto i1 = i0 + 1 == length ? 0 : i0 + 1;
+    const auto* samples = channels[channel];
+    return samples[i0] * (1.0f - f) + f * samples[i1];
+}

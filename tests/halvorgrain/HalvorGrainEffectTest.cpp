@@ -47,6 +47,15 @@ juce::AudioBuffer<float> runSine (H& effect, int blocks, int frames = 512)
     return buffer;
 }
 
+/** Until the manager thread has started the pairs asked for (it counts every 50 ms). */
+void waitForPairs (H& effect)
+{
+    for (int i = 0; i < 200 && effect.getGrainManager().getCurrentPairs() < effect.getGrainManager().getTargetPairs(); ++i)
+        juce::Thread::sleep (5);
+
+    ASSERT_EQ (effect.getGrainManager().getCurrentPairs(), effect.getGrainManager().getTargetPairs());
+}
+
 float rms (const juce::AudioBuffer<float>& b, int channel)
 {
     return b.getRMSLevel (channel, 0, b.getNumSamples());
@@ -295,10 +304,8 @@ TEST (HalvorGrainPath, GrainsSoundOverTheLayoutAndAMutedGrainAddsNothing)
     effect->setParameterValue (H::delayIndex, 0.1f);
     effect->setParameterValue (H::durationIndex, 0.3f);
 
-    // Wait for the manager thread to start pairs.
-    auto out = runSine (*effect, 10);
-    juce::Thread::sleep (150);
-    out = runSine (*effect, 200);
+    waitForPairs (*effect);
+    auto out = runSine (*effect, 200);
 
     const auto speakers = effect->getLayouts().currentLayout.getCount();
     ASSERT_EQ (speakers, 5); // the 5-speaker layout of "Init HalvorGrain"
@@ -331,6 +338,7 @@ TEST (HalvorGrainPath, HoldFadesOverTenThousandSamplesAndFreezesTheHistory)
     {
         auto effect = makeGrain (2, 6, 8000.0);
         effect->setParameterValue (H::randomDelayIndex, 0.0f);
+        waitForPairs (*effect);
         runSine (*effect, 700);
 
         if (hold)
