@@ -76,7 +76,10 @@ bool HalvorGrain::isBusesLayoutSupported (const BusesLayout& buses) const
     const auto& input = buses.getMainInputChannelSet();
     const auto& output = buses.getMainOutputChannelSet();
 
-    if (input.isDisabled() || output.isDisabled() || input.size() > 2 || output.size() > 6)
+    // The host that starts with a 5.1 input keeps it.
+    const auto startingInputKept = getHostType().isStudioOne() && input == juce::AudioChannelSet::create5point1();
+
+    if (input.isDisabled() || output.isDisabled() || (input.size() > 2 && ! startingInputKept) || output.size() > 6)
         return false;
 
     return input.getAmbisonicOrder() == -1 && output.getAmbisonicOrder() == -1;

@@ -239,6 +239,41 @@ TEST (HalvorGrainBuses, TwoInSixOutAtMostAndTheIdentifiers)
         EXPECT_EQ (effect.getAAXPluginIDForMainBusConfig (c.input, c.output, c.audioSuite), c.id) << c.input.getDescription() << " to " << c.output.getDescription();
 }
 
+TEST (HalvorGrainBuses, TheHostThatStartsWithA51InputKeepsIt)
+{
+    using S = juce::AudioChannelSet;
+
+    for (const auto host : { HostType::Host::studioOne, HostType::Host::reaper })
+    {
+        HostType::ScopedOverride scoped (HostType (host, "host"));
+        H effect;
+        const auto kept = host == HostType::Host::studioOne;
+        EXPECT_EQ (effect.getTotalNumInputChannels(), kept ? 6 : 2);
+
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (S::create5point1());
+        layout.outputBuses.add (S::create5point1());
+        EXPECT_EQ (effect.isBusesLayoutSupported (layout), kept);
+
+        // It plays: its first two inputs are the sources.
+        effect.setPlayConfigDetails (6, 6, 48000.0, 512);
+        effect.prepareToPlay (48000.0, 512);
+        effect.setParameterValue (H::mixIndex, 0.0f);
+        juce::AudioBuffer<float> buffer (6, 512);
+        juce::MidiBuffer midi;
+
+        for (int b = 0; b < 20; ++b)
+        {
+            for (int c = 0; c < 6; ++c)
+                juce::FloatVectorOperations::fill (buffer.getWritePointer (c), 0.25f, 512);
+
+            effect.processBlock (buffer, midi);
+        }
+
+        EXPECT_TRUE (std::isfinite (buffer.getMagnitude (0, 512)));
+    }
+}
+
 TEST (HalvorGrainAAX, TheLayerMakesTheEffect)
 {
     constexpr AAXStemFormat stereo = 0x00020002, surround = 0x00090006, octo = 0x000b0008;
