@@ -243,6 +243,80 @@ TEST (GrainPairs, TheManagerBringsTheCountToTheTargetAndRetiresAtOnce)
     EXPECT_GE (sounding, 5);
 }
 
+// Whole blocks rendered run by run against the same engine stepped one
+// sample at a time: the same grains, starts and samples. One pair, as pairs
+// draw their partners' starts in another order across a whole block.
+TEST (GrainPairs, RunsBetweenBreakpointsMatchSampleBySampleSteps)
+{
+    const auto render = [] (bool wholeBlocks)
+    {
+        GrainManager m (GrainManager::WithoutThread {});
+        m.settings.sampleRate = 8000.0;
+        m.settings.durationSeconds = 0.03;
+        m.settings.randomDuration = 0.8f;
+        m.settings.delaySeconds = 0.5f;
+        m.settings.randomDelay = 0.9f;
+        m.settings.randomPitch = 1.0f;
+        m.settings.backward = 0.5f;
+        m.settings.envelopeShape = 0.6f;
+        m.settings.motion = 1.0f;
+        m.setNumGrains (1);
+        m.managePairs();
+
+        Rendering r (8000 * 4);
+
+        for (size_t i = 0; i < r.samples.size(); ++i)
+            r.samples[i] = (float) std::sin (0.01 * (double) i);
+
+        std::vector<float> out;
+
+        for (int b = 0; b < 40; ++b)
+        {
+            if (b == 30)
+            {
+                m.setNumGrains (0);
+                m.managePairs();
+            }
+
+            m.beginBlock (&r.pointer, 1, (int64_t) r.samples.size(), r.random);
+
+            const auto length = (int64_t) r.samples.size();
+
+            if (wholeBlocks)
+            {
+                m.renderBlock ((r.position + 1) % length, 256);
+                r.position = (r.position + 256) % length;
+            }
+            else
+            {
+                for (int s = 0; s < 256; ++s)
+                {
+                    r.position = (r.position + 1) % length;
+                    m.renderSample (r.position);
+                }
+            }
+
+            for (int v = 0; v < GrainManager::numVoices; ++v)
+                out.insert (out.end(), m.getVoiceOutput (v), m.getVoiceOutput (v) + 256);
+        }
+
+        return out;
+    };
+
+    const auto runs = render (true), steps = render (false);
+    ASSERT_EQ (runs.size(), steps.size());
+    auto largest = 0.0f, loudest = 0.0f;
+
+    for (size_t i = 0; i < runs.size(); ++i)
+    {
+        largest = std::max (largest, std::abs (runs[i] - steps[i]));
+        loudest = std::max (loudest, std::abs (steps[i]));
+    }
+
+    EXPECT_GT (loudest, 0.1f);
+    EXPECT_LT (largest, 1.0e-4f);
+}
+
 // The manager thread against a rendering thread: the target changes every
 // few milliseconds; no slot is started twice or lost, and the count settles.
 TEST (GrainPairs, TheThreadAndTheAudioThreadHandOverWithoutRaces)
