@@ -24,6 +24,7 @@ namespace
         if (juceHost.isPluginval())      return { H::pluginval, description };
         if (juceHost.isProTools())       return { H::proTools, description };
         if (juceHost.isReaper())         return { H::reaper, description };
+        if (juceHost.isStudioOne())      return { H::studioOne, description };
         if (juceHost.isTracktion())      return { H::tracktion, description };
 
         return {};

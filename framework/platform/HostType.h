@@ -28,6 +28,7 @@ public:
         pluginval,
         proTools,
         reaper,
+        studioOne,
         tracktion,
         other
     };
@@ -57,6 +58,7 @@ public:
     bool isMax() const noexcept { return host == Host::max; }
     bool isProTools() const noexcept { return host == Host::proTools; }
     bool isReaper() const noexcept { return host == Host::reaper; }
+    bool isStudioOne() const noexcept { return host == Host::studioOne; }
 
     /** Hosts that route eight outputs of a plug-in (Reaper and Max): the
         effects that can feed them start with eight. */

@@ -1,0 +1,229 @@
+#include "GrainSignalPath.h"
+
+#include <algorithm>
+#include <cmath>
+
+GrainSignalPath::GrainSignalPath (GrainManager& m)
+    : manager (m), dry ((size_t) maxChannels * GrainManager::maxFrames, 0.0f)
+{
+    for (int k = 0; k < maxChannels; ++k)
+        dryPointers[(size_t) k] = dry.data() + (size_t) k * GrainManager::maxFrames;
+
+    // 0.99^(n+1), computed as the per-sample recurrence would leave it.
+    auto d = 1.0f;
+
+    for (auto& x : decay)
+        x = (d *= 0.99f);
+}
+
+GrainSignalPath::~GrainSignalPath()
+{
+    delete pending.exchange (nullptr);
+    delete retired.exchange (nullptr);
+    delete history;
+}
+
+void GrainSignalPath::prepare (double sampleRate, int inputs)
+{
+    delete retired.exchange (nullptr);
+
+    const auto length = (int64_t) std::trunc (40.0 * std::max (1.0, sampleRate));
+    const auto channels = std::clamp (inputs, 0, maxInputs);
+
+    // A held sound survives a prepare that keeps the size.
+    const auto* newest = pending.load();
+
+    if (newest == nullptr)
+        newest = preparedShape.length > 0 ? &preparedShape : nullptr;
+
+    if (newest != nullptr && newest->length == length && newest->channels == channels)
+        return;
+
+    auto* h = new History();
+    h->length = length;
+    h->channels = channels;
+    h->samples.resize ((size_t) channels);
+
+    for (int c = 0; c < channels; ++c)
+    {
+        h->samples[(size_t) c].assign ((size_t) length, 0.0f);
+        h->pointers[(size_t) c] = h->samples[(size_t) c].data();
+    }
+
+    preparedShape.length = length;
+    preparedShape.channels = channels;
+    manager.settings.historyLength = length;
+    delete pending.exchange (h);
+}
+
+void GrainSignalPath::process (const float* const* inputs, float* const* outputs, int numFrames, const Block& block, Random15& random) noexcept
+{
+    numFrames = std::clamp (numFrames, 0, GrainManager::maxFrames);
+    const auto numInputs = std::clamp (block.numInputs, 0, maxChannels);
+    const auto numOutputs = std::clamp (block.numOutputs, 0, maxChannels);
+
+    if (retired.load() == nullptr)
+    {
+        if (auto* taken = pending.exchange (nullptr))
+        {
+            retired.store (history);
+            history = taken;
+            historyLength = taken->length;
+            writePosition = 0;
+        }
+    }
+
+    if (resetRequested.exchange (false))
+    {
+        for (auto& s : smoothed)
+            s.fill (0.0f);
+
+        for (auto& p : peaks)
+            p = 0.0f;
+    }
+
+    // The inputs first: the outputs may be the same channels.
+    for (int k = 0; k < numInputs; ++k)
+        std::copy_n (inputs[k], numFrames, dryPointers[(size_t) k]);
+
+    const auto recorded = history != nullptr ? std::min ({ block.numSources, numInputs, history->channels }) : 0;
+    manager.beginBlock (history != nullptr ? history->pointers.data() : nullptr, std::max (0, recorded), historyLength, random);
+
+    // The block's input into the history first; the grains then read
+    // behind (or at) each sample's write position.
+    const auto firstWritePosition = historyLength > 0 ? (writePosition + 1) % historyLength : 0;
+
+    for (int s = 0; s < numFrames; ++s)
+    {
+        if (historyLength > 0)
+        {
+            writePosition = (writePosition + 1) % historyLength;
+            const auto w = (size_t) writePosition;
+            auto mixIn = false;
+
+            if (block.hold && holdWeight > 0.0f)
+            {
+                holdWeight = std::max (0.0f, holdWeight - 1.0f / (float) holdFadeSamples);
+                mixIn = true;
+            }
+            else if (! block.hold && holdWeight < 1.0f)
+            {
+                holdWeight = std::min (1.0f, holdWeight + 1.0f / (float) holdFadeSamples);
+                mixIn = true;
+            }
+
+            for (int j = 0; j < recorded; ++j)
+            {
+                auto& h = history->samples[(size_t) j][w];
+                const auto x = dryPointers[(size_t) j][s];
+
+                if (mixIn)
+                    h = (1.0f - holdWeight) * h + holdWeight * x;
+                else if (holdWeight > 0.0f)
+                    h = holdWeight * x;
+            }
+        }
+    }
+
+    manager.renderBlock (firstWritePosition, numFrames);
+    manager.endBlock();
+
+    // The grains that sounded in this block, placed once per block.
+    const auto speakers = block.layout != nullptr ? std::min (block.layout->getCount(), maxChannels) : 0;
+    const auto placed = std::min (numOutputs, speakers);
+    const auto dryChannels = std::min (numOutputs, numInputs);
+    panner.setNumSpeakers (speakers);
+    auto numActive = 0;
+
+    for (int v = 0; v < GrainManager::numVoices; ++v)
+    {
+        if (! manager.voiceWroteAudio (v))
+            continue;
+
+        auto& target = targets[(size_t) numActive];
+        target.fill (0.0f);
+        panner.computeGains (target.data(), block.layout->speakers, manager.getRecord (v), block.spread, 1.0f);
+        activeVoices[(size_t) numActive++] = v;
+    }
+
+    for (int k = 0; k < maxChannels; ++k)
+    {
+        auto largest = 0.0f;
+
+        for (int i = 0; i < numActive && k < speakers; ++i)
+            largest = std::max (largest, targets[(size_t) i][(size_t) k] * targets[(size_t) i][(size_t) k]);
+
+        displayGains[(size_t) k] = std::sqrt (largest);
+    }
+
+    for (int c = 0; c < numOutputs; ++c)
+    {
+        if (c < dryChannels)
+            std::copy_n (dryPointers[(size_t) c], numFrames, outputs[c]);
+        else
+            std::fill_n (outputs[c], numFrames, 0.0f);
+    }
+
+    // The per-sample smoothing of each grain's gains, g += (t − g) · 0.01,
+    // in closed form: g[n] = t + (g₀ − t) · 0.99^(n+1). The smoothed output
+    // gain and mix are one recurrence each, shared by every grain.
+    for (int s = 0; s < numFrames; ++s)
+    {
+        smoothedGain += (block.linearGain - smoothedGain) * 0.001f;
+        smoothedMix += (block.mix - smoothedMix) * 0.01f;
+        gainRun[(size_t) s] = smoothedGain;
+        mixRun[(size_t) s] = smoothedMix;
+    }
+
+    for (auto& w : wetRuns)
+        std::fill_n (w.begin(), numFrames, 0.0f);
+
+    for (int i = 0; i < numActive; ++i)
+    {
+        const auto v = activeVoices[(size_t) i];
+        const auto* voice = manager.getVoiceOutput (v);
+        auto& g = smoothed[(size_t) v];
+        const auto& t = targets[(size_t) i];
+
+        for (int s = 0; s < numFrames; ++s)
+        {
+            scaled[(size_t) s] = voice[s] * gainRun[(size_t) s];
+            decaying[(size_t) s] = scaled[(size_t) s] * decay[(size_t) s];
+        }
+
+        for (int k = 0; k < placed; ++k)
+        {
+            const auto target = t[(size_t) k], difference = g[(size_t) k] - target;
+            auto* wet = wetRuns[(size_t) k].data();
+
+            for (int s = 0; s < numFrames; ++s)
+                wet[s] += scaled[(size_t) s] * target + decaying[(size_t) s] * difference;
+
+            g[(size_t) k] = target + difference * decay[(size_t) std::max (0, numFrames - 1)];
+        }
+    }
+
+    for (int k = 0; k < placed; ++k)
+    {
+        auto* out = outputs[k];
+        const auto* wet = wetRuns[(size_t) k].data();
+        const auto hasDry = k < dryChannels;
+        auto peak = 0.0f;
+
+        for (int s = 0; s < numFrames; ++s)
+        {
+            const auto m = mixRun[(size_t) s];
+            out[s] = hasDry ? (1.0f - m) * out[s] + m * wet[s] : m * wet[s];
+            peak = std::max (peak, std::abs (out[s]));
+        }
+
+        auto p = peaks[(size_t) k].load();
+
+        while (peak > p && ! peaks[(size_t) k].compare_exchange_weak (p, peak))
+        {
+        }
+    }
+
+    for (int c = placed; c < numOutputs; ++c)
+        std::fill_n (outputs[c], numFrames, 0.0f);
+}

@@ -1,0 +1,164 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+
+#include "GrainManager.h"
+#include "GrainSignalPath.h"
+#include "HalvorGrainRecords.h"
+#include "dsp/PublishedSlots.h"
+#include "effect/MyEffect.h"
+#include "layouts/LayoutStore.h"
+#include "parameters/ParameterRows.h"
+#include "routing/RoutingMatrix.h"
+#include "sources/SourceSet.h"
+
+/** Seconds of a Duration and of a Delay value. Any thread. */
+float halvorGrainDurationSecondsOf (float v) noexcept;
+float halvorGrainDelaySecondsOf (float v) noexcept;
+
+/** The spatial granulator: a 40-second history of its input (with a
+    cross-faded Hold), up to 50 pairs of grain voices read from it, each
+    grain placed around a movable cloud centre by 2-D DBAP over the current
+    layout and mixed with the dry input.
+
+    Threads. The setter (message or agitation thread) writes the engine's
+    atomic settings and publishes the current layout; the manager thread
+    starts and retires pairs; the audio thread holds the newest layout for
+    a block and renders the grains. */
+class HalvorGrain : public MyEffect
+{
+public:
+    enum Parameter
+    {
+        presetIndex,
+        superSliderIndex,
+        interSpeedIndex,
+        loadSpeedIndex,
+        mixIndex,
+        gainIndex,
+        randomGainIndex,
+        leftRightIndex,
+        backFrontIndex,
+        spreadIndex,
+        numberOfGrainsIndex,
+        grainEnvelopeIndex,
+        randomPositionIndex,
+        durationIndex,
+        randomDurationIndex,
+        delayIndex,
+        randomDelayIndex,
+        densityIndex,
+        pitchIndex,
+        randomPitchIndex,
+        speakersLayoutIndex,
+        sourcesLayoutIndex,
+        holdIndex,
+        pitchModeIndex,
+        randomPitchModeIndex,
+        agitation1AmplIndex,
+        agitation1SpeedIndex = agitation1AmplIndex + 4,
+        agitationIndex = agitation1SpeedIndex + 4,
+        mixAgitIndex,
+        randomPitchAgitIndex = mixAgitIndex + 15,
+        motionIndex,
+        forwardBackwardIndex,
+        motionAgitIndex,
+        forwardAgitIndex,
+        numParameters
+    };
+
+    static constexpr int numBanks = 5;
+    static constexpr int maxChannels = GrainSignalPath::maxChannels;
+
+    /** Stereo in (5.1 in the host that asks for it), 5.1 out until the host sets the buses. */
+    HalvorGrain();
+    ~HalvorGrain() override;
+
+    //==============================================================================
+    const juce::String getName() const override { return "Trevant HalvorGrain"; }
+    void prepareToPlay (double newSampleRate, int maximumBlockSize) override;
+    void releaseResources() override {}
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    juce::int32 getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& mainInputLayout,
+                                                const juce::AudioChannelSet& mainOutputLayout,
+                                                bool idForAudioSuite) const override;
+    bool hasEditor() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+
+    void processEffectBlock (juce::AudioBuffer<float>& buffer) override;
+
+    static ParameterRows makeParameterRows();
+    void setOwnParameterValue (int index, float value) override;
+    float getOwnParameterValue (int index) override;
+    juce::String getParameterValueText (int index) override;
+    juce::String getTextForParameterValue (int index, float value, int maxLength) override;
+    float getParameterValueFromText (int index, const juce::String& text) override;
+    float getParameterDefault (int index) override;
+
+    uint8_t* getLivePresetData (int preset) override;
+    int getPresetDataSize() override { return (int) sizeof (HalvorGrainPreset); }
+    uint8_t* getPresetBankData (int bank) override;
+    void initialiseFactoryPreset (int preset, uint8_t* record) override;
+    int getPresetBankSize() override { return (int) sizeof (HalvorGrainPresetBank); }
+    int getProgramChunkSize() override { return (int) sizeof (HalvorGrainPresetBank); }
+    int getProgramFileTag() override;
+
+    int getMaxInputChannels() override { return 2; }
+    bool followsInputChannelCount() override { return true; }
+    void channelConfigurationChanged() override { channelConfigurationPending = true; }
+    juce::String getProductWord() override { return "HalvorGrain"; }
+
+    //==============================================================================
+    /** The pairs "Number of Grains" runs for a value: the count its text shows. */
+    static int pairsForValue (float v) noexcept;
+
+    /** Per speaker of the current layout, √ of the largest target gain² over
+        the grains of the last block. Any thread. */
+    const std::array<float, maxChannels>& getSpeakerGains() noexcept;
+
+    /** Per speaker of the current layout, the largest absolute output since the last take. Any thread. */
+    const std::array<float, maxChannels>& takeOutputLevels() noexcept;
+
+    LayoutStore& getLayouts() noexcept { return layouts; }
+    SourceSet& getSources() noexcept { return sources; }
+    RoutingMatrix& getRouting() noexcept { return routing; }
+    GrainManager& getGrainManager() noexcept { return manager; }
+    GrainSignalPath& getSignalPath() noexcept { return path; }
+
+    std::vector<HalvorGrainPresetBank> presetBanks;
+    std::array<HalvorGrainPreset, 16> livePresets;
+
+private:
+    struct LayoutCopy
+    {
+        SpeakerLayout layout;
+    };
+
+    static PresetLayout makePresetLayout();
+    void initialiseBank (HalvorGrainPresetBank& bank);
+    void adaptToChannels();
+    void updateRouting (int mode);
+    void publishLayout();
+    void applyPitch (float v);
+
+    LayoutStore layouts;
+    SourceSet sources { 2 };
+    RoutingMatrix routing;
+    GrainManager manager;
+    GrainSignalPath path { manager };
+    juce::SpinLock writers; // the threads that publish take turns
+    PublishedSlots<LayoutCopy> publishedLayout;
+
+    std::array<std::atomic<float>, numParameters> values {};
+    std::atomic<float> linearGain { 1.0f };
+    std::atomic<int> sourceCount { 2 };
+    std::atomic<bool> channelConfigurationPending { true };
+    std::atomic<bool> prepared { false };
+
+    std::array<float*, RoutingMatrix::maxChannels> inputPointers {}, outputPointers {};
+    std::vector<float> silentInput;
+    std::array<float, maxChannels> displayGains {}, outputLevels {};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HalvorGrain)
+};
