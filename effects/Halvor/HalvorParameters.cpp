@@ -103,20 +103,7 @@ int halvorHeaderOffset (int index) noexcept
 
 int halvorPresetOffset (int index) noexcept
 {
-    switch (index)
-    {
-        case H::interSpeedIndex:
-            return (int) offsetof (HalvorPreset, interSpeed);
-        case H::gainIndex:
-            return (int) offsetof (HalvorPreset, gain);
-        case H::mixIndex:
-            return (int) offsetof (HalvorPreset, mix);
-        default:
-            break;
-    }
-
-    const auto h = halvorHeaderOffset (index);
-    return h >= (int) offsetof (HalvorProgramHeader, sound) ? h - (int) (offsetof (HalvorProgramHeader, sound) - offsetof (HalvorPreset, sound)) : -1;
+    return SpatialiserRows::presetOffsetOf<HalvorPreset, HalvorProgramHeader> (index, halvorHeaderOffset (index), H::interSpeedIndex, H::gainIndex, H::mixIndex);
 }
 
 //==============================================================================

@@ -113,20 +113,7 @@ int halvor3DHeaderOffset (int index) noexcept
 
 int halvor3DPresetOffset (int index) noexcept
 {
-    switch (index)
-    {
-        case H::interSpeedIndex:
-            return (int) offsetof (Halvor3DPreset, interSpeed);
-        case H::gainIndex:
-            return (int) offsetof (Halvor3DPreset, gain);
-        case H::mixIndex:
-            return (int) offsetof (Halvor3DPreset, mix);
-        default:
-            break;
-    }
-
-    const auto h = halvor3DHeaderOffset (index);
-    return h >= (int) offsetof (Halvor3DProgramHeader, sound) ? h - (int) (offsetof (Halvor3DProgramHeader, sound) - offsetof (Halvor3DPreset, sound)) : -1;
+    return SpatialiserRows::presetOffsetOf<Halvor3DPreset, Halvor3DProgramHeader> (index, halvor3DHeaderOffset (index), H::interSpeedIndex, H::gainIndex, H::mixIndex);
 }
 
 //==============================================================================

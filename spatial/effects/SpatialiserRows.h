@@ -105,6 +105,26 @@ void writeDefaults (uint8_t* head, int numParameters, int (*headerOffset) (int),
     keep is copied from headerOffset (i) of the head to presetOffset (i). */
 void copyHeadIntoPreset (uint8_t* record, const uint8_t* head, int numParameters, int (*presetOffset) (int), int (*headerOffset) (int)) noexcept;
 
+/** Where a preset record keeps row index: InterSpeed, Gain and Mix in
+    fields of their own, every other row of the head's sound block at the
+    same place in the preset's; −1 for a row the preset does not keep.
+    headerOffset is the row's offset in the program head. */
+template <typename Preset, typename Header>
+int presetOffsetOf (int index, int headerOffset, int interSpeedIndex, int gainIndex, int mixIndex) noexcept
+{
+    if (index == interSpeedIndex)
+        return (int) offsetof (Preset, interSpeed);
+
+    if (index == gainIndex)
+        return (int) offsetof (Preset, gain);
+
+    if (index == mixIndex)
+        return (int) offsetof (Preset, mix);
+
+    constexpr auto headSound = (int) offsetof (Header, sound);
+    return headerOffset >= headSound ? headerOffset - (headSound - (int) offsetof (Preset, sound)) : -1;
+}
+
 /** The preset layout of records whose values sit at fixed offsets: a preset
     keeps row i at presetOffset (i), the bank's head at headerOffset (i)
     (SuperSlider and LoadSpeed are the framework's), switchLike rows are
