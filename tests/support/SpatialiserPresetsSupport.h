@@ -14,9 +14,9 @@
 using RowValues = std::vector<std::pair<int, float>>;
 
 /** A spatialiser on the blocks' clock, its player standing still at Speed
-    0.5, a seeded generator and two small layouts (slots 10 and 11, of 2
-    and 1 speakers) that any outputs can play; it counts the glides that
-    crossed their middle. */
+    0.5 (speedIndex −1 for one without a player), a seeded generator and two
+    small layouts (slots 10 and 11, of 2 and 1 speakers) that any outputs
+    can play; it counts the glides that crossed their middle. */
 template <typename Effect, int speedIndex>
 struct GlidingSpatialiser : ClockedEffect<Effect>
 {
@@ -24,7 +24,9 @@ struct GlidingSpatialiser : ClockedEffect<Effect>
     {
         this->getLayouts().makeDefaultLayout (10, 2);
         this->getLayouts().makeDefaultLayout (11, 1);
-        this->setParameterValue (speedIndex, 0.5f);
+        if (speedIndex >= 0)
+            this->setParameterValue (speedIndex, 0.5f);
+
         this->getRandom().setSeed (1234);
     }
 
