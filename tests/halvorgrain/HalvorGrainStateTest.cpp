@@ -158,16 +158,9 @@ TEST_F (HalvorGrainStateTest, TheChunkHasItsBlocksSizesAndANewInstancesPrograms)
     const auto chunk = stateOf (effect);
     ASSERT_EQ (chunk.size(), 227968u + 12u);
 
-    size_t blocks = 0, at = 0;
-
-    while (at + 4 <= chunk.size())
-    {
-        at += 4 + (size_t) wordAt (chunk, at);
-        ++blocks;
-    }
-
-    EXPECT_EQ (at, chunk.size());
-    EXPECT_EQ (blocks, 69u + 1u); // and the current bank's block
+    size_t end = 0;
+    EXPECT_EQ (countBlocks (chunk, end), 69u + 1u); // and the current bank's block
+    EXPECT_EQ (end, chunk.size());
     EXPECT_EQ (wordAt (chunk, 4), fourCharCode ("Trv "));
     EXPECT_EQ (wordAt (chunk, 8), fourCharCode ("TrHg"));
     EXPECT_EQ (wordAt (chunk, 12), 103);
@@ -292,12 +285,7 @@ TEST_F (HalvorGrainStateTest, OwnBlocksFromOutsideAreRefusedWithNothingChanged)
     }
 
     // Each block one word short, the chunk shortened with it.
-    for (size_t k = 0; k < at.size(); ++k)
-    {
-        auto cut = withWord (chunk, at[k] - 4, wordAt (chunk, at[k] - 4) - 4);
-        cut.erase (cut.begin() + (std::ptrdiff_t) at[k], cut.begin() + (std::ptrdiff_t) at[k] + 4);
-        EXPECT_FALSE (readState (target, cut)) << "block " << k;
-    }
+    expectEachBlockCutShortRefused (target, chunk, at);
 
     ASSERT_EQ (stateOf (target), before);
 }

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstring>
+
 #include <functional>
+#include <gtest/gtest.h>
 #include <utility>
 #include <vector>
 
 #include "ChunkBytes.h"
 #include "EffectTestSupport.h"
+#include "effect/MyEffect.h"
 #include "layouts/SpeakerLayout.h"
 #include "trajectories/TrajectoryRecord.h"
 
@@ -85,6 +88,34 @@ inline void forEachBlockAfterBindings (const Bytes& chunk, size_t bindingBytes, 
         const auto size = (size_t) wordAt (chunk, at);
         visit (at + 4, size);
         at += 4 + size;
+    }
+}
+
+/** The blocks of a chunk as written, walked from count to count; end is
+    where the last one ends (the chunk's size when they fill it). */
+inline size_t countBlocks (const Bytes& chunk, size_t& end)
+{
+    size_t blocks = 0;
+    end = 0;
+
+    while (end + 4 <= chunk.size())
+    {
+        end += 4 + (size_t) wordAt (chunk, end);
+        ++blocks;
+    }
+
+    return blocks;
+}
+
+/** Each of the blocks whose data start at the offsets made one word short,
+    the chunk shortened with it: every such state is refused. */
+inline void expectEachBlockCutShortRefused (MyEffect& target, const Bytes& chunk, const std::vector<size_t>& at)
+{
+    for (size_t k = 0; k < at.size(); ++k)
+    {
+        auto cut = withWord (chunk, at[k] - 4, wordAt (chunk, at[k] - 4) - 4);
+        cut.erase (cut.begin() + (std::ptrdiff_t) at[k], cut.begin() + (std::ptrdiff_t) at[k] + 4);
+        EXPECT_FALSE (readState (target, cut)) << "block " << k;
     }
 }
 
