@@ -227,28 +227,7 @@ TEST (HalvorGrainPresets, AgitationHoldsTheLayoutsOnALoadAndOnAProgramChange)
     {
         SCOPED_TRACE (program ? "program" : "preset");
         GlidingGrain effect;
-        effect.setParameterValue (H::interSpeedIndex, 0.0f);
-
-        if (program)
-        {
-            effect.setCurrentProgram (1);
-            effect.set (switchedTarget);
-            effect.setCurrentProgram (0);
-        }
-        else
-        {
-            effect.store (6, switchedTarget);
-        }
-
-        effect.set (switchedStart);
-        effect.set ({ { H::agitationIndex, 1.0f }, { H::agitation1AmplIndex, 0.5f } });
-
-        if (program)
-            effect.setCurrentProgram (1);
-        else
-            effect.savePreset (6, 0);
-
-        effect.stepTo (1.0f);
+        loadWhileAgitating (effect, program, switchedTarget, switchedStart, H::agitationIndex, H::agitation1AmplIndex);
         EXPECT_NEAR (effect.value (H::speakersLayoutIndex), slot10, 1.0e-6);
         EXPECT_NEAR (effect.value (H::sourcesLayoutIndex), slot10, 1.0e-6);
         EXPECT_EQ (effect.getLayouts().currentLayout.getCount(), 2);

@@ -63,6 +63,37 @@ struct GlidingSpatialiser : ClockedEffect<Effect>
     }
 };
 
+/** With the glide time 0: the target values go into preset 6 (or into
+    program 1), the start values are set with agitation on (generator 1 at
+    half its amplitude), then preset 6 is loaded and glided to its end (or
+    program 1 is selected), for the rows that agitation holds to be checked. */
+template <typename Gliding>
+void loadWhileAgitating (Gliding& effect, bool program, const RowValues& target, const RowValues& start, int agitationIndex, int amplitudeIndex)
+{
+    effect.setParameterValue (MyEffect::interSpeedParameter, 0.0f);
+
+    if (program)
+    {
+        effect.setCurrentProgram (1);
+        effect.set (target);
+        effect.setCurrentProgram (0);
+    }
+    else
+    {
+        effect.store (6, target);
+    }
+
+    effect.set (start);
+    effect.set ({ { agitationIndex, 1.0f }, { amplitudeIndex, 0.5f } });
+
+    if (program)
+        effect.setCurrentProgram (1);
+    else
+        effect.savePreset (6, 0);
+
+    effect.stepTo (1.0f);
+}
+
 /** A chunk with one word, or one float, replaced. */
 inline Bytes withWord (Bytes chunk, size_t at, int32_t v)
 {
