@@ -200,7 +200,7 @@ private:
     };
 
     // What a state read holds until the whole chunk is taken.
-    SpatialiserState::LayoutBlocks restoredStores { maxChannels };
+    SpatialiserState::StoreBlocks restoredStores { maxChannels, false };
 
     std::array<float*, RoutingMatrix::maxChannels> inputPointers {}, outputPointers {};
     std::vector<float> silentInput;

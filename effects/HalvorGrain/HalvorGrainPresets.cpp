@@ -134,7 +134,14 @@ void HalvorGrain::applyPresetValues (const uint8_t* record)
     // The layouts are held while agitation runs. Pitch Mode goes in just
     // before Pitch, so that a chromatic mode left from before never rounds
     // the preset's pitch.
-    SpatialiserPresets::applyInOrder (*this, record, halvorGrainPresetOffset, { A::gainIndex, A::mixIndex, A::randomGainIndex, A::leftRightIndex, A::backFrontIndex }, { A::speakersLayoutIndex, A::sourcesLayoutIndex }, { A::holdIndex, A::spreadIndex, A::numberOfGrainsIndex, A::grainEnvelopeIndex, A::randomPositionIndex, A::randomPitchIndex, A::durationIndex, A::randomDurationIndex, A::delayIndex, A::randomDelayIndex, A::densityIndex, A::pitchModeIndex, A::pitchIndex, A::randomPitchModeIndex, A::forwardBackwardIndex, A::motionIndex, A::agitation1AmplIndex, A::agitation1AmplIndex + 1, A::agitation1AmplIndex + 2, A::agitation1AmplIndex + 3, A::agitation1SpeedIndex, A::agitation1SpeedIndex + 1, A::agitation1SpeedIndex + 2, A::agitation1SpeedIndex + 3, A::agitationIndex, s, s + 1, s + 2, s + 3, s + 4, s + 5, s + 6, s + 7, s + 8, A::randomPitchAgitIndex, s + 9, s + 10, s + 11, s + 12, s + 13, s + 14, A::motionAgitIndex, A::forwardAgitIndex }, agitationOn.load());
+    static const SpatialiserPresets::ValueOrder order {
+        { A::gainIndex, A::mixIndex, A::randomGainIndex, A::leftRightIndex, A::backFrontIndex },
+        -1,
+        { A::speakersLayoutIndex, A::sourcesLayoutIndex },
+        { A::holdIndex, A::spreadIndex, A::numberOfGrainsIndex, A::grainEnvelopeIndex, A::randomPositionIndex, A::randomPitchIndex, A::durationIndex, A::randomDurationIndex, A::delayIndex, A::randomDelayIndex, A::densityIndex, A::pitchModeIndex, A::pitchIndex, A::randomPitchModeIndex, A::forwardBackwardIndex, A::motionIndex, A::agitation1AmplIndex, A::agitation1AmplIndex + 1, A::agitation1AmplIndex + 2, A::agitation1AmplIndex + 3, A::agitation1SpeedIndex, A::agitation1SpeedIndex + 1, A::agitation1SpeedIndex + 2, A::agitation1SpeedIndex + 3, A::agitationIndex, s, s + 1, s + 2, s + 3, s + 4, s + 5, s + 6, s + 7, s + 8, A::randomPitchAgitIndex, s + 9, s + 10, s + 11, s + 12, s + 13, s + 14, A::motionAgitIndex, A::forwardAgitIndex }
+    };
+
+    SpatialiserPresets::applyInOrder (*this, record, halvorGrainPresetOffset, order, nullptr, interpolationProgress.load() < 1.0f, agitationOn.load());
 }
 
 void HalvorGrain::applyBankValues (const uint8_t* bytes)

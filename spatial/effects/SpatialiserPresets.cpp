@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include <juce_core/juce_core.h>
 
@@ -31,40 +32,27 @@ float fieldValue (const uint8_t* record, int offset) noexcept
     return std::isfinite (v) ? juce::jlimit (0.0f, 1.0f, v) : 0.0f;
 }
 
-namespace
+void applyInOrder (MyEffect& effect, const uint8_t* record, int (*offsetOf) (int), const ValueOrder& order, TrajectoryStore* trajectories, bool glideRunning, bool agitationRunning)
 {
-    void setRows (MyEffect& effect, const uint8_t* record, int (*offsetOf) (int), std::initializer_list<int> rows)
-    {
-        for (auto i : rows)
-            effect.setParameterValue (i, fieldValue (record, offsetOf (i)));
-    }
-} // namespace
+    const auto value = [&] (int index)
+    { return fieldValue (record, offsetOf (index)); };
 
-void applyInOrder (MyEffect& effect, const uint8_t* record, int (*offsetOf) (int), const ValueOrder& order, TrajectoryStore& trajectories, bool glideRunning, bool agitationRunning)
-{
-    setRows (effect, record, offsetOf, order.first);
+    for (auto i : order.first)
+        effect.setParameterValue (i, value (i));
 
-    if (! glideRunning)
+    if (! glideRunning && order.editMode >= 0 && trajectories != nullptr)
     {
-        const auto editMode = fieldValue (record, offsetOf (order.editMode));
-        trajectories.setEditMode (editMode > 0.5f ? 1 : 0);
+        const auto editMode = value (order.editMode);
+        trajectories->setEditMode (editMode > 0.5f ? 1 : 0);
         effect.setParameterValue (order.editMode, editMode);
     }
 
     if (! agitationRunning)
-        setRows (effect, record, offsetOf, order.held);
+        for (auto i : order.held)
+            effect.setParameterValue (i, value (i));
 
-    setRows (effect, record, offsetOf, order.last);
-}
-
-void applyInOrder (MyEffect& effect, const uint8_t* record, int (*offsetOf) (int), std::initializer_list<int> first, std::initializer_list<int> held, std::initializer_list<int> last, bool agitationRunning)
-{
-    setRows (effect, record, offsetOf, first);
-
-    if (! agitationRunning)
-        setRows (effect, record, offsetOf, held);
-
-    setRows (effect, record, offsetOf, last);
+    for (auto i : order.last)
+        effect.setParameterValue (i, value (i));
 }
 
 void wrapWhenCurvesChange (const uint8_t* from, const uint8_t* to, int trajAOffset, int trajBOffset, TrajectoryStore& trajectories)
@@ -75,7 +63,12 @@ void wrapWhenCurvesChange (const uint8_t* from, const uint8_t* to, int trajAOffs
 
 //==============================================================================
 RandomPresets::RandomPresets (std::initializer_list<int> fieldOffsets)
-    : offsets (fieldOffsets), walkStart (fieldOffsets.size(), 0.0f)
+    : RandomPresets (std::vector<int> (fieldOffsets))
+{
+}
+
+RandomPresets::RandomPresets (std::vector<int> fieldOffsets)
+    : offsets (std::move (fieldOffsets)), walkStart (offsets.size(), 0.0f)
 {
 }
 

@@ -154,99 +154,16 @@ bool sameFloats (const uint8_t* a, const uint8_t* b, std::initializer_list<int> 
 }
 
 //==============================================================================
-LayoutBlocks::LayoutBlocks (int entries) noexcept
-    : mapEntries (juce::jlimit (1, RoutingMatrix::maxChannels, entries))
-{
-}
-
-void LayoutBlocks::write (ChunkCursor& cursor, const LayoutStore& layouts, const RoutingMatrix& routing) const
-{
-    writeLayouts (cursor, layouts);
-    writeMaps (cursor, routing);
-}
-
-void LayoutBlocks::writeLayouts (ChunkCursor& cursor, const LayoutStore& layouts) const
-{
-    for (int i = 0; i < LayoutStore::numSlots; ++i)
-    {
-        writeName (cursor, layouts.getLayoutName (i));
-        cursor.writeBlock (&layouts.getLayout (i), (int) sizeof (SpeakerLayout));
-    }
-}
-
-void LayoutBlocks::writeMaps (ChunkCursor& cursor, const RoutingMatrix& routing) const
-{
-    cursor.writeBlock (routing.inputMap.data(), mapEntries * 4);
-    cursor.writeBlock (routing.outputMap.data(), mapEntries * 4);
-}
-
-bool LayoutBlocks::read (ChunkCursor& cursor, int bindingBytes)
-{
-    held.reset();
-
-    // As a trajectories' state: the bindings whole, then every block.
-    return cursor.blockSize == bindingBytes && readLayouts (cursor) && readMaps (cursor);
-}
-
-bool LayoutBlocks::readLayouts (ChunkCursor& cursor)
-{
-    held.reset();
-    auto r = std::make_unique<Held>();
-
-    for (int i = 0; i < LayoutStore::numSlots; ++i)
-        if (! takeName (cursor, r->layoutNames[(size_t) i]) || ! takeLayout (cursor, r->layouts[(size_t) i]))
-            return false;
-
-    held = std::move (r);
-    return true;
-}
-
-bool LayoutBlocks::readMaps (ChunkCursor& cursor)
-{
-    if (held == nullptr)
-        return false;
-
-    if (! takeMap (cursor, mapEntries, held->inputMap) || ! takeMap (cursor, mapEntries, held->outputMap))
-    {
-        held.reset();
-        return false;
-    }
-
-    held->mapsRead = true;
-    return true;
-}
-
-void LayoutBlocks::commitLayouts (LayoutStore& layouts)
-{
-    if (! isHeld())
-        return;
-
-    for (int i = 0; i < LayoutStore::numSlots; ++i)
-    {
-        layouts.setLayoutName (i, held->layoutNames[(size_t) i]);
-        layouts.setLayoutData (i, &held->layouts[(size_t) i], false);
-    }
-}
-
-void LayoutBlocks::commitMaps (RoutingMatrix& routing)
-{
-    if (! isHeld())
-        return;
-
-    // Entries past the effect's channels keep what the routing holds.
-    std::copy_n (held->inputMap.begin(), mapEntries, routing.inputMap.begin());
-    std::copy_n (held->outputMap.begin(), mapEntries, routing.outputMap.begin());
-    held.reset();
-}
-
-//==============================================================================
-StoreBlocks::StoreBlocks (int entries) noexcept
-    : layoutBlocks (entries)
+StoreBlocks::StoreBlocks (int entries, bool trajectoryBlocks) noexcept
+    : mapEntries (juce::jlimit (1, RoutingMatrix::maxChannels, entries)),
+      withTrajectories (trajectoryBlocks)
 {
 }
 
 void StoreBlocks::write (ChunkCursor& cursor, const TrajectoryStore& trajectories, const juce::String& middleName, const LayoutStore& layouts, const RoutingMatrix& routing) const
 {
+    jassert (withTrajectories);
+
     for (int i = 0; i < TrajectoryStore::numSlots; ++i)
     {
         writeName (cursor, trajectories.getTrajectoryName (i));
@@ -254,13 +171,30 @@ void StoreBlocks::write (ChunkCursor& cursor, const TrajectoryStore& trajectorie
     }
 
     writeName (cursor, middleName);
-    layoutBlocks.write (cursor, layouts, routing);
+    writeLayouts (cursor, layouts, routing);
+}
+
+void StoreBlocks::write (ChunkCursor& cursor, const LayoutStore& layouts, const RoutingMatrix& routing) const
+{
+    jassert (! withTrajectories);
+    writeLayouts (cursor, layouts, routing);
+}
+
+void StoreBlocks::writeLayouts (ChunkCursor& cursor, const LayoutStore& layouts, const RoutingMatrix& routing) const
+{
+    for (int i = 0; i < LayoutStore::numSlots; ++i)
+    {
+        writeName (cursor, layouts.getLayoutName (i));
+        cursor.writeBlock (&layouts.getLayout (i), (int) sizeof (SpeakerLayout));
+    }
+
+    cursor.writeBlock (routing.inputMap.data(), mapEntries * 4);
+    cursor.writeBlock (routing.outputMap.data(), mapEntries * 4);
 }
 
 bool StoreBlocks::read (ChunkCursor& cursor, int bindingBytes)
 {
     held.reset();
-    layoutBlocks.drop();
 
     // The block just read must be the bindings, whole: a chunk that ends
     // after its banks or bindings is not one a spatialiser writes.
@@ -269,11 +203,25 @@ bool StoreBlocks::read (ChunkCursor& cursor, int bindingBytes)
 
     auto r = std::make_unique<Held>();
 
-    for (int i = 0; i < TrajectoryStore::numSlots; ++i)
-        if (! takeName (cursor, r->trajectoryNames[(size_t) i]) || ! takeTrajectory (cursor, r->trajectoryRecords[(size_t) i]))
+    if (withTrajectories)
+    {
+        auto t = std::make_unique<HeldTrajectories>();
+
+        for (int i = 0; i < TrajectoryStore::numSlots; ++i)
+            if (! takeName (cursor, t->names[(size_t) i]) || ! takeTrajectory (cursor, t->records[(size_t) i]))
+                return false;
+
+        if (! takeName (cursor, t->middleName))
             return false;
 
-    if (! takeName (cursor, r->middleName) || ! layoutBlocks.readLayouts (cursor) || ! layoutBlocks.readMaps (cursor))
+        r->trajectories = std::move (t);
+    }
+
+    for (int i = 0; i < LayoutStore::numSlots; ++i)
+        if (! takeName (cursor, r->layoutNames[(size_t) i]) || ! takeLayout (cursor, r->layouts[(size_t) i]))
+            return false;
+
+    if (! takeMap (cursor, mapEntries, r->inputMap) || ! takeMap (cursor, mapEntries, r->outputMap))
         return false;
 
     held = std::move (r);
@@ -285,14 +233,30 @@ void StoreBlocks::commitStores (TrajectoryStore& trajectories, juce::String& mid
     if (held == nullptr)
         return;
 
-    for (int i = 0; i < TrajectoryStore::numSlots; ++i)
+    if (const auto* t = held->trajectories.get())
     {
-        trajectories.setTrajectoryName (i, held->trajectoryNames[(size_t) i]);
-        trajectories.setTrajectoryRecord (i, held->trajectoryRecords[(size_t) i]);
+        for (int i = 0; i < TrajectoryStore::numSlots; ++i)
+        {
+            trajectories.setTrajectoryName (i, t->names[(size_t) i]);
+            trajectories.setTrajectoryRecord (i, t->records[(size_t) i]);
+        }
+
+        middleName = t->middleName;
     }
 
-    middleName = held->middleName;
-    layoutBlocks.commitLayouts (layouts);
+    commitLayouts (layouts);
+}
+
+void StoreBlocks::commitLayouts (LayoutStore& layouts)
+{
+    if (held == nullptr)
+        return;
+
+    for (int i = 0; i < LayoutStore::numSlots; ++i)
+    {
+        layouts.setLayoutName (i, held->layoutNames[(size_t) i]);
+        layouts.setLayoutData (i, &held->layouts[(size_t) i], false);
+    }
 }
 
 void StoreBlocks::commitMaps (RoutingMatrix& routing, TrajectoryStore& trajectories)
@@ -300,9 +264,19 @@ void StoreBlocks::commitMaps (RoutingMatrix& routing, TrajectoryStore& trajector
     if (held == nullptr)
         return;
 
-    layoutBlocks.commitMaps (routing);
+    commitMaps (routing);
     trajectories.selectTrajectoryA (trajectories.getTrajectoryA(), true);
     trajectories.selectTrajectoryB (trajectories.getTrajectoryB(), true);
+}
+
+void StoreBlocks::commitMaps (RoutingMatrix& routing)
+{
+    if (held == nullptr)
+        return;
+
+    // Entries past the effect's channels keep what the routing holds.
+    std::copy_n (held->inputMap.begin(), mapEntries, routing.inputMap.begin());
+    std::copy_n (held->outputMap.begin(), mapEntries, routing.outputMap.begin());
     held.reset();
 }
 } // namespace SpatialiserState

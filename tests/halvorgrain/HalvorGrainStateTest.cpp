@@ -106,11 +106,7 @@ void giveDistinctState (MyEffect& effect)
 void outputIsFinite (MyEffect& effect)
 {
     prepareWithBuses (effect, 2, 6, 44100.0);
-    const auto out = runSine (static_cast<HalvorGrain&> (effect), 2, 256);
-
-    for (int c = 0; c < out.getNumChannels(); ++c)
-        for (int i = 0; i < out.getNumSamples(); ++i)
-            ASSERT_TRUE (std::isfinite (out.getSample (c, i)));
+    expectFiniteOutput (effect, 6);
 }
 
 StateChunkFacts grainStateFacts()
@@ -256,13 +252,7 @@ TEST_F (HalvorGrainStateTest, OwnBlocksFromOutsideAreRefusedWithNothingChanged)
     auto badText = chunk;
     badText[at[0]] = 0xff; // no UTF-8
 
-    struct Case
-    {
-        const char* name;
-        Bytes chunk;
-    };
-
-    const Case cases[] = {
+    const std::vector<RefusedChunk> cases = {
         { "65 speakers", withWord (chunk, layout, 65) },
         { "a negative speaker count", withWord (chunk, layout, -1) },
         { "an input map entry of 32", withWord (chunk, inputMap + 4 * 5, 32) },
@@ -276,18 +266,7 @@ TEST_F (HalvorGrainStateTest, OwnBlocksFromOutsideAreRefusedWithNothingChanged)
     QuietGrain target;
     target.setCurrentProgram (1);
     target.setParameterValue (H::densityIndex, 0.3f);
-    const auto before = stateOf (target);
-
-    for (const auto& c : cases)
-    {
-        EXPECT_FALSE (readState (target, c.chunk)) << c.name;
-        ASSERT_EQ (stateOf (target), before) << c.name;
-    }
-
-    // Each block one word short, the chunk shortened with it.
-    expectEachBlockCutShortRefused (target, chunk, at);
-
-    ASSERT_EQ (stateOf (target), before);
+    expectRefusedWithNothingChanged (target, cases, chunk, at);
 }
 
 // A bank chunk is compared field by field with the current bank, and only
@@ -297,7 +276,6 @@ TEST_F (HalvorGrainStateTest, ABankChunkIsComparedByItsStoredValues)
 {
     QuietGrain effect;
     const auto program = programOf (effect);
-    const auto before = stateOf (effect);
     const auto sound = 20 + offsetof (Header, sound);
     const auto agitation = 20 + offsetof (Header, agitation);
 
@@ -306,14 +284,7 @@ TEST_F (HalvorGrainStateTest, ABankChunkIsComparedByItsStoredValues)
     setWordAt (cut, 16, (int32_t) (bankSize / 2));
     auto shortBlock = withWord (program, 16, (int32_t) bankSize - 4); // the bytes there, the count short
 
-    struct Case
-    {
-        const char* name;
-        Bytes chunk;
-        bool same;
-    };
-
-    const Case cases[] = {
+    const std::vector<ComparedBankChunk> cases = {
         { "its own", program, true },
         { "another Gain", withFloat (program, 20 + offsetof (Header, gain), 0.1f), false },
         { "another Sources Layout", withFloat (program, sound + offsetof (HalvorGrainSoundFields, sourcesLayout), 0.9f), false },
@@ -328,12 +299,7 @@ TEST_F (HalvorGrainStateTest, ABankChunkIsComparedByItsStoredValues)
         { "version 101", withWord (program, 12, 101), false },
     };
 
-    for (const auto& c : cases)
-    {
-        auto copy = c.chunk;
-        EXPECT_EQ (effect.readBankChunk (copy.data(), (int) copy.size()), c.same) << c.name;
-        ASSERT_EQ (stateOf (effect), before) << c.name;
-    }
+    expectBankChunksCompared (effect, cases);
 
     effect.setParameterValue (H::gainIndex, 0.3f);
     auto copy = program;
