@@ -199,13 +199,43 @@ void Halvor::setPositionNearPoint (float x, float y)
     endParameterGesture (positionIndex);
 }
 
+void Halvor::takeEditedStores (const StoreHandover::Stores& edited)
+{
+    storeHandover.handOver ({ &trajectories, &layouts, &routing }, edited);
+
+    // The slots may have changed under the same selections.
+    if (edited.layouts != nullptr)
+        for (auto i : { speakersLayoutIndex, sourcesLayoutIndex })
+            setParameterValue (i, values[(size_t) i].load());
+
+    if (edited.trajectories != nullptr)
+    {
+        trajectories.selectTrajectoryA (trajectories.getTrajectoryA(), true);
+        trajectories.selectTrajectoryB (trajectories.getTrajectoryB(), true);
+        trajectoryChanged = true;
+    }
+}
+
+void Halvor::storeDrawnTrajectory (const TrajectoryPoint* points, int count, bool closed)
+{
+    if (points == nullptr || count <= 0)
+        return;
+
+    storeHandover.handOverRecord (trajectories, 0, StoreHandover::makeDrawnRecord (trajectories.getTrajectoryRecord (0), points, count, closed));
+    trajectories.selectTrajectoryB (0, true);
+    trajectoryChanged = true;
+}
+
 //==============================================================================
 void Halvor::processEffectBlock (juce::AudioBuffer<float>& buffer)
 {
     const auto numFrames = juce::jmin (buffer.getNumSamples(), (int) HalvorEngine::maxFrames);
     const auto channels = buffer.getNumChannels();
 
-    if (constructing)
+    // The stores are being exchanged (for a few swaps): this block is silent.
+    const StoreHandover::ReadScope readingStores (storeHandover);
+
+    if (constructing || ! readingStores.isHeld())
     {
         buffer.clear();
         return;
