@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "HalvorEditor.h"
 #include "effect/AaxPluginIds.h"
 #include "effects/SpatialiserRows.h"
 #include "presets/PresetMixing.h"
@@ -71,6 +72,11 @@ Halvor::~Halvor()
     // A tick reaches the stores and the banks, which are gone before the
     // base class would stop the threads.
     stopFrameworkThreads();
+}
+
+juce::AudioProcessorEditor* Halvor::createEditor()
+{
+    return new HalvorEditor (*this);
 }
 
 //==============================================================================
