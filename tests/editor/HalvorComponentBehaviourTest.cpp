@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "HalvorEditorFixture.h"
+#include "ManualChecks.h"
 #include "editors/EasingComponent.h"
 #include "editors/EditLayoutComponent.h"
+#include "editors/EditTrajectory3DComponent.h"
 #include "editors/IOConfigComponent.h"
 #include "gui/MyJuceLabel.h"
 #include "gui/MyJucePopup.h"
@@ -277,4 +279,58 @@ TEST (HalvorComponent, DialogsHandTheirStoresOver)
                                     { return ! e.callsFor ({ H::dynamicsIndex }).empty(); }));
     EXPECT_EQ (e.callsFor ({ H::dynamicsIndex }), gesture (H::dynamicsIndex));
     EXPECT_NEAR (e.getParameterValue (H::dynamicsIndex), 35.0f / 39.0f, 1e-6f);
+}
+
+// The trajectory editor edits a copy too; on OK the effect takes it and
+// chooses A and B again with force, so curve A is built from the new record.
+TEST (HalvorComponent, TheTrajectoryEditorHandsItsStoreOver)
+{
+    HalvorEditorFixture h;
+    auto& c = h.main();
+    auto& e = h.effect();
+    e.setParameterValue (H::editModeIndex, 0.0f);
+    h.tick();
+
+    h.f.click (*c.editorButton);
+    ASSERT_NE (c.trajectoryDialog, nullptr);
+    auto& panel = *c.trajectoryDialog;
+    const auto slotA = e.getTrajectories().getTrajectoryA();
+    auto record = panel.getTrajectories().getTrajectoryRecord (slotA);
+    record.count = 2;
+    record.closed = 0;
+    record.points[0] = { 0.15f, 0.25f, 0.5f, 0.0f };
+    record.points[1] = { 0.85f, 0.25f, 0.5f, 0.0f };
+    panel.getTrajectories().setTrajectoryRecord (slotA, record);
+    panel.getTrajectories().setTrajectoryName (slotA, "Line");
+    EXPECT_NE (e.getTrajectories().getTrajectoryName (slotA), "Line") << "the editor works on a copy";
+
+    clickInDialog (panel.getDialogWindow(), panel.okButton);
+    EXPECT_EQ (e.getTrajectories().getTrajectoryName (slotA), "Line");
+    EXPECT_NEAR (e.getTrajectories().getCurveA()[0].x, 0.15f, 1e-4f);
+    EXPECT_EQ (c.trajectoriesTab->trajectoryAPopup->getNumItems(), 32);
+}
+
+// The manual: the French one before the English one, nothing without either
+// (the viewer is never launched in tests).
+TEST (HalvorComponent, OpensItsOwnManualFrenchFirst)
+{
+    struct Case
+    {
+        juce::StringArray installed;
+        juce::StringArray opened;
+    };
+
+    const juce::String fr ("Trevant Tools Halvor_Fr.pdf"), eng ("Trevant Tools Halvor_Eng.pdf");
+
+    for (const auto& cs : { Case { { fr, eng }, { fr } }, Case { { eng }, { eng } }, Case { {}, {} } })
+    {
+        HalvorEditorFixture h;
+        auto& c = h.main();
+        EXPECT_EQ (manualOpenedWith (
+                       c, [&]
+                       { h.f.click (*c.documentationButton); },
+                       cs.installed),
+                   cs.opened)
+            << cs.installed.joinIntoString (", ");
+    }
 }
