@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "../framework/AllocationCounter.h"
 #include "effects/StoreHandover.h"
@@ -127,7 +128,8 @@ TEST (StoreHandover, DrawnRecordGoesIntoOneSlot)
     EXPECT_TRUE (record.isClosed());
     EXPECT_FLOAT_EQ (record.points[2].y, 0.9f);
     EXPECT_EQ (std::memcmp (&record.points[3], &before.points[3], sizeof (TrajectoryPoint) * 10), 0);
-    EXPECT_EQ (StoreHandover::makeDrawnRecord (before, drawn, 5000, false).count, TrajectoryRecord::maxPoints);
+    const std::vector<TrajectoryPoint> tooMany (1100, TrajectoryPoint { 0.5f, 0.5f, 0.5f, 0.0f });
+    EXPECT_EQ (StoreHandover::makeDrawnRecord (before, tooMany.data(), (int) tooMany.size(), false).count, TrajectoryRecord::maxPoints);
 
     StoreHandover handover;
     handover.handOverRecord (trajectories, 0, record);
