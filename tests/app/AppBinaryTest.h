@@ -212,7 +212,7 @@ protected:
         and Loop on), writes every setting back as it was when closed, and
         takes the same settings again at a second start, which SIGINT ends
         cleanly. The effect state written back, empty after a failure. */
-    juce::MemoryBlock expectItPlaysItsLoopQuitsAndRestores (const juce::MemoryBlock& effectState, const juce::String& shotName)
+    juce::MemoryBlock expectItPlaysItsLoopQuitsAndRestores (const juce::MemoryBlock& effectState, const juce::String& shotName, const std::string& virtualAudio = defaultVirtualAudio, const juce::StringPairArray& moreSettings = {})
     {
         const auto tone = writeWav (
             temp.file ("tone.wav"), 44100.0, 2, 22050, [] (int, int i)
@@ -228,6 +228,7 @@ protected:
         stored.set ("EndLoop", "0.4");
         stored.set ("playMode", "2");
         stored.set ("filterState", effectState.toBase64Encoding());
+        stored.addArray (moreSettings);
         writeSettings (settingsFile, stored);
 
         const auto title = product + " : tone.wav (44.1 kHz)";
@@ -235,7 +236,7 @@ protected:
 
         [&]
         {
-            auto app = start();
+            auto app = start (virtualAudio);
             ASSERT_TRUE (app->started());
             const auto window = waitForMainWindow (*app, title);
             ASSERT_NE (window.id, 0u) << logText();
@@ -261,7 +262,7 @@ protected:
 
         for (const auto& key : stored.getAllKeys())
         {
-            if (key == "filterState" || key == "CurrentFiles")
+            if (key == "filterState" || key == "CurrentFiles" || moreSettings.containsKey (key))
                 continue;
 
             EXPECT_NEAR (written[key].getDoubleValue(), stored[key].getDoubleValue(), 1.0e-6) << key;
@@ -273,7 +274,7 @@ protected:
         // A second start takes the same settings again; SIGINT ends it as cleanly as a close.
         [&]
         {
-            auto app = start();
+            auto app = start (virtualAudio);
             const auto window = waitForMainWindow (*app, title);
             ASSERT_NE (window.id, 0u) << logText();
             app->interrupt();
