@@ -211,8 +211,9 @@ protected:
         effect state given, plays the loop (a screenshot, shotName, with Start
         and Loop on), writes every setting back as it was when closed, and
         takes the same settings again at a second start, which SIGINT ends
-        cleanly. The effect state written back, empty after a failure. */
-    juce::MemoryBlock expectItPlaysItsLoopQuitsAndRestores (const juce::MemoryBlock& effectState, const juce::String& shotName)
+        cleanly, both on the virtual device given. The effect state written
+        back, empty after a failure. */
+    juce::MemoryBlock expectItPlaysItsLoopQuitsAndRestores (const juce::MemoryBlock& effectState, const juce::String& shotName, const std::string& virtualAudio = defaultVirtualAudio)
     {
         const auto tone = writeWav (
             temp.file ("tone.wav"), 44100.0, 2, 22050, [] (int, int i)
@@ -235,7 +236,7 @@ protected:
 
         [&]
         {
-            auto app = start();
+            auto app = start (virtualAudio);
             ASSERT_TRUE (app->started());
             const auto window = waitForMainWindow (*app, title);
             ASSERT_NE (window.id, 0u) << logText();
@@ -273,7 +274,7 @@ protected:
         // A second start takes the same settings again; SIGINT ends it as cleanly as a close.
         [&]
         {
-            auto app = start();
+            auto app = start (virtualAudio);
             const auto window = waitForMainWindow (*app, title);
             ASSERT_NE (window.id, 0u) << logText();
             app->interrupt();
