@@ -20,6 +20,14 @@ void paintPage (juce::Component& page, juce::Graphics& g)
     g.fillRect (page.getWidth() - 60, 0, 60, page.getHeight());
 }
 
+// The line of a slider under a fine drag, over the page.
+void paintFineDragLines (juce::Graphics& g, std::initializer_list<MyJuceSlider*> sliders)
+{
+    for (auto* slider : sliders)
+        if (slider != nullptr)
+            slider->paintFineDragLine (g);
+}
+
 void place (juce::Component* widget, int x, int y, int w, int h)
 {
     if (widget != nullptr)
@@ -53,6 +61,8 @@ void Trajectories3DTabComponent::rebuildTrajectoryMenus (const TrajectoryStore& 
 }
 
 void Trajectories3DTabComponent::paint (juce::Graphics& g) { paintPage (*this, g); }
+
+void Trajectories3DTabComponent::paintOverChildren (juce::Graphics& g) { paintFineDragLines (g, { interpolationSlider, speedSlider, positionSlider }); }
 
 void Trajectories3DTabComponent::resized()
 {
@@ -129,6 +139,8 @@ bool Source3DTabComponent::followChannelCounts (int outputs, int inputs, const L
 }
 
 void Source3DTabComponent::paint (juce::Graphics& g) { paintPage (*this, g); }
+
+void Source3DTabComponent::paintOverChildren (juce::Graphics& g) { paintFineDragLines (g, { xSlider, ySlider, zSlider }); }
 
 void Source3DTabComponent::resized()
 {

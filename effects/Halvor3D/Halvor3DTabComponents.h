@@ -30,6 +30,7 @@ public:
     void rebuildTrajectoryMenus (const TrajectoryStore& store);
 
     void paint (juce::Graphics& g) override;
+    void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
 
     juce::Label* positionCaption = nullptr;
@@ -75,6 +76,7 @@ public:
     int getRebuildCount() const noexcept { return rebuilds; }
 
     void paint (juce::Graphics& g) override;
+    void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
 
     juce::Label* zCaption = nullptr;

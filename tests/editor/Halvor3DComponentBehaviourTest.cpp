@@ -297,7 +297,9 @@ TEST (Halvor3DComponent, TheSceneMessagesMoveTheSourcesAndThePosition)
         EXPECT_EQ (f.effect.callsFor ({ 20, 21, 22, 31 }), cs.calls) << cs.message;
 
         if (cs.parameter >= 0)
+        {
             EXPECT_NEAR (f.effect.getParameterValue (cs.parameter), cs.value, 1.0e-6f) << cs.message;
+        }
     }
 }
 
