@@ -171,7 +171,8 @@ public:
     /** Takes the stores a dialog edited (null ones take no part) through
         the hand-over, between blocks, then applies again what was built
         from them: Speakers Set and Sources Set after layouts, trajectories A
-        and B with force and then TrajA and TrajB after trajectories. The
+        and B with force and then TrajA and TrajB after trajectories; the
+        routing's maps go in as they come. The
         edited stores come back holding what the effect held. Message thread. */
     void takeEditedStores (const StoreHandover::Stores& edited);
 

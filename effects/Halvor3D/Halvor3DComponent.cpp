@@ -251,6 +251,7 @@ Halvor3DComponent::~Halvor3DComponent()
     // The dialogs close with their panels.
     easingChooser.reset();
     ioConfig.reset();
+    editedRouting.reset();
     trajectoryEditor.reset();
     layoutEditor.reset();
 }

@@ -15,6 +15,7 @@ class Halvor3DEditor;
 class IOConfigComponent;
 class LayoutStore;
 class MyJuceTabbedComponent;
+class RoutingMatrix;
 class SourceSet;
 class TrajectoryStore;
 
@@ -64,6 +65,7 @@ public:
     EditLayout3DComponent* getLayoutEditor() const noexcept { return layoutEditor.get(); }
     EditTrajectory3DComponent* getTrajectoryEditor() const noexcept { return trajectoryEditor.get(); }
     IOConfigComponent* getIOConfig() const noexcept { return ioConfig.get(); }
+    RoutingMatrix* getEditedRouting() const noexcept { return editedRouting.get(); }
     EasingComponent* getEasingChooser() const noexcept { return easingChooser.get(); }
 
     //==============================================================================
@@ -147,6 +149,7 @@ private:
     std::unique_ptr<EditLayout3DComponent> layoutEditor;
     std::unique_ptr<EditTrajectory3DComponent> trajectoryEditor;
     std::unique_ptr<IOConfigComponent> ioConfig;
+    std::unique_ptr<RoutingMatrix> editedRouting; // the I/O panel's copy
     std::unique_ptr<EasingComponent> easingChooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Halvor3DComponent)

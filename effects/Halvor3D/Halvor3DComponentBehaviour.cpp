@@ -17,6 +17,7 @@
 #include "gui/MyJucePopup.h"
 #include "gui/MyJuceSimpleTextButton.h"
 #include "gui/MyJuceTabbedComponent.h"
+#include "routing/RoutingMatrix.h"
 #include "values/SpatialValues.h"
 
 namespace
@@ -230,25 +231,33 @@ void Halvor3DComponent::takeEditedTrajectories()
 
 void Halvor3DComponent::openIOConfigDialog()
 {
+    // The panel edits a copy; the effect takes it on OK.
+    editedRouting = std::make_unique<RoutingMatrix> (halvor.getRouting());
     ioConfig = std::make_unique<IOConfigComponent>();
-    ioConfig->setRoutingMatrix (halvor.getRouting());
+    ioConfig->setRoutingMatrix (*editedRouting);
 
     // The scene names the speakers while their outputs are chosen.
     const auto infosWere = view3D->displayInfos;
     view3D->displayInfos = true;
 
     juce::Component::SafePointer<Halvor3DComponent> safe (this);
-    ioConfig->showDialog (this, [safe, infosWere] (bool)
+    ioConfig->showDialog (this, [safe, infosWere] (bool ok)
                           {
         if (safe == nullptr)
             return;
 
         safe->view3D->displayInfos = infosWere;
 
+        if (ok)
+            safe->halvor.takeEditedStores ({ nullptr, nullptr, safe->editedRouting.get() });
+
         juce::MessageManager::callAsync ([safe]
                                          {
             if (safe != nullptr)
-                safe->ioConfig.reset(); }); });
+            {
+                safe->ioConfig.reset();
+                safe->editedRouting.reset();
+            } }); });
 }
 
 void Halvor3DComponent::openEasingDialog()

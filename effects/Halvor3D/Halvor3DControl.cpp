@@ -195,6 +195,15 @@ Halvor3DControl::Sphere Halvor3DControl::levelSphere (float level) noexcept
     return { juce::Colour ((juce::uint8) (int) r, (juce::uint8) (int) g, (juce::uint8) 0, (juce::uint8) 200), (v + 60.0f) * 0.001f + 0.01f };
 }
 
+Halvor3DControl::GainLights Halvor3DControl::gainLightsFor (int sourceCount) noexcept
+{
+    // Without a source there is nothing to light the spheres by, nor to divide by.
+    if (sourceCount <= 0)
+        return { 0, 0.0f };
+
+    return { juce::jmin (sourceCount, 8), 1.0f / std::sqrt ((float) sourceCount) };
+}
+
 float Halvor3DControl::gainSphereRadius (float gain) noexcept
 {
     return std::sqrt (juce::jmax (0.0f, gain)) * 0.05f;
@@ -385,13 +394,10 @@ void Halvor3DControl::drawGainsOrLevels (const Scene& s)
 {
     const auto sourceCount = juce::jlimit (0, SpatialRenderer::maxChannels, s.sources.count);
 
-    // One light per source, up to eight, dimmer the more sources share the
-    // room; without a source there is nothing to light them by.
-    const auto lights = sourceCount > 0 ? juce::jmin (sourceCount, 8) : 0;
+    const auto [lights, g] = gainLightsFor (sourceCount);
 
     if (lights > 0)
     {
-        const auto g = 1.0f / std::sqrt ((float) sourceCount);
         const GLfloat diffuse[] = { g, g, g, 1.0f };
 
         for (int i = 0; i < lights; ++i)

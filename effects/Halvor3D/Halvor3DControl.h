@@ -108,6 +108,17 @@ public:
 
     static Sphere levelSphere (float level) noexcept;
 
+    /** The lights of the gain and level spheres: one per source, up to
+        eight, each dimmed by the square root of the source count; none
+        without a source. */
+    struct GainLights
+    {
+        int count;
+        float level;
+    };
+
+    static GainLights gainLightsFor (int sourceCount) noexcept;
+
     /** The radius of a speaker's gain sphere. */
     static float gainSphereRadius (float gain) noexcept;
 

@@ -400,20 +400,31 @@ TEST (Halvor3DDialogs, TheTrajectoryEditorsOkRebuildsCurvesAAndB)
     EXPECT_EQ (f.effect.callsFor ({ H::trajAIndex, H::trajBIndex }), (Calls { "set 26", "set 27" }));
 }
 
-TEST (Halvor3DDialogs, TheSceneLabelsItsSpeakersWhileTheRoutingIsEdited)
+TEST (Halvor3DDialogs, TheSceneLabelsItsSpeakersWhileTheRoutingIsEditedAndOkHandsItOver)
 {
-    Halvor3DEditorFixture f;
-    auto& c = f.main();
-    c.view3D->displayInfos = false;
+    for (const auto ok : { true, false })
+    {
+        SCOPED_TRACE (ok ? "OK" : "Cancel");
+        Halvor3DEditorFixture f;
+        auto& c = f.main();
+        c.view3D->displayInfos = false;
+        const auto before = f.effect.getRouting().outputMap;
 
-    f.click (*c.ioConfigButton);
-    auto* panel = c.getIOConfig();
-    ASSERT_NE (panel, nullptr);
-    ASSERT_TRUE (shown (panel->getDialogWindow()));
-    EXPECT_TRUE (c.view3D->displayInfos);
+        f.click (*c.ioConfigButton);
+        auto* panel = c.getIOConfig();
+        ASSERT_NE (panel, nullptr);
+        ASSERT_TRUE (shown (panel->getDialogWindow()));
+        EXPECT_TRUE (c.view3D->displayInfos);
 
-    panel->getDialogWindow()->exitModalState (1);
-    ASSERT_TRUE (pumpMessagesUntil ([&c]
-                                    { return c.getIOConfig() == nullptr; }));
-    EXPECT_FALSE (c.view3D->displayInfos) << "its own setting again";
+        // The panel's copy changes; the effect's routing waits for OK.
+        ASSERT_NE (c.getEditedRouting(), nullptr);
+        std::swap (c.getEditedRouting()->outputMap[0], c.getEditedRouting()->outputMap[1]);
+        EXPECT_EQ (f.effect.getRouting().outputMap, before);
+
+        panel->getDialogWindow()->exitModalState (ok ? 1 : 0);
+        ASSERT_TRUE (pumpMessagesUntil ([&c]
+                                        { return c.getIOConfig() == nullptr; }));
+        EXPECT_FALSE (c.view3D->displayInfos) << "its own setting again";
+        EXPECT_EQ (f.effect.getRouting().outputMap[0], ok ? before[1] : before[0]);
+    }
 }

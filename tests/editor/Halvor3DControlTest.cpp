@@ -70,6 +70,21 @@ TEST (Halvor3DControl, ALevelSphereGrowsAndWarmsFromSilenceToFullLevel)
     }
 
     EXPECT_FLOAT_EQ (Halvor3DControl::gainSphereRadius (0.25f), 0.025f);
+
+    // The spheres' lights: none without a source, at most eight.
+    struct Lights
+    {
+        int sources, count;
+        float level;
+    };
+
+    for (const auto& l : { Lights { 0, 0, 0.0f }, Lights { 1, 1, 1.0f }, Lights { 4, 4, 0.5f }, Lights { 64, 8, 0.125f } })
+    {
+        const auto lights = Halvor3DControl::gainLightsFor (l.sources);
+        EXPECT_EQ (lights.count, l.count) << l.sources << " sources";
+        EXPECT_FLOAT_EQ (lights.level, l.level) << l.sources << " sources";
+        EXPECT_TRUE (std::isfinite (lights.level));
+    }
 }
 
 TEST (Halvor3DControl, TheViewRecordIsTakenOnlyWithinItsLimits)
