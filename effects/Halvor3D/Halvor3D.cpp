@@ -1,4 +1,5 @@
 #include "Halvor3D.h"
+#include "Halvor3DEditor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -165,6 +166,32 @@ void Halvor3D::publishCurrentLayout()
     engine.publishLayout (layouts.currentLayout);
 }
 
+juce::AudioProcessorEditor* Halvor3D::createEditor()
+{
+    return new Halvor3DEditor (*this);
+}
+
+void Halvor3D::takeEditedStores (const StoreHandover::Stores& edited)
+{
+    storeHandover.handOver ({ &trajectories, &layouts, &routing }, edited);
+
+    // The slots may have changed under the same selections.
+    if (edited.layouts != nullptr)
+        for (auto i : { speakersSetIndex, sourcesSetIndex })
+            setParameterValue (i, getParameterValue (i));
+
+    if (edited.trajectories != nullptr)
+    {
+        trajectories.selectTrajectoryA (trajectories.getTrajectoryA(), true);
+        trajectories.selectTrajectoryB (trajectories.getTrajectoryB(), true);
+
+        for (auto i : { trajAIndex, trajBIndex })
+            setParameterValue (i, getParameterValue (i));
+
+        trajectoryChanged = true;
+    }
+}
+
 void Halvor3D::currentLayoutChanged()
 {
     routing.setOutputConfig (numOutputs, layouts.currentLayout.getCount());
@@ -210,7 +237,10 @@ void Halvor3D::processEffectBlock (juce::AudioBuffer<float>& buffer)
     const auto numFrames = buffer.getNumSamples();
     const auto channels = buffer.getNumChannels();
 
-    if (constructing)
+    // The stores are being exchanged (for a few swaps): this block is silent.
+    const StoreHandover::ReadScope readingStores (storeHandover);
+
+    if (constructing || ! readingStores.isHeld())
     {
         buffer.clear();
         return;

@@ -10,6 +10,7 @@
 #include "effect/MyEffect.h"
 #include "effects/SpatialiserPresets.h"
 #include "effects/SpatialiserState.h"
+#include "effects/StoreHandover.h"
 #include "layouts/LayoutStore.h"
 #include "panning/AlgoDBAP.h"
 #include "parameters/ParameterRows.h"
@@ -88,8 +89,8 @@ public:
     juce::int32 getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& mainInputLayout,
                                                 const juce::AudioChannelSet& mainOutputLayout,
                                                 bool idForAudioSuite) const override;
-    bool hasEditor() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return true; }
+    juce::AudioProcessorEditor* createEditor() override;
 
     //==============================================================================
     // MyEffect: the signal path.
@@ -167,6 +168,14 @@ public:
     /** The angles of the source set about Z, X and Y, radians. */
     float getRotationAngle (int axis) const noexcept { return rotationAngles[(size_t) axis].load(); }
 
+    /** Takes the stores a dialog edited (null ones take no part) through
+        the hand-over, between blocks, then applies again what was built
+        from them: Speakers Set and Sources Set after layouts, trajectories A
+        and B with force and then TrajA and TrajB after trajectories; the
+        routing's maps go in as they come. The
+        edited stores come back holding what the effect held. Message thread. */
+    void takeEditedStores (const StoreHandover::Stores& edited);
+
     /** After a change of the current layout (a dialog's copy, a test):
         the panner, routing and signal path take it. Message thread. */
     void currentLayoutChanged();
@@ -200,6 +209,7 @@ private:
     LayoutStore layouts;
     SourceSet sources { 1 };
     RoutingMatrix routing;
+    StoreHandover storeHandover; // the audio thread reads trajectories, sources and routing under it
     AlgoDBAP panner;
     Halvor3DEngine engine;
     juce::SpinLock layoutWriters; // the threads that publish a layout take turns

@@ -33,6 +33,9 @@ constexpr int selectorAt (size_t field) { return soundAt (offsetof (Halvor3DSoun
 void selectorText (float x, char* text, size_t) noexcept { agitationSelectorToText (x, text, 64); }
 
 R percentRow (const char* name, float value) { return R::continuous (name, percentToText, textToPercent).defaultsTo (value); }
+
+// A percentage that the editor's value labels step by 1 % (5 % with Ctrl).
+R steppedPercentRow (const char* name, float value) { return percentRow (name, value).steppedBy (stepPercentUp, stepPercentDown); }
 } // namespace
 
 //==============================================================================
@@ -126,29 +129,32 @@ ParameterRows Halvor3D::makeParameterRows (int inputs, int outputs)
     rows.add (R::superSlider().readBy (ParameterRows::numberFromText));
     rows.add (R::interSpeed (0.06666667f));
     rows.add (R::loadSpeed());
-    rows.add (percentRow ("Mix", 1.0f));
+    rows.add (steppedPercentRow ("Mix", 1.0f));
     rows.add (R::continuous ("Gain", gainToText, textToGain).defaultsTo ([]
-                                                                         { return textToGain ("0"); }));
-    rows.add (percentRow ("Interpolation", 0.0f));
-    rows.add (R::continuous ("Speed", signedFrequencyToPeriodText, periodTextToUnit).defaultsTo (0.55f).synchronisable());
-    rows.add (percentRow ("Spread", 0.25f));
-    rows.add (R::continuous ("Distance", signedPercentToText, signedPercentFromText).defaultsTo (0.5f));
+                                                                         { return textToGain ("0"); })
+                  .steppedBy (stepGainUp, stepGainDown));
+    rows.add (steppedPercentRow ("Interpolation", 0.0f));
+    // A step up shortens a forward period (and lengthens a backward one).
+    rows.add (R::continuous ("Speed", signedFrequencyToPeriodText, periodTextToUnit).defaultsTo (0.55f).synchronisable().steppedBy (stepPeriodDown, stepPeriodUp));
+    rows.add (steppedPercentRow ("Spread", 0.25f));
+    rows.add (R::continuous ("Distance", signedPercentToText, signedPercentFromText).defaultsTo (0.5f).steppedBy (stepSignedPercentUp, stepSignedPercentDown));
     rows.add (R::continuous ("Trajectories Mode", trajectoryModeToText, trajectoryModeFromText));
     rows.add (R::switchOf ("Start", "start", "start").currentTextBy (startButtonText));
 
     for (const auto* name : { "Source Rotation Z", "Source Rotation X", "Source Rotation Y" })
-        rows.add (R::continuous (name, rotationSpeedToText, rotationSpeedFromText).defaultsTo (0.500001013f).synchronisable());
+        rows.add (R::continuous (name, rotationSpeedToText, rotationSpeedFromText).defaultsTo (0.500001013f).synchronisable().steppedBy (stepRotationSpeedUp, stepRotationSpeedDown));
 
-    rows.add (percentRow ("Source Size", 0.5f));
+    rows.add (steppedPercentRow ("Source Size", 0.5f));
 
     for (const auto* name : { "Source Orientation Z", "Source Orientation X", "Source Orientation Y" })
-        rows.add (R::continuous (name, degreesToText, degreesFromText));
+        rows.add (R::continuous (name, degreesToText, degreesFromText).steppedBy (stepDegreesUp, stepDegreesDown));
 
     rows.add (R::switchOf ("Follow Tangent", "off", "on", SwitchTextRule::onAboveHalf));
-    rows.add (R::continuous ("Source X", bipolarToText, bipolarFromText).defaultsTo (0.5f));
-    rows.add (R::continuous ("Source Y", mirroredBipolarToText, mirroredBipolarFromText).currentTextBy (bipolarToText).defaultsTo (0.5f));
-    rows.add (R::continuous ("Source Z", bipolarToText, bipolarFromText).defaultsTo (0.5f));
-    rows.add (percentRow ("Dravik Variation", 0.0f));
+    rows.add (R::continuous ("Source X", bipolarToText, bipolarFromText).defaultsTo (0.5f).steppedBy (stepBipolarUp, stepBipolarDown));
+    // Its label shows the value unmirrored, and steps it so.
+    rows.add (R::continuous ("Source Y", mirroredBipolarToText, mirroredBipolarFromText).currentTextBy (bipolarToText).defaultsTo (0.5f).steppedBy (stepBipolarUp, stepBipolarDown, bipolarFromText));
+    rows.add (R::continuous ("Source Z", bipolarToText, bipolarFromText).defaultsTo (0.5f).steppedBy (stepBipolarUp, stepBipolarDown));
+    rows.add (steppedPercentRow ("Dravik Variation", 0.0f));
     rows.add (R::switchOf ("Doppler Mode", "global doppler", "independant doppler"));
     rows.add (R::switchOf ("Edit Mode", "Sources", "Trajectories", SwitchTextRule::onAboveHalf).defaultsTo (1.0f));
     rows.add (R::continuous ("TrajA", nullptr, nullptr).defaultsTo (stepIndexToValue (1, 32)));
@@ -157,9 +163,9 @@ ParameterRows Halvor3D::makeParameterRows (int inputs, int outputs)
     rows.add (R::continuous ("Sources Set", nullptr, nullptr));
     rows.add (R::continuous ("Easing", ParameterRows::blankText, nullptr));
     rows.add (percentRow ("Position", 0.0f));
-    rows.add (R::continuous ("Following Time", tenSecondsToText, tenSecondsFromText));
-    rows.add (R::continuous ("Source Aperture", percent200ToText, percent200FromText).defaultsTo (0.5f));
-    rows.add (percentRow ("Horizontal Priority", 0.0f));
+    rows.add (R::continuous ("Following Time", tenSecondsToText, tenSecondsFromText).steppedBy (stepSmallPercentUp, stepSmallPercentDown));
+    rows.add (R::continuous ("Source Aperture", percent200ToText, percent200FromText).defaultsTo (0.5f).steppedBy (stepPercent200Up, stepPercent200Down));
+    rows.add (steppedPercentRow ("Horizontal Priority", 0.0f));
 
     for (int g = 0; g < 4; ++g)
         rows.add (R::agitationAmplitude (g));

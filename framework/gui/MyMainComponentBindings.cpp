@@ -409,9 +409,13 @@ void MyMainComponent::refreshControls()
 
 void MyMainComponent::paintOverChildren (juce::Graphics& g)
 {
-    // Only the slider under a fine drag draws its line.
+    // Only the slider under a fine drag draws its line, in its parent's
+    // coordinates: a slider placed on a page of its own is drawn by that page.
     for (const auto& widget : widgets)
     {
+        if (widget->getParentComponent() != this)
+            continue;
+
         if (auto* slider = dynamic_cast<MyJuceSlider*> (widget.get()))
             slider->paintFineDragLine (g);
         else if (auto* pad = dynamic_cast<MyJuceSlider2D*> (widget.get()))

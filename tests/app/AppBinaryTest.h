@@ -211,7 +211,8 @@ protected:
         effect state given, plays the loop (a screenshot, shotName, with Start
         and Loop on), writes every setting back as it was when closed, and
         takes the same settings again at a second start, which SIGINT ends
-        cleanly. The effect state written back, empty after a failure. */
+        cleanly, both on the virtual device given. The effect state written
+        back, empty after a failure. */
     juce::MemoryBlock expectItPlaysItsLoopQuitsAndRestores (const juce::MemoryBlock& effectState, const juce::String& shotName, const std::string& virtualAudio = defaultVirtualAudio, const juce::StringPairArray& moreSettings = {})
     {
         const auto tone = writeWav (

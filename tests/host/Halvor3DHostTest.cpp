@@ -53,7 +53,7 @@ TEST_F (Halvor3DHostTest, TheBundleDescribesTheProduct)
     ASSERT_TRUE (plugin.isLoaded());
     EXPECT_EQ (plugin->getName(), "Trevant Halvors3D");
     EXPECT_GE (plugin->getParameters().size(), 65);
-    EXPECT_FALSE (plugin->hasEditor());
+    EXPECT_TRUE (plugin->hasEditor());
 }
 
 // Each output layout takes the speaker layout chosen for its count ("Front

@@ -34,7 +34,15 @@ public:
         setVisible (true);
     }
 
-    ~Window() override { removeFromDesktop(); }
+    ~Window() override
+    {
+        // The plug-in's window inside may hold the focus: it lets go while
+        // its peer is still there to tell.
+        if (hasKeyboardFocus (true))
+            giveAwayKeyboardFocus();
+
+        removeFromDesktop();
+    }
 
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
     void childBoundsChanged (juce::Component*) override { setSize (editor.getWidth(), editor.getHeight()); }
