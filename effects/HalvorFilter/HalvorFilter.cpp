@@ -209,16 +209,14 @@ void HalvorFilter::storePublishedValues (uint8_t* bank)
     if (bank == nullptr)
         return;
 
-    // Written into a copy, so that a reader of the bank never sees a torn word.
-    auto live = readRecord<HalvorFilterLive> (bank);
-
+    // Word by word, as the setter stores: the other words of the live area
+    // are left to the threads that set them.
     for (int b = 0; b < numBands; ++b)
-    {
-        live.bands.angle[b] = values[(size_t) (angleIndex + b)].load();
-        live.bands.radius[b] = values[(size_t) (radiusIndex + b)].load();
-    }
-
-    writeRecord (bank, live);
+        for (const auto index : { angleIndex + b, radiusIndex + b })
+        {
+            const auto v = values[(size_t) index].load();
+            std::memcpy (bank + liveOffset (index), &v, sizeof (v));
+        }
 }
 
 //==============================================================================

@@ -104,7 +104,12 @@ public:
     int getPresetDataSize() override { return (int) sizeof (HalvorFilterPreset); }
     uint8_t* getPresetBankData (int bank) override;
     int getPresetBankSize() override { return (int) sizeof (HalvorFilterBank); }
-    void storePublishedValues (uint8_t* bank) override;
+
+    // The blocks only publish the turned Angle and Radius: the current bank
+    // takes them before it is left or written (HalvorFilterState.cpp).
+    void setCurrentProgram (int bank) override;
+    void getStateInformation (juce::MemoryBlock& destination) override;
+    void getCurrentProgramStateInformation (juce::MemoryBlock& destination) override;
 
     // MyEffect: factory presets, recalls, glides, the super-slider and
     // programs (HalvorFilterPresets.cpp).
@@ -158,6 +163,7 @@ private:
     void adaptToChannels();
     void postBandEdges (int band);
     void selectSpeakersLayout (float value);
+    void storePublishedValues (uint8_t* bank); // the turned Angle and Radius into a live area
 
     LayoutStore layouts;
     RoutingMatrix routing;

@@ -32,6 +32,28 @@ bool sameFloatRun (const uint8_t* a, const uint8_t* b, size_t offset, size_t cou
 } // namespace
 
 //==============================================================================
+void HalvorFilter::setCurrentProgram (int bank)
+{
+    // The first bank's load at construction comes before any value is set.
+    if (! constructing)
+        storePublishedValues (getPresetBankData (currentBank));
+
+    MyEffect::setCurrentProgram (bank);
+}
+
+void HalvorFilter::getStateInformation (juce::MemoryBlock& destination)
+{
+    storePublishedValues (getPresetBankData (currentBank));
+    MyEffect::getStateInformation (destination);
+}
+
+void HalvorFilter::getCurrentProgramStateInformation (juce::MemoryBlock& destination)
+{
+    storePublishedValues (getPresetBankData (currentBank));
+    MyEffect::getCurrentProgramStateInformation (destination);
+}
+
+//==============================================================================
 bool HalvorFilter::readBankChunk (const void* data, int size)
 {
     // Only compared: nothing of the chunk is applied. A refused header or a
