@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "HalvorFilterEditor.h"
 #include "HalvorFilterValues.h"
 #include "effects/SpatialiserRows.h"
+#include "gui/MyJuceSimpleTextButton.h"
 #include "presets/PresetMixing.h"
 #include "values/ValueHelpers.h"
 
@@ -101,6 +103,26 @@ juce::int32 HalvorFilter::getAAXPluginIDForMainBusConfig (const juce::AudioChann
     return juce::AudioProcessor::getAAXPluginIDForMainBusConfig (input, output, idForAudioSuite);
 }
 
+juce::AudioProcessorEditor* HalvorFilter::createEditor()
+{
+    return new HalvorFilterEditor (*this);
+}
+
+void HalvorFilter::openLayoutEditor()
+{
+    if (auto* editor = dynamic_cast<HalvorFilterEditor*> (getActiveEditor()))
+        editor->getMainComponent().layoutButton->triggerClick();
+}
+
+void HalvorFilter::takeEditedStores (const StoreHandover::Stores& edited)
+{
+    storeHandover.handOver ({ nullptr, &layouts, &routing }, edited);
+
+    // The slots may have changed under the same selection.
+    if (edited.layouts != nullptr)
+        setParameterValue (speakersLayoutIndex, values[speakersLayoutIndex].load());
+}
+
 int HalvorFilter::getOutputChannelOfSpeaker (int speaker) const noexcept
 {
     return routing.findHostOutputForSpeaker (speaker, numOutputs);
@@ -166,7 +188,10 @@ void HalvorFilter::processEffectBlock (juce::AudioBuffer<float>& buffer)
     const auto numFrames = juce::jmin (buffer.getNumSamples(), FramePipeline::maxBlockSize);
     const auto channels = buffer.getNumChannels();
 
-    if (constructing)
+    // The stores are being exchanged (for a few swaps): this block is silent.
+    const StoreHandover::ReadScope readingStores (storeHandover);
+
+    if (constructing || ! readingStores.isHeld())
     {
         buffer.clear();
         return;
@@ -259,6 +284,12 @@ void HalvorFilter::postBandEdges (int band)
 
 void HalvorFilter::selectSpeakersLayout (float value)
 {
+    // During a hand-over the selection waits: the hand-over applies it again.
+    const StoreHandover::ReadScope readingStores (storeHandover);
+
+    if (! readingStores.isHeld())
+        return;
+
     layouts.selectLayout (valueToStepIndex (value, 32));
     routing.setOutputConfig (numOutputs, layouts.currentLayout.getCount());
     const juce::SpinLock::ScopedLockType sl (writers);
