@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "FilterSources.h"
 #include "HalvorFilterEditorFixture.h"
 #include "HighlightProbe.h"
+#include "editors/EditLayoutComponent.h"
+#include "editors/IOConfigComponent.h"
 #include "gui/MyJuceLabel.h"
 #include "gui/MyJucePopup.h"
 #include "gui/MyJuceSlider.h"
@@ -218,4 +221,100 @@ TEST (HalvorFilterComponent, AMonoInputGreysAndDisablesTheSatelliteRows)
     ASSERT_TRUE (f.effect.hasStereoInput());
     f.editor->processorChanged (nullptr);
     satellitesShown (true);
+}
+
+TEST (HalvorFilterComponent, TheLayoutEditorOpensWithoutWaitingAndItsOKReachesTheEffect)
+{
+    HalvorFilterEditorFixture f;
+    auto& c = f.main();
+
+    // The placement view's menu entry presses "Edit Layout" for it.
+    c.placementView->menuItemChosen (4);
+    ASSERT_TRUE (pumpMessagesUntil ([&c]
+                                    { return c.getLayoutEditor() != nullptr; }));
+    auto* panel = c.getLayoutEditor();
+    auto* dialog = panel->getDialogWindow();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_TRUE (dialog->isCurrentlyModal());
+    EXPECT_EQ (panel->getActiveSlot(), 5) << "the layout the effect plays";
+
+    // A press on the button while it is open opens no second one.
+    f.click (*c.layoutButton);
+    EXPECT_EQ (c.getLayoutEditor(), panel);
+
+    // Another slot that six outputs can play is renamed.
+    const auto usable = f.effect.getLayouts().getUsableLayouts();
+    auto slot = 0;
+
+    while (slot < LayoutStore::numSlots && (slot == 5 || ! usable[slot] || f.effect.getLayouts().getSpeakerCount (slot) == 0))
+        ++slot;
+
+    ASSERT_LT (slot, LayoutStore::numSlots);
+    const auto name = f.effect.getLayouts().getLayoutName (slot);
+    panel->getLayouts().setLayoutName (slot, "Edited Layout");
+    EXPECT_EQ (f.effect.getLayouts().getLayoutName (slot), name) << "the effect's store waits for OK";
+    f.effect.calls.clear();
+
+    ScriptedMouse mouse (*dialog);
+    mouse.click (panel->okButton, { 5.0f, 5.0f });
+    ASSERT_TRUE (pumpMessagesUntil ([&c]
+                                    { return c.getLayoutEditor() == nullptr; }));
+    EXPECT_EQ (f.effect.getLayouts().getLayoutName (slot), "Edited Layout");
+    EXPECT_EQ (f.effect.callsFor ({ H::speakersLayoutIndex }), (Calls { "set 51" })) << "Speakers Layout selected again";
+
+    // The refilled list offers the new name.
+    f.effect.setParameterValue (H::speakersLayoutIndex, stepIndexToValue (slot, 32));
+    f.refresh();
+    EXPECT_EQ (c.outputList->getSelectedText(), "Edited Layout");
+}
+
+TEST (HalvorFilterComponent, TheIOPanelEditsACopyThatOKHandsOver)
+{
+    HalvorFilterEditorFixture f;
+    auto& c = f.main();
+    const auto before = f.effect.getRouting().outputMap;
+
+    f.click (*c.ioButton);
+    auto* panel = c.getIOPanel();
+    ASSERT_NE (panel, nullptr);
+    ASSERT_NE (panel->getDialogWindow(), nullptr);
+    EXPECT_TRUE (panel->getDialogWindow()->isCurrentlyModal());
+
+    ScriptedMouse mouse (*panel->getDialogWindow());
+    mouse.click (panel->outputGrid, { 16.0f * 2 + 8.0f, 8.0f }); // host output 1 carries channel 3
+    EXPECT_EQ (f.effect.getRouting().outputMap, before) << "the effect's routing waits for OK";
+
+    mouse.click (panel->okButton, { 5.0f, 5.0f });
+    ASSERT_TRUE (pumpMessagesUntil ([&c]
+                                    { return c.getIOPanel() == nullptr; }));
+    EXPECT_EQ (f.effect.getRouting().outputMap[0], 2);
+    EXPECT_NE (f.effect.getRouting().outputMap, before);
+}
+
+TEST (HalvorFilterComponent, TheTickHandsTheViewsWhatTheEffectPublishes)
+{
+    HalvorFilterEditorFixture f;
+    auto& c = f.main();
+    select (f, 1);
+    playTurningBands (f.effect);
+    f.editor->timerUpdate();
+
+    // The spectra of both inputs, above the floor where the chord sounds.
+    ASSERT_EQ (c.spectrumView->getSpectrumCount(), 2);
+    auto highest = (float) c.spectrumView->getHeight();
+
+    for (int i = 0; i < c.spectrumView->getPointCount(); ++i)
+        highest = juce::jmin (highest, c.spectrumView->getCurveY (i));
+
+    EXPECT_LT (highest, 0.5f * (float) c.spectrumView->getHeight());
+    EXPECT_FLOAT_EQ (c.spectrumView->nyquistHz, 22050.0f);
+    EXPECT_EQ (c.spectrumView->currentBand, 1);
+
+    // Band 2 turns: the view and the angle row follow it without a changed flag.
+    const auto angle = FilterSources::angleFromValue (f.effect.getEngine().getTurnedAngle (1));
+    const auto r = 0.5f * f.effect.getEngine().getTurnedRadius (1);
+    EXPECT_NEAR (c.placementView->bandPoints[1].x, 0.5f + r * std::cos (angle), 1.0e-5f);
+    EXPECT_NEAR (c.placementView->bandPoints[1].y, 0.5f + r * std::sin (angle), 1.0e-5f);
+    EXPECT_EQ (c.rowValues[C::angleRow]->getText(), f.effect.getParameterValueText (H::angleIndex + 1));
+    EXPECT_EQ (c.placementView->satellitesPerBand, 2);
 }

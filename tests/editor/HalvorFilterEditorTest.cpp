@@ -31,34 +31,6 @@ struct HeldModifiers
     ManualKeyState state;
 };
 
-/** Two seconds of a chord in both inputs, with bands 2 and 4 turning. */
-void playTurningBands (MyEffect& effect)
-{
-    effect.setParameterValue (H::rotationIndex + 1, 0.8f);
-    effect.setParameterValue (H::rotationIndex + 3, 0.25f);
-    effect.setParameterValue (H::stereoSizeIndex + 2, 0.6f);
-    effect.setPlayConfigDetails (2, 6, 44100.0, 512);
-    effect.prepareToPlay (44100.0, 512);
-    juce::AudioBuffer<float> buffer (6, 512);
-    juce::MidiBuffer midi;
-    double phase = 0.0;
-
-    for (int block = 0; block < 170; ++block)
-    {
-        buffer.clear();
-
-        for (int i = 0; i < 512; ++i, phase += 1.0 / 44100.0)
-        {
-            const auto v = (float) (0.2 * std::sin (2.0 * juce::MathConstants<double>::pi * 220.0 * phase) + 0.1 * std::sin (2.0 * juce::MathConstants<double>::pi * 1800.0 * phase)
-                                    + 0.05 * std::sin (2.0 * juce::MathConstants<double>::pi * 7000.0 * phase));
-            buffer.setSample (0, i, v);
-            buffer.setSample (1, i, 0.7f * v);
-        }
-
-        effect.processBlock (buffer, midi);
-    }
-}
-
 EditorFacts halvorFilterEditorFacts()
 {
     auto f = editorFactsOf<QuietEffect<FilterOnFiveChannels<>>> ("HalvorFilter", { 600, 600 });
