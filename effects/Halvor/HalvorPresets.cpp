@@ -33,7 +33,7 @@ void Halvor::applyPresetValues (const uint8_t* record)
         { H::sourceApertureIndex, H::agitation1AmplIndex, H::agitation1AmplIndex + 1, H::agitation1AmplIndex + 2, H::agitation1AmplIndex + 3, H::agitation1SpeedIndex, H::agitation1SpeedIndex + 1, H::agitation1SpeedIndex + 2, H::agitation1SpeedIndex + 3, H::agitationIndex, H::gainAgitIndex, H::gainAgitIndex + 1, H::gainAgitIndex + 2, H::gainAgitIndex + 3, H::gainAgitIndex + 4, H::gainAgitIndex + 5, H::gainAgitIndex + 6, H::gainAgitIndex + 7, H::gainAgitIndex + 8, H::apertureAgitIndex, H::gainAgitIndex + 9, H::gainAgitIndex + 10, H::gainAgitIndex + 11, H::gainAgitIndex + 12, H::gainAgitIndex + 13, H::gainAgitIndex + 14 }
     };
 
-    SpatialiserPresets::applyInOrder (*this, record, halvorPresetOffset, order, trajectories, interpolationProgress.load() < 1.0f, agitationOn.load());
+    SpatialiserPresets::applyInOrder (*this, record, halvorPresetOffset, order, &trajectories, interpolationProgress.load() < 1.0f, agitationOn.load());
 }
 
 void Halvor::applyBankValues (const uint8_t* bytes)

@@ -36,7 +36,7 @@ void Halvor3D::applyPresetValues (const uint8_t* record)
         { H::sourceApertureIndex, H::agitation1AmplIndex, H::agitation1AmplIndex + 1, H::agitation1AmplIndex + 2, H::agitation1AmplIndex + 3, H::agitation1SpeedIndex, H::agitation1SpeedIndex + 1, H::agitation1SpeedIndex + 2, H::agitation1SpeedIndex + 3, H::agitationIndex, H::gainAgitIndex, H::gainAgitIndex + 1, H::gainAgitIndex + 2, H::gainAgitIndex + 3, H::gainAgitIndex + 4, H::gainAgitIndex + 5, H::gainAgitIndex + 6, H::gainAgitIndex + 7, H::gainAgitIndex + 8, H::gainAgitIndex + 9, H::gainAgitIndex + 10, H::gainAgitIndex + 11, H::gainAgitIndex + 12, H::gainAgitIndex + 19, H::gainAgitIndex + 20, H::gainAgitIndex + 13, H::gainAgitIndex + 14, H::gainAgitIndex + 15, H::gainAgitIndex + 16, H::gainAgitIndex + 17, H::gainAgitIndex + 18 }
     };
 
-    SpatialiserPresets::applyInOrder (*this, record, halvor3DPresetOffset, order, trajectories, interpolationProgress.load() < 1.0f, agitationOn.load());
+    SpatialiserPresets::applyInOrder (*this, record, halvor3DPresetOffset, order, &trajectories, interpolationProgress.load() < 1.0f, agitationOn.load());
 }
 
 void Halvor3D::applyBankValues (const uint8_t* bytes)

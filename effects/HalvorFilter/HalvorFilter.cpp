@@ -209,9 +209,8 @@ void HalvorFilter::processEffectBlock (juce::AudioBuffer<float>& buffer)
     for (int c = outputs; c < channels; ++c)
         buffer.clear (c, 0, numFrames);
 
-    // Angle and Radius show the turning, without the setter.
-    auto& live = currentBankOf (presetBanks).live;
-
+    // Angle and Radius show the turning, without the setter. They are only
+    // published here: the bank takes them on the thread that stores it.
     for (int b = 0; b < numBands; ++b)
     {
         const auto angle = engine.getTurnedAngle (b), radius = engine.getTurnedRadius (b);
@@ -219,17 +218,32 @@ void HalvorFilter::processEffectBlock (juce::AudioBuffer<float>& buffer)
         if (angle != values[(size_t) (angleIndex + b)].load())
         {
             values[(size_t) (angleIndex + b)] = angle;
-            live.bands.angle[b] = angle;
             setParameterChanged (angleIndex + b, true);
         }
 
         if (radius != values[(size_t) (radiusIndex + b)].load())
         {
             values[(size_t) (radiusIndex + b)] = radius;
-            live.bands.radius[b] = radius;
             setParameterChanged (radiusIndex + b, true);
         }
     }
+}
+
+void HalvorFilter::storePublishedValues (uint8_t* bank)
+{
+    if (bank == nullptr)
+        return;
+
+    // Written into a copy, so that a reader of the bank never sees a torn word.
+    auto live = readRecord<HalvorFilterLive> (bank);
+
+    for (int b = 0; b < numBands; ++b)
+    {
+        live.bands.angle[b] = values[(size_t) (angleIndex + b)].load();
+        live.bands.radius[b] = values[(size_t) (radiusIndex + b)].load();
+    }
+
+    writeRecord (bank, live);
 }
 
 //==============================================================================
@@ -241,18 +255,6 @@ uint8_t* HalvorFilter::getLivePresetData (int preset)
 uint8_t* HalvorFilter::getPresetBankData (int bank)
 {
     return juce::isPositiveAndBelow (bank, numBanks) ? reinterpret_cast<uint8_t*> (&presetBanks[(size_t) bank]) : nullptr;
-}
-
-void HalvorFilter::initialiseFactoryPreset (int, uint8_t* record)
-{
-    // The bank's initial values in the preset's layout.
-    HalvorFilterBank bank;
-    initialiseBank (bank);
-    SpatialiserRows::copyHeadIntoPreset (record, reinterpret_cast<const uint8_t*> (&bank.live), numParameters, presetOffset, liveOffset);
-
-    auto p = readRecord<HalvorFilterPreset> (record);
-    resetSyncRecordsForLayout (p.syncRecords);
-    writeRecord (record, p);
 }
 
 void HalvorFilter::initialiseBank (HalvorFilterBank& bank)
@@ -271,7 +273,20 @@ PresetLayout HalvorFilter::makePresetLayout()
     // The live area starts the bank, so its offsets are the bank's.
     const auto switchLike = [] (int i)
     { return i == speakersLayoutIndex || i >= mixAgitIndex; };
-    return SpatialiserRows::makePresetLayout<HalvorFilterPreset, HalvorFilterLive, HalvorFilterLive> (numParameters, presetOffset, liveOffset, switchLike, superSliderIndex, loadSpeedIndex);
+    auto layout = SpatialiserRows::makePresetLayout<HalvorFilterPreset, HalvorFilterLive, HalvorFilterLive> (numParameters, presetOffset, liveOffset, switchLike, superSliderIndex, loadSpeedIndex);
+
+    // A restored state shows the slider where it was saved.
+    layout.bankFields.push_back ({ (int) offsetof (HalvorFilterLive, superSlider), -1 });
+    layout.factoryPresetsHoldInterSpeed = true; // 1/15, the bank's
+    layout.randomPresets = true;
+
+    // The turning speeds, the delays and the generators' speeds follow the
+    // nearer preset's sync.
+    for (const auto first : { stereoRotationIndex, rotationIndex, delayIndex, agitation1SpeedIndex })
+        for (int k = 0; k < numBands; ++k)
+            layout.superSliderSyncParameters.push_back (first + k);
+
+    return layout;
 }
 
 //==============================================================================
@@ -304,7 +319,8 @@ void HalvorFilter::setOwnParameterValue (int index, float v)
     {
         values[(size_t) index] = x;
 
-        if (const auto at = liveOffset (index); at >= 0)
+        // The bank keeps the values agitation moves around, not where it has them.
+        if (const auto at = liveOffset (index); at >= 0 && ! SpatialiserPresets::AgitationWrite::isAgitating (this))
             std::memcpy (reinterpret_cast<uint8_t*> (&bank.live) + at, &x, sizeof (x));
     };
 

@@ -7,6 +7,8 @@
 #include "HalvorFilterEngine.h"
 #include "HalvorFilterRecords.h"
 #include "effect/MyEffect.h"
+#include "effects/SpatialiserPresets.h"
+#include "effects/SpatialiserState.h"
 #include "effects/StoreHandover.h"
 #include "layouts/LayoutStore.h"
 #include "parameters/ParameterRows.h"
@@ -102,13 +104,29 @@ public:
     uint8_t* getLivePresetData (int preset) override;
     int getPresetDataSize() override { return (int) sizeof (HalvorFilterPreset); }
     uint8_t* getPresetBankData (int bank) override;
-    void initialiseFactoryPreset (int preset, uint8_t* record) override;
     int getPresetBankSize() override { return (int) sizeof (HalvorFilterBank); }
+    void storePublishedValues (uint8_t* bank) override;
 
-    // MyEffect: the state chunk.
+    // MyEffect: factory presets, recalls, glides, the super-slider and
+    // programs (HalvorFilterPresets.cpp).
+    void initialiseFactoryPreset (int preset, uint8_t* record) override;
+    void savePreset (int preset, int mode) override;
+    void applyPresetValues (const uint8_t* record) override;
+    void applyBankValues (const uint8_t* bank) override;
+    void randomiseGlideTarget (int preset, uint8_t* target) override;
+    void setParameterFromAgitation (int index, float value) override;
+
+    // MyEffect: the state chunk (HalvorFilterState.cpp). Program files keep
+    // the tag of the first release; chunks carry the effect's own code.
     int getProgramChunkSize() override { return (int) sizeof (HalvorFilterBank); }
     int getProgramFileTag() override { return fourCharCode ("TrVq"); }
     int32_t getPluginCode() override { return fourCharCode ("TrHf"); }
+    int32_t getChunkVersion() override { return 102; }
+    bool readBankChunk (const void* data, int size) override;
+    void writeExtraBlocks (ChunkCursor& cursor) override;
+    bool readExtraBlocks (ChunkCursor& cursor) override;
+    void commitExtraBlocks() override;
+    void commitAfterRestoredBank() override;
 
     // MyEffect: host and product.
     int getMaxInputChannels() override { return 2; }
@@ -162,6 +180,15 @@ private:
     std::atomic<int> selectedBand { 0 };
     std::atomic<bool> layoutUpdatePending { true };
     std::atomic<bool> constructing { true };
+
+    // The wandering presets 14 and 15 draw the nine moving fields of each band.
+    SpatialiserPresets::RandomPresets randomPresets { wanderingFields() };
+    static std::vector<int> wanderingFields();
+
+    // What a state read holds until the whole chunk is taken: the layouts,
+    // the maps (32 entries each) and the satellites' angles.
+    SpatialiserState::StoreBlocks restoredStores { 32, false };
+    std::array<float, numBands * 2> restoredSatelliteAngles {};
 
     std::array<float*, RoutingMatrix::maxChannels> inputPointers {}, outputPointers {};
     std::vector<float> silentInput;

@@ -55,6 +55,8 @@ HalvorFilterEngine::HalvorFilterEngine()
         s.setRadius (1, 0.1f);
         s.setRotationSpeed (0, 0.6f);
         s.setRotationSpeed (1, 0.6f);
+        satelliteAngle[(size_t) (b * 2)].store (s.getAngleValue (0));
+        satelliteAngle[(size_t) (b * 2 + 1)].store (s.getAngleValue (1));
     }
 
     bandSources.setNumSources (numBands);
@@ -104,6 +106,19 @@ void HalvorFilterEngine::setRadius (int band, float value) noexcept
         posted[(size_t) band].radius.store (value);
         posted[(size_t) band].radiusSerial.fetch_add (1);
     }
+}
+
+void HalvorFilterEngine::setSatelliteAngles (int band, float first, float second) noexcept
+{
+    if (! juce::isPositiveAndBelow (band, numBands))
+        return;
+
+    auto& p = posted[(size_t) band];
+    p.satelliteAngles[0].store (first);
+    p.satelliteAngles[1].store (second);
+    p.satelliteSerial.fetch_add (1);
+    satelliteAngle[(size_t) (band * 2)].store (first);
+    satelliteAngle[(size_t) (band * 2 + 1)].store (second);
 }
 
 void HalvorFilterEngine::setStereoSize (int band, float value) noexcept
@@ -232,6 +247,13 @@ void HalvorFilterEngine::takeSettings (double clockMs) noexcept
             t.sizeSerial = serial;
             satellites[(size_t) b].setRadius (0, p.stereoSize.load());
             satellites[(size_t) b].setRadius (1, p.stereoSize.load());
+        }
+
+        if (const auto serial = p.satelliteSerial.load(); serial != t.satelliteSerial)
+        {
+            t.satelliteSerial = serial;
+            satellites[(size_t) b].setAngle (0, p.satelliteAngles[0].load());
+            satellites[(size_t) b].setAngle (1, p.satelliteAngles[1].load());
         }
 
         bandSources.setRotationSpeed (b, p.rotation.load());

@@ -62,6 +62,12 @@ public:
     void setRotation (int band, float value) noexcept;
     void setStereoSize (int band, float value) noexcept;
     void setStereoRotation (int band, float value) noexcept;
+
+    /** The turned angles of band b's two satellites (normalised, as
+        getSatelliteAngle reads them), as a restored state brings them:
+        they turn on from there, and read back as given until the next
+        block. */
+    void setSatelliteAngles (int band, float first, float second) noexcept;
     void setSpread (float value) noexcept { spread.store (value); }
     void setOutputGain (float linear) noexcept { outputGain.store (linear); }
     void setMix (float value) noexcept { mix.store (value); }
@@ -129,12 +135,13 @@ private:
     {
         std::atomic<float> low { 0.0f }, high { 0.0f }, gain { 1.0f }, mute { 1.0f }, feedback { 0.0f }, delay { 0.0f };
         std::atomic<float> angle { 0.25f }, radius { 0.75f }, rotation { 0.5f }, stereoSize { 0.1f }, stereoRotation { 0.5f };
-        std::atomic<uint32_t> angleSerial { 0 }, radiusSerial { 0 }, sizeSerial { 0 };
+        std::array<std::atomic<float>, 2> satelliteAngles {};
+        std::atomic<uint32_t> angleSerial { 0 }, radiusSerial { 0 }, sizeSerial { 0 }, satelliteSerial { 0 };
     };
 
     struct BandTaken
     {
-        uint32_t angleSerial = 0, radiusSerial = 0, sizeSerial = 0;
+        uint32_t angleSerial = 0, radiusSerial = 0, sizeSerial = 0, satelliteSerial = 0;
     };
 
     void processFrame (FramePipeline::Frame& frame) noexcept override;

@@ -718,6 +718,12 @@ public:
         thread of the step. Base: nothing. */
     virtual void glideCrossedMidpoint (const uint8_t* from, const uint8_t* to) {}
 
+    /** Writes into a bank what the effect keeps in it from elsewhere than
+        its setter (values its audio thread publishes, for instance), when
+        the bank is left for another and before a chunk is written. Base:
+        nothing. The thread that changes programs or writes the state. */
+    virtual void storePublishedValues (uint8_t* bank) {}
+
     /** Fills a preset record with the factory values of preset k; the
         framework sets the state word. Base: nothing. */
     virtual void initialiseFactoryPreset (int preset, uint8_t* record) {}

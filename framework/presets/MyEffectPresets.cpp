@@ -763,6 +763,8 @@ void MyEffect::storeLiveStateInBank (int bank)
 
     if (presetLayout.bankSyncOffset >= 0)
         std::memcpy (data + presetLayout.bankSyncOffset, syncRecords.data(), syncRecords.size() * sizeof (SyncRecord));
+
+    storePublishedValues (data);
 }
 
 //==============================================================================

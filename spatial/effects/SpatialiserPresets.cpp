@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include <juce_core/juce_core.h>
 
@@ -31,7 +32,7 @@ float fieldValue (const uint8_t* record, int offset) noexcept
     return std::isfinite (v) ? juce::jlimit (0.0f, 1.0f, v) : 0.0f;
 }
 
-void applyInOrder (MyEffect& effect, const uint8_t* record, int (*offsetOf) (int), const ValueOrder& order, TrajectoryStore& trajectories, bool glideRunning, bool agitationRunning)
+void applyInOrder (MyEffect& effect, const uint8_t* record, int (*offsetOf) (int), const ValueOrder& order, TrajectoryStore* trajectories, bool glideRunning, bool agitationRunning)
 {
     const auto value = [&] (int index)
     { return fieldValue (record, offsetOf (index)); };
@@ -39,10 +40,10 @@ void applyInOrder (MyEffect& effect, const uint8_t* record, int (*offsetOf) (int
     for (auto i : order.first)
         effect.setParameterValue (i, value (i));
 
-    if (! glideRunning)
+    if (! glideRunning && order.editMode >= 0 && trajectories != nullptr)
     {
         const auto editMode = value (order.editMode);
-        trajectories.setEditMode (editMode > 0.5f ? 1 : 0);
+        trajectories->setEditMode (editMode > 0.5f ? 1 : 0);
         effect.setParameterValue (order.editMode, editMode);
     }
 
@@ -62,7 +63,12 @@ void wrapWhenCurvesChange (const uint8_t* from, const uint8_t* to, int trajAOffs
 
 //==============================================================================
 RandomPresets::RandomPresets (std::initializer_list<int> fieldOffsets)
-    : offsets (fieldOffsets), walkStart (fieldOffsets.size(), 0.0f)
+    : RandomPresets (std::vector<int> (fieldOffsets))
+{
+}
+
+RandomPresets::RandomPresets (std::vector<int> fieldOffsets)
+    : offsets (std::move (fieldOffsets)), walkStart (offsets.size(), 0.0f)
 {
 }
 

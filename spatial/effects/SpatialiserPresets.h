@@ -19,18 +19,20 @@ float fieldValue (const uint8_t* record, int offset) noexcept;
 
 /** The rows of a preset in the order they go in: first rows, then Edit
     Mode once no glide runs (switched on, it puts the sources where the
-    player stands), then the held rows (trajectories and layouts) unless
-    agitation runs, then the last rows. */
+    player stands; -1 for an effect without trajectories), then the held
+    rows (trajectories and layouts) unless agitation runs, then the last
+    rows. */
 struct ValueOrder
 {
-    std::initializer_list<int> first;
+    std::vector<int> first;
     int editMode;
-    std::initializer_list<int> held, last;
+    std::vector<int> held, last;
 };
 
 /** Applies a preset record (row i at offsetOf (i)) through the effect's
-    setter in that order. The thread that applies presets. */
-void applyInOrder (MyEffect& effect, const uint8_t* record, int (*offsetOf) (int), const ValueOrder& order, TrajectoryStore& trajectories, bool glideRunning, bool agitationRunning);
+    setter in that order; trajectories is null where editMode is -1. The
+    thread that applies presets. */
+void applyInOrder (MyEffect& effect, const uint8_t* record, int (*offsetOf) (int), const ValueOrder& order, TrajectoryStore* trajectories, bool glideRunning, bool agitationRunning);
 
 /** After a glide crossed its middle: when the trajectories of the two
     records differ (floats at the offsets), the player goes over to the
@@ -46,6 +48,7 @@ class RandomPresets
 {
 public:
     RandomPresets (std::initializer_list<int> fieldOffsets);
+    explicit RandomPresets (std::vector<int> fieldOffsets);
 
     /** Before a recall of a preset (savePreset): whether a recall of 14
         continues the walk (its live state is 3, a walk running). */

@@ -154,13 +154,16 @@ bool sameFloats (const uint8_t* a, const uint8_t* b, std::initializer_list<int> 
 }
 
 //==============================================================================
-StoreBlocks::StoreBlocks (int entries) noexcept
-    : mapEntries (juce::jlimit (1, RoutingMatrix::maxChannels, entries))
+StoreBlocks::StoreBlocks (int entries, bool trajectoryBlocks) noexcept
+    : mapEntries (juce::jlimit (1, RoutingMatrix::maxChannels, entries)),
+      withTrajectories (trajectoryBlocks)
 {
 }
 
 void StoreBlocks::write (ChunkCursor& cursor, const TrajectoryStore& trajectories, const juce::String& middleName, const LayoutStore& layouts, const RoutingMatrix& routing) const
 {
+    jassert (withTrajectories);
+
     for (int i = 0; i < TrajectoryStore::numSlots; ++i)
     {
         writeName (cursor, trajectories.getTrajectoryName (i));
@@ -168,7 +171,17 @@ void StoreBlocks::write (ChunkCursor& cursor, const TrajectoryStore& trajectorie
     }
 
     writeName (cursor, middleName);
+    writeLayouts (cursor, layouts, routing);
+}
 
+void StoreBlocks::write (ChunkCursor& cursor, const LayoutStore& layouts, const RoutingMatrix& routing) const
+{
+    jassert (! withTrajectories);
+    writeLayouts (cursor, layouts, routing);
+}
+
+void StoreBlocks::writeLayouts (ChunkCursor& cursor, const LayoutStore& layouts, const RoutingMatrix& routing) const
+{
     for (int i = 0; i < LayoutStore::numSlots; ++i)
     {
         writeName (cursor, layouts.getLayoutName (i));
@@ -190,12 +203,19 @@ bool StoreBlocks::read (ChunkCursor& cursor, int bindingBytes)
 
     auto r = std::make_unique<Held>();
 
-    for (int i = 0; i < TrajectoryStore::numSlots; ++i)
-        if (! takeName (cursor, r->trajectoryNames[(size_t) i]) || ! takeTrajectory (cursor, r->trajectoryRecords[(size_t) i]))
+    if (withTrajectories)
+    {
+        auto t = std::make_unique<HeldTrajectories>();
+
+        for (int i = 0; i < TrajectoryStore::numSlots; ++i)
+            if (! takeName (cursor, t->names[(size_t) i]) || ! takeTrajectory (cursor, t->records[(size_t) i]))
+                return false;
+
+        if (! takeName (cursor, t->middleName))
             return false;
 
-    if (! takeName (cursor, r->middleName))
-        return false;
+        r->trajectories = std::move (t);
+    }
 
     for (int i = 0; i < LayoutStore::numSlots; ++i)
         if (! takeName (cursor, r->layoutNames[(size_t) i]) || ! takeLayout (cursor, r->layouts[(size_t) i]))
@@ -213,13 +233,24 @@ void StoreBlocks::commitStores (TrajectoryStore& trajectories, juce::String& mid
     if (held == nullptr)
         return;
 
-    for (int i = 0; i < TrajectoryStore::numSlots; ++i)
+    if (const auto* t = held->trajectories.get())
     {
-        trajectories.setTrajectoryName (i, held->trajectoryNames[(size_t) i]);
-        trajectories.setTrajectoryRecord (i, held->trajectoryRecords[(size_t) i]);
+        for (int i = 0; i < TrajectoryStore::numSlots; ++i)
+        {
+            trajectories.setTrajectoryName (i, t->names[(size_t) i]);
+            trajectories.setTrajectoryRecord (i, t->records[(size_t) i]);
+        }
+
+        middleName = t->middleName;
     }
 
-    middleName = held->middleName;
+    commitLayouts (layouts);
+}
+
+void StoreBlocks::commitLayouts (LayoutStore& layouts)
+{
+    if (held == nullptr)
+        return;
 
     for (int i = 0; i < LayoutStore::numSlots; ++i)
     {
@@ -233,12 +264,19 @@ void StoreBlocks::commitMaps (RoutingMatrix& routing, TrajectoryStore& trajector
     if (held == nullptr)
         return;
 
+    commitMaps (routing);
+    trajectories.selectTrajectoryA (trajectories.getTrajectoryA(), true);
+    trajectories.selectTrajectoryB (trajectories.getTrajectoryB(), true);
+}
+
+void StoreBlocks::commitMaps (RoutingMatrix& routing)
+{
+    if (held == nullptr)
+        return;
+
     // Entries past the effect's channels keep what the routing holds.
     std::copy_n (held->inputMap.begin(), mapEntries, routing.inputMap.begin());
     std::copy_n (held->outputMap.begin(), mapEntries, routing.outputMap.begin());
-
-    trajectories.selectTrajectoryA (trajectories.getTrajectoryA(), true);
-    trajectories.selectTrajectoryB (trajectories.getTrajectoryB(), true);
     held.reset();
 }
 } // namespace SpatialiserState

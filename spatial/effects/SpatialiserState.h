@@ -14,9 +14,9 @@
 class ChunkCursor;
 
 /*  The blocks that every spatialiser's state chunk holds after the MIDI
-    bindings: 32 trajectories (a name, then the record), one name block, 32
-    layouts (a name, then the record), and the input and output maps of the
-    routing. A chunk comes from a host's project: every block must have the
+    bindings: 32 trajectories (a name, then the record) and one name block
+    where the effect plays trajectories, 32 layouts (a name, then the
+    record), and the input and output maps of the routing. A chunk comes from a host's project: every block must have the
     size the writer gives it, every count, map entry and name must be one it
     can write and every float must be finite, or the whole chunk is refused.
     What is read waits here until the framework has taken the whole chunk:
@@ -48,12 +48,16 @@ class StoreBlocks
 {
 public:
     /** The maps keep their first mapEntries entries (the effect's channels),
-        each one below mapEntries. */
-    explicit StoreBlocks (int mapEntries) noexcept;
+        each one below mapEntries. Without trajectories the blocks are the
+        layouts and the maps alone. */
+    explicit StoreBlocks (int mapEntries, bool withTrajectories = true) noexcept;
 
     /** Writes the blocks from the stores, with middleName between the
         trajectories and the layouts. */
     void write (ChunkCursor& cursor, const TrajectoryStore& trajectories, const juce::String& middleName, const LayoutStore& layouts, const RoutingMatrix& routing) const;
+
+    /** Writes the layouts and the maps (blocks without trajectories). */
+    void write (ChunkCursor& cursor, const LayoutStore& layouts, const RoutingMatrix& routing) const;
 
     /** Reads and checks the blocks after the bindings (the block just read,
         which must have bindingBytes); false refuses the chunk, nothing held. */
@@ -69,23 +73,37 @@ public:
         names, and the middle name. Nothing when nothing is held. */
     void commitStores (TrajectoryStore& trajectories, juce::String& middleName, LayoutStore& layouts);
 
+    /** Before the restored bank: the layouts with their names. */
+    void commitLayouts (LayoutStore& layouts);
+
     /** After the restored bank: the maps, then curves A and B chosen again
         with force (their records may have changed under the same slots);
         what is held is dropped. Nothing when nothing is held. */
     void commitMaps (RoutingMatrix& routing, TrajectoryStore& trajectories);
 
+    /** After the restored bank: the maps; what is held is dropped. */
+    void commitMaps (RoutingMatrix& routing);
+
 private:
+    struct HeldTrajectories
+    {
+        std::array<juce::String, TrajectoryStore::numSlots> names;
+        std::array<TrajectoryRecord, TrajectoryStore::numSlots> records;
+        juce::String middleName;
+    };
+
     struct Held
     {
-        std::array<juce::String, TrajectoryStore::numSlots> trajectoryNames;
-        std::array<TrajectoryRecord, TrajectoryStore::numSlots> trajectoryRecords;
-        juce::String middleName;
+        std::unique_ptr<HeldTrajectories> trajectories;
         std::array<juce::String, LayoutStore::numSlots> layoutNames;
         std::array<SpeakerLayout, LayoutStore::numSlots> layouts;
         std::array<int32_t, RoutingMatrix::maxChannels> inputMap, outputMap;
     };
 
+    void writeLayouts (ChunkCursor& cursor, const LayoutStore& layouts, const RoutingMatrix& routing) const;
+
     int mapEntries;
+    bool withTrajectories;
     std::unique_ptr<Held> held;
 };
 } // namespace SpatialiserState

@@ -106,17 +106,7 @@ void giveDistinctState (MyEffect& effect)
 // Wherever a state puts the sources, the signal stays finite.
 void outputIsFinite (MyEffect& effect)
 {
-    juce::AudioBuffer<float> buffer (6, 256);
-    juce::MidiBuffer midi;
-
-    for (int c = 0; c < 6; ++c)
-        juce::FloatVectorOperations::fill (buffer.getWritePointer (c), c < 2 ? 0.5f : 0.0f, 256);
-
-    effect.processBlock (buffer, midi);
-
-    for (int c = 0; c < 6; ++c)
-        for (int i = 0; i < 256; ++i)
-            ASSERT_TRUE (std::isfinite (buffer.getSample (c, i)));
+    expectFiniteOutput (effect, 6);
 }
 
 StateChunkFacts halvorStateFacts()
@@ -248,13 +238,7 @@ TEST_F (HalvorStateTest, OwnBlocksFromOutsideAreRefusedWithNothingChanged)
     auto closedTwo = chunk;
     closedTwo[trajectory + 4] = 2;
 
-    struct Case
-    {
-        const char* name;
-        Bytes chunk;
-    };
-
-    const Case cases[] = {
+    const std::vector<RefusedChunk> cases = {
         { "1025 trajectory points", withWord (chunk, trajectory, 1025) },
         { "a negative point count", withWord (chunk, trajectory, -1) },
         { "a closed byte of 2", closedTwo },
@@ -270,23 +254,7 @@ TEST_F (HalvorStateTest, OwnBlocksFromOutsideAreRefusedWithNothingChanged)
     QuietHalvor target;
     target.setCurrentProgram (1);
     target.setParameterValue (H::distanceIndex, 0.3f);
-    const auto before = stateOf (target);
-
-    for (const auto& c : cases)
-    {
-        EXPECT_FALSE (readState (target, c.chunk)) << c.name;
-        ASSERT_EQ (stateOf (target), before) << c.name;
-    }
-
-    // Each block one word short, the chunk shortened with it.
-    for (size_t k = 0; k < at.size(); ++k)
-    {
-        auto cut = withWord (chunk, at[k] - 4, wordAt (chunk, at[k] - 4) - 4);
-        cut.erase (cut.begin() + (std::ptrdiff_t) at[k], cut.begin() + (std::ptrdiff_t) at[k] + 4);
-        EXPECT_FALSE (readState (target, cut)) << "block " << k;
-    }
-
-    ASSERT_EQ (stateOf (target), before);
+    expectRefusedWithNothingChanged (target, cases, chunk, at);
 }
 
 // A bank chunk is compared field by field with the current bank, and only
@@ -295,21 +263,13 @@ TEST_F (HalvorStateTest, ABankChunkIsComparedByItsStoredValues)
 {
     QuietHalvor effect;
     const auto program = programOf (effect);
-    const auto before = stateOf (effect);
     const auto head = 20 + offsetof (HalvorProgramHeader, sound);
 
     auto cut = program;
     cut.resize (12 + 20 + bankSize / 2);
     setWordAt (cut, 16, (int32_t) (bankSize / 2));
 
-    struct Case
-    {
-        const char* name;
-        Bytes chunk;
-        bool same;
-    };
-
-    const Case cases[] = {
+    const std::vector<ComparedBankChunk> cases = {
         { "its own", program, true },
         { "another Gain", withFloat (program, 20 + offsetof (HalvorProgramHeader, gain), 0.1f), false },
         { "another Source Aperture", withFloat (program, head + offsetof (HalvorSoundFields, sourceAperture), 0.1f), false },
@@ -321,12 +281,7 @@ TEST_F (HalvorStateTest, ABankChunkIsComparedByItsStoredValues)
         { "another effect's", withWord (program, 8, fourCharCode ("TrH3")), false },
     };
 
-    for (const auto& c : cases)
-    {
-        auto copy = c.chunk;
-        EXPECT_EQ (effect.readBankChunk (copy.data(), (int) copy.size()), c.same) << c.name;
-        ASSERT_EQ (stateOf (effect), before) << c.name;
-    }
+    expectBankChunksCompared (effect, cases);
 
     effect.setParameterValue (H::gainIndex, 0.3f);
     auto copy = program;

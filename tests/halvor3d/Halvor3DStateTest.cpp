@@ -120,17 +120,7 @@ void giveDistinctState (MyEffect& effect)
 // Wherever a state puts the sources, the signal stays finite.
 void outputIsFinite (MyEffect& effect)
 {
-    juce::AudioBuffer<float> buffer (8, 256);
-    juce::MidiBuffer midi;
-
-    for (int c = 0; c < 8; ++c)
-        juce::FloatVectorOperations::fill (buffer.getWritePointer (c), c < 2 ? 0.5f : 0.0f, 256);
-
-    effect.processBlock (buffer, midi);
-
-    for (int c = 0; c < 8; ++c)
-        for (int i = 0; i < 256; ++i)
-            ASSERT_TRUE (std::isfinite (buffer.getSample (c, i)));
+    expectFiniteOutput (effect, 8);
 }
 
 StateChunkFacts halvor3DStateFacts()
@@ -294,13 +284,7 @@ TEST_F (Halvor3DStateTest, OwnBlocksFromOutsideAreRefusedWithNothingChanged)
     auto badUtf8 = chunk;
     badUtf8[at[64]] = 0xc3; // the file name: a lead byte and the terminator
 
-    struct Case
-    {
-        const char* name;
-        Bytes chunk;
-    };
-
-    const Case cases[] = {
+    const std::vector<RefusedChunk> cases = {
         { "1025 trajectory points", withWord (chunk, trajectory, 1025) },
         { "a negative point count", withWord (chunk, trajectory, -1) },
         { "65 speakers", withWord (chunk, layout, 65) },
@@ -316,40 +300,16 @@ TEST_F (Halvor3DStateTest, OwnBlocksFromOutsideAreRefusedWithNothingChanged)
     QuietHalvor3D target;
     target.setCurrentProgram (1);
     target.setParameterValue (H::distanceIndex, 0.3f);
-    const auto before = stateOf (target);
-
-    for (const auto& c : cases)
-    {
-        EXPECT_FALSE (readState (target, c.chunk)) << c.name;
-        ASSERT_EQ (stateOf (target), before) << c.name;
-    }
-
-    // Each block one word short, the chunk shortened with it.
-    for (size_t k = 0; k < at.size(); ++k)
-    {
-        auto cut = withWord (chunk, at[k] - 4, wordAt (chunk, at[k] - 4) - 4);
-        cut.erase (cut.begin() + (std::ptrdiff_t) at[k], cut.begin() + (std::ptrdiff_t) at[k] + 4);
-        EXPECT_FALSE (readState (target, cut)) << "block " << k;
-    }
-
-    ASSERT_EQ (stateOf (target), before);
+    expectRefusedWithNothingChanged (target, cases, chunk, at);
 }
 
 TEST_F (Halvor3DStateTest, ABankChunkIsComparedByGainSourceSizeAndOrientation)
 {
     QuietHalvor3D effect;
     const auto program = programOf (effect);
-    const auto before = stateOf (effect);
     const auto head = 20 + offsetof (Halvor3DProgramHeader, sound);
 
-    struct Case
-    {
-        const char* name;
-        Bytes chunk;
-        bool same;
-    };
-
-    const Case cases[] = {
+    const std::vector<ComparedBankChunk> cases = {
         { "its own", program, true },
         { "another Gain", withFloat (program, 20 + offsetof (Halvor3DProgramHeader, gain), 0.1f), false },
         { "another Source Size", withFloat (program, head + offsetof (Halvor3DSoundFields, sourceSize), 0.9f), false },
@@ -358,10 +318,5 @@ TEST_F (Halvor3DStateTest, ABankChunkIsComparedByGainSourceSizeAndOrientation)
         { "another effect's", withWord (program, 8, fourCharCode ("TrTs")), false },
     };
 
-    for (const auto& c : cases)
-    {
-        auto copy = c.chunk;
-        EXPECT_EQ (effect.readBankChunk (copy.data(), (int) copy.size()), c.same) << c.name;
-        ASSERT_EQ (stateOf (effect), before) << c.name;
-    }
+    expectBankChunksCompared (effect, cases);
 }

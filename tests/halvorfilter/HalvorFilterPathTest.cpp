@@ -391,6 +391,11 @@ TEST (HalvorFilterPath, TurningReachesAngleAndRadius)
     play (*effect, std::vector<float> (512, 0.0f), {}, 512);
 
     EXPECT_NE (effect->getParameterValue (H::angleIndex + 2), before);
+    EXPECT_EQ (effect->presetBanks[0].live.bands.angle[2], 0.5833333f) << "the blocks only publish the turned angle";
+
+    // The bank takes the published angle when it is stored.
+    juce::MemoryBlock state;
+    effect->getStateInformation (state);
     EXPECT_FLOAT_EQ (effect->presetBanks[0].live.bands.angle[2], effect->getParameterValue (H::angleIndex + 2));
     EXPECT_NEAR (effect->getParameterValue (H::radiusIndex + 2), 0.6f, 1e-6f);
     EXPECT_NEAR (effect->getParameterValue (H::angleIndex + 1), 0.4166667f, 1e-6f); // still, up to the turn's rounding

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ChunkBytes.h"
 #include "EffectTestSupport.h"
@@ -114,4 +117,72 @@ inline TrajectoryRecord fivePointTrajectory()
         five.points[i] = { 0.1f + 0.2f * (float) i, 0.9f - 0.15f * (float) i, 0.3f, i == 2 ? 1.0f : 0.0f };
 
     return five;
+}
+
+/** One block of 256 frames, the first two channels of the given ones at
+    0.5: wherever a state put the sources, every sample is finite. */
+inline void expectFiniteOutput (MyEffect& effect, int channels)
+{
+    juce::AudioBuffer<float> buffer (channels, 256);
+    juce::MidiBuffer midi;
+
+    for (int c = 0; c < channels; ++c)
+        juce::FloatVectorOperations::fill (buffer.getWritePointer (c), c < 2 ? 0.5f : 0.0f, 256);
+
+    effect.processBlock (buffer, midi);
+
+    for (int c = 0; c < channels; ++c)
+        for (int i = 0; i < 256; ++i)
+            ASSERT_TRUE (std::isfinite (buffer.getSample (c, i))) << "channel " << c;
+}
+
+/** A chunk from outside, and what is wrong with it. */
+struct RefusedChunk
+{
+    const char* name;
+    Bytes chunk;
+};
+
+/** Each chunk is refused, and so is the good chunk with any of its blocks
+    (the data at the offsets given) one word short; the target's state
+    stays byte for byte as it was. */
+inline void expectRefusedWithNothingChanged (MyEffect& target, const std::vector<RefusedChunk>& cases, const Bytes& good, const std::vector<size_t>& blocks)
+{
+    const auto before = stateOf (target);
+
+    for (const auto& c : cases)
+    {
+        EXPECT_FALSE (readState (target, c.chunk)) << c.name;
+        ASSERT_EQ (stateOf (target), before) << c.name;
+    }
+
+    for (size_t k = 0; k < blocks.size(); ++k)
+    {
+        auto cut = withWord (good, blocks[k] - 4, wordAt (good, blocks[k] - 4) - 4);
+        cut.erase (cut.begin() + (std::ptrdiff_t) blocks[k], cut.begin() + (std::ptrdiff_t) blocks[k] + 4);
+        EXPECT_FALSE (readState (target, cut)) << "block " << k;
+    }
+
+    ASSERT_EQ (stateOf (target), before);
+}
+
+/** A bank chunk, and whether it matches the current bank. */
+struct ComparedBankChunk
+{
+    const char* name;
+    Bytes chunk;
+    bool same;
+};
+
+/** readBankChunk answers each case as given and changes nothing. */
+inline void expectBankChunksCompared (MyEffect& effect, const std::vector<ComparedBankChunk>& cases)
+{
+    const auto before = stateOf (effect);
+
+    for (const auto& c : cases)
+    {
+        auto copy = c.chunk;
+        EXPECT_EQ (effect.readBankChunk (copy.data(), (int) copy.size()), c.same) << c.name;
+        ASSERT_EQ (stateOf (effect), before) << c.name;
+    }
 }
