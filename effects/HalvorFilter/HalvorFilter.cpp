@@ -175,6 +175,12 @@ void HalvorFilter::prepareToPlay (double newSampleRate, int maximumBlockSize)
 
 bool HalvorFilter::takeLatencyChange (int& samples)
 {
+    // Under VST2 each block's length sets the minimum latency, and the frames
+    // follow it. At its cap it stands for longer blocks too, which a latency
+    // counted from the cap would leave short: the frames keep theirs.
+    if (int blockSize = 0; takeMinimumLatencyChange (blockSize) && blockSize < 1024)
+        engine.followHostBlockSize (blockSize);
+
     if (! engine.takeLatencyChange())
         return false;
 
