@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "FilterSources.h"
 #include "HalvorFilterEditor.h"
 #include "HalvorFilterValues.h"
 #include "effects/SpatialiserRows.h"
@@ -221,7 +222,12 @@ void HalvorFilter::processEffectBlock (juce::AudioBuffer<float>& buffer)
     {
         const auto angle = engine.getTurnedAngle (b), radius = engine.getTurnedRadius (b);
 
-        if (angle != values[(size_t) (angleIndex + b)].load())
+        // A band at rest keeps its own value: the angle's way through the
+        // turning model and back is not exact, and would creep at every
+        // store and restore.
+        const auto turns = FilterSources::rotationRate (values[(size_t) (rotationIndex + b)].load()) != 0.0f;
+
+        if (turns && angle != values[(size_t) (angleIndex + b)].load())
         {
             values[(size_t) (angleIndex + b)] = angle;
             setParameterChanged (angleIndex + b, true);

@@ -7,6 +7,7 @@
 #include "HalvorFilter.h"
 #include "HalvorFilterView.h"
 #include "gui/SharedFont.h"
+#include "gui/WidgetMenu.h"
 #include "layouts/LayoutStore.h"
 #include "views/PlaneDrawing.h"
 
@@ -21,14 +22,12 @@ juce::String twoDecimals (float v) { return juce::String (v, 2); }
 
 HalvorFilterHalvorControl::HalvorFilterHalvorControl()
     : juce::Component ("halvorFilterHalvorControl"),
-      menuLook (std::make_unique<juce::LookAndFeel_V2>())
+      menuLook (std::make_unique<WidgetMenuLookAndFeel>())
 {
     speakerIcon = PlaneDrawing::makeSpeakerIcon (3.0f);
     displayImage = juce::Image (juce::Image::ARGB, 512, 512, true);
 
-    menuLook->setColour (juce::PopupMenu::backgroundColourId, juce::Colours::black);
-    menuLook->setColour (juce::PopupMenu::textColourId, juce::Colour (255, 215, 157));
-    menuLook->setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (139, 0, 0));
+    menuLook->setMenuColours (juce::Colours::black, juce::Colour (255, 215, 157));
 
     for (int b = 0; b < numBands; ++b)
         bandPoints[(size_t) b] = { 0.5f, 0.5f };
@@ -73,9 +72,11 @@ void HalvorFilterHalvorControl::readPlacement()
 
     for (int b = 0; b < numBands; ++b)
     {
-        // The band turns about the centre at half its Radius value.
-        const auto angle = FilterSources::angleFromValue (engine.getTurnedAngle (b));
-        const auto r = 0.5f * engine.getTurnedRadius (b);
+        // Angle and Radius follow the turning at every block, and an edit at
+        // once (even while no block runs); the band lies at half its Radius
+        // value from the centre.
+        const auto angle = FilterSources::angleFromValue (effect->getParameterValue (HalvorFilter::angleIndex + b));
+        const auto r = 0.5f * effect->getParameterValue (HalvorFilter::radiusIndex + b);
         bandPoints[(size_t) b] = { 0.5f + r * std::cos (angle), 0.5f + r * std::sin (angle) };
 
         for (int side = 0; side < satellitesPerBand; ++side)
@@ -304,13 +305,12 @@ void HalvorFilterHalvorControl::mouseDown (const juce::MouseEvent& e)
 {
     if (e.mods.isPopupMenu())
     {
+        // Without a modal loop: the choice arrives later, while the view lives.
         juce::Component::SafePointer<HalvorFilterHalvorControl> view (this);
-        makeMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this).withItemThatMustBeVisible (1).withMinimumWidth (0).withMaximumNumColumns (4).withStandardItemHeight (15),
-                                  [view] (int result)
-                                  {
-                                      if (view != nullptr && result != 0)
-                                          view->menuItemChosen (result);
-                                  });
+        WidgetMenu::show (makeMenu(), WidgetMenu::optionsFor (*this, 1, 15).withMinimumWidth (0), [view] (int result)
+                          {
+                              if (view != nullptr && result != 0)
+                                  view->menuItemChosen (result); });
         return;
     }
 

@@ -8,6 +8,7 @@
 #include "panning/AlgoDBAP.h"
 
 class HalvorFilter;
+class WidgetMenuLookAndFeel;
 class LayoutStore;
 struct Speaker;
 
@@ -21,8 +22,8 @@ struct Speaker;
     as "HalvorFilterHalvor <band> <x> <y>" (relative to the centre, each
     within ±0.5, y upward), bracketed by "beginChange <band>" and
     "endChange <band>". It shows what the effect publishes: the turned band
-    positions and satellites, the levels and peaks (readPlacement at each
-    refresh).
+    positions (its Angle and Radius values) and satellites, the levels and
+    peaks (readPlacement at each refresh).
 
     Model points lie in the unit square with y upward: (x, y) is drawn at
     (width·x, height·(1 − y)).
@@ -128,7 +129,7 @@ private:
     void paintBands (juce::Graphics& g) const;
 
     AlgoDBAP panner;
-    std::unique_ptr<juce::LookAndFeel_V2> menuLook;
+    std::unique_ptr<WidgetMenuLookAndFeel> menuLook;
     int gainMapRenders = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HalvorFilterHalvorControl)

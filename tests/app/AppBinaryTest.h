@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <cmath>
 #include <csignal>
 #include <fcntl.h>
@@ -211,8 +213,13 @@ protected:
         effect state given, plays the loop (a screenshot, shotName, with Start
         and Loop on), writes every setting back as it was when closed, and
         takes the same settings again at a second start, which SIGINT ends
-        cleanly. The effect state written back, empty after a failure. */
-    juce::MemoryBlock expectItPlaysItsLoopQuitsAndRestores (const juce::MemoryBlock& effectState, const juce::String& shotName)
+        cleanly. The effect state written back, empty after a failure. Both
+        runs are on the virtual device that virtualAudio describes; the two
+        states written are the same as sameState says (byte for byte unless
+        given). */
+    using StateComparison = std::function<bool (const juce::MemoryBlock& first, const juce::MemoryBlock& second)>;
+
+    juce::MemoryBlock expectItPlaysItsLoopQuitsAndRestores (const juce::MemoryBlock& effectState, const juce::String& shotName, const std::string& virtualAudio = defaultVirtualAudio, const StateComparison& sameState = {})
     {
         const auto tone = writeWav (
             temp.file ("tone.wav"), 44100.0, 2, 22050, [] (int, int i)
@@ -235,7 +242,7 @@ protected:
 
         [&]
         {
-            auto app = start();
+            auto app = start (virtualAudio);
             ASSERT_TRUE (app->started());
             const auto window = waitForMainWindow (*app, title);
             ASSERT_NE (window.id, 0u) << logText();
@@ -273,14 +280,23 @@ protected:
         // A second start takes the same settings again; SIGINT ends it as cleanly as a close.
         [&]
         {
-            auto app = start();
+            auto app = start (virtualAudio);
             const auto window = waitForMainWindow (*app, title);
             ASSERT_NE (window.id, 0u) << logText();
             app->interrupt();
             EXPECT_EQ (app->waitForExit (10000), 0) << logText();
         }();
 
-        EXPECT_EQ (readSettings (settingsFile)["filterState"], written["filterState"]) << "the second run changed the effect state";
+        if (sameState)
+        {
+            juce::MemoryBlock second;
+            second.fromBase64Encoding (readSettings (settingsFile)["filterState"]);
+            EXPECT_TRUE (sameState (saved, second)) << "the second run changed the effect state";
+        }
+        else
+        {
+            EXPECT_EQ (readSettings (settingsFile)["filterState"], written["filterState"]) << "the second run changed the effect state";
+        }
         return saved;
     }
 

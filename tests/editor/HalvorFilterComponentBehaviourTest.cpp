@@ -229,7 +229,15 @@ TEST (HalvorFilterComponent, TheLayoutEditorOpensWithoutWaitingAndItsOKReachesTh
     auto& c = f.main();
 
     // The placement view's menu entry presses "Edit Layout" for it.
-    c.placementView->menuItemChosen (4);
+    f.mouse.click (*c.placementView, { 3.0f, 3.0f }, true);
+    ASSERT_TRUE (f.menus.isOpen());
+    Calls entries;
+
+    for (const auto& item : f.menus.items())
+        entries.push_back (item.separator ? "-" : (item.text + (item.ticked ? " *" : "")).toStdString());
+
+    EXPECT_EQ (entries, (Calls { "Display Gains", "Display Levels *", "Display Infos", "-", "Rectangulat Grid", "Polar Grid", "-", "Open Layout Editor" }));
+    f.menus.choose (4);
     ASSERT_TRUE (pumpMessagesUntil ([&c]
                                     { return c.getLayoutEditor() != nullptr; }));
     auto* panel = c.getLayoutEditor();
