@@ -214,12 +214,12 @@ protected:
         and Loop on), writes every setting back as it was when closed, and
         takes the same settings again at a second start, which SIGINT ends
         cleanly. The effect state written back, empty after a failure. Both
-        runs are on the virtual device that virtualAudio describes; the two
-        states written are the same as sameState says (byte for byte unless
-        given). */
+        runs are on the virtual device that virtualAudio describes, with the
+        extra settings stored besides (an audio setup, say); the two states
+        written are the same as sameState says (byte for byte unless given). */
     using StateComparison = std::function<bool (const juce::MemoryBlock& first, const juce::MemoryBlock& second)>;
 
-    juce::MemoryBlock expectItPlaysItsLoopQuitsAndRestores (const juce::MemoryBlock& effectState, const juce::String& shotName, const std::string& virtualAudio = defaultVirtualAudio, const StateComparison& sameState = {})
+    juce::MemoryBlock expectItPlaysItsLoopQuitsAndRestores (const juce::MemoryBlock& effectState, const juce::String& shotName, const std::string& virtualAudio = defaultVirtualAudio, const StateComparison& sameState = {}, const juce::StringPairArray& extraSettings = {})
     {
         const auto tone = writeWav (
             temp.file ("tone.wav"), 44100.0, 2, 22050, [] (int, int i)
@@ -235,6 +235,7 @@ protected:
         stored.set ("EndLoop", "0.4");
         stored.set ("playMode", "2");
         stored.set ("filterState", effectState.toBase64Encoding());
+        stored.addArray (extraSettings);
         writeSettings (settingsFile, stored);
 
         const auto title = product + " : tone.wav (44.1 kHz)";

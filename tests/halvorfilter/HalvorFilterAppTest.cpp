@@ -28,7 +28,13 @@ TEST_F (HalvorFilterApp, ItPlaysIntoSixOutputsQuitsAndRestoresItsSettingsLayouts
     edited.setParameterFromEditor (HalvorFilter::centreIndex + 2, 0.3f);
     edited.setParameterFromEditor (HalvorFilter::bandGainIndex + 1, 0.6f);
     edited.getLayouts().setLayoutName (9, "Edited Layout");
-    edited.setParameterValue (HalvorFilter::speakersLayoutIndex, stepIndexToValue (5, 32)); // "5 Channels"
+    auto fiveChannels = 0;
+
+    while (fiveChannels < LayoutStore::numSlots && edited.getLayouts().getLayoutName (fiveChannels) != "5 Channels")
+        ++fiveChannels;
+
+    ASSERT_LT (fiveChannels, LayoutStore::numSlots);
+    edited.setParameterValue (HalvorFilter::speakersLayoutIndex, stepIndexToValue (fiveChannels, 32));
     std::swap (edited.getRouting().outputMap[0], edited.getRouting().outputMap[1]);
     const auto routing = edited.getRouting().outputMap;
     juce::MemoryBlock state;
@@ -64,7 +70,12 @@ TEST_F (HalvorFilterApp, ItPlaysIntoSixOutputsQuitsAndRestoresItsSettingsLayouts
         return true;
     };
 
-    const auto saved = expectItPlaysItsLoopQuitsAndRestores (state, "HalvorFilterSA.png", "rate=44100,block=512,outputs=6", sameState);
+    // The program's audio setup: six output channels of the virtual device.
+    juce::StringPairArray setup;
+    setup.set ("audioSetup", "<DEVICESETUP deviceType=\"Virtual\" audioOutputDeviceName=\"Virtual Device\" audioInputDeviceName=\"Virtual Device\" audioDeviceRate=\"44100\" audioDeviceBufferSize=\"512\" audioDeviceInChans=\"11\" audioDeviceOutChans=\"111111\"/>");
+
+    const auto saved = expectItPlaysItsLoopQuitsAndRestores (state, "HalvorFilterSA.png", "rate=44100,block=512,outputs=6", sameState, setup);
+    EXPECT_TRUE (readSettings (settingsFile)["audioSetup"].contains ("audioDeviceOutChans=\"111111\"")) << readSettings (settingsFile)["audioSetup"];
     ASSERT_FALSE (saved.isEmpty());
 
     HalvorFilter restored (2, 6);
@@ -74,7 +85,6 @@ TEST_F (HalvorFilterApp, ItPlaysIntoSixOutputsQuitsAndRestoresItsSettingsLayouts
     EXPECT_EQ (restored.getLayouts().getLayoutName (9), "Edited Layout");
     EXPECT_EQ (restored.getRouting().outputMap, routing);
 
-    // The program ran with more than two outputs: the layout it kept is not a stereo one.
-    const auto slot = valueToStepIndex (restored.getParameterValue (HalvorFilter::speakersLayoutIndex), 32);
-    EXPECT_GT (restored.getLayouts().getSpeakerCount (slot), 2) << restored.getLayouts().getLayoutName (slot);
+    // The program played "5 Channels" on its six outputs and kept it.
+    EXPECT_EQ (valueToStepIndex (restored.getParameterValue (HalvorFilter::speakersLayoutIndex), 32), fiveChannels);
 }
