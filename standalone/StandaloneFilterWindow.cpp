@@ -88,12 +88,8 @@ StandaloneFilterWindow::StandaloneFilterWindow (const juce::String& title, const
     deviceManager->addAudioCallback (streamer.get());
     deviceManager->addMidiInputDeviceCallback ({}, streamer.get());
 
-    // Default channels are the first ones the effect's buses ask for that the
-    // device has: as many as it opened, not always two.
     const auto setup = deviceManager->getAudioDeviceSetup();
-    const auto* device = deviceManager->getCurrentAudioDevice();
-    const auto outputs = ! setup.useDefaultOutputChannels ? setup.outputChannels.countNumberOfSetBits()
-                                                          : (device != nullptr ? juce::jmax (1, device->getActiveOutputChannels().countNumberOfSetBits()) : 2);
+    const auto outputs = setup.useDefaultOutputChannels ? 2 : setup.outputChannels.countNumberOfSetBits();
 
     followsInputChannels = effect->followsInputChannelCount();
     reconfigureEffect (2, outputs, false);
