@@ -165,6 +165,14 @@ TEST (HalvorFilterView, AnAltClickResetsTheQuartersAsFourCompleteGestures)
 
     expected.push_back ("SelectedSelection 2");
     EXPECT_EQ (f.log.take(), expected);
+
+    // With no band current, no band -1 goes back to the owner.
+    f.view.setCurrentBand (-1);
+    f.keys.hold (false, true, false);
+    f.mouse.click (f.view, f.at (100));
+    f.keys.releaseAll();
+    expected.pop_back();
+    EXPECT_EQ (f.log.take(), expected);
 }
 
 TEST (HalvorFilterView, APressOffEveryBandOnlyClosesAnOpenWheelGesture)
