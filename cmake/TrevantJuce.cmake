@@ -4,12 +4,14 @@
 # definitions are re-exported below, together with the one JUCE configuration
 # that every consumer must share.
 #
-# VST3 and LADSPA hosting are on for all: the tests host the suite's own
-# bundles, and the benchmarks host other makers' plug-ins beside the effects.
-# One shared flag costs the few hundred lines of JUCE's LADSPA host (and the
-# header of ladspa-sdk) in this one library, where a second JUCE build for a
-# benchmark would compile the large modules twice and could not share a
-# program with this one.
+# VST3, VST2 and LADSPA hosting are on for all: the tests host the suite's
+# own plug-ins of both formats, and the benchmarks host other makers'
+# plug-ins beside the effects. One shared flag costs the few hundred lines of
+# a format's host in this one library, where a second JUCE build for a test
+# or a benchmark would compile the large modules twice and could not share a
+# program with this one. JUCE's VST2 host compiles against the same
+# forwarding headers to the clean-room FST interface (cmake/vst2) as the
+# VST2 wrapper does; only this library's sources include them.
 
 pkg_check_modules(TREVANT_CODECS REQUIRED IMPORTED_TARGET flac vorbisenc vorbisfile vorbis ogg)
 
@@ -33,7 +35,7 @@ target_compile_definitions(trevant_juce
         JUCE_REPORT_APP_USAGE=0
         JUCE_VST3_CAN_REPLACE_VST2=0
         JUCE_PLUGINHOST_VST3=1
-        JUCE_PLUGINHOST_VST=0
+        JUCE_PLUGINHOST_VST=1
         JUCE_PLUGINHOST_LADSPA=1
         JUCE_PLUGINHOST_LV2=0
         JUCE_USE_FLAC=1
@@ -49,6 +51,8 @@ target_include_directories(trevant_juce
     INTERFACE $<TARGET_PROPERTY:trevant_juce,INCLUDE_DIRECTORIES>)
 target_compile_definitions(trevant_juce
     INTERFACE $<TARGET_PROPERTY:trevant_juce,COMPILE_DEFINITIONS>)
+
+target_include_directories(trevant_juce PRIVATE "${CMAKE_SOURCE_DIR}/cmake/vst2")
 
 # JUCE's own sources are not ours to warn about.
 target_compile_options(trevant_juce PRIVATE -w)

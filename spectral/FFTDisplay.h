@@ -53,6 +53,9 @@ public:
     /** The picture behind the curves, rescaled to the view. */
     void setBackgroundImage (const juce::Image& image);
 
+    /** The logarithmic axis (on) or the linear one (off, unless set). */
+    void setLogAxis (bool on) { logAxis = on; }
+
     /** The octaves of the logarithmic axis (10 unless set). */
     void setOctaves (float octaves);
 

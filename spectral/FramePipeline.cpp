@@ -182,6 +182,17 @@ int FramePipeline::safeLatencyFor (int frameSize, int overlap, int hostBlockSize
     return juce::jmax (frameSize, latencyFor (frameSize, overlap, hostBlockSize));
 }
 
+void FramePipeline::requestHostBlockSize (int blockSize) noexcept
+{
+    const auto g = getGeometry();
+
+    if (irregularBlocks || latencyFor (g.size(), g.overlap, blockSize) == latencyFor (g.size(), g.overlap, hostBlockSize))
+        return;
+
+    hostBlockSize = blockSize;
+    requestRestart();
+}
+
 //==============================================================================
 void FramePipeline::prepare (double rate, int channels, int blockSize, int extra)
 {

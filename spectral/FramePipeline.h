@@ -157,6 +157,13 @@ public:
         an effect's reset that must neither wait nor allocate. */
     void requestRestart() noexcept { restartRequests.fetch_add (1); }
 
+    /** The host's blocks came to another length without a new preparation:
+        where the latency for it differs from the one the streams keep, the
+        next block start restarts them silent at it, as requestRestart does.
+        Streams that met blocks of irregular lengths keep their longer
+        latency, which serves every length, until the next preparation. */
+    void requestHostBlockSize (int blockSize) noexcept;
+
     /** The geometry of the streams, and their latency in samples. */
     Geometry getGeometry() const noexcept { return decode (current.load()); }
     int getLatency() const noexcept { return latency.load(); }
@@ -264,7 +271,8 @@ private:
     // Prepared on the message thread.
     double sampleRate = 44100.0;
     int numChannels;
-    int hostBlockSize = 0, extraLatency = 0;
+    int extraLatency = 0;
+    std::atomic<int> hostBlockSize { 0 }; // set again by the setter side
 
     MultiChannelFifo inputFifo, outputFifo;
 

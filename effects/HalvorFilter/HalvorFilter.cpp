@@ -3,8 +3,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "FilterSources.h"
+#include "HalvorFilterEditor.h"
 #include "HalvorFilterValues.h"
 #include "effects/SpatialiserRows.h"
+#include "gui/MyJuceSimpleTextButton.h"
 #include "presets/PresetMixing.h"
 #include "values/ValueHelpers.h"
 
@@ -101,6 +104,26 @@ juce::int32 HalvorFilter::getAAXPluginIDForMainBusConfig (const juce::AudioChann
     return juce::AudioProcessor::getAAXPluginIDForMainBusConfig (input, output, idForAudioSuite);
 }
 
+juce::AudioProcessorEditor* HalvorFilter::createEditor()
+{
+    return new HalvorFilterEditor (*this);
+}
+
+void HalvorFilter::openLayoutEditor()
+{
+    if (auto* editor = dynamic_cast<HalvorFilterEditor*> (getActiveEditor()))
+        editor->getMainComponent().layoutButton->triggerClick();
+}
+
+void HalvorFilter::takeEditedStores (const StoreHandover::Stores& edited)
+{
+    storeHandover.handOver ({ nullptr, &layouts, &routing }, edited);
+
+    // The slots may have changed under the same selection.
+    if (edited.layouts != nullptr)
+        setParameterValue (speakersLayoutIndex, values[speakersLayoutIndex].load());
+}
+
 int HalvorFilter::getOutputChannelOfSpeaker (int speaker) const noexcept
 {
     return routing.findHostOutputForSpeaker (speaker, numOutputs);
@@ -153,6 +176,12 @@ void HalvorFilter::prepareToPlay (double newSampleRate, int maximumBlockSize)
 
 bool HalvorFilter::takeLatencyChange (int& samples)
 {
+    // Under VST2 each block's length sets the minimum latency, and the frames
+    // follow it. At its cap it stands for longer blocks too, which a latency
+    // counted from the cap would leave short: the frames keep theirs.
+    if (int blockSize = 0; takeMinimumLatencyChange (blockSize) && blockSize < 1024)
+        engine.followHostBlockSize (blockSize);
+
     if (! engine.takeLatencyChange())
         return false;
 
@@ -166,7 +195,10 @@ void HalvorFilter::processEffectBlock (juce::AudioBuffer<float>& buffer)
     const auto numFrames = juce::jmin (buffer.getNumSamples(), FramePipeline::maxBlockSize);
     const auto channels = buffer.getNumChannels();
 
-    if (constructing)
+    // The stores are being exchanged (for a few swaps): this block is silent.
+    const StoreHandover::ReadScope readingStores (storeHandover);
+
+    if (constructing || ! readingStores.isHeld())
     {
         buffer.clear();
         return;
@@ -190,7 +222,12 @@ void HalvorFilter::processEffectBlock (juce::AudioBuffer<float>& buffer)
     {
         const auto angle = engine.getTurnedAngle (b), radius = engine.getTurnedRadius (b);
 
-        if (angle != values[(size_t) (angleIndex + b)].load())
+        // A band at rest keeps its own value: the angle's way through the
+        // turning model and back is not exact, and would creep at every
+        // store and restore.
+        const auto turns = FilterSources::rotationRate (values[(size_t) (rotationIndex + b)].load()) != 0.0f;
+
+        if (turns && angle != values[(size_t) (angleIndex + b)].load())
         {
             values[(size_t) (angleIndex + b)] = angle;
             setParameterChanged (angleIndex + b, true);
@@ -272,6 +309,12 @@ void HalvorFilter::postBandEdges (int band)
 
 void HalvorFilter::selectSpeakersLayout (float value)
 {
+    // During a hand-over the selection waits: the hand-over applies it again.
+    const StoreHandover::ReadScope readingStores (storeHandover);
+
+    if (! readingStores.isHeld())
+        return;
+
     layouts.selectLayout (valueToStepIndex (value, 32));
     routing.setOutputConfig (numOutputs, layouts.currentLayout.getCount());
     const juce::SpinLock::ScopedLockType sl (writers);

@@ -9,6 +9,7 @@
 #include "effect/MyEffect.h"
 #include "effects/SpatialiserPresets.h"
 #include "effects/SpatialiserState.h"
+#include "effects/StoreHandover.h"
 #include "layouts/LayoutStore.h"
 #include "parameters/ParameterRows.h"
 #include "routing/RoutingMatrix.h"
@@ -80,8 +81,8 @@ public:
     juce::int32 getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& mainInputLayout,
                                                 const juce::AudioChannelSet& mainOutputLayout,
                                                 bool idForAudioSuite) const override;
-    bool hasEditor() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return true; }
+    juce::AudioProcessorEditor* createEditor() override;
 
     //==============================================================================
     // MyEffect: the signal path.
@@ -146,6 +147,16 @@ public:
     /** The first host output whose routing entry is the speaker; 0 for none. Message thread. */
     int getOutputChannelOfSpeaker (int speaker) const noexcept;
 
+    /** Takes the stores a dialog edited (null ones take no part) through
+        the hand-over, while neither the audio thread nor a tick reads the
+        effect's, then selects Speakers Layout again. The edited stores come
+        back holding what the effect held. Message thread. */
+    void takeEditedStores (const StoreHandover::Stores& edited);
+
+    /** Opens the layout editor of the open editor, as its "Edit Layout"
+        button does; nothing without an editor. Message thread. */
+    void openLayoutEditor();
+
     LayoutStore& getLayouts() noexcept { return layouts; }
     RoutingMatrix& getRouting() noexcept { return routing; }
     HalvorFilterEngine& getEngine() noexcept { return engine; }
@@ -168,6 +179,7 @@ private:
     LayoutStore layouts;
     RoutingMatrix routing;
     HalvorFilterEngine engine;
+    StoreHandover storeHandover; // the audio thread and the setter read the layouts and routing under it
     juce::SpinLock writers; // the threads that publish the layout take turns
 
     std::array<std::atomic<float>, numParameters> values {};

@@ -88,6 +88,10 @@ public:
 
     int getLatency() const noexcept { return pipeline.getLatency(); }
     bool takeLatencyChange() noexcept { return pipeline.takeLatencyChange(); }
+
+    /** The host's blocks came to another length: the latency follows it
+        from a block start (FramePipeline::requestHostBlockSize). Any thread. */
+    void followHostBlockSize (int blockSize) noexcept { pipeline.requestHostBlockSize (blockSize); }
     int getLineLength() const noexcept { return preparedLength; }
 
     //==============================================================================

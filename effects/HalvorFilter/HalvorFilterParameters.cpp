@@ -151,8 +151,8 @@ ParameterRows HalvorFilter::makeParameterRows()
     rows.add (R::superSlider().readBy (ParameterRows::numberFromText));
     rows.add (R::interSpeed (0.0666667f));
     rows.add (R::loadSpeed());
-    rows.add (R::continuous ("Mix", percentToText, textToPercent).defaultsTo (1.0f));
-    rows.add (R::continuous ("Gain", levelToText, textToLevel).defaultsTo (0.8f));
+    rows.add (R::continuous ("Mix", percentToText, textToPercent).steppedBy (stepPercentUp, stepPercentDown).defaultsTo (1.0f));
+    rows.add (R::continuous ("Gain", levelToText, textToLevel).steppedBy (stepLevelUp, stepLevelDown).defaultsTo (0.8f));
 
     static constexpr float centres[4] = { 0.125f, 0.375f, 0.625f, 0.875f };
     static constexpr float angles[4] = { 0.25f, 0.4166667f, 0.5833333f, 0.75f };
@@ -160,29 +160,29 @@ ParameterRows HalvorFilter::makeParameterRows()
     { return juce::String (name) + juce::String (k + 1); };
 
     rows.addRun (4, [&] (int k)
-                 { return R::continuous (band ("Center ", k), centreFrequencyToText, textToCentreFrequency).defaultsTo (centres[k]); });
+                 { return R::continuous (band ("Center ", k), centreFrequencyToText, textToCentreFrequency).steppedBy (stepCentreFrequencyUp, stepCentreFrequencyDown).defaultsTo (centres[k]); });
     rows.addRun (4, [&] (int k)
-                 { return R::continuous (band ("Width ", k), percentToText, textToPercent).defaultsTo (0.25f); });
+                 { return R::continuous (band ("Width ", k), percentToText, textToPercent).steppedBy (stepPercentUp, stepPercentDown).defaultsTo (0.25f); });
     rows.addRun (4, [&] (int k)
-                 { return R::continuous (band ("Stereo rotation ", k), rotationSpeedToText, rotationSpeedFromText).defaultsTo (0.5f).synchronisable(); });
+                 { return R::continuous (band ("Stereo rotation ", k), rotationSpeedToText, rotationSpeedFromText).steppedBy (stepRotationSpeedUp, stepRotationSpeedDown).defaultsTo (0.5f).synchronisable(); });
     rows.addRun (4, [&] (int k)
-                 { return R::continuous (band ("Stereo size ", k), percentToText, textToPercent).defaultsTo (0.1f); });
+                 { return R::continuous (band ("Stereo size ", k), percentToText, textToPercent).steppedBy (stepPercentUp, stepPercentDown).defaultsTo (0.1f); });
     rows.addRun (4, [&] (int k)
-                 { return R::continuous (band ("Gain ", k), levelToText, textToLevel).defaultsTo (0.8f); });
+                 { return R::continuous (band ("Gain ", k), levelToText, textToLevel).steppedBy (stepLevelUp, stepLevelDown).defaultsTo (0.8f); });
     rows.addRun (4, [&] (int k)
-                 { return R::continuous (band ("Radius ", k), percentToText, textToPercent).defaultsTo (0.75f); });
+                 { return R::continuous (band ("Radius ", k), percentToText, textToPercent).steppedBy (stepPercentUp, stepPercentDown).defaultsTo (0.75f); });
     rows.addRun (4, [&] (int k)
-                 { return R::continuous (band ("Angle ", k), angleToText, textToAngle).defaultsTo (angles[k]); });
+                 { return R::continuous (band ("Angle ", k), angleToText, textToAngle).steppedBy (stepSignedDegreesUp, stepSignedDegreesDown).defaultsTo (angles[k]); });
     rows.addRun (4, [&] (int k)
-                 { return R::continuous (band ("Rotation ", k), rotationSpeedToText, rotationSpeedFromText).defaultsTo (0.5f).synchronisable(); });
+                 { return R::continuous (band ("Rotation ", k), rotationSpeedToText, rotationSpeedFromText).steppedBy (stepRotationSpeedUp, stepRotationSpeedDown).defaultsTo (0.5f).synchronisable(); });
     rows.addRun (4, [&] (int k)
-                 { return R::continuous (band ("Delay ", k), delayTimeToText, textToDelayTime).defaultsTo (0.0f).synchronisable(); });
+                 { return R::continuous (band ("Delay ", k), delayTimeToText, textToDelayTime).steppedBy (stepDelayUp, stepDelayDown).defaultsTo (0.0f).synchronisable(); });
     rows.addRun (4, [&] (int k)
-                 { return R::continuous (band ("Feedback ", k), percentToText, textToPercent).defaultsTo (0.0f); });
+                 { return R::continuous (band ("Feedback ", k), percentToText, textToPercent).steppedBy (stepPercentUp, stepPercentDown).defaultsTo (0.0f); });
     rows.addRun (4, [&] (int k)
                  { return R::multiway (band ("Mute ", k), 2, bandStateWriters[k]).readBy (textToBandState).defaultsTo (1.0f); });
 
-    rows.add (R::continuous ("Spread", percentToText, textToPercent).defaultsTo (0.3f));
+    rows.add (R::continuous ("Spread", percentToText, textToPercent).steppedBy (stepPercentUp, stepPercentDown).defaultsTo (0.3f));
     rows.add (R::multiway ("Speakers Layout", 32, nullptr));
 
     for (int g = 0; g < 4; ++g)

@@ -30,6 +30,25 @@ float textToCentreFrequency (const char* text) noexcept
     return clamped ((double) expCurveToUnit ((float) (f / (0.5 * (double) globalSampleRate())), 9.0f));
 }
 
+void stepCentreFrequencyUp (char* text, size_t textSize, bool coarse) noexcept
+{
+    const auto nyquist = (float) ((double) unitToExpCurve (1.0f, 9.0f) * (double) globalSampleRate() * 0.5);
+    stepTextUp (text, textSize, coarse, 100.0f, 10.0f, nyquist, "%6.0f Hz");
+}
+
+void stepCentreFrequencyDown (char* text, size_t textSize, bool coarse) noexcept
+{
+    stepTextDown (text, textSize, coarse, 100.0f, 10.0f, 0.0f, "%6.0f Hz");
+}
+
+void stepSignedDegreesUp (char* text, size_t textSize, bool coarse) noexcept { stepTextUp (text, textSize, coarse, 10.0f, 1.0f, 180.0f, "%4.2f"); }
+
+void stepSignedDegreesDown (char* text, size_t textSize, bool coarse) noexcept { stepTextDown (text, textSize, coarse, 10.0f, 1.0f, -180.0f, "%4.2f"); }
+
+void stepDelayUp (char* text, size_t textSize, bool coarse) noexcept { stepTextUp (text, textSize, coarse, 1.0f, 0.1f, 10.0f, "%6.3f"); }
+
+void stepDelayDown (char* text, size_t textSize, bool coarse) noexcept { stepTextDown (text, textSize, coarse, 1.0f, 0.1f, 0.0f, "%6.3f"); }
+
 void angleToText (float v, char* text, size_t textSize) noexcept
 {
     formatFloat (text, textSize, "%5.0f", (float) (((double) v - 0.5) * 360.0));

@@ -237,6 +237,11 @@ void MyEffect::frameworkBlockStart (juce::AudioBuffer<float>& buffer, juce::Midi
     else
         emptyBlock = true;
 
+    // A VST2 host's blocks may change length without a new preparation: an
+    // effect whose latency follows the block size learns each block's.
+    if (n > 0 && wrapperType == wrapperType_VST)
+        setMinimumLatency (n);
+
     samplesProcessed += n;
 
     agitationFollowsAudio = hostRendersOffline();
@@ -366,7 +371,7 @@ void MyEffect::clearChannelsWithoutRole (juce::AudioBuffer<float>& buffer, int u
 
 void MyEffect::reportLatency (int frameSize, float mix, int extra)
 {
-    const auto m = minimumLatency;
+    const auto m = minimumLatency.load();
     int latency;
 
     if (frameSize < m)
@@ -400,7 +405,9 @@ int MyEffect::prepareLatencyBlockSize (int maximumBlockSize)
     if (getBlockSize() > 1)
         setMinimumLatency (getBlockSize());
 
-    return getBlockSize() > 1 ? getBlockSize() : minimumLatency;
+    // The caller counts its latency from this size now.
+    minimumLatencyChanged = false;
+    return getBlockSize() > 1 ? getBlockSize() : minimumLatency.load();
 }
 
 void MyEffect::setMinimumLatency (int samples)
@@ -414,6 +421,15 @@ void MyEffect::setMinimumLatency (int samples)
 
     if (! hostType.isFruityLoops())
         minimumLatencyChanged = true;
+}
+
+bool MyEffect::takeMinimumLatencyChange (int& samples) noexcept
+{
+    if (! minimumLatencyChanged.exchange (false))
+        return false;
+
+    samples = minimumLatency.load();
+    return true;
 }
 
 bool MyEffect::hostRendersOffline()

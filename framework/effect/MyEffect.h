@@ -459,8 +459,17 @@ public:
         MIDI are applied only then. */
     bool isBlockFinished() const noexcept { return blockFinished.load (std::memory_order_acquire); }
 
-    /** Sets the minimum latency that the block-size-aware wrapper reports. */
+    /** The minimum latency from a block's frame count, at most 1024 (a
+        count of 1024 stands for every longer block too). Nothing under
+        Reaper; a change is left for takeMinimumLatencyChange, except under
+        FL Studio. Under VST2 the framework calls it with every block's
+        count. Audio thread, or the message thread while no block runs. */
     void setMinimumLatency (int samples);
+
+    /** The minimum latency when a block changed it since the last call (or
+        since prepareLatencyBlockSize, which counts from the prepared size);
+        false when it did not change. Message thread. */
+    bool takeMinimumLatencyChange (int& samples) noexcept;
     bool hostRendersOffline();
     void setPlayerGain (float normalisedGain);
     void setIdentifyRequested (bool requested);
@@ -900,7 +909,7 @@ public:
     float* outputChannels[8] = {};
     std::vector<float> workBuffer, workBuffer2;
     int32_t workBufferSize = 2048;
-    int32_t minimumLatency = 0;
+    std::atomic<int32_t> minimumLatency { 0 };
     std::atomic<bool> minimumLatencyChanged { false };
     std::vector<std::atomic<uint8_t>> parameterChanged;
     std::atomic<bool> selectedAgitationChanged { false };

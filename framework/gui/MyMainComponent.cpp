@@ -147,6 +147,15 @@ void MyMainComponent::makeGeneratorSelector()
     generatorSelector->setValue ((float) juce::jlimit (0, 3, effect.selectedAgitation.load()), true);
 }
 
+MySelectAgitButton* MyMainComponent::addSelector (int parameter)
+{
+    auto* selector = add (std::make_unique<MySelectAgitButton> ("new button"));
+    WidgetStyles::selectorButton (*selector, parameter);
+    selector->addListener (this);
+    selector->addActionListener (this);
+    return selector;
+}
+
 void MyMainComponent::makeSelector (int parameter)
 {
     const auto i = parameter - sharedRows.firstSelector;
@@ -155,11 +164,7 @@ void MyMainComponent::makeSelector (int parameter)
     if (! juce::isPositiveAndBelow (i, (int) selectors.size()))
         return;
 
-    auto* selector = add (std::make_unique<MySelectAgitButton> ("new button"));
-    WidgetStyles::selectorButton (*selector, parameter);
-    selector->addListener (this);
-    selector->addActionListener (this);
-    selectors[(size_t) i] = selector;
+    selectors[(size_t) i] = addSelector (parameter);
 }
 
 void MyMainComponent::makePresetControls()
@@ -567,8 +572,18 @@ void MyMainComponent::actionListenerCallback (const juce::String& message)
     int index = 0;
     float value = 0.0f;
 
-    if (WidgetStyles::readAgitationMessage (message, index, value))
-        effect.setParameterFromEditor (index, value);
+    if (! WidgetStyles::readAgitationMessage (message, index, value))
+        return;
+
+    // A bound selector names the parameter it was bound to.
+    for (const auto& b : bindings)
+        if (b.kind == BindingKind::selector && b.parameter == index)
+        {
+            index = targetOf (b);
+            break;
+        }
+
+    effect.setParameterFromEditor (index, value);
 }
 
 //==============================================================================

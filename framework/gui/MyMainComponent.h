@@ -178,6 +178,10 @@ protected:
     MyJuceSimpleTextButton* addTextButton (const juce::String& text, const juce::String& textWhenOn, const juce::String& tooltip, bool toggle);
     juce::Slider* addKnob (const juce::String& tooltip);
 
+    /** A selector with the suite's look, for a parameter, outside the
+        shared selectors (bindSelector binds it). */
+    MySelectAgitButton* addSelector (int parameter);
+
     // The shared widgets, one call each.
     void makePresetGrid();
     void makeInterSpeedSlider();
@@ -327,8 +331,23 @@ protected:
     // pad when either of its two is), a highlight marks them all but the
     // pads, and the host is told each stands for its parameter (a pad for
     // x, or for none). A widget is bound once.
-    void bindSlider (MyJuceSlider* slider, int parameter);
-    void bindLabel (MyJuceLabel* label, int parameter);
+    /** Which parameter a bound widget stands for: the one it was bound to,
+        or the effect's MyEffect::mapParameterIndex of it at each use, for
+        one set of widgets that shows the selected one of several like
+        groups (bound to the first group's parameters). */
+    enum class Follows
+    {
+        itsParameter,
+        selection
+    };
+
+    void bindSlider (MyJuceSlider* slider, int parameter, Follows follows = Follows::itsParameter);
+    void bindLabel (MyJuceLabel* label, int parameter, Follows follows = Follows::itsParameter);
+
+    /** An agitation selector made apart from the shared ones (addSelector),
+        set with a gesture at each click and by its "ChangeAgitation"
+        messages, which name the parameter it was bound to. */
+    void bindSelector (MySelectAgitButton* selector, int parameter, Follows follows = Follows::itsParameter);
     void bindSwitch (MyJuceSimpleTextButton* button, int parameter);
     /** How a momentary switch's press (1) and release (0) are bracketed:
         each in a gesture of its own, or both in one gesture that the press
@@ -393,7 +412,8 @@ private:
         toggle,
         momentary,
         pad,
-        popup
+        popup,
+        selector
     };
 
     struct Binding
@@ -404,12 +424,14 @@ private:
         bool yFirst = false, gesturesYFirst = false;
         bool oneGesture = false; // a momentary switch's press and release in one gesture
         bool reported = true; // the host is told it stands for its parameter
+        bool followsSelection = false;
     };
 
     void showIdentifyRequest();
     void unmarkOscButtonAt (double endMs);
     void bind (Binding binding);
     const Binding* bindingOf (const juce::Component* widget) const;
+    int targetOf (const Binding& binding) const;
     bool handleBoundSlider (juce::Slider* slider, SliderEvent event);
     bool handleBoundButton (juce::Button* button);
     bool handleBoundPopup (juce::ChangeBroadcaster* source);
@@ -420,7 +442,7 @@ private:
 
     std::vector<std::unique_ptr<juce::Component>> widgets;
     std::vector<Binding> bindings;
-    std::vector<int> boundParameters; // each parameter of the bindings once
+    std::vector<int> boundParameters; // each parameter the bindings stand for now, once
     std::vector<uint8_t> changedNow; // the flags a refresh took, by boundParameters
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MyMainComponent)

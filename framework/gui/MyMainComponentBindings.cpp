@@ -13,6 +13,7 @@
 #include "MyJuceSimpleTextButton.h"
 #include "MyJuceSlider.h"
 #include "MyJuceSlider2D.h"
+#include "MySelectAgitButton.h"
 
 //==============================================================================
 MyMainComponent::MyMainComponent (MyEditor& ownerEditor, MyEffect& ownerEffect, const juce::String& configurationExtension, const juce::StringArray& manualFiles)
@@ -49,16 +50,35 @@ void MyMainComponent::bind (Binding binding)
 {
     jassert (binding.widget != nullptr && bindingOf (binding.widget) == nullptr);
     bindings.push_back (binding);
-
-    for (auto parameter : { binding.parameter, binding.yParameter })
-        if (parameter >= 0 && std::find (boundParameters.begin(), boundParameters.end(), parameter) == boundParameters.end())
-            boundParameters.push_back (parameter);
-
-    changedNow.resize (boundParameters.size());
+    boundParameters.reserve (2 * bindings.size());
+    changedNow.reserve (2 * bindings.size());
 }
 
-void MyMainComponent::bindSlider (MyJuceSlider* slider, int parameter) { bind ({ slider, BindingKind::slider, parameter }); }
-void MyMainComponent::bindLabel (MyJuceLabel* label, int parameter) { bind ({ label, BindingKind::label, parameter }); }
+int MyMainComponent::targetOf (const Binding& b) const
+{
+    return b.followsSelection ? effect.mapParameterIndex (b.parameter) : b.parameter;
+}
+
+void MyMainComponent::bindSlider (MyJuceSlider* slider, int parameter, Follows follows)
+{
+    Binding b { slider, BindingKind::slider, parameter };
+    b.followsSelection = follows == Follows::selection;
+    bind (b);
+}
+
+void MyMainComponent::bindLabel (MyJuceLabel* label, int parameter, Follows follows)
+{
+    Binding b { label, BindingKind::label, parameter };
+    b.followsSelection = follows == Follows::selection;
+    bind (b);
+}
+
+void MyMainComponent::bindSelector (MySelectAgitButton* selector, int parameter, Follows follows)
+{
+    Binding b { selector, BindingKind::selector, parameter };
+    b.followsSelection = follows == Follows::selection;
+    bind (b);
+}
 void MyMainComponent::bindSwitch (MyJuceSimpleTextButton* button, int parameter) { bind ({ button, BindingKind::toggle, parameter }); }
 void MyMainComponent::bindMomentarySwitch (MyJuceSimpleTextButton* button, int parameter, PressGesture gesture)
 {
@@ -90,7 +110,7 @@ std::vector<std::pair<juce::Component*, int>> MyMainComponent::getBoundWidgets()
     std::vector<std::pair<juce::Component*, int>> bound;
 
     for (const auto& b : bindings)
-        bound.emplace_back (b.widget, b.reported ? b.parameter : -1);
+        bound.emplace_back (b.widget, b.reported ? targetOf (b) : -1);
 
     return bound;
 }
@@ -109,7 +129,7 @@ int MyMainComponent::getWidgetParameter (const juce::Component* widget) const
         return shared;
 
     const auto* b = bindingOf (widget);
-    return b != nullptr ? b->parameter : -1;
+    return b != nullptr ? targetOf (*b) : -1;
 }
 
 int MyMainComponent::getControlParameterIndex (const juce::Component& widget) const
@@ -121,7 +141,7 @@ int MyMainComponent::getControlParameterIndex (const juce::Component& widget) co
         return index;
 
     const auto* b = bindingOf (&widget);
-    return b != nullptr && b->reported ? b->parameter : -1;
+    return b != nullptr && b->reported ? targetOf (*b) : -1;
 }
 
 bool MyMainComponent::highlightBound (int index, bool on, int colourIndex)
@@ -130,10 +150,12 @@ bool MyMainComponent::highlightBound (int index, bool on, int colourIndex)
 
     for (const auto& b : bindings)
     {
-        if (b.parameter != index || b.kind == BindingKind::pad)
+        if (targetOf (b) != index || b.kind == BindingKind::pad)
             continue;
 
-        if (auto* slider = dynamic_cast<MyJuceSlider*> (b.widget))
+        if (auto* selector = dynamic_cast<MySelectAgitButton*> (b.widget))
+            selector->setHighlight (on, colourIndex);
+        else if (auto* slider = dynamic_cast<MyJuceSlider*> (b.widget))
             slider->setHighlight (on, colourIndex);
         else if (auto* label = dynamic_cast<MyJuceLabel*> (b.widget))
             label->setHighlight (on, colourIndex);
@@ -183,16 +205,18 @@ bool MyMainComponent::handleBoundSlider (juce::Slider* slider, SliderEvent event
 
     if (b->kind == BindingKind::slider)
     {
+        const auto index = targetOf (*b);
+
         switch (event)
         {
             case SliderEvent::valueChanged:
-                effect.setParameterFromEditor (b->parameter, (float) slider->getValue());
+                effect.setParameterFromEditor (index, (float) slider->getValue());
                 break;
             case SliderEvent::dragStarted:
-                effect.beginParameterGesture (b->parameter);
+                effect.beginParameterGesture (index);
                 break;
             case SliderEvent::dragEnded:
-                effect.endParameterGesture (b->parameter);
+                effect.endParameterGesture (index);
                 break;
         }
 
@@ -232,6 +256,12 @@ bool MyMainComponent::handleBoundSlider (juce::Slider* slider, SliderEvent event
 bool MyMainComponent::handleBoundButton (juce::Button* button)
 {
     const auto* b = bindingOf (button);
+
+    if (b != nullptr && b->kind == BindingKind::selector)
+    {
+        setSwitch (targetOf (*b), static_cast<MySelectAgitButton*> (button)->getValue());
+        return true;
+    }
 
     if (b == nullptr || (b->kind != BindingKind::toggle && b->kind != BindingKind::momentary))
         return false;
@@ -350,7 +380,18 @@ void MyMainComponent::buttonClicked (juce::Button* button)
 //==============================================================================
 void MyMainComponent::refreshBoundControls()
 {
-    // Every flag is taken once, whatever the other widgets of a parameter say.
+    // Every flag is taken once, whatever the other widgets of a parameter
+    // say; a widget that follows the selection stands for its group's
+    // parameter of the moment.
+    boundParameters.clear();
+
+    for (const auto& b : bindings)
+        for (auto parameter : { targetOf (b), b.kind == BindingKind::pad ? b.yParameter : -1 })
+            if (parameter >= 0 && std::find (boundParameters.begin(), boundParameters.end(), parameter) == boundParameters.end())
+                boundParameters.push_back (parameter);
+
+    changedNow.resize (boundParameters.size());
+
     for (size_t k = 0; k < boundParameters.size(); ++k)
         changedNow[k] = effect.takeParameterChanged (boundParameters[k]) ? 1 : 0;
 
@@ -362,7 +403,7 @@ void MyMainComponent::refreshBoundControls()
 
     for (const auto& b : bindings)
     {
-        const auto p = b.parameter;
+        const auto p = targetOf (b);
 
         if (! changed (p) && ! (b.kind == BindingKind::pad && changed (b.yParameter)))
             continue;
@@ -395,6 +436,9 @@ void MyMainComponent::refreshBoundControls()
             }
             case BindingKind::popup:
                 static_cast<MyJucePopup*> (b.widget)->setValue (effect.getParameterValue (p), false);
+                break;
+            case BindingKind::selector:
+                static_cast<MySelectAgitButton*> (b.widget)->setValue (effect.getParameterValue (p));
                 break;
         }
     }

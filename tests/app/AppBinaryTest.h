@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <cmath>
 #include <csignal>
 #include <fcntl.h>
@@ -211,9 +213,13 @@ protected:
         effect state given, plays the loop (a screenshot, shotName, with Start
         and Loop on), writes every setting back as it was when closed, and
         takes the same settings again at a second start, which SIGINT ends
-        cleanly, both on the virtual device given. The effect state written
-        back, empty after a failure. */
-    juce::MemoryBlock expectItPlaysItsLoopQuitsAndRestores (const juce::MemoryBlock& effectState, const juce::String& shotName, const std::string& virtualAudio = defaultVirtualAudio, const juce::StringPairArray& moreSettings = {})
+        cleanly. The effect state written back, empty after a failure. Both
+        runs are on the virtual device that virtualAudio describes, with the
+        extra settings stored besides (an audio setup, say); the two states
+        written are the same as sameState says (byte for byte unless given). */
+    using StateComparison = std::function<bool (const juce::MemoryBlock& first, const juce::MemoryBlock& second)>;
+
+    juce::MemoryBlock expectItPlaysItsLoopQuitsAndRestores (const juce::MemoryBlock& effectState, const juce::String& shotName, const std::string& virtualAudio = defaultVirtualAudio, const StateComparison& sameState = {}, const juce::StringPairArray& extraSettings = {})
     {
         const auto tone = writeWav (
             temp.file ("tone.wav"), 44100.0, 2, 22050, [] (int, int i)
@@ -229,7 +235,7 @@ protected:
         stored.set ("EndLoop", "0.4");
         stored.set ("playMode", "2");
         stored.set ("filterState", effectState.toBase64Encoding());
-        stored.addArray (moreSettings);
+        stored.addArray (extraSettings);
         writeSettings (settingsFile, stored);
 
         const auto title = product + " : tone.wav (44.1 kHz)";
@@ -263,7 +269,7 @@ protected:
 
         for (const auto& key : stored.getAllKeys())
         {
-            if (key == "filterState" || key == "CurrentFiles" || moreSettings.containsKey (key))
+            if (key == "filterState" || key == "CurrentFiles" || extraSettings.containsKey (key))
                 continue;
 
             EXPECT_NEAR (written[key].getDoubleValue(), stored[key].getDoubleValue(), 1.0e-6) << key;
@@ -282,7 +288,16 @@ protected:
             EXPECT_EQ (app->waitForExit (10000), 0) << logText();
         }();
 
-        EXPECT_EQ (readSettings (settingsFile)["filterState"], written["filterState"]) << "the second run changed the effect state";
+        if (sameState)
+        {
+            juce::MemoryBlock second;
+            second.fromBase64Encoding (readSettings (settingsFile)["filterState"]);
+            EXPECT_TRUE (sameState (saved, second)) << "the second run changed the effect state";
+        }
+        else
+        {
+            EXPECT_EQ (readSettings (settingsFile)["filterState"], written["filterState"]) << "the second run changed the effect state";
+        }
         return saved;
     }
 

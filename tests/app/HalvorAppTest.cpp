@@ -49,7 +49,7 @@ TEST_F (HalvorApp, ItPlaysItsFileQuitsAndRestoresItsSettingsAndStores)
     device.set ("audioSetup", "<DEVICESETUP deviceType=\"Virtual\" audioOutputDeviceName=\"Virtual Device\" audioInputDeviceName=\"Virtual Device\""
                               " audioDeviceRate=\"44100.0\" audioDeviceBufferSize=\"512\" audioDeviceOutChans=\"111111\"/>");
 
-    const auto saved = expectItPlaysItsLoopQuitsAndRestores (state, "HalvorSA.png", defaultVirtualAudio + ",outputs=6", device);
+    const auto saved = expectItPlaysItsLoopQuitsAndRestores (state, "HalvorSA.png", defaultVirtualAudio + ",outputs=6", {}, device);
     ASSERT_FALSE (saved.isEmpty());
 
     Halvor restored;

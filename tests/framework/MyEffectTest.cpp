@@ -310,7 +310,7 @@ TEST (MyEffectLatency, MinimumLatencyIsClampedAndFollowsTheHostRules)
     {
         TestEffect effect;
         effect.setMinimumLatency (4096);
-        EXPECT_EQ (effect.minimumLatency, 1024);
+        EXPECT_EQ (effect.minimumLatency.load(), 1024);
         EXPECT_TRUE (effect.minimumLatencyChanged.exchange (false));
         effect.setMinimumLatency (1024);
         EXPECT_FALSE (effect.minimumLatencyChanged.load());
@@ -319,14 +319,53 @@ TEST (MyEffectLatency, MinimumLatencyIsClampedAndFollowsTheHostRules)
         const HostType::ScopedOverride host ({ HostType::Host::reaper, "Reaper" });
         TestEffect effect;
         effect.setMinimumLatency (512);
-        EXPECT_EQ (effect.minimumLatency, 0);
+        EXPECT_EQ (effect.minimumLatency.load(), 0);
     }
     {
         const HostType::ScopedOverride host ({ HostType::Host::fruityLoops, "FruityLoops" });
         TestEffect effect;
         effect.setMinimumLatency (512);
-        EXPECT_EQ (effect.minimumLatency, 512);
+        EXPECT_EQ (effect.minimumLatency.load(), 512);
         EXPECT_FALSE (effect.minimumLatencyChanged.load());
+    }
+}
+
+TEST (MyEffectLatency, UnderVst2EveryBlockLengthSetsTheMinimumLatency)
+{
+    // Only a VST2 host's blocks are counted. A preparation counts from its
+    // own size, so it leaves nothing pending; a block of no frames is no
+    // length, and every block from 1024 on is the cap.
+    struct Step
+    {
+        int frames;
+        bool changed;
+        int minimum;
+    };
+
+    const Step steps[] = { { 512, false, 512 }, { 300, true, 300 }, { 0, false, 300 }, { 300, false, 300 }, { 2000, true, 1024 }, { 1500, false, 1024 } };
+
+    for (const auto wrapper : { juce::AudioProcessor::wrapperType_VST, juce::AudioProcessor::wrapperType_VST3 })
+    {
+        SCOPED_TRACE (juce::AudioProcessor::getWrapperTypeDescription (wrapper));
+        juce::AudioProcessor::setTypeOfNextNewPlugin (wrapper);
+        TestEffect effect;
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        effect.setRateAndBufferSizeDetails (48000.0, 512);
+        effect.prepareToPlay (48000.0, 512);
+        EXPECT_EQ (effect.prepareLatencyBlockSize (512), 512);
+
+        for (const auto& step : steps)
+        {
+            juce::AudioBuffer<float> buffer (2, step.frames);
+            buffer.clear();
+            juce::MidiBuffer midi;
+            effect.processBlock (buffer, midi);
+
+            const auto vst2 = wrapper == juce::AudioProcessor::wrapperType_VST;
+            int samples = -1;
+            EXPECT_EQ (effect.takeMinimumLatencyChange (samples), vst2 && step.changed) << step.frames;
+            EXPECT_EQ (effect.minimumLatency.load(), vst2 ? step.minimum : 512) << step.frames;
+        }
     }
 }
 

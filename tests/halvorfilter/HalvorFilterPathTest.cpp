@@ -400,3 +400,23 @@ TEST (HalvorFilterPath, TurningReachesAngleAndRadius)
     EXPECT_NEAR (effect->getParameterValue (H::radiusIndex + 2), 0.6f, 1e-6f);
     EXPECT_NEAR (effect->getParameterValue (H::angleIndex + 1), 0.4166667f, 1e-6f); // still, up to the turn's rounding
 }
+
+TEST (HalvorFilterPath, ABandAtRestKeepsItsAngleThroughBlocksAndStateRoundTrips)
+{
+    auto effect = makeFullBand (512);
+    effect->setParameterValue (H::angleIndex + 1, 0.3f);
+    play (*effect, std::vector<float> (4096, 0.0f), {}, 512);
+    EXPECT_EQ (effect->getParameterValue (H::angleIndex + 1), 0.3f);
+
+    // Stored and restored twice, the angle is the same every time.
+    for (int round = 0; round < 2; ++round)
+    {
+        juce::MemoryBlock state;
+        effect->getStateInformation (state);
+        auto other = makeFullBand (512);
+        other->setStateInformation (state.getData(), (int) state.getSize());
+        play (*other, std::vector<float> (1024, 0.0f), {}, 512);
+        EXPECT_EQ (other->getParameterValue (H::angleIndex + 1), 0.3f) << "round " << round;
+        effect = std::move (other);
+    }
+}

@@ -462,6 +462,55 @@ TEST (FramePipeline, ABlockThatEndsBetweenHopsCostsOneGapAndThenAWholeFrame)
         ASSERT_NEAR (out[i], input[i - 1024], 2.0e-5f) << i;
 }
 
+TEST (FramePipeline, AnotherHostBlockSizeRestartsTheStreamsAtItsLatency)
+{
+    // Frames of 1024 at a hop of 256. A size whose latency differs restarts
+    // the streams at the next block, after which the input comes out exactly
+    // that latency later; the same latency, or streams that already met
+    // irregular blocks (a whole frame, which serves every size), keep going.
+    struct Case
+    {
+        const char* what;
+        int prepared;
+        std::vector<int> before;
+        int requested, restarts, latency;
+    };
+
+    const Case cases[] = {
+        { "shorter blocks than prepared", 1024, { 1024 }, 256, 1, 768 },
+        { "longer blocks than prepared", 128, { 128 }, 256, 1, 768 },
+        { "a size of the same latency", 1024, { 1024 }, 512, 0, 1024 },
+        { "after irregular blocks", 256, { 256, 256, 100, 156 }, 128, 0, 1024 },
+    };
+
+    const auto input = FFTReference::noise (200 * 256, 31);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Unchanged step;
+        FramePipeline pipeline (layoutOf ({ 4 }), step);
+        pipeline.prepare (48000.0, 2, c.prepared);
+        render (pipeline, Signal (input.begin(), input.begin() + 40 * 256), c.before);
+        pipeline.takeLatencyChange();
+        const auto restartsBefore = step.restarts.load();
+
+        pipeline.requestHostBlockSize (c.requested);
+        const Signal after (input.begin() + 40 * 256, input.end());
+        const auto out = render (pipeline, after, { c.requested });
+
+        EXPECT_EQ (step.restarts.load() - restartsBefore, c.restarts);
+        EXPECT_EQ (pipeline.takeLatencyChange(), c.restarts > 0);
+        EXPECT_EQ (pipeline.getLatency(), c.latency);
+
+        if (c.restarts > 0)
+            EXPECT_LT (delayedDifference (after, out, c.latency), 2.0e-5f);
+        else
+            for (size_t i = 2048; i < out.size(); ++i)
+                ASSERT_NEAR (out[i], after[i - (size_t) c.latency], 2.0e-5f) << i;
+    }
+}
+
 TEST (FramePipeline, NonFiniteAndAbsurdInputIsSilence)
 {
     Unchanged step;

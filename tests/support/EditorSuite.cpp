@@ -10,6 +10,7 @@
 #include "Snapshots.h"
 #include "gui/MyJuceSlider2D.h"
 #include "gui/MyJuceSuperPreset.h"
+#include "gui/MySelectAgitButton.h"
 #include "parameters/ParameterRows.h"
 
 namespace
@@ -36,6 +37,8 @@ HighlightProbe probeOf (MyMainComponent& c)
             probe.add (name, button);
         else if (auto* popup = dynamic_cast<MyJucePopup*> (widget))
             probe.add (name, popup);
+        else if (auto* selector = dynamic_cast<MySelectAgitButton*> (widget))
+            probe.add (name, selector);
     }
 
     return probe;
@@ -175,9 +178,13 @@ TEST_P (EditorSuite, EachWidgetIsReportedAsItsParameterAndMarkedWithIt)
             EXPECT_EQ (editor->getControlParameterIndex (*widget), index) << widget->getName();
     }
 
-    // Every selector row has its widget; rows between them that are none have none.
+    // Every selector row has its widget; rows between them that are none
+    // have none, and neither have the rows that a bound selector shows.
     for (int index = 0; index < count; ++index)
-        EXPECT_EQ (c.getSelector (index) != nullptr, effect->getParameterRows()->roleOf (index) == RowRole::agitationSelector) << "parameter " << index;
+    {
+        const auto ownWidget = effect->getParameterRows()->roleOf (index) == RowRole::agitationSelector && ! (facts().selectorShownByBinding && facts().selectorShownByBinding (index));
+        EXPECT_EQ (c.getSelector (index) != nullptr, ownWidget) << "parameter " << index;
+    }
 
     const auto unreported = facts().unreportedWidgets ? facts().unreportedWidgets (c) : std::vector<const juce::Component*> {};
     const auto reportedAs = [&unreported] (const juce::Component* widget, int index)

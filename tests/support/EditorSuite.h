@@ -94,6 +94,10 @@ struct EditorFacts
         parameter although they set one (none unless given). */
     std::function<std::vector<const juce::Component*> (MyMainComponent& component)> unreportedWidgets;
 
+    /** Selector rows without a shared selector widget: a bound selector that
+        follows a selection shows them (none unless given). */
+    std::function<bool (int index)> selectorShownByBinding;
+
     /** The snapshots: the effect prepared for them, their sizes, the name
         of their files (<snapshotName>-<w>x<h>.png) and the pixels that
         every one of them shows besides the shared panel's stripe and its gap. */

@@ -53,17 +53,18 @@ void HostedPlugin::prepare (double sampleRate, int blockSize)
     instance->prepareToPlay (sampleRate, blockSize);
 }
 
-juce::AudioBuffer<float> HostedPlugin::render (int numFrames, const std::vector<Signal>& inputs)
+juce::AudioBuffer<float> HostedPlugin::render (int numFrames, const std::vector<Signal>& inputs, int blockSize)
 {
     auto& p = *instance;
     const auto mainOutputs = p.getMainBusNumOutputChannels();
+    const auto length = blockSize > 0 ? juce::jmin (blockSize, preparedBlockSize) : preparedBlockSize;
     juce::AudioBuffer<float> output (mainOutputs, numFrames);
     juce::AudioBuffer<float> block (juce::jmax (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels()), preparedBlockSize);
     juce::MidiBuffer midi;
 
     for (int done = 0; done < numFrames;)
     {
-        const auto frames = juce::jmin (preparedBlockSize, numFrames - done);
+        const auto frames = juce::jmin (length, numFrames - done);
         block.setSize (block.getNumChannels(), frames, false, false, true);
         block.clear();
 
@@ -146,16 +147,26 @@ std::vector<uint8_t> componentStateOf (const juce::MemoryBlock& hostState)
 }
 
 //==============================================================================
-HostedBundle::HostedBundle (const juce::String& binaryPath)
-    : folder (juce::File (binaryPath).getParentDirectory().getParentDirectory().getParentDirectory())
+HostedBundle::HostedBundle (const juce::String& binaryPath, Format kind)
 {
-    if (folder.isDirectory())
-        format.findAllTypesForFile (types, folder.getFullPathName());
+    if (kind == Format::vst2)
+    {
+        folder = juce::File (binaryPath);
+        format = std::make_unique<juce::VSTPluginFormat>();
+    }
+    else
+    {
+        folder = juce::File (binaryPath).getParentDirectory().getParentDirectory().getParentDirectory();
+        format = std::make_unique<juce::VST3PluginFormat>();
+    }
+
+    if (kind == Format::vst2 ? folder.existsAsFile() : folder.isDirectory())
+        format->findAllTypesForFile (types, folder.getFullPathName());
 }
 
 juce::String HostedBundle::describe() const
 {
-    juce::String text = folder.getFullPathName() + (folder.isDirectory() ? "" : " (missing)") + ": ";
+    juce::String text = folder.getFullPathName() + (folder.exists() ? "" : " (missing)") + ": ";
     text << types.size() << " classes";
 
     for (const auto* type : types)
@@ -170,7 +181,7 @@ HostedPlugin HostedBundle::load (double sampleRate, int blockSize, juce::String*
     std::unique_ptr<juce::AudioPluginInstance> instance;
 
     if (isScanned())
-        instance = format.createInstanceFromDescription (*types[0], sampleRate, blockSize, message);
+        instance = format->createInstanceFromDescription (*types[0], sampleRate, blockSize, message);
 
     if (error != nullptr)
         *error = message;

@@ -6,7 +6,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-/*  A built VST3 bundle loaded through JUCE's VST3 hosting, as a host loads it.
+/*  A built plug-in loaded through JUCE's hosting of its format, as a host
+    loads it: a VST3 bundle, or a Linux module of the 2.4 interface (FST).
 
     In CMake, trevant_add_test (... VST3 Kelvane_VST3 ...) builds the bundle
     first, defines TREVANT_VST3_BINARY (the binary inside it) and links these
@@ -26,6 +27,11 @@
         auto other = bundle.load (48000.0, 512);
         EXPECT_TRUE (plugin.stateRoundTrips (other));
         const auto chunk = componentStateOf (plugin.getState());   // the effect's own bytes
+
+    A module of the 2.4 interface: HostedBundle bundle (TREVANT_VST2_BINARY,
+    HostedBundle::Format::vst2), from trevant_add_test (... VST2 X_VST ...);
+    everything else is the same (its state is JUCE's program-bank chunk,
+    not a component state).
 
     The fixtures' own tests (tests/hosting) show each of them at work.
     Every call runs on the message thread (the test's thread).
@@ -64,10 +70,11 @@ public:
     bool prepare (double sampleRate, int blockSize, const juce::AudioProcessor::BusesLayout& layout);
     void prepare (double sampleRate, int blockSize);
 
-    /** Renders numFrames in blocks of the prepared size (the last one may be
-        shorter); each enabled input bus is fed by its signal (missing ones
-        get silence), and the output of the main output bus comes back. */
-    juce::AudioBuffer<float> render (int numFrames, const std::vector<Signal>& inputs = {});
+    /** Renders numFrames in blocks of the prepared size, or of blockSize
+        (at most the prepared size) where given; the last one may be shorter.
+        Each enabled input bus is fed by its signal (missing ones get
+        silence), and the output of the main output bus comes back. */
+    juce::AudioBuffer<float> render (int numFrames, const std::vector<Signal>& inputs = {}, int blockSize = 0);
 
     /** One block of 0 frames, as some hosts send; it also hands the plug-in
         the parameter and program changes made since the last block, as a
@@ -98,15 +105,22 @@ private:
     state, which JUCE's hosting wraps with data of its own. */
 std::vector<uint8_t> componentStateOf (const juce::MemoryBlock& hostState);
 
-/** A bundle scanned by JUCE's VST3 hosting. */
+/** A plug-in scanned by JUCE's hosting of its format. */
 class HostedBundle
 {
 public:
-    /** From the binary inside the bundle (<bundle>/Contents/<arch>/<binary>),
-        as $<TARGET_FILE:X_VST3> gives it. */
-    explicit HostedBundle (const juce::String& binaryPath);
+    enum class Format
+    {
+        vst3,
+        vst2 // a Linux module of the 2.4 interface (FST)
+    };
 
-    /** The .vst3 folder. */
+    /** VST3: from the binary inside the bundle (<bundle>/Contents/<arch>/<binary>),
+        as $<TARGET_FILE:X_VST3> gives it. VST2: the module itself, as
+        $<TARGET_FILE:X_VST> gives it. */
+    explicit HostedBundle (const juce::String& binaryPath, Format format = Format::vst3);
+
+    /** The .vst3 folder, or the module of the 2.4 interface. */
     const juce::File& getFolder() const noexcept { return folder; }
 
     /** True when the scan found exactly one class, as every bundle of the suite holds. */
@@ -121,6 +135,6 @@ public:
 
 private:
     juce::File folder;
-    mutable juce::VST3PluginFormat format;
+    std::unique_ptr<juce::AudioPluginFormat> format;
     juce::OwnedArray<juce::PluginDescription> types;
 };
