@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "HalvorGrainEditor.h"
 #include "effects/SpatialiserRows.h"
 #include "presets/PresetMixing.h"
 #include "state/FourCharCode.h"
@@ -459,4 +460,30 @@ void HalvorGrain::setOwnParameterValue (int index, float v)
         default:
             break;
     }
+}
+
+//==============================================================================
+juce::AudioProcessorEditor* HalvorGrain::createEditor()
+{
+    auto* editor = new HalvorGrainEditor (*this);
+    editorCreated (editor);
+    return editor;
+}
+
+void HalvorGrain::openLayoutEditor()
+{
+    if (auto* editor = dynamic_cast<HalvorGrainEditor*> (getActiveEditor()))
+        editor->getMainComponent().openLayoutEditorFromWindow();
+}
+
+void HalvorGrain::takeEditedLayouts (const LayoutStore& edited)
+{
+    layouts.copyFrom (edited);
+    applyLayoutParameters();
+}
+
+void HalvorGrain::applyLayoutParameters()
+{
+    setParameterValue (speakersLayoutIndex, values[speakersLayoutIndex].load());
+    setParameterValue (sourcesLayoutIndex, values[sourcesLayoutIndex].load());
 }

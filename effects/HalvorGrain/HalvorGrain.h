@@ -17,6 +17,11 @@
 float halvorGrainDurationSecondsOf (float v) noexcept;
 float halvorGrainDelaySecondsOf (float v) noexcept;
 
+/** The inverses: the value of a duration and of a delay in seconds, not
+    held to 0..1 (a duration of 0 s lies just below 0). Any thread. */
+double halvorGrainDurationPositionOf (double seconds) noexcept;
+double halvorGrainDelayPositionOf (double seconds) noexcept;
+
 /** The spatial granulator: a 40-second history of its input (with a
     cross-faded Hold), up to 50 pairs of grain voices read from it, each
     grain placed around a movable cloud centre by 2-D DBAP over the current
@@ -83,8 +88,8 @@ public:
     juce::int32 getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& mainInputLayout,
                                                 const juce::AudioChannelSet& mainOutputLayout,
                                                 bool idForAudioSuite) const override;
-    bool hasEditor() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return true; }
+    juce::AudioProcessorEditor* createEditor() override;
 
     void processEffectBlock (juce::AudioBuffer<float>& buffer) override;
 
@@ -119,6 +124,21 @@ public:
 
     /** Per speaker of the current layout, the largest absolute output since the last take. Any thread. */
     const std::array<float, maxChannels>& takeOutputLevels() noexcept;
+
+    /** The host output that carries a speaker of the current layout (0 for none). Message thread. */
+    int findOutputIndex (int speaker) const noexcept { return routing.findHostOutputForSpeaker (speaker, numOutputs); }
+
+    /** Opens the layout editor of the open editor, as its "Edit Layout" does. Message thread. */
+    void openLayoutEditor();
+
+    /** Takes the layouts that the layout editor confirmed, then applies the
+        layout parameters again. Message thread: the audio thread reads only
+        the layout published to it, which this publishes anew. */
+    void takeEditedLayouts (const LayoutStore& edited);
+
+    /** Applies the speaker and source layout parameters again, after the
+        layouts or the routing changed. Message thread. */
+    void applyLayoutParameters();
 
     LayoutStore& getLayouts() noexcept { return layouts; }
     SourceSet& getSources() noexcept { return sources; }
