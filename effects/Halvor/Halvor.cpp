@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "HalvorEditor.h"
 #include "effect/AaxPluginIds.h"
 #include "effects/SpatialiserRows.h"
 #include "presets/PresetMixing.h"
@@ -71,6 +72,11 @@ Halvor::~Halvor()
     // A tick reaches the stores and the banks, which are gone before the
     // base class would stop the threads.
     stopFrameworkThreads();
+}
+
+juce::AudioProcessorEditor* Halvor::createEditor()
+{
+    return new HalvorEditor (*this);
 }
 
 //==============================================================================
@@ -199,13 +205,43 @@ void Halvor::setPositionNearPoint (float x, float y)
     endParameterGesture (positionIndex);
 }
 
+void Halvor::takeEditedStores (const StoreHandover::Stores& edited)
+{
+    storeHandover.handOver ({ &trajectories, &layouts, &routing }, edited);
+
+    // The slots may have changed under the same selections.
+    if (edited.layouts != nullptr)
+        for (auto i : { speakersLayoutIndex, sourcesLayoutIndex })
+            setParameterValue (i, values[(size_t) i].load());
+
+    if (edited.trajectories != nullptr)
+    {
+        trajectories.selectTrajectoryA (trajectories.getTrajectoryA(), true);
+        trajectories.selectTrajectoryB (trajectories.getTrajectoryB(), true);
+        trajectoryChanged = true;
+    }
+}
+
+void Halvor::storeDrawnTrajectory (const TrajectoryPoint* points, int count, bool closed)
+{
+    if (points == nullptr || count <= 0)
+        return;
+
+    storeHandover.handOverRecord (trajectories, 0, StoreHandover::makeDrawnRecord (trajectories.getTrajectoryRecord (0), points, count, closed));
+    trajectories.selectTrajectoryB (0, true);
+    trajectoryChanged = true;
+}
+
 //==============================================================================
 void Halvor::processEffectBlock (juce::AudioBuffer<float>& buffer)
 {
     const auto numFrames = juce::jmin (buffer.getNumSamples(), (int) HalvorEngine::maxFrames);
     const auto channels = buffer.getNumChannels();
 
-    if (constructing)
+    // The stores are being exchanged (for a few swaps): this block is silent.
+    const StoreHandover::ReadScope readingStores (storeHandover);
+
+    if (constructing || ! readingStores.isHeld())
     {
         buffer.clear();
         return;

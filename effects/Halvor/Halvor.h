@@ -10,6 +10,7 @@
 #include "effect/MyEffect.h"
 #include "effects/SpatialiserPresets.h"
 #include "effects/SpatialiserState.h"
+#include "effects/StoreHandover.h"
 #include "layouts/LayoutStore.h"
 #include "parameters/ParameterRows.h"
 #include "routing/RoutingMatrix.h"
@@ -90,8 +91,8 @@ public:
     juce::int32 getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& mainInputLayout,
                                                 const juce::AudioChannelSet& mainOutputLayout,
                                                 bool idForAudioSuite) const override;
-    bool hasEditor() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return true; }
+    juce::AudioProcessorEditor* createEditor() override;
 
     //==============================================================================
     // MyEffect: the signal path.
@@ -179,6 +180,19 @@ public:
     /** The orientation of the source set, radians within ±π. */
     float getRotationAngle() const noexcept { return rotationAngle.load(); }
 
+    /** Takes the stores a dialog edited (null ones take no part) through
+        the hand-over, between blocks, then applies again what was built
+        from them: the speaker and source layouts after layouts, the
+        routing's maps as they come, trajectories A and B with force after
+        trajectories. The edited stores come back holding what the effect
+        held. Message thread. */
+    void takeEditedStores (const StoreHandover::Stores& edited);
+
+    /** Slot 0 takes a drawn trajectory (count points, held to 1..1024;
+        nothing for fewer) through the hand-over and becomes trajectory B,
+        rebuilt. Message thread. */
+    void storeDrawnTrajectory (const TrajectoryPoint* points, int count, bool closed);
+
     /** After a change of the current layout: the routing and the signal path take it. */
     void currentLayoutChanged();
 
@@ -210,6 +224,7 @@ private:
     LayoutStore layouts;
     SourceSet sources { 2 };
     RoutingMatrix routing;
+    StoreHandover storeHandover; // the audio thread reads trajectories and routing under it
     HalvorEngine engine;
     juce::SpinLock writers; // the threads that publish take turns
     PublishedSlots<SourceSettings> publishedSources;

@@ -29,7 +29,8 @@ constexpr int selectorAt (size_t field) { return (int) (offsetof (HalvorProgramH
 
 R percentRow (const char* name, float value)
 {
-    return R::continuous (name, percentToText, textToPercent).defaultsTo (value);
+    // A percent value steps up by the percent step and down by the wider one.
+    return R::continuous (name, percentToText, textToPercent).defaultsTo (value).steppedBy (stepPercentUp, stepPercent200Down);
 }
 } // namespace
 
@@ -116,21 +117,21 @@ ParameterRows Halvor::makeParameterRows()
     rows.add (R::interSpeed (0.0666667f));
     rows.add (R::loadSpeed());
     rows.add (percentRow ("Mix", 1.0f));
-    rows.add (R::continuous ("Gain", gainToText, textToGain).defaultsTo ([]
-                                                                         { return textToGain ("0"); }));
+    rows.add (R::continuous ("Gain", gainToText, textToGain).steppedBy (stepGainUp, stepGainDown).defaultsTo ([]
+                                                                                                              { return textToGain ("0"); }));
     rows.add (percentRow ("Interpolation", 0.0f));
-    rows.add (R::continuous ("Speed", signedFrequencyToPeriodText, periodTextToUnit).defaultsTo (0.55f).synchronisable());
+    rows.add (R::continuous ("Speed", signedFrequencyToPeriodText, periodTextToUnit).steppedBy (stepPeriodDown, stepPeriodUp).defaultsTo (0.55f).synchronisable());
     rows.add (percentRow ("Spread", 0.25f));
-    rows.add (R::continuous ("Distance", signedPercentToText, signedPercentFromText).defaultsTo (0.5f));
+    rows.add (R::continuous ("Distance", signedPercentToText, signedPercentFromText).steppedBy (stepSignedPercentUp, stepSignedPercentDown).defaultsTo (0.5f));
     rows.add (R::multiway ("Trajectories Mode", 4, trajectoryModeToText));
     rows.add (R::switchOf ("Start", "start", "start").currentTextBy (startButtonText));
-    rows.add (R::continuous ("Source Rotation", rotationSpeedToText, rotationSpeedFromText).defaultsTo (0.500001f).synchronisable());
+    rows.add (R::continuous ("Source Rotation", rotationSpeedToText, rotationSpeedFromText).steppedBy (stepRotationSpeedUp, stepRotationSpeedDown).defaultsTo (0.500001f).synchronisable());
     rows.add (percentRow ("Source Size", 0.5f));
-    rows.add (R::continuous ("Source Orientation", degreesToText, degreesFromText));
+    rows.add (R::continuous ("Source Orientation", degreesToText, degreesFromText).steppedBy (stepDegreesUp, stepDegreesDown));
     rows.add (R::switchOf ("Abs/Rel Position", "relative", "absolute", SwitchTextRule::onAboveHalf));
-    rows.add (R::continuous ("Left/Right", bipolarToText, bipolarFromText).defaultsTo (0.5f));
-    rows.add (R::continuous ("Back/Front", mirroredBipolarToText, mirroredBipolarFromText).currentTextBy (bipolarToText).defaultsTo (0.5f));
-    rows.add (R::continuous ("Bottom/Top", bipolarToText, bipolarFromText));
+    rows.add (R::continuous ("Left/Right", bipolarToText, bipolarFromText).steppedBy (stepBipolarUp, stepBipolarDown).defaultsTo (0.5f));
+    rows.add (R::continuous ("Back/Front", mirroredBipolarToText, mirroredBipolarFromText).currentTextBy (bipolarToText).steppedBy (stepBipolarUp, stepBipolarDown, bipolarFromText).defaultsTo (0.5f));
+    rows.add (R::continuous ("Bottom/Top", bipolarToText, bipolarFromText).steppedBy (stepBipolarUp, stepBipolarDown));
     rows.add (percentRow ("Dravik Variation", 0.0f));
     rows.add (R::switchOf ("Doppler Mode", "global doppler", "independant doppler"));
     rows.add (R::switchOf ("Edit Mode", "Sources", "Trajectories", SwitchTextRule::onAboveHalf).defaultsTo (1.0f));
@@ -139,9 +140,9 @@ ParameterRows Halvor::makeParameterRows()
     rows.add (R::multiway ("Speakers layout", 32, nullptr));
     rows.add (R::multiway ("Sources layout", 32, nullptr));
     rows.add (R::multiway ("Dynamics", 40, easingSelectorToText));
-    rows.add (R::continuous ("Position", percentToText, textToPercent));
-    rows.add (R::continuous ("Following Time", tenSecondsToText, tenSecondsFromText).synchronisable());
-    rows.add (R::continuous ("Source Aperture", percent200ToText, percent200FromText).defaultsTo (0.5f));
+    rows.add (R::continuous ("Position", percentToText, textToPercent).steppedBy (stepPercentUp, stepPercent200Down));
+    rows.add (R::continuous ("Following Time", tenSecondsToText, tenSecondsFromText).steppedBy (stepSmallPercentUp, stepSmallPercentDown).synchronisable());
+    rows.add (R::continuous ("Source Aperture", percent200ToText, percent200FromText).steppedBy (stepPercent200Up, stepPercent200Down).defaultsTo (0.5f));
 
     for (int g = 0; g < 4; ++g)
         rows.add (R::agitationAmplitude (g));

@@ -136,6 +136,12 @@ void LayoutStore::copyFrom (const LayoutStore& other)
     names = other.names;
 }
 
+void LayoutStore::swapSlotsWith (LayoutStore& other) noexcept
+{
+    slots.swap (other.slots);
+    names.swapWith (other.names);
+}
+
 void LayoutStore::copyLayout (int from, int to)
 {
     if (! isSlot (from) || ! isSlot (to))

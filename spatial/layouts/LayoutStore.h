@@ -107,6 +107,11 @@ public:
     /** All 32 layouts and names of the other store, not its current layout,
         index or channel count. */
     void copyFrom (const LayoutStore& other);
+
+    /** Trades the 32 layouts and names with the other store's, without a
+        copy or an allocation; the current layouts stay. */
+    void swapSlotsWith (LayoutStore& other) noexcept;
+
     void copyLayout (int from, int to);
 
     /** Takes the layout out of from and puts it in at to, the slots between

@@ -177,6 +177,12 @@ void TrajectoryStore::copyFrom (const TrajectoryStore& other)
     names = other.names;
 }
 
+void TrajectoryStore::swapSlotsWith (TrajectoryStore& other) noexcept
+{
+    records.swap (other.records);
+    names.swapWith (other.names);
+}
+
 void TrajectoryStore::storeDrawnTrajectory (const TrajectoryPoint* points, int count, bool closed)
 {
     if (points == nullptr || count <= 0)

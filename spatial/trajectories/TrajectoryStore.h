@@ -194,6 +194,10 @@ public:
     /** The 32 records and names; player, selection, curves and easing stay. */
     void copyFrom (const TrajectoryStore& other);
 
+    /** Trades the 32 records and names with the other store's, without a
+        copy or an allocation; players, selections and curves stay. */
+    void swapSlotsWith (TrajectoryStore& other) noexcept;
+
     /** Slot 0 takes count points (held to 1..1024; none for 0 or fewer) and
         the closed flag, and becomes trajectory B, rebuilt and mixed. */
     void storeDrawnTrajectory (const TrajectoryPoint* points, int count, bool closed);

@@ -1,4 +1,5 @@
 #include "EditLayoutControl.h"
+#include "PlaneDrawing.h"
 
 #include <cmath>
 
@@ -64,23 +65,9 @@ void EditLayoutControl::renderGainMap()
     const auto s = selectedSpeaker >= 0 ? selectedSpeaker : juce::jmax (0, juce::jmin (speakerCount - 1, gainMapSpeaker));
 
     if (speakers != nullptr)
-    {
-        juce::Image::BitmapData pixels (gainMap, juce::Image::BitmapData::writeOnly);
-
-        for (int i = 0; i < 100; ++i)
-            for (int j = 0; j < 100; ++j)
-            {
-                SourcePoint point;
-                point.x = (float) i / 100.0f;
-                point.y = 1.0f - (float) j / 100.0f;
-                const auto g = dbap.computeGain (s, speakers, point, spread);
-                pixels.setPixelColour (i, j, juce::Colour ((juce::uint8) (int) (255.0f * std::sqrt (g)), (juce::uint8) (int) (150.0f * std::pow (g, 0.9f)), (juce::uint8) 0));
-            }
-    }
+        PlaneDrawing::renderGainMap (gainMap, dbap, s, speakers, spread);
     else
-    {
         gainMap.clear (gainMap.getBounds(), juce::Colour (0xff000000));
-    }
 
     gainMapSpeaker = s;
     rescaleGainMap();
@@ -132,7 +119,7 @@ juce::Point<float> EditLayoutControl::snapToPolarGrid (juce::Point<float> p)
 
 float EditLayoutControl::weightToDecibels (float weight)
 {
-    return weight > 0.0f ? 20.0f * std::log10 (weight) : -120.0f;
+    return PlaneDrawing::weightToDecibels (weight);
 }
 
 juce::String EditLayoutControl::labelText (const Speaker& speaker)
@@ -242,36 +229,8 @@ void EditLayoutControl::mouseUp (const juce::MouseEvent& e)
 //==============================================================================
 void EditLayoutControl::paintGrid (juce::Graphics& g)
 {
-    const auto w = (float) getWidth(), h = (float) getHeight();
-    const auto faint = gridColour.withAlpha ((juce::uint8) 100), strong = gridColour.withAlpha ((juce::uint8) 200);
-
-    if (grids.one)
-    {
-        for (int k = 1; k < 20; ++k)
-        {
-            const auto f = 0.05f * (float) k;
-            g.setColour (k == 10 ? strong : faint);
-            g.drawLine (f * w, 0.0f, f * w, h);
-            g.drawLine (0.0f, f * h, w, f * h);
-        }
-    }
-    else if (grids.two)
-    {
-        for (int k = 1; k <= 24; ++k)
-        {
-            const auto a = 0.05f * (float) k;
-            g.setColour (k == 6 ? strong : faint);
-            g.drawEllipse ((0.5f - a) * w, (0.5f - a) * h, 2.0f * a * w, 2.0f * a * h, 1.0f);
-        }
-
-        for (int k = 0; k < 8; ++k)
-        {
-            const auto theta = (float) k * juce::MathConstants<float>::pi / 8.0f;
-            const auto s = std::sin (theta), c = std::cos (theta);
-            g.setColour (k == 0 || k == 4 ? strong : faint);
-            g.drawLine ((0.5f + 2.0f * s) * w, (0.5f + 2.0f * c) * h, (0.5f - 2.0f * s) * w, (0.5f - 2.0f * c) * h);
-        }
-    }
+    const auto kind = grids.one ? PlaneDrawing::Grid::rectangular : (grids.two ? PlaneDrawing::Grid::polar : PlaneDrawing::Grid::none);
+    PlaneDrawing::paintGrid (g, (float) getWidth(), (float) getHeight(), kind, gridColour);
 }
 
 void EditLayoutControl::paint (juce::Graphics& g)

@@ -5,6 +5,7 @@
 
 #include "AutomationAllocations.h"
 #include "HalvorTestSupport.h"
+#include "effect/AudioCallbackLock.h"
 #include "values/SpatialValues.h"
 #include "values/ValueHelpers.h"
 
@@ -33,6 +34,26 @@ float sourceLineAngle (H& effect)
 float wrapped (float a)
 {
     return std::remainder (a, juce::MathConstants<float>::twoPi);
+}
+/** Plays blocks of 6 channels on a thread of its own until done, each
+    output finite. */
+std::thread playOnAudioThread (H& effect, const std::atomic<bool>& done, int frames)
+{
+    return std::thread ([&effect, &done, frames]
+                        {
+                            juce::AudioBuffer<float> buffer (6, frames);
+                            juce::MidiBuffer midi;
+
+                            while (! done)
+                            {
+                                for (int c = 0; c < 6; ++c)
+                                    juce::FloatVectorOperations::fill (buffer.getWritePointer (c), 0.5f, frames);
+
+                                effect.processBlock (buffer, midi);
+
+                                for (int c = 0; c < 6; ++c)
+                                    ASSERT_TRUE (std::isfinite (buffer.getMagnitude (c, 0, frames)));
+                            } });
 }
 } // namespace
 
@@ -229,21 +250,7 @@ TEST (HalvorEffect, ChangesWhileBlocksRun)
     auto effect = makeHalvor (2, 6);
     std::atomic<bool> done { false };
 
-    std::thread audio ([&]
-                       {
-                           juce::AudioBuffer<float> buffer (6, 512);
-                           juce::MidiBuffer midi;
-
-                           while (! done)
-                           {
-                               for (int c = 0; c < 6; ++c)
-                                   juce::FloatVectorOperations::fill (buffer.getWritePointer (c), 0.5f, 512);
-
-                               effect->processBlock (buffer, midi);
-
-                               for (int c = 0; c < 6; ++c)
-                                   ASSERT_TRUE (std::isfinite (buffer.getMagnitude (c, 0, 512)));
-                           } });
+    auto audio = playOnAudioThread (*effect, done, 512);
 
     const double rates[] = { 44100.0, 96000.0, 192000.0, 48000.0 };
 
@@ -259,4 +266,83 @@ TEST (HalvorEffect, ChangesWhileBlocksRun)
 
     done = true;
     audio.join();
+}
+
+// What the dialogs edited reaches the effect through the hand-over, and what
+// was built from it is built again: the current layout from its slot, the
+// source set from its layout, curves A and B from their records; a drawn
+// trajectory becomes slot 0 and trajectory B.
+TEST (HalvorEffect, EditedStoresAreTakenAndAppliedAgain)
+{
+    auto effect = makeFiveChannels();
+    const auto speakerSlot = effect->getLayouts().getCurrentIndex();
+
+    LayoutStore layouts;
+    layouts.copyFrom (effect->getLayouts());
+    auto layout = layouts.getLayout (speakerSlot);
+    layout.speakers[0].x = 0.125f;
+    layouts.setLayoutData (speakerSlot, &layout, false);
+    effect->takeEditedStores ({ nullptr, &layouts, nullptr });
+    EXPECT_FLOAT_EQ (effect->getLayouts().currentLayout.speakers[0].x, 0.125f);
+    EXPECT_NE (layouts.getLayout (speakerSlot).speakers[0].x, 0.125f); // the copy holds the old slots
+
+    TrajectoryStore trajectories;
+    trajectories.copyFrom (effect->getTrajectories());
+    const auto slotA = effect->getTrajectories().getTrajectoryA();
+    auto record = trajectories.getTrajectoryRecord (slotA);
+    record.count = 2;
+    record.closed = 0;
+    record.points[0] = { 0.1f, 0.1f, 0.5f, 0.0f };
+    record.points[1] = { 0.3f, 0.1f, 0.5f, 0.0f };
+    trajectories.setTrajectoryRecord (slotA, record);
+    effect->takeTrajectoryChanged();
+    effect->takeEditedStores ({ &trajectories, nullptr, nullptr });
+    EXPECT_NEAR (effect->getTrajectories().getCurveA()[0].x, 0.1f, 1e-4f);
+    EXPECT_TRUE (effect->takeTrajectoryChanged());
+
+    RoutingMatrix routing;
+    routing.inputMap = effect->getRouting().inputMap;
+    routing.outputMap = effect->getRouting().outputMap;
+    std::swap (routing.outputMap[0], routing.outputMap[1]);
+    effect->takeEditedStores ({ nullptr, nullptr, &routing });
+    EXPECT_EQ (effect->getRouting().outputMap, routing.outputMap);
+
+    const TrajectoryPoint drawn[] = { { 0.6f, 0.2f, 0.5f, 0.0f }, { 0.6f, 0.8f, 0.5f, 1.0f } };
+    effect->storeDrawnTrajectory (drawn, 2, false);
+    EXPECT_EQ (effect->getTrajectories().getTrajectoryRecord (0).count, 2);
+    EXPECT_EQ (effect->getTrajectories().getTrajectoryB(), 0);
+    EXPECT_NEAR (effect->getTrajectories().getCurveB()[0].y, 0.2f, 1e-4f);
+    effect->storeDrawnTrajectory (drawn, 0, true);
+    EXPECT_EQ (effect->getTrajectories().getTrajectoryRecord (0).count, 2);
+}
+
+// Hand-overs while blocks run: every block plays whole stores or none, and
+// no block waits on the message thread (the sanitised twin watches).
+TEST (HalvorEffect, HandOversWhileBlocksRun)
+{
+    auto effect = makeFiveChannels();
+    std::atomic<bool> done { false };
+    const auto waitsBefore = AudioCallbackLock::getWaitsInAudioCallback();
+
+    auto audio = playOnAudioThread (*effect, done, 256);
+
+    const TrajectoryPoint drawn[] = { { 0.2f, 0.2f, 0.5f, 0.0f }, { 0.8f, 0.8f, 0.5f, 1.0f } };
+
+    for (int round = 0; round < 30; ++round)
+    {
+        auto trajectories = std::make_unique<TrajectoryStore>();
+        auto layouts = std::make_unique<LayoutStore>();
+        trajectories->copyFrom (effect->getTrajectories());
+        layouts->copyFrom (effect->getLayouts());
+        RoutingMatrix routing;
+        routing.inputMap = effect->getRouting().inputMap;
+        routing.outputMap = effect->getRouting().outputMap;
+        effect->takeEditedStores ({ trajectories.get(), layouts.get(), &routing });
+        effect->storeDrawnTrajectory (drawn, 2, round % 2 == 0);
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+
+    done = true;
+    audio.join();
+    EXPECT_EQ (AudioCallbackLock::getWaitsInAudioCallback(), waitsBefore);
 }

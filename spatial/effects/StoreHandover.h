@@ -1,0 +1,95 @@
+#pragma once
+
+#include <atomic>
+
+#include <juce_core/juce_core.h>
+
+#include "layouts/LayoutStore.h"
+#include "routing/RoutingMatrix.h"
+#include "trajectories/TrajectoryStore.h"
+
+/** The way edited stores reach a spatialiser.
+
+    The editor's dialogs edit copies of the effect's stores (the 32
+    trajectories, the 32 layouts, the routing's maps) and its view draws
+    trajectories; what they bring must go in while none of the effect's own
+    threads reads the stores, and only then does the effect apply its layout
+    (or trajectory) parameters again, which rebuilds what its threads play
+    from.
+
+    Threads.
+    - Readers hold a ReadScope for as long as they read the stores: the
+      audio thread for the part of a block that reads them, an effect's own
+      thread (amplitudes, grain manager) for a tick. Readers never exclude
+      one another. A ReadScope never waits: while a hand-over is being made
+      it tries a few times, and a reader that still does not get the stores
+      leaves them alone for that block or tick (isHeld is false).
+    - handOver and handOverRecord are the message thread's, one at a time.
+      They wait until no reader holds the stores, then keep them only for
+      the length of the exchange: the edited slots trade places with the
+      effect's (no record is copied, nothing is allocated or freed), the
+      maps are copied. The edited stores come back holding what the effect
+      held, so the editor frees them on the message thread. The effect
+      applies its layout or trajectory parameters again after the call.
+*/
+class StoreHandover
+{
+public:
+    /** The stores of one side of a hand-over; null ones take no part. */
+    struct Stores
+    {
+        TrajectoryStore* trajectories = nullptr;
+        LayoutStore* layouts = nullptr;
+        RoutingMatrix* routing = nullptr;
+    };
+
+    /** A reader's hold on the stores, for its scope. Audio thread or an
+        effect's own thread; never waits, never allocates. */
+    class ReadScope
+    {
+    public:
+        explicit ReadScope (StoreHandover& handover) noexcept;
+        ~ReadScope();
+
+        /** False while a hand-over held the stores through every try: the
+            reader leaves them alone. */
+        bool isHeld() const noexcept { return held; }
+
+    private:
+        StoreHandover& owner;
+        bool held = false;
+        JUCE_DECLARE_NON_COPYABLE (ReadScope)
+    };
+
+    /** Each store given in edited takes the place of the effect's: the 32
+        trajectories with their names, the 32 layouts with their names (the
+        current layouts stay: the effect selects its slot again), or both
+        routing maps. Message thread. */
+    void handOver (const Stores& effect, const Stores& edited);
+
+    /** The effect's slot takes a single record (a drawn trajectory), its
+        name unchanged. Message thread. */
+    void handOverRecord (TrajectoryStore& effect, int slot, const TrajectoryRecord& record);
+
+    /** Runs exchange while no reader holds the stores and new readers stay
+        out: the common part of the hand-overs, kept short. Message thread. */
+    template <typename Exchange>
+    void whileNoReader (Exchange&& exchange)
+    {
+        beginExchange();
+        exchange();
+        endExchange();
+    }
+
+    /** The record of a drawn trajectory: the slot's record as it stands,
+        with the first count points (held to 0..1024) and the closed flag
+        taken from the drawing. */
+    static TrajectoryRecord makeDrawnRecord (const TrajectoryRecord& slotRecord, const TrajectoryPoint* points, int count, bool closed) noexcept;
+
+private:
+    void beginExchange() noexcept;
+    void endExchange() noexcept;
+
+    std::atomic<int> readers { 0 };
+    std::atomic<bool> exchanging { false };
+};
