@@ -1,5 +1,8 @@
 #include "AAXWrapperProcessor.h"
 
+#include "effect/MyEffect.h"
+#include "state/FourCharCode.h"
+
 namespace
 {
 /** JUCE's wrapper type, both the process-wide one and the one that the
@@ -48,6 +51,8 @@ const juce::AudioChannelSet& offeredSet (int i)
 }
 
 constexpr int numOfferedSets = 9;
+
+static_assert (AAXWrapperProcessor::programChunkType == fourCharCode ("All "));
 
 static_assert (AAXStemLayout::mono == 1 && AAXStemLayout::surround71FrontCentres == (uint32_t) numOfferedSets,
                "the offered sets follow the layout numbers");
@@ -220,5 +225,15 @@ int32_t AAXWrapperProcessor::prepareEffect()
     effect->prepareToPlay (sampleRate, maximumBlockSize);
     prepared = true;
     reportedLatency = effect->getLatencySamples();
+    return AAXResult::success;
+}
+
+//==============================================================================
+int32_t AAXWrapperProcessor::compareActiveChunk (int32_t chunkType, const void* data, int size, bool& isEqual) const
+{
+    // The chunk is the host's: the effect reads it against its own length.
+    auto* suiteEffect = dynamic_cast<MyEffect*> (effect.get());
+    isEqual = chunkType == programChunkType && suiteEffect != nullptr && data != nullptr && size > 0
+              && suiteEffect->readBankChunk (data, size);
     return AAXResult::success;
 }

@@ -78,6 +78,16 @@ public:
         layout (a prepared effect is released first). */
     int32_t EffectInit();
 
+    /** The host's comparison of a chunk with the instance's current one
+        (CompareActiveChunk). A chunk of type "All " holds a program: the
+        effect's readBankChunk answers whether it matches the current
+        program, changing nothing. Any other type, or an instance without
+        an effect of the suite, is no match. Answers success. */
+    int32_t compareActiveChunk (int32_t chunkType, const void* data, int size, bool& isEqual) const;
+
+    /** The chunk type of a whole program, "All ". */
+    static constexpr int32_t programChunkType = 0x416c6c20;
+
     juce::AudioProcessor* getEffect() const noexcept { return effect.get(); }
     bool isEffectPrepared() const noexcept { return prepared; }
     double getHostSampleRate() const noexcept { return sampleRate; }

@@ -10,9 +10,6 @@
 #include "state/FourCharCode.h"
 #include "values/ValueHelpers.h"
 
-int halvorGrainHeaderOffset (int index) noexcept;
-int halvorGrainPresetOffset (int index) noexcept;
-
 namespace
 {
 juce::AudioChannelSet startingInput()
@@ -64,11 +61,6 @@ HalvorGrain::HalvorGrain()
 HalvorGrain::~HalvorGrain()
 {
     stopFrameworkThreads();
-}
-
-int HalvorGrain::getProgramFileTag()
-{
-    return fourCharCode ("TrHg");
 }
 
 //==============================================================================
@@ -272,20 +264,6 @@ uint8_t* HalvorGrain::getPresetBankData (int bank)
     return juce::isPositiveAndBelow (bank, numBanks) ? reinterpret_cast<uint8_t*> (&presetBanks[(size_t) bank]) : nullptr;
 }
 
-void HalvorGrain::initialiseFactoryPreset (int, uint8_t* record)
-{
-    // The bank's initial values until the factory presets have their own.
-    HalvorGrainPresetBank bank;
-    initialiseBank (bank);
-    const auto* head = reinterpret_cast<const uint8_t*> (&bank.header);
-
-    SpatialiserRows::copyHeadIntoPreset (record, head, numParameters, halvorGrainPresetOffset, halvorGrainHeaderOffset);
-
-    auto p = readRecord<HalvorGrainPreset> (record);
-    resetSyncRecordsForLayout (p.syncRecords);
-    writeRecord (record, p);
-}
-
 void HalvorGrain::initialiseBank (HalvorGrainPresetBank& bank)
 {
     SpatialiserRows::writeDefaults (
@@ -315,7 +293,14 @@ PresetLayout HalvorGrain::makePresetLayout()
         return (i >= speakersLayoutIndex && i <= randomPitchModeIndex) || (i >= mixAgitIndex && i <= randomPitchAgitIndex) || i >= motionAgitIndex;
     };
 
-    return SpatialiserRows::makePresetLayout<HalvorGrainPreset, HalvorGrainPresetBank, HalvorGrainProgramHeader> (numParameters, halvorGrainPresetOffset, halvorGrainHeaderOffset, switchLike, superSliderIndex, loadSpeedIndex);
+    auto layout = SpatialiserRows::makePresetLayout<HalvorGrainPreset, HalvorGrainPresetBank, HalvorGrainProgramHeader> (numParameters, halvorGrainPresetOffset, halvorGrainHeaderOffset, switchLike, superSliderIndex, loadSpeedIndex);
+
+    // A restored state shows the slider where it was saved.
+    layout.bankFields.push_back ({ (int) offsetof (HalvorGrainProgramHeader, superSlider), -1 });
+    layout.factoryPresetsHoldInterSpeed = true; // 1/15, the bank's
+    layout.randomPresets = true;
+    layout.superSliderSyncParameters = { durationIndex, delayIndex, agitation1SpeedIndex, agitation1SpeedIndex + 1, agitation1SpeedIndex + 2, agitation1SpeedIndex + 3 };
+    return layout;
 }
 
 //==============================================================================

@@ -8,10 +8,16 @@
 #include "HalvorGrainRecords.h"
 #include "dsp/PublishedSlots.h"
 #include "effect/MyEffect.h"
+#include "effects/SpatialiserPresets.h"
+#include "effects/SpatialiserState.h"
 #include "layouts/LayoutStore.h"
 #include "parameters/ParameterRows.h"
 #include "routing/RoutingMatrix.h"
 #include "sources/SourceSet.h"
+
+/** Where the program's head and a preset keep a row's value; -1 for none. Any thread. */
+int halvorGrainHeaderOffset (int index) noexcept;
+int halvorGrainPresetOffset (int index) noexcept;
 
 /** Seconds of a Duration and of a Delay value. Any thread. */
 float halvorGrainDurationSecondsOf (float v) noexcept;
@@ -101,13 +107,30 @@ public:
     float getParameterValueFromText (int index, const juce::String& text) override;
     float getParameterDefault (int index) override;
 
+    // MyEffect: presets and banks (the records; their behaviour is the framework's).
     uint8_t* getLivePresetData (int preset) override;
     int getPresetDataSize() override { return (int) sizeof (HalvorGrainPreset); }
     uint8_t* getPresetBankData (int bank) override;
-    void initialiseFactoryPreset (int preset, uint8_t* record) override;
     int getPresetBankSize() override { return (int) sizeof (HalvorGrainPresetBank); }
+
+    // MyEffect: the factory presets, recalls, glides, the super-slider and
+    // programs (HalvorGrainPresets.cpp).
+    void initialiseFactoryPreset (int preset, uint8_t* record) override;
+    void savePreset (int preset, int mode) override;
+    void applyPresetValues (const uint8_t* record) override;
+    void applyBankValues (const uint8_t* bank) override;
+    void randomiseGlideTarget (int preset, uint8_t* target) override;
+
+    // MyEffect: the state chunk (HalvorGrainState.cpp). Program files keep
+    // the tag of the first release; chunks carry the effect's own code.
     int getProgramChunkSize() override { return (int) sizeof (HalvorGrainPresetBank); }
     int getProgramFileTag() override;
+    int32_t getPluginCode() override;
+    bool readBankChunk (const void* data, int size) override;
+    void writeExtraBlocks (ChunkCursor& cursor) override;
+    bool readExtraBlocks (ChunkCursor& cursor) override;
+    void commitExtraBlocks() override;
+    void commitAfterRestoredBank() override;
 
     int getMaxInputChannels() override { return 2; }
     bool followsInputChannelCount() override { return true; }
@@ -175,6 +198,29 @@ private:
     std::atomic<int> sourceCount { 2 };
     std::atomic<bool> channelConfigurationPending { true };
     std::atomic<bool> prepared { false };
+
+    // The fields that random presets 14 and 15 draw.
+    SpatialiserPresets::RandomPresets randomPresets {
+        halvorGrainPresetOffset (randomGainIndex),
+        halvorGrainPresetOffset (leftRightIndex),
+        halvorGrainPresetOffset (backFrontIndex),
+        halvorGrainPresetOffset (spreadIndex),
+        halvorGrainPresetOffset (numberOfGrainsIndex),
+        halvorGrainPresetOffset (grainEnvelopeIndex),
+        halvorGrainPresetOffset (randomPositionIndex),
+        halvorGrainPresetOffset (randomPitchIndex),
+        halvorGrainPresetOffset (durationIndex),
+        halvorGrainPresetOffset (randomDurationIndex),
+        halvorGrainPresetOffset (delayIndex),
+        halvorGrainPresetOffset (densityIndex),
+        halvorGrainPresetOffset (pitchIndex),
+        halvorGrainPresetOffset (randomDelayIndex),
+        halvorGrainPresetOffset (motionIndex),
+        halvorGrainPresetOffset (forwardBackwardIndex)
+    };
+
+    // What a state read holds until the whole chunk is taken.
+    SpatialiserState::LayoutBlocks restoredStores { maxChannels };
 
     std::array<float*, RoutingMatrix::maxChannels> inputPointers {}, outputPointers {};
     std::vector<float> silentInput;

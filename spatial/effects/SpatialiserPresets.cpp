@@ -31,27 +31,40 @@ float fieldValue (const uint8_t* record, int offset) noexcept
     return std::isfinite (v) ? juce::jlimit (0.0f, 1.0f, v) : 0.0f;
 }
 
+namespace
+{
+    void setRows (MyEffect& effect, const uint8_t* record, int (*offsetOf) (int), std::initializer_list<int> rows)
+    {
+        for (auto i : rows)
+            effect.setParameterValue (i, fieldValue (record, offsetOf (i)));
+    }
+} // namespace
+
 void applyInOrder (MyEffect& effect, const uint8_t* record, int (*offsetOf) (int), const ValueOrder& order, TrajectoryStore& trajectories, bool glideRunning, bool agitationRunning)
 {
-    const auto value = [&] (int index)
-    { return fieldValue (record, offsetOf (index)); };
-
-    for (auto i : order.first)
-        effect.setParameterValue (i, value (i));
+    setRows (effect, record, offsetOf, order.first);
 
     if (! glideRunning)
     {
-        const auto editMode = value (order.editMode);
+        const auto editMode = fieldValue (record, offsetOf (order.editMode));
         trajectories.setEditMode (editMode > 0.5f ? 1 : 0);
         effect.setParameterValue (order.editMode, editMode);
     }
 
     if (! agitationRunning)
-        for (auto i : order.held)
-            effect.setParameterValue (i, value (i));
+        setRows (effect, record, offsetOf, order.held);
 
-    for (auto i : order.last)
-        effect.setParameterValue (i, value (i));
+    setRows (effect, record, offsetOf, order.last);
+}
+
+void applyInOrder (MyEffect& effect, const uint8_t* record, int (*offsetOf) (int), std::initializer_list<int> first, std::initializer_list<int> held, std::initializer_list<int> last, bool agitationRunning)
+{
+    setRows (effect, record, offsetOf, first);
+
+    if (! agitationRunning)
+        setRows (effect, record, offsetOf, held);
+
+    setRows (effect, record, offsetOf, last);
 }
 
 void wrapWhenCurvesChange (const uint8_t* from, const uint8_t* to, int trajAOffset, int trajBOffset, TrajectoryStore& trajectories)

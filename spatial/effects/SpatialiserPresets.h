@@ -32,6 +32,12 @@ struct ValueOrder
     setter in that order. The thread that applies presets. */
 void applyInOrder (MyEffect& effect, const uint8_t* record, int (*offsetOf) (int), const ValueOrder& order, TrajectoryStore& trajectories, bool glideRunning, bool agitationRunning);
 
+/** Applies a preset record through the setter for an effect without
+    trajectories (no Edit Mode): the first rows, the held rows (layouts)
+    unless agitation runs, then the last rows. The thread that applies
+    presets. */
+void applyInOrder (MyEffect& effect, const uint8_t* record, int (*offsetOf) (int), std::initializer_list<int> first, std::initializer_list<int> held, std::initializer_list<int> last, bool agitationRunning);
+
 /** After a glide crossed its middle: when the trajectories of the two
     records differ (floats at the offsets), the player goes over to the
     other curves from the other end, rather than sticking at an end. */

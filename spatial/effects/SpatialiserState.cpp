@@ -154,8 +154,94 @@ bool sameFloats (const uint8_t* a, const uint8_t* b, std::initializer_list<int> 
 }
 
 //==============================================================================
-StoreBlocks::StoreBlocks (int entries) noexcept
+LayoutBlocks::LayoutBlocks (int entries) noexcept
     : mapEntries (juce::jlimit (1, RoutingMatrix::maxChannels, entries))
+{
+}
+
+void LayoutBlocks::write (ChunkCursor& cursor, const LayoutStore& layouts, const RoutingMatrix& routing) const
+{
+    writeLayouts (cursor, layouts);
+    writeMaps (cursor, routing);
+}
+
+void LayoutBlocks::writeLayouts (ChunkCursor& cursor, const LayoutStore& layouts) const
+{
+    for (int i = 0; i < LayoutStore::numSlots; ++i)
+    {
+        writeName (cursor, layouts.getLayoutName (i));
+        cursor.writeBlock (&layouts.getLayout (i), (int) sizeof (SpeakerLayout));
+    }
+}
+
+void LayoutBlocks::writeMaps (ChunkCursor& cursor, const RoutingMatrix& routing) const
+{
+    cursor.writeBlock (routing.inputMap.data(), mapEntries * 4);
+    cursor.writeBlock (routing.outputMap.data(), mapEntries * 4);
+}
+
+bool LayoutBlocks::read (ChunkCursor& cursor, int bindingBytes)
+{
+    held.reset();
+
+    // As a trajectories' state: the bindings whole, then every block.
+    return cursor.blockSize == bindingBytes && readLayouts (cursor) && readMaps (cursor);
+}
+
+bool LayoutBlocks::readLayouts (ChunkCursor& cursor)
+{
+    held.reset();
+    auto r = std::make_unique<Held>();
+
+    for (int i = 0; i < LayoutStore::numSlots; ++i)
+        if (! takeName (cursor, r->layoutNames[(size_t) i]) || ! takeLayout (cursor, r->layouts[(size_t) i]))
+            return false;
+
+    held = std::move (r);
+    return true;
+}
+
+bool LayoutBlocks::readMaps (ChunkCursor& cursor)
+{
+    if (held == nullptr)
+        return false;
+
+    if (! takeMap (cursor, mapEntries, held->inputMap) || ! takeMap (cursor, mapEntries, held->outputMap))
+    {
+        held.reset();
+        return false;
+    }
+
+    held->mapsRead = true;
+    return true;
+}
+
+void LayoutBlocks::commitLayouts (LayoutStore& layouts)
+{
+    if (! isHeld())
+        return;
+
+    for (int i = 0; i < LayoutStore::numSlots; ++i)
+    {
+        layouts.setLayoutName (i, held->layoutNames[(size_t) i]);
+        layouts.setLayoutData (i, &held->layouts[(size_t) i], false);
+    }
+}
+
+void LayoutBlocks::commitMaps (RoutingMatrix& routing)
+{
+    if (! isHeld())
+        return;
+
+    // Entries past the effect's channels keep what the routing holds.
+    std::copy_n (held->inputMap.begin(), mapEntries, routing.inputMap.begin());
+    std::copy_n (held->outputMap.begin(), mapEntries, routing.outputMap.begin());
+    held.reset();
+}
+
+//==============================================================================
+StoreBlocks::StoreBlocks (int entries) noexcept
+    : layoutBlocks (entries)
 {
 }
 
@@ -168,20 +254,13 @@ void StoreBlocks::write (ChunkCursor& cursor, const TrajectoryStore& trajectorie
     }
 
     writeName (cursor, middleName);
-
-    for (int i = 0; i < LayoutStore::numSlots; ++i)
-    {
-        writeName (cursor, layouts.getLayoutName (i));
-        cursor.writeBlock (&layouts.getLayout (i), (int) sizeof (SpeakerLayout));
-    }
-
-    cursor.writeBlock (routing.inputMap.data(), mapEntries * 4);
-    cursor.writeBlock (routing.outputMap.data(), mapEntries * 4);
+    layoutBlocks.write (cursor, layouts, routing);
 }
 
 bool StoreBlocks::read (ChunkCursor& cursor, int bindingBytes)
 {
     held.reset();
+    layoutBlocks.drop();
 
     // The block just read must be the bindings, whole: a chunk that ends
     // after its banks or bindings is not one a spatialiser writes.
@@ -194,14 +273,7 @@ bool StoreBlocks::read (ChunkCursor& cursor, int bindingBytes)
         if (! takeName (cursor, r->trajectoryNames[(size_t) i]) || ! takeTrajectory (cursor, r->trajectoryRecords[(size_t) i]))
             return false;
 
-    if (! takeName (cursor, r->middleName))
-        return false;
-
-    for (int i = 0; i < LayoutStore::numSlots; ++i)
-        if (! takeName (cursor, r->layoutNames[(size_t) i]) || ! takeLayout (cursor, r->layouts[(size_t) i]))
-            return false;
-
-    if (! takeMap (cursor, mapEntries, r->inputMap) || ! takeMap (cursor, mapEntries, r->outputMap))
+    if (! takeName (cursor, r->middleName) || ! layoutBlocks.readLayouts (cursor) || ! layoutBlocks.readMaps (cursor))
         return false;
 
     held = std::move (r);
@@ -220,12 +292,7 @@ void StoreBlocks::commitStores (TrajectoryStore& trajectories, juce::String& mid
     }
 
     middleName = held->middleName;
-
-    for (int i = 0; i < LayoutStore::numSlots; ++i)
-    {
-        layouts.setLayoutName (i, held->layoutNames[(size_t) i]);
-        layouts.setLayoutData (i, &held->layouts[(size_t) i], false);
-    }
+    layoutBlocks.commitLayouts (layouts);
 }
 
 void StoreBlocks::commitMaps (RoutingMatrix& routing, TrajectoryStore& trajectories)
@@ -233,10 +300,7 @@ void StoreBlocks::commitMaps (RoutingMatrix& routing, TrajectoryStore& trajector
     if (held == nullptr)
         return;
 
-    // Entries past the effect's channels keep what the routing holds.
-    std::copy_n (held->inputMap.begin(), mapEntries, routing.inputMap.begin());
-    std::copy_n (held->outputMap.begin(), mapEntries, routing.outputMap.begin());
-
+    layoutBlocks.commitMaps (routing);
     trajectories.selectTrajectoryA (trajectories.getTrajectoryA(), true);
     trajectories.selectTrajectoryB (trajectories.getTrajectoryB(), true);
     held.reset();

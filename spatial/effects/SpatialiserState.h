@@ -42,6 +42,58 @@ bool allFinite (std::initializer_list<float> values) noexcept;
     chunk compared with the current bank). */
 bool sameFloats (const uint8_t* a, const uint8_t* b, std::initializer_list<int> offsets) noexcept;
 
+/** The blocks of the 32 layouts (a name, then the record) and the two maps,
+    for the spatialisers whose state keeps no trajectories; held from the
+    read until the chunk is taken. Message thread (or whichever thread
+    reads the state). */
+class LayoutBlocks
+{
+public:
+    /** The maps keep their first mapEntries entries (the effect's channels),
+        each one below mapEntries. */
+    explicit LayoutBlocks (int mapEntries) noexcept;
+
+    /** Writes the layouts' blocks, then the maps'. */
+    void write (ChunkCursor& cursor, const LayoutStore& layouts, const RoutingMatrix& routing) const;
+    void writeLayouts (ChunkCursor& cursor, const LayoutStore& layouts) const;
+    void writeMaps (ChunkCursor& cursor, const RoutingMatrix& routing) const;
+
+    /** Reads and checks the blocks after the bindings (the block just read,
+        which must have bindingBytes); false refuses the chunk, nothing held. */
+    bool read (ChunkCursor& cursor, int bindingBytes);
+
+    /** Reads and checks the layouts' blocks, then (readMaps) the maps';
+        false refuses the chunk, nothing held. */
+    bool readLayouts (ChunkCursor& cursor);
+    bool readMaps (ChunkCursor& cursor);
+
+    /** Whether a whole read is held, not yet committed. */
+    bool isHeld() const noexcept { return held != nullptr && held->mapsRead; }
+
+    /** Drops what a read holds (a later block refused the chunk). */
+    void drop() noexcept { held.reset(); }
+
+    /** Before the restored bank: the layouts with their names. Nothing when
+        nothing is held. */
+    void commitLayouts (LayoutStore& layouts);
+
+    /** After the restored bank: the maps; what is held is dropped. Nothing
+        when nothing is held. */
+    void commitMaps (RoutingMatrix& routing);
+
+private:
+    struct Held
+    {
+        std::array<juce::String, LayoutStore::numSlots> layoutNames;
+        std::array<SpeakerLayout, LayoutStore::numSlots> layouts;
+        std::array<int32_t, RoutingMatrix::maxChannels> inputMap, outputMap;
+        bool mapsRead = false;
+    };
+
+    int mapEntries;
+    std::unique_ptr<Held> held;
+};
+
 /** The stores' blocks of one state read, held until the chunk is taken.
     Message thread (or whichever thread reads the state). */
 class StoreBlocks
@@ -63,7 +115,11 @@ public:
     bool isHeld() const noexcept { return held != nullptr; }
 
     /** Drops what a read holds (a later block refused the chunk). */
-    void drop() noexcept { held.reset(); }
+    void drop() noexcept
+    {
+        held.reset();
+        layoutBlocks.drop();
+    }
 
     /** Before the restored bank: the trajectories and layouts with their
         names, and the middle name. Nothing when nothing is held. */
@@ -80,12 +136,9 @@ private:
         std::array<juce::String, TrajectoryStore::numSlots> trajectoryNames;
         std::array<TrajectoryRecord, TrajectoryStore::numSlots> trajectoryRecords;
         juce::String middleName;
-        std::array<juce::String, LayoutStore::numSlots> layoutNames;
-        std::array<SpeakerLayout, LayoutStore::numSlots> layouts;
-        std::array<int32_t, RoutingMatrix::maxChannels> inputMap, outputMap;
     };
 
-    int mapEntries;
+    LayoutBlocks layoutBlocks;
     std::unique_ptr<Held> held;
 };
 } // namespace SpatialiserState

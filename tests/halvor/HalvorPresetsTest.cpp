@@ -146,28 +146,7 @@ TEST (HalvorPresets, AgitationHoldsTheSelectionsOnALoadAndOnAProgramChange)
     {
         SCOPED_TRACE (program ? "program" : "preset");
         GlidingHalvor effect;
-        effect.setParameterValue (H::interSpeedIndex, 0.0f);
-
-        if (program)
-        {
-            effect.setCurrentProgram (1);
-            effect.set (switchedTarget);
-            effect.setCurrentProgram (0);
-        }
-        else
-        {
-            effect.store (6, switchedTarget);
-        }
-
-        effect.set (switchedStart);
-        effect.set ({ { H::agitationIndex, 1.0f }, { H::agitation1AmplIndex, 0.5f } });
-
-        if (program)
-            effect.setCurrentProgram (1);
-        else
-            effect.savePreset (6, 0);
-
-        effect.stepTo (1.0f);
+        loadWhileAgitating (effect, program, switchedTarget, switchedStart, H::agitationIndex, H::agitation1AmplIndex);
 
         for (const auto index : { H::trajAIndex, H::trajBIndex, H::speakersLayoutIndex, H::sourcesLayoutIndex, H::dynamicsIndex })
             EXPECT_NEAR (effect.value (index), switchedStart[(size_t) (index - H::trajAIndex)].second, 1.0e-6) << effect.getParameterDisplayName (index);

@@ -165,16 +165,9 @@ TEST_F (HalvorStateTest, TheChunkHasItsBlocksAndSizes)
     const auto chunk = stateOf (effect);
     ASSERT_EQ (chunk.size(), 735544u + 12u);
 
-    size_t blocks = 0, at = 0;
-
-    while (at + 4 <= chunk.size())
-    {
-        at += 4 + (size_t) wordAt (chunk, at);
-        ++blocks;
-    }
-
-    EXPECT_EQ (at, chunk.size());
-    EXPECT_EQ (blocks, 134u + 1u); // and the current bank's block
+    size_t end = 0;
+    EXPECT_EQ (countBlocks (chunk, end), 134u + 1u); // and the current bank's block
+    EXPECT_EQ (end, chunk.size());
     EXPECT_EQ (wordAt (chunk, 4), fourCharCode ("Trv "));
     EXPECT_EQ (wordAt (chunk, 8), fourCharCode ("TrHs"));
     EXPECT_EQ (wordAt (chunk, 12), 102);
@@ -279,12 +272,7 @@ TEST_F (HalvorStateTest, OwnBlocksFromOutsideAreRefusedWithNothingChanged)
     }
 
     // Each block one word short, the chunk shortened with it.
-    for (size_t k = 0; k < at.size(); ++k)
-    {
-        auto cut = withWord (chunk, at[k] - 4, wordAt (chunk, at[k] - 4) - 4);
-        cut.erase (cut.begin() + (std::ptrdiff_t) at[k], cut.begin() + (std::ptrdiff_t) at[k] + 4);
-        EXPECT_FALSE (readState (target, cut)) << "block " << k;
-    }
+    expectEachBlockCutShortRefused (target, chunk, at);
 
     ASSERT_EQ (stateOf (target), before);
 }

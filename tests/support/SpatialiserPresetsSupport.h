@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstring>
+
 #include <functional>
+#include <gtest/gtest.h>
 #include <utility>
 #include <vector>
 
 #include "ChunkBytes.h"
 #include "EffectTestSupport.h"
+#include "effect/MyEffect.h"
 #include "layouts/SpeakerLayout.h"
 #include "trajectories/TrajectoryRecord.h"
 
@@ -14,9 +17,9 @@
 using RowValues = std::vector<std::pair<int, float>>;
 
 /** A spatialiser on the blocks' clock, its player standing still at Speed
-    0.5, a seeded generator and two small layouts (slots 10 and 11, of 2
-    and 1 speakers) that any outputs can play; it counts the glides that
-    crossed their middle. */
+    0.5 (speedIndex −1 for one without a player), a seeded generator and two
+    small layouts (slots 10 and 11, of 2 and 1 speakers) that any outputs
+    can play; it counts the glides that crossed their middle. */
 template <typename Effect, int speedIndex>
 struct GlidingSpatialiser : ClockedEffect<Effect>
 {
@@ -24,7 +27,9 @@ struct GlidingSpatialiser : ClockedEffect<Effect>
     {
         this->getLayouts().makeDefaultLayout (10, 2);
         this->getLayouts().makeDefaultLayout (11, 1);
-        this->setParameterValue (speedIndex, 0.5f);
+        if (speedIndex >= 0)
+            this->setParameterValue (speedIndex, 0.5f);
+
         this->getRandom().setSeed (1234);
     }
 
@@ -58,6 +63,37 @@ struct GlidingSpatialiser : ClockedEffect<Effect>
     }
 };
 
+/** With the glide time 0: the target values go into preset 6 (or into
+    program 1), the start values are set with agitation on (generator 1 at
+    half its amplitude), then preset 6 is loaded and glided to its end (or
+    program 1 is selected), for the rows that agitation holds to be checked. */
+template <typename Gliding>
+void loadWhileAgitating (Gliding& effect, bool program, const RowValues& target, const RowValues& start, int agitationIndex, int amplitudeIndex)
+{
+    effect.setParameterValue (MyEffect::interSpeedParameter, 0.0f);
+
+    if (program)
+    {
+        effect.setCurrentProgram (1);
+        effect.set (target);
+        effect.setCurrentProgram (0);
+    }
+    else
+    {
+        effect.store (6, target);
+    }
+
+    effect.set (start);
+    effect.set ({ { agitationIndex, 1.0f }, { amplitudeIndex, 0.5f } });
+
+    if (program)
+        effect.setCurrentProgram (1);
+    else
+        effect.savePreset (6, 0);
+
+    effect.stepTo (1.0f);
+}
+
 /** A chunk with one word, or one float, replaced. */
 inline Bytes withWord (Bytes chunk, size_t at, int32_t v)
 {
@@ -83,6 +119,34 @@ inline void forEachBlockAfterBindings (const Bytes& chunk, size_t bindingBytes, 
         const auto size = (size_t) wordAt (chunk, at);
         visit (at + 4, size);
         at += 4 + size;
+    }
+}
+
+/** The blocks of a chunk as written, walked from count to count; end is
+    where the last one ends (the chunk's size when they fill it). */
+inline size_t countBlocks (const Bytes& chunk, size_t& end)
+{
+    size_t blocks = 0;
+    end = 0;
+
+    while (end + 4 <= chunk.size())
+    {
+        end += 4 + (size_t) wordAt (chunk, end);
+        ++blocks;
+    }
+
+    return blocks;
+}
+
+/** Each of the blocks whose data start at the offsets made one word short,
+    the chunk shortened with it: every such state is refused. */
+inline void expectEachBlockCutShortRefused (MyEffect& target, const Bytes& chunk, const std::vector<size_t>& at)
+{
+    for (size_t k = 0; k < at.size(); ++k)
+    {
+        auto cut = withWord (chunk, at[k] - 4, wordAt (chunk, at[k] - 4) - 4);
+        cut.erase (cut.begin() + (std::ptrdiff_t) at[k], cut.begin() + (std::ptrdiff_t) at[k] + 4);
+        EXPECT_FALSE (readState (target, cut)) << "block " << k;
     }
 }
 
