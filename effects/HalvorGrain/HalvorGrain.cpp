@@ -223,7 +223,10 @@ void HalvorGrain::processEffectBlock (juce::AudioBuffer<float>& buffer)
     const auto numFrames = juce::jmin (buffer.getNumSamples(), GrainManager::maxFrames);
     const auto channels = buffer.getNumChannels();
 
-    if (! prepared)
+    // The stores are being exchanged (for a few swaps): this block is silent.
+    const StoreHandover::ReadScope readingStores (storeHandover);
+
+    if (! prepared || ! readingStores.isHeld())
     {
         buffer.clear();
         return;
@@ -461,14 +464,11 @@ void HalvorGrain::openLayoutEditor()
         editor->getMainComponent().openLayoutEditorFromWindow();
 }
 
-void HalvorGrain::takeEditedLayouts (const LayoutStore& edited)
+void HalvorGrain::takeEditedStores (const StoreHandover::Stores& edited)
 {
-    layouts.copyFrom (edited);
-    applyLayoutParameters();
-}
+    storeHandover.handOver ({ nullptr, &layouts, &routing }, { nullptr, edited.layouts, edited.routing });
 
-void HalvorGrain::applyLayoutParameters()
-{
-    setParameterValue (speakersLayoutIndex, values[speakersLayoutIndex].load());
-    setParameterValue (sourcesLayoutIndex, values[sourcesLayoutIndex].load());
+    // The slots or the routing may have changed under the same selections.
+    for (auto i : { speakersLayoutIndex, sourcesLayoutIndex })
+        setParameterValue (i, values[(size_t) i].load());
 }

@@ -10,6 +10,7 @@
 #include "effect/MyEffect.h"
 #include "effects/SpatialiserPresets.h"
 #include "effects/SpatialiserState.h"
+#include "effects/StoreHandover.h"
 #include "layouts/LayoutStore.h"
 #include "parameters/ParameterRows.h"
 #include "routing/RoutingMatrix.h"
@@ -154,14 +155,11 @@ public:
     /** Opens the layout editor of the open editor, as its "Edit Layout" does. Message thread. */
     void openLayoutEditor();
 
-    /** Takes the layouts that the layout editor confirmed, then applies the
-        layout parameters again. Message thread: the audio thread reads only
-        the layout published to it, which this publishes anew. */
-    void takeEditedLayouts (const LayoutStore& edited);
-
-    /** Applies the speaker and source layout parameters again, after the
-        layouts or the routing changed. Message thread. */
-    void applyLayoutParameters();
+    /** Takes the layouts or the routing a dialog edited (null ones take no
+        part) through the hand-over, between blocks, then applies the
+        speaker and source layout parameters again. The edited stores come
+        back holding what the effect held. Message thread. */
+    void takeEditedStores (const StoreHandover::Stores& edited);
 
     LayoutStore& getLayouts() noexcept { return layouts; }
     SourceSet& getSources() noexcept { return sources; }
@@ -188,6 +186,7 @@ private:
     LayoutStore layouts;
     SourceSet sources { 2 };
     RoutingMatrix routing;
+    StoreHandover storeHandover; // the audio thread reads the routing under it
     GrainManager manager;
     GrainSignalPath path { manager };
     juce::SpinLock writers; // the threads that publish take turns

@@ -11,6 +11,7 @@
 #include "gui/MyJuceSimpleTextButton.h"
 #include "gui/MyJuceSlider.h"
 #include "gui/MyMainComponent.h"
+#include "routing/RoutingMatrix.h"
 
 class EditLayoutComponent;
 class GrainManager;
@@ -96,6 +97,7 @@ public:
     /** The open dialogs, while they are open. */
     std::unique_ptr<EditLayoutComponent> layoutEditor;
     std::unique_ptr<IOConfigComponent> ioPanel;
+    std::unique_ptr<RoutingMatrix> editedRouting; // the copy the I/O panel edits
 
 private:
     void refreshOwnControls() override;

@@ -103,7 +103,7 @@ void HalvorGrainComponent::layoutEditorClosed (bool ok)
 {
     if (ok && layoutEditor != nullptr)
     {
-        halvorGrain.takeEditedLayouts (layoutEditor->getLayouts());
+        halvorGrain.takeEditedStores ({ nullptr, &layoutEditor->getLayouts(), nullptr });
         refreshLayoutLists();
     }
 
@@ -116,8 +116,10 @@ void HalvorGrainComponent::layoutEditorClosed (bool ok)
 
 void HalvorGrainComponent::openIOConfiguration()
 {
+    // The panel edits a copy, which reaches the effect on OK.
+    editedRouting = std::make_unique<RoutingMatrix> (halvorGrain.getRouting());
     ioPanel = std::make_unique<IOConfigComponent>();
-    ioPanel->setRoutingMatrix (halvorGrain.getRouting());
+    ioPanel->setRoutingMatrix (*editedRouting);
     ioPanel->showDialog (this, [component = juce::Component::SafePointer<HalvorGrainComponent> (this)] (bool ok)
                          {
                              if (component != nullptr)
@@ -126,17 +128,19 @@ void HalvorGrainComponent::openIOConfiguration()
 
 void HalvorGrainComponent::ioConfigurationClosed (bool ok)
 {
-    // The panel edited the routing in place (Cancel has put it back).
-    if (ok)
+    if (ok && editedRouting != nullptr)
     {
-        halvorGrain.applyLayoutParameters();
+        halvorGrain.takeEditedStores ({ nullptr, nullptr, editedRouting.get() });
         refreshLayoutLists();
     }
 
     juce::MessageManager::callAsync ([component = juce::Component::SafePointer<HalvorGrainComponent> (this)]
                                      {
                                          if (component != nullptr)
-                                             component->ioPanel.reset(); });
+                                         {
+                                             component->ioPanel.reset();
+                                             component->editedRouting.reset();
+                                         } });
 }
 
 //==============================================================================

@@ -6,6 +6,8 @@
 #include "HalvorGrainPictures.h"
 #include "gui/SharedFont.h"
 #include "gui/WidgetMenu.h"
+#include "views/PlaneDragging.h"
+#include "views/PlaneDrawing.h"
 
 namespace
 {
@@ -14,8 +16,6 @@ const juce::Colour speakerColour (250, 190, 90);
 const juce::Colour grainColour (247, 142, 0);
 
 juce::String twoDecimals (double v) { return juce::String (v, 2); }
-
-float toDb (float v) { return v < 1.0e-6f ? -120.0f : 20.0f * std::log10 (v); }
 
 WidgetMenuLookAndFeel& menuLook()
 {
@@ -29,13 +29,7 @@ WidgetMenuLookAndFeel& menuLook()
 //==============================================================================
 HalvorGrainHalvorControl::HalvorGrainHalvorControl()
 {
-    speakerIcon.startNewSubPath (-2.0f, 1.0f);
-    speakerIcon.lineTo (-1.0f, 1.0f);
-    speakerIcon.lineTo (1.0f, 3.0f);
-    speakerIcon.lineTo (1.0f, -3.0f);
-    speakerIcon.lineTo (-1.0f, -1.0f);
-    speakerIcon.lineTo (-2.0f, -1.0f);
-    speakerIcon.closeSubPath();
+    speakerIcon = PlaneDrawing::makeSpeakerIcon (3.0f);
 
     centreImage = HalvorGrainPictures::centreMarker();
     displayImage = juce::Image (juce::Image::ARGB, 512, 512, true);
@@ -86,21 +80,7 @@ void HalvorGrainHalvorControl::drawGainMap (int speaker)
         return;
 
     gainMapPanner.setNumSpeakers (speakerCount);
-    const auto spread = effect->getParameterValue (HalvorGrain::spreadIndex);
-    const juce::Image::BitmapData pixels (displayImage, juce::Image::BitmapData::writeOnly);
-
-    for (int j = 0; j < imageHeight; ++j)
-    {
-        for (int i = 0; i < imageWidth; ++i)
-        {
-            SourcePoint point;
-            point.x = (float) i / (float) imageWidth;
-            point.y = 1.0f - (float) j / (float) imageHeight;
-            const auto g = gainMapPanner.computeGain (speaker, speakers, point, spread);
-            pixels.setPixelColour (i, j, juce::Colour ((juce::uint8) (int) (255.0f * std::pow (g, 0.5f)), (juce::uint8) (int) (150.0f * std::pow (g, 0.9f)), (juce::uint8) 0));
-        }
-    }
-
+    PlaneDrawing::renderGainMap (displayImage, gainMapPanner, speaker, speakers, effect->getParameterValue (HalvorGrain::spreadIndex));
     gainMapSpeaker = speaker;
 }
 
@@ -109,29 +89,14 @@ void HalvorGrainHalvorControl::renderLevelImage()
     // A picture of levels replaces any gain map.
     gainMapSpeaker = -1;
 
-    if (! picturesShown() || effect == nullptr)
+    if (! switches.picturesShown() || effect == nullptr)
         return;
 
-    displayImage.clear (displayImage.getBounds(), juce::Colours::black);
-    juce::Graphics g (displayImage);
-
-    const auto& values = displayGains ? effect->getSpeakerGains() : effect->takeOutputLevels();
-    const auto r0 = std::sqrt ((float) imageWidth * (float) imageHeight) / 3.0f;
+    const auto& values = switches.displayGains ? effect->getSpeakerGains() : effect->takeOutputLevels();
+    PlaneDrawing::renderLevelImage (displayImage, speakers, speakerCount, values.data());
 
     for (int i = 0; i < speakerCount; ++i)
-    {
-        const auto v = values[(size_t) i];
-        speakerLevelsDb[(size_t) i] = toDb (v);
-        const auto cx = (float) imageWidth * speakers[i].x;
-        const auto cy = (float) imageHeight * (1.0f - speakers[i].y);
-        const auto r = std::pow (v, 0.8f) * r0;
-
-        if (r <= 0.0f)
-            continue;
-
-        g.setGradientFill (juce::ColourGradient (juce::Colour (0, 100, 255), cx, cy, juce::Colour (0, 0, 200).withAlpha (0.0f), cx + r / 2.0f, cy + r / 2.0f, true));
-        g.fillEllipse (cx - r, cy - r, 2.0f * r + 1.0f, 2.0f * r + 1.0f);
-    }
+        speakerLevelsDb[(size_t) i] = PlaneDrawing::levelToDecibels (values[(size_t) i]);
 }
 
 //==============================================================================
@@ -189,41 +154,6 @@ void HalvorGrainHalvorControl::resized()
     gainMapSpeaker = -1;
 }
 
-void HalvorGrainHalvorControl::paintGrid (juce::Graphics& g) const
-{
-    const auto w = (float) getWidth();
-    const auto h = (float) getHeight();
-    const auto line = [&g] (bool emphasised)
-    { g.setColour (gridColour.withAlpha ((juce::uint8) (emphasised ? 200 : 100))); };
-
-    if (rectangularGrid)
-    {
-        for (float a = 0.05f; a < 0.975f; a += 0.05f)
-        {
-            line (std::abs (a - 0.5f) < 0.01f);
-            g.drawVerticalLine ((int) (w * a), 0.0f, h);
-            g.drawHorizontalLine ((int) (h * a), 0.0f, w);
-        }
-    }
-    else if (polarGrid)
-    {
-        for (float a = 0.05f; a < 1.2f; a += 0.05f)
-        {
-            line (std::abs (a - 0.3f) < 0.01f);
-            g.drawEllipse ((0.5f - a) * w, (0.5f - a) * h, 2.0f * a * w, 2.0f * a * h, 1.0f);
-        }
-
-        for (int k = 0; k < 8; ++k)
-        {
-            const auto angle = (float) k * juce::MathConstants<float>::pi / 8.0f;
-            const auto s = std::sin (angle);
-            const auto c = std::cos (angle);
-            line (k == 0 || k == 4);
-            g.drawLine ((0.5f + 2.0f * s) * w, (0.5f + 2.0f * c) * h, (0.5f - 2.0f * s) * w, (0.5f - 2.0f * c) * h);
-        }
-    }
-}
-
 void HalvorGrainHalvorControl::paintSpeakers (juce::Graphics& g)
 {
     const auto w = (float) getWidth();
@@ -233,11 +163,11 @@ void HalvorGrainHalvorControl::paintSpeakers (juce::Graphics& g)
     for (int i = 0; i < speakerCount; ++i)
     {
         const auto& s = speakers[i];
-        const auto px = w * s.x;
-        const auto py = h * (1.0f - s.y);
+        const auto pixel = PlaneDrawing::toPixel (s.x, s.y, w, h);
+        const auto px = pixel.x, py = pixel.y;
 
         g.setColour (speakerColour);
-        g.fillPath (speakerIcon, juce::AffineTransform::scale (3.0f).rotated (s.reserved).translated (px, py));
+        PlaneDrawing::fillSpeakerIcon (g, speakerIcon, pixel, s.reserved);
 
         if (s.off != 0.0f)
         {
@@ -250,18 +180,18 @@ void HalvorGrainHalvorControl::paintSpeakers (juce::Graphics& g)
 
         if (i == hoveredSpeaker)
         {
-            g.setColour (picturesShown() && s.off == 0.0f ? juce::Colours::black : speakerColour);
+            g.setColour (switches.picturesShown() && s.off == 0.0f ? juce::Colours::black : speakerColour);
             text << s.getName() << " "
                  << "\nx : " << twoDecimals (2.0 * s.x - 1.0) << "\ny : " << twoDecimals (2.0 * s.y - 1.0)
-                 << "\nw : " << twoDecimals (s.weight > 0.0f ? 20.0 * std::log10 ((double) s.weight) : -120.0);
+                 << "\nw : " << twoDecimals (PlaneDrawing::weightToDecibels (s.weight));
         }
-        else if (displayInfos && s.off == 0.0f)
+        else if (switches.displayInfos && s.off == 0.0f)
         {
             g.setColour (juce::Colours::white);
             text << (i + 1) << ": " << s.getName() << "\n"
                  << "Out: " << (effect != nullptr ? 1 + effect->findOutputIndex (i) : 1) << "\n";
 
-            if (picturesShown())
+            if (switches.picturesShown())
                 text << twoDecimals (speakerLevelsDb[(size_t) i]) << " dB";
         }
         else
@@ -269,8 +199,9 @@ void HalvorGrainHalvorControl::paintSpeakers (juce::Graphics& g)
             continue;
         }
 
-        const auto x = px > w - 50.0f ? px - 40.0f : px + 10.0f;
-        auto baseline = py - 6.0f;
+        const auto start = PlaneDrawing::textStart (pixel, w, 40.0f, 10.0f, -6.0f);
+        const auto x = start.x;
+        auto baseline = start.y;
 
         for (const auto& line : juce::StringArray::fromLines (text))
         {
@@ -286,7 +217,7 @@ void HalvorGrainHalvorControl::paint (juce::Graphics& g)
     const auto w = (float) getWidth();
     const auto h = (float) getHeight();
 
-    if (picturesShown() || hoveredSpeaker != -1)
+    if (switches.picturesShown() || hoveredSpeaker != -1)
     {
         g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
         g.drawImage (displayImage, getLocalBounds().toFloat());
@@ -295,7 +226,7 @@ void HalvorGrainHalvorControl::paint (juce::Graphics& g)
     if (layoutStore == nullptr)
         return;
 
-    paintGrid (g);
+    PlaneDrawing::paintGrid (g, w, h, switches.rectangularGrid ? PlaneDrawing::Grid::rectangular : (switches.polarGrid ? PlaneDrawing::Grid::polar : PlaneDrawing::Grid::none), gridColour);
     setLayoutStore (layoutStore);
     updateSpeakerAngles();
     paintSpeakers (g);
@@ -324,16 +255,9 @@ void HalvorGrainHalvorControl::showMenu()
 {
     juce::PopupMenu menu;
     menu.setLookAndFeel (&menuLook());
-    menu.addItem (gainsItem, "Display Gains", true, displayGains);
-    menu.addItem (levelsItem, "Display Levels", true, displayLevels);
-    menu.addItem (infosItem, "Display Infos", true, displayInfos);
-    menu.addSeparator();
-    menu.addItem (rectangularGridItem, "Rectangulat Grid", true, rectangularGrid);
-    menu.addItem (polarGridItem, "Polar Grid", true, polarGrid);
-    menu.addSeparator();
-    menu.addItem (layoutEditorItem, "Open Layout Editor");
+    switches.addItemsTo (menu, "Open Layout Editor");
 
-    WidgetMenu::show (menu, WidgetMenu::optionsFor (*this, gainsItem, 15), [view = juce::Component::SafePointer<HalvorGrainHalvorControl> (this)] (int result)
+    WidgetMenu::show (menu, WidgetMenu::optionsFor (*this, PlaneViewSwitches::gainsItem, 15), [view = juce::Component::SafePointer<HalvorGrainHalvorControl> (this)] (int result)
                       {
                           if (view != nullptr)
                               view->applyMenuResult (result); });
@@ -341,37 +265,10 @@ void HalvorGrainHalvorControl::showMenu()
 
 void HalvorGrainHalvorControl::applyMenuResult (int itemId)
 {
-    switch (itemId)
-    {
-        case gainsItem:
-            displayGains = ! displayGains;
-            displayLevels = displayLevels && ! displayGains;
-            break;
-        case levelsItem:
-            displayLevels = ! displayLevels;
-            displayGains = displayGains && ! displayLevels;
-            break;
-        case infosItem:
-            displayInfos = ! displayInfos;
-            break;
-        case rectangularGridItem:
-            polarGrid = false;
-            rectangularGrid = ! rectangularGrid;
-            break;
-        case polarGridItem:
-            rectangularGrid = false;
-            polarGrid = ! polarGrid;
-            break;
-        case layoutEditorItem:
-            if (effect != nullptr)
-                effect->openLayoutEditor();
-
-            return;
-        default:
-            return;
-    }
-
-    repaint();
+    if (switches.choose (itemId))
+        repaint();
+    else if (itemId == PlaneViewSwitches::editorItem && effect != nullptr)
+        effect->openLayoutEditor();
 }
 
 //==============================================================================
@@ -450,25 +347,7 @@ void HalvorGrainHalvorControl::mouseDrag (const juce::MouseEvent& e)
     const auto w = (float) getWidth();
     const auto h = (float) getHeight();
 
-    if (e.mods.isShiftDown())
-    {
-        if (axisLock == 0)
-        {
-            if (std::abs (lastMouseX - mx) > std::abs (lastMouseY - my) + 2.0f)
-                axisLock = 1;
-            else if (std::abs (lastMouseY - my) > std::abs (lastMouseX - mx) + 2.0f)
-                axisLock = 2;
-        }
-
-        if (axisLock == 1)
-            my = lastMouseY;
-        else if (axisLock == 2)
-            mx = lastMouseX;
-    }
-    else
-    {
-        axisLock = 0;
-    }
+    PlaneDragging::lockToLeadingAxis (axisLock, e.mods.isShiftDown(), lastMouseX, lastMouseY, mx, my);
 
     if (slowDrag)
     {
@@ -476,24 +355,16 @@ void HalvorGrainHalvorControl::mouseDrag (const juce::MouseEvent& e)
 
         if (now > lastStepMs)
         {
-            const auto d = std::hypot (mx - smoothX, my - smoothY);
-            const auto f = 16.0f / juce::jmax (150.0f * d, 16.0f);
-            slowFactor = juce::jmin (1.0f, 1.0f - std::pow (1.0f - f, (float) (now - lastStepMs)));
+            slowFactor = PlaneDragging::slowDragFactor (std::hypot (mx - smoothX, my - smoothY), now - lastStepMs);
             lastStepMs = now;
         }
     }
 
     if (smoothX != mx)
-    {
-        const auto x = juce::jlimit (0.0f, w, mx);
-        smoothX = slowDrag ? juce::jlimit (0.0f, w - 1.0f, smoothX + (x - smoothX) * slowFactor) : x;
-    }
+        smoothX = PlaneDragging::dragTowards (smoothX, mx, w, slowDrag, slowFactor);
 
     if (smoothY != my)
-    {
-        const auto y = juce::jlimit (0.0f, h, my);
-        smoothY = slowDrag ? juce::jlimit (0.0f, h - 1.0f, smoothY + (y - smoothY) * slowFactor) : y;
-    }
+        smoothY = PlaneDragging::dragTowards (smoothY, my, h, slowDrag, slowFactor);
 
     lastMouseX = mx;
     lastMouseY = my;

@@ -8,6 +8,7 @@
 #include "GrainManager.h"
 #include "layouts/LayoutStore.h"
 #include "panning/AlgoDBAP.h"
+#include "views/PlaneViewSwitches.h"
 
 class HalvorGrain;
 
@@ -48,17 +49,6 @@ public:
     /** Takes the layout and the pictures anew and repaints. */
     void refresh();
 
-    /** The menu's items: the display switches, the grids and the layout editor. */
-    enum MenuItem
-    {
-        gainsItem = 1,
-        levelsItem = 2,
-        infosItem = 3,
-        layoutEditorItem = 4,
-        rectangularGridItem = 5,
-        polarGridItem = 6
-    };
-
     /** Shows the menu; its result arrives later (applyMenuResult). */
     void showMenu();
 
@@ -91,9 +81,7 @@ public:
     void resized() override;
 
     //==============================================================================
-    // The menu switches, not saved.
-    bool displayGains = false, displayLevels = true, displayInfos = false;
-    bool rectangularGrid = false, polarGrid = false;
+    PlaneViewSwitches switches; // the menu's
 
     int hoveredSpeaker = -1;
     int gainMapSpeaker = -1;
@@ -113,9 +101,7 @@ private:
     void updateSpeakerAngles();
     void drawGainMap (int speaker);
     void renderLevelImage();
-    void paintGrid (juce::Graphics& g) const;
     void paintSpeakers (juce::Graphics& g);
-    bool picturesShown() const noexcept { return displayGains || displayLevels; }
 
     HalvorGrain* effect = nullptr;
     LayoutStore* layoutStore = nullptr;

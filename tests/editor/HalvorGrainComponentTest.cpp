@@ -263,7 +263,7 @@ TEST (HalvorGrainDialogs, ConfirmedLayoutEditsReachTheEffectAndTheLayoutRowsAppl
         if (std::string (way) == "button")
             f.click (*c.editLayoutButton);
         else
-            f.window().applyMenuResult (HalvorGrainHalvorControl::layoutEditorItem);
+            f.window().applyMenuResult (PlaneViewSwitches::editorItem);
 
         pumpMessages (20);
         ASSERT_NE (c.layoutEditor, nullptr);
@@ -295,7 +295,7 @@ TEST (HalvorGrainDialogs, ConfirmedLayoutEditsReachTheEffectAndTheLayoutRowsAppl
     EXPECT_EQ (c.outputLayoutList->getSelectedText(), "edited") << "the lists refilled";
 }
 
-TEST (HalvorGrainDialogs, TheIOPanelEditsTheRoutingAndItsOKAppliesTheLayoutRowsAgain)
+TEST (HalvorGrainDialogs, TheIOPanelsConfirmedRoutingReachesTheEffectAndTheLayoutRowsApplyAgain)
 {
     ComponentFixture f;
     auto& c = f.main();
@@ -307,8 +307,16 @@ TEST (HalvorGrainDialogs, TheIOPanelEditsTheRoutingAndItsOKAppliesTheLayoutRowsA
     EXPECT_TRUE (c.ioPanel->getDialogWindow()->isVisible());
     EXPECT_EQ (c.ioPanel->getChannelCount (IOConfigComponent::outputSide), f.effect.getRouting().getHostOutputs());
 
+    // The panel edits a copy: the effect's maps change only on OK.
+    const auto before = f.effect.getRouting().outputMap;
+    ASSERT_NE (c.editedRouting, nullptr);
+    std::swap (c.editedRouting->outputMap[0], c.editedRouting->outputMap[1]);
+    EXPECT_EQ (f.effect.getRouting().outputMap, before);
+
     f.effect.calls.clear();
     pressAndRelease (*c.ioPanel->getDialogWindow(), c.ioPanel->okButton);
     EXPECT_EQ (c.ioPanel, nullptr);
+    EXPECT_EQ (f.effect.getRouting().outputMap[0], before[1]);
+    EXPECT_EQ (f.effect.getRouting().outputMap[1], before[0]);
     EXPECT_EQ (f.effect.callsFor ({ H::speakersLayoutIndex, H::sourcesLayoutIndex }), (Calls { "set 20", "set 21" }));
 }

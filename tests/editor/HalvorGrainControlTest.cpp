@@ -157,8 +157,8 @@ TEST (HalvorGrainWindow, AHoveredSpeakerShowsItsGainMapUntilThePointerLeavesEver
 {
     WindowFixture f;
     auto& w = f.window();
-    w.applyMenuResult (HalvorGrainHalvorControl::gainsItem);
-    ASSERT_TRUE (w.displayGains);
+    w.applyMenuResult (PlaneViewSwitches::gainsItem);
+    ASSERT_TRUE (w.switches.displayGains);
     f.editor->timerUpdate();
 
     const auto& speaker = f.effect.getLayouts().currentLayout.speakers[0];
@@ -229,8 +229,8 @@ TEST (HalvorGrainWindow, TheCentresPictureAndTheSoundingGrainsAreDrawn)
     EXPECT_EQ (w.getCentreImagePosition(), juce::Point<int> ((int) (100.0f - 32.0f / 2.25f), (int) (80.0f - 32.0f / 2.25f)));
 
     // The grains drawn are the records the last block published.
-    w.applyMenuResult (HalvorGrainHalvorControl::levelsItem);
-    ASSERT_FALSE (w.displayLevels);
+    w.applyMenuResult (PlaneViewSwitches::levelsItem);
+    ASSERT_FALSE (w.switches.displayLevels);
     const auto shot = w.createComponentSnapshot (w.getLocalBounds());
     const auto records = f.effect.getGrainManager().getGrainRecords();
     auto sounding = 0, shown = 0;
@@ -269,8 +269,8 @@ TEST (HalvorGrainWindow, TheMenuSwitchesAreExclusiveAsListed)
     f.menus.choose (1);
     f.mouse.release (w, { 20.0f, 20.0f });
     pumpMessages (5);
-    EXPECT_TRUE (w.displayGains);
-    EXPECT_FALSE (w.displayLevels) << "gains on turns levels off";
+    EXPECT_TRUE (w.switches.displayGains);
+    EXPECT_FALSE (w.switches.displayLevels) << "gains on turns levels off";
 
     struct Step
     {
@@ -292,10 +292,10 @@ TEST (HalvorGrainWindow, TheMenuSwitchesAreExclusiveAsListed)
     {
         SCOPED_TRACE (s.item);
         w.applyMenuResult (s.item);
-        EXPECT_EQ (w.displayGains, s.gains);
-        EXPECT_EQ (w.displayLevels, s.levels);
-        EXPECT_EQ (w.displayInfos, s.infos);
-        EXPECT_EQ (w.rectangularGrid, s.rectangular);
-        EXPECT_EQ (w.polarGrid, s.polar);
+        EXPECT_EQ (w.switches.displayGains, s.gains);
+        EXPECT_EQ (w.switches.displayLevels, s.levels);
+        EXPECT_EQ (w.switches.displayInfos, s.infos);
+        EXPECT_EQ (w.switches.rectangularGrid, s.rectangular);
+        EXPECT_EQ (w.switches.polarGrid, s.polar);
     }
 }

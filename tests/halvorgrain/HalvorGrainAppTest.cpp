@@ -8,12 +8,16 @@
 #include "AppBinaryTest.h"
 #include "HalvorGrain.h"
 #include "SpatialiserBlocks.h"
+#include "values/ValueHelpers.h"
 
 namespace
 {
 using H = HalvorGrain;
 
 const std::string sixOutputs = "rate=44100,block=512,inputs=2,outputs=6";
+
+// The slot of the 5-speaker layout, which six outputs can play.
+constexpr int fiveSpeakers = 3;
 
 struct HalvorGrainApp : AppBinaryTest
 {
@@ -43,6 +47,7 @@ TEST_F (HalvorGrainApp, ItPlaysIntoSixOutputsHoldsQuitsAndRestoresItsSettings)
         edited.setParameterFromEditor (H::numberOfGrainsIndex, 0.4f);
         edited.setParameterFromEditor (H::randomPositionIndex, 0.7f);
         edited.setParameterFromEditor (H::spreadIndex, 0.6f);
+        edited.setParameterFromEditor (H::speakersLayoutIndex, stepIndexToValue (fiveSpeakers, 32));
         edited.getStateInformation (state);
     }
 
@@ -105,6 +110,7 @@ TEST_F (HalvorGrainApp, ItPlaysIntoSixOutputsHoldsQuitsAndRestoresItsSettings)
     EXPECT_FLOAT_EQ (restored.getParameterValue (H::spreadIndex), 0.6f);
     EXPECT_FLOAT_EQ (restored.getParameterValue (H::holdIndex), 1.0f) << "the Hold clicked in the editor";
     EXPECT_EQ (restored.getRouting().getHostOutputs(), 6);
+    EXPECT_EQ (restored.getLayouts().getCurrentIndex(), fiveSpeakers);
     EXPECT_EQ (restored.getLayouts().currentLayout.getCount(), 5) << "the 5-speaker layout on six outputs";
 
     // A second start takes the same settings again; SIGINT ends it as cleanly as a close.
