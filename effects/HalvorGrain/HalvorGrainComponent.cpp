@@ -145,9 +145,6 @@ HalvorGrainComponent::HalvorGrainComponent (HalvorGrainEditor* ownerEditor)
     outputCaption = addCaption ("output");
     outputLayoutList = add (std::unique_ptr<MyJucePopup> (makeLayoutList ("output layout selection")));
 
-    for (auto* list : { pitchModeList, randomPitchModeList, inputLayoutList, outputLayoutList })
-        list->addListener (this);
-
     bindPopup (outputLayoutList, H::speakersLayoutIndex);
     bindPopup (inputLayoutList, H::sourcesLayoutIndex);
     bindPopup (pitchModeList, H::pitchModeIndex);

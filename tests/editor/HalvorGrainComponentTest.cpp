@@ -320,3 +320,27 @@ TEST (HalvorGrainDialogs, TheIOPanelsConfirmedRoutingReachesTheEffectAndTheLayou
     EXPECT_EQ (f.effect.getRouting().outputMap[1], before[0]);
     EXPECT_EQ (f.effect.callsFor ({ H::speakersLayoutIndex, H::sourcesLayoutIndex }), (Calls { "set 20", "set 21" }));
 }
+
+TEST (HalvorGrainComponent, TheDocumentationButtonOpensTheFrenchManualElseTheEnglishOne)
+{
+    ComponentFixture f;
+    auto& c = f.main();
+    const juce::TemporaryFile documents;
+    const auto folder = documents.getFile().getChildFile (EffectDocuments::manualFolderName);
+    ASSERT_TRUE (folder.createDirectory());
+    c.documents.documentsFolder = documents.getFile();
+    juce::StringArray launched;
+    c.documents.launchDocument = [&launched] (const juce::File& file)
+    { launched.add (file.getFileName()); };
+
+    f.click (*c.documentationButton);
+    EXPECT_TRUE (launched.isEmpty()) << "no manual installed";
+
+    ASSERT_TRUE (folder.getChildFile ("Trevant Tools Halvor_Eng.pdf").create());
+    f.click (*c.documentationButton);
+    ASSERT_TRUE (folder.getChildFile ("Trevant Tools Halvor_Fr.pdf").create());
+    f.click (*c.documentationButton);
+    EXPECT_EQ (launched, juce::StringArray ({ "Trevant Tools Halvor_Eng.pdf", "Trevant Tools Halvor_Fr.pdf" }));
+
+    documents.getFile().deleteRecursively();
+}

@@ -46,17 +46,20 @@ inline void playSine (HalvorGrain& effect, int blocks)
     }
 }
 
-/** A cloud of grains sounding the same on every run: the pairs all start
-    in one pass of the manager (its generator is seeded), the audio
-    thread's generator is seeded too, and the blocks follow. */
+/** A cloud of grains sounding the same on every run. The manager's
+    generator is seeded: its first pair (asked for at construction) is
+    drawn by the time the thread's second pass has run; every other pair
+    is drawn in one pass from the settings made here, the audio thread's
+    generator is seeded too, and the blocks follow once all have started. */
 inline void soundGrains (HalvorGrain& effect)
 {
+    juce::Thread::sleep (150);
+    prepareStereoToSix (effect);
     effect.getRandom().setSeed (1234);
-    effect.setParameterValue (HalvorGrain::numberOfGrainsIndex, 0.3f);
     effect.setParameterValue (HalvorGrain::randomPositionIndex, 0.8f);
     effect.setParameterValue (HalvorGrain::durationIndex, 0.35f);
     effect.setParameterValue (HalvorGrain::delayIndex, 0.05f);
-    prepareStereoToSix (effect);
+    effect.setParameterValue (HalvorGrain::numberOfGrainsIndex, 0.3f);
     waitForGrainPairs (effect);
     playSine (effect, 60);
 }
