@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "HalvorGrainEditor.h"
 #include "effects/SpatialiserRows.h"
 #include "presets/PresetMixing.h"
 #include "state/FourCharCode.h"
@@ -222,7 +223,10 @@ void HalvorGrain::processEffectBlock (juce::AudioBuffer<float>& buffer)
     const auto numFrames = juce::jmin (buffer.getNumSamples(), GrainManager::maxFrames);
     const auto channels = buffer.getNumChannels();
 
-    if (! prepared)
+    // The stores are being exchanged (for a few swaps): this block is silent.
+    const StoreHandover::ReadScope readingStores (storeHandover);
+
+    if (! prepared || ! readingStores.isHeld())
     {
         buffer.clear();
         return;
@@ -444,4 +448,27 @@ void HalvorGrain::setOwnParameterValue (int index, float v)
         default:
             break;
     }
+}
+
+//==============================================================================
+juce::AudioProcessorEditor* HalvorGrain::createEditor()
+{
+    auto* editor = new HalvorGrainEditor (*this);
+    editorCreated (editor);
+    return editor;
+}
+
+void HalvorGrain::openLayoutEditor()
+{
+    if (auto* editor = dynamic_cast<HalvorGrainEditor*> (getActiveEditor()))
+        editor->getMainComponent().openLayoutEditorFromWindow();
+}
+
+void HalvorGrain::takeEditedStores (const StoreHandover::Stores& edited)
+{
+    storeHandover.handOver ({ nullptr, &layouts, &routing }, { nullptr, edited.layouts, edited.routing });
+
+    // The slots or the routing may have changed under the same selections.
+    for (auto i : { speakersLayoutIndex, sourcesLayoutIndex })
+        setParameterValue (i, values[(size_t) i].load());
 }

@@ -10,6 +10,7 @@
 #include "effect/MyEffect.h"
 #include "effects/SpatialiserPresets.h"
 #include "effects/SpatialiserState.h"
+#include "effects/StoreHandover.h"
 #include "layouts/LayoutStore.h"
 #include "parameters/ParameterRows.h"
 #include "routing/RoutingMatrix.h"
@@ -22,6 +23,11 @@ int halvorGrainPresetOffset (int index) noexcept;
 /** Seconds of a Duration and of a Delay value. Any thread. */
 float halvorGrainDurationSecondsOf (float v) noexcept;
 float halvorGrainDelaySecondsOf (float v) noexcept;
+
+/** The inverses: the value of a duration and of a delay in seconds, not
+    held to 0..1 (a duration of 0 s lies just below 0). Any thread. */
+double halvorGrainDurationPositionOf (double seconds) noexcept;
+double halvorGrainDelayPositionOf (double seconds) noexcept;
 
 /** The spatial granulator: a 40-second history of its input (with a
     cross-faded Hold), up to 50 pairs of grain voices read from it, each
@@ -89,8 +95,8 @@ public:
     juce::int32 getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& mainInputLayout,
                                                 const juce::AudioChannelSet& mainOutputLayout,
                                                 bool idForAudioSuite) const override;
-    bool hasEditor() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return true; }
+    juce::AudioProcessorEditor* createEditor() override;
 
     void processEffectBlock (juce::AudioBuffer<float>& buffer) override;
 
@@ -143,6 +149,18 @@ public:
     /** Per speaker of the current layout, the largest absolute output since the last take. Any thread. */
     const std::array<float, maxChannels>& takeOutputLevels() noexcept;
 
+    /** The host output that carries a speaker of the current layout (0 for none). Message thread. */
+    int findOutputIndex (int speaker) const noexcept { return routing.findHostOutputForSpeaker (speaker, numOutputs); }
+
+    /** Opens the layout editor of the open editor, as its "Edit Layout" does. Message thread. */
+    void openLayoutEditor();
+
+    /** Takes the layouts or the routing a dialog edited (null ones take no
+        part) through the hand-over, between blocks, then applies the
+        speaker and source layout parameters again. The edited stores come
+        back holding what the effect held. Message thread. */
+    void takeEditedStores (const StoreHandover::Stores& edited);
+
     LayoutStore& getLayouts() noexcept { return layouts; }
     SourceSet& getSources() noexcept { return sources; }
     RoutingMatrix& getRouting() noexcept { return routing; }
@@ -168,6 +186,7 @@ private:
     LayoutStore layouts;
     SourceSet sources { 2 };
     RoutingMatrix routing;
+    StoreHandover storeHandover; // the audio thread reads the routing under it
     GrainManager manager;
     GrainSignalPath path { manager };
     juce::SpinLock writers; // the threads that publish take turns

@@ -23,15 +23,13 @@ float unitClamped (double v) { return (float) juce::jlimit (0.0, 1.0, v); }
 void durationToText (float v, char* text, size_t size) noexcept { std::snprintf (text, size, "%6.3f", (double) halvorGrainDurationSecondsOf (v)); }
 float durationFromText (const char* text) noexcept
 {
-    const auto s = (double) parseFloat (text);
-    return unitClamped (std::log (juce::jmax (1.0e-9, (s - 0.001 + durationScale) / durationScale)) / 5.0);
+    return unitClamped (halvorGrainDurationPositionOf ((double) parseFloat (text)));
 }
 
 void delayToText (float v, char* text, size_t size) noexcept { std::snprintf (text, size, "%6.3f", (double) halvorGrainDelaySecondsOf (v)); }
 float delayFromText (const char* text) noexcept
 {
-    const auto s = (double) parseFloat (text);
-    return unitClamped (std::log (juce::jmax (1.0e-9, (s + delayScale) / delayScale)) / 4.0);
+    return unitClamped (halvorGrainDelayPositionOf ((double) parseFloat (text)));
 }
 
 void grainsToText (float v, char* text, size_t size) noexcept { std::snprintf (text, size, "%3d", (int) (49.0f * v + 1.0f + 0.5f)); }
@@ -47,7 +45,7 @@ void blankText (float, char* text, size_t size) noexcept { std::snprintf (text, 
 
 R percentRow (const char* name, float value)
 {
-    return R::continuous (name, percentToText, textToPercent).defaultsTo (value);
+    return R::continuous (name, percentToText, textToPercent).defaultsTo (value).steppedBy (stepPercentUp, stepPercentDown);
 }
 
 constexpr int soundAt (size_t field) { return (int) (offsetof (HalvorGrainProgramHeader, sound) + field); }
@@ -65,6 +63,16 @@ float halvorGrainDurationSecondsOf (float v) noexcept
 float halvorGrainDelaySecondsOf (float v) noexcept
 {
     return (float) ((std::exp (4.0 * v) - 1.0) * delayScale);
+}
+
+double halvorGrainDurationPositionOf (double seconds) noexcept
+{
+    return std::log (juce::jmax (1.0e-9, (seconds - 0.001 + durationScale) / durationScale)) / 5.0;
+}
+
+double halvorGrainDelayPositionOf (double seconds) noexcept
+{
+    return std::log (juce::jmax (1.0e-9, (seconds + delayScale) / delayScale)) / 4.0;
 }
 
 //==============================================================================
@@ -154,8 +162,8 @@ ParameterRows HalvorGrain::makeParameterRows()
     rows.add (R::interSpeed (0.0f));
     rows.add (R::loadSpeed());
     rows.add (percentRow ("Mix", 1.0f));
-    rows.add (R::continuous ("Gain", levelToText, textToLevel).defaultsTo ([]
-                                                                           { return textToLevel ("0"); }));
+    rows.add (R::continuous ("Gain", levelToText, textToLevel).steppedBy (stepLevelUp, stepLevelDown).defaultsTo ([]
+                                                                                                                  { return textToLevel ("0"); }));
     rows.add (percentRow ("Random Gain", 0.0f));
     rows.add (R::continuous ("Left/Right", centreToText, centreFromText).defaultsTo (0.5f));
     rows.add (R::continuous ("Back/Front", centreToText, centreFromText).defaultsTo (0.5f));
@@ -201,7 +209,7 @@ ParameterRows HalvorGrain::makeParameterRows()
                          { "Pitch Agit", pitchIndex },
                          { "Random Pitch Agit", randomPitchIndex } },
                        0);
-    rows.add (percentRow ("Motion", 0.0f));
+    rows.add (R::continuous ("Motion", percentToText, textToPercent).defaultsTo (0.0f)); // its label does not step
     rows.add (percentRow ("Forward/Backward", 0.0f));
     rows.add (R::selector ("Motion Agit", motionIndex));
     rows.add (R::selector ("Forward Agit", forwardBackwardIndex));

@@ -12,6 +12,11 @@ juce::StringArray EffectDocuments::vessnaManuals()
     return { "Trevant Tools Vessna_Fr.pdf", "Trevant Tools Vessna_Eng.pdf" };
 }
 
+juce::StringArray EffectDocuments::halvorManuals()
+{
+    return { "Trevant Tools Halvor_Fr.pdf", "Trevant Tools Halvor_Eng.pdf" };
+}
+
 EffectDocuments::EffectDocuments (MyEffect& e, const juce::String& configurationExtension, const juce::StringArray& manualFiles)
     : documentsFolder (juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)),
       launchDocument ([] (const juce::File& file)

@@ -39,6 +39,9 @@ public:
     /** The manuals of the equalisers and the frequency remapper, French first. */
     static juce::StringArray vessnaManuals();
 
+    /** The manuals of the spatialisers, French first. */
+    static juce::StringArray halvorManuals();
+
     EffectDocuments (MyEffect& effect, const juce::String& configurationExtension, const juce::StringArray& manualFiles = familyManuals());
     ~EffectDocuments();
 
