@@ -66,7 +66,7 @@ const std::array<float, HalvorComponent::numSourceRows> HalvorComponent::sourceR
 
 //==============================================================================
 HalvorComponent::HalvorComponent (HalvorEditor* ownerEditor)
-    : MyMainComponent (*ownerEditor, ownerEditor->getHalvor(), ".halvor", { "Trevant Tools Halvor_Fr.pdf", "Trevant Tools Halvor_Eng.pdf" }),
+    : MyMainComponent (*ownerEditor, ownerEditor->getHalvor(), ".halvor", EffectDocuments::halvorManuals()),
       halvor (ownerEditor->getHalvor())
 {
     setName ("HalvorComponent");

@@ -34,7 +34,8 @@ bool Halvor::readExtraBlocks (ChunkCursor& cursor)
 
 void Halvor::commitExtraBlocks()
 {
-    restoredStores.commitStores (trajectories, stateName, layouts);
+    // The audio thread reads the trajectories while a block runs.
+    storeHandover.whileNoReader ([this] { restoredStores.commitStores (trajectories, stateName, layouts); });
 }
 
 void Halvor::commitAfterRestoredBank()
@@ -50,6 +51,6 @@ void Halvor::commitAfterRestoredBank()
     for (auto i : { trajAIndex, trajBIndex, speakersLayoutIndex, sourcesLayoutIndex, dynamicsIndex, leftRightIndex, backFrontIndex, bottomTopIndex })
         setParameterValue (i, SpatialiserPresets::fieldValue (reinterpret_cast<const uint8_t*> (&header), halvorHeaderOffset (i)));
 
-    restoredStores.commitMaps (routing, trajectories);
+    storeHandover.whileNoReader ([this] { restoredStores.commitMaps (routing, trajectories); });
     trajectoryChanged = true;
 }

@@ -64,7 +64,7 @@ juce::Label* axisLabel (juce::Label* label)
 
 //==============================================================================
 Halvor3DComponent::Halvor3DComponent (Halvor3DEditor& ownerEditor)
-    : MyMainComponent (ownerEditor, ownerEditor.getHalvor3D(), ".halvor3d", { "Trevant Tools Halvor_Fr.pdf", "Trevant Tools Halvor_Eng.pdf" }),
+    : MyMainComponent (ownerEditor, ownerEditor.getHalvor3D(), ".halvor3d", EffectDocuments::halvorManuals()),
       halvor (ownerEditor.getHalvor3D())
 {
     setName ("Halvor3DComponent");

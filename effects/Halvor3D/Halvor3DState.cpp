@@ -72,7 +72,8 @@ void Halvor3D::commitExtraBlocks()
     if (! restoredStores.isHeld())
         return;
 
-    restoredStores.commitStores (trajectories, trajectoryFileName, layouts);
+    // The audio thread reads the trajectories while a block runs.
+    storeHandover.whileNoReader ([this] { restoredStores.commitStores (trajectories, trajectoryFileName, layouts); });
     viewState = restoredView;
 }
 
@@ -95,6 +96,6 @@ void Halvor3D::commitAfterRestoredBank()
     setParameterValue (sourceYIndex, header.sound.sourceY);
     setParameterValue (sourceZIndex, header.sound.sourceZ);
 
-    restoredStores.commitMaps (routing, trajectories);
+    storeHandover.whileNoReader ([this] { restoredStores.commitMaps (routing, trajectories); });
     trajectoryChanged = true;
 }

@@ -80,7 +80,7 @@ int HalvorFilterComponent::rowSelector (int row)
 }
 
 HalvorFilterComponent::HalvorFilterComponent (HalvorFilterEditor* ownerEditor)
-    : MyMainComponent (*ownerEditor, ownerEditor->getHalvorFilter(), ".halvorfilter", juce::StringArray { "Trevant Tools Halvor_Fr.pdf", "Trevant Tools Halvor_Eng.pdf" }),
+    : MyMainComponent (*ownerEditor, ownerEditor->getHalvorFilter(), ".halvorfilter", EffectDocuments::halvorManuals()),
       filterEditor (*ownerEditor),
       filter (ownerEditor->getHalvorFilter())
 {

@@ -120,7 +120,7 @@ bool HalvorFilter::readExtraBlocks (ChunkCursor& cursor)
 void HalvorFilter::commitExtraBlocks()
 {
     // The layouts go in before the restored bank selects one of them.
-    restoredStores.commitLayouts (layouts);
+    storeHandover.whileNoReader ([this] { restoredStores.commitLayouts (layouts); });
 }
 
 void HalvorFilter::commitAfterRestoredBank()
@@ -132,7 +132,7 @@ void HalvorFilter::commitAfterRestoredBank()
     // it on a program change; the layout's setter resets the maps, so the
     // saved ones go in after it.
     setParameterValue (speakersLayoutIndex, SpatialiserPresets::fieldValue (reinterpret_cast<const uint8_t*> (&currentBankOf (presetBanks).live), liveOffset (speakersLayoutIndex)));
-    restoredStores.commitMaps (routing);
+    storeHandover.whileNoReader ([this] { restoredStores.commitMaps (routing); });
 
     for (int b = 0; b < numBands; ++b)
         engine.setSatelliteAngles (b, restoredSatelliteAngles[(size_t) (2 * b)], restoredSatelliteAngles[(size_t) (2 * b + 1)]);

@@ -44,7 +44,7 @@ bool HalvorGrain::readExtraBlocks (ChunkCursor& cursor)
 
 void HalvorGrain::commitExtraBlocks()
 {
-    restoredStores.commitLayouts (layouts);
+    storeHandover.whileNoReader ([this] { restoredStores.commitLayouts (layouts); });
 }
 
 void HalvorGrain::commitAfterRestoredBank()
@@ -61,5 +61,5 @@ void HalvorGrain::commitAfterRestoredBank()
     for (auto i : { speakersLayoutIndex, sourcesLayoutIndex })
         setParameterValue (i, SpatialiserPresets::fieldValue (head, halvorGrainHeaderOffset (i)));
 
-    restoredStores.commitMaps (routing);
+    storeHandover.whileNoReader ([this] { restoredStores.commitMaps (routing); });
 }
