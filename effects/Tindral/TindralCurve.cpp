@@ -45,17 +45,24 @@ void TindralPoints::sortAndSpace (CurvePoint* points, int count) noexcept
             break;
     }
 
-    // Upwards first; what that pushes beyond 1 comes back down from there.
-    // Points the setter kept apart, with the same arithmetic, stay put.
+    // Upwards first; what that pushes beyond 1 comes back down from there,
+    // never below 0. A point within rounding of its spacing stays put, so
+    // that points already spaced (by the setter, or by an earlier pass, whose
+    // steps down do not undo its steps up exactly) do not move again: a
+    // curve saved and read back is the same curve.
+    constexpr float rounding = 1.0e-6f;
+
     for (int i = 1; i < count; ++i)
-        points[i].input = std::max (points[i].input, points[i - 1].input + minimumSpacing);
+        if (points[i].input < points[i - 1].input + minimumSpacing - rounding)
+            points[i].input = points[i - 1].input + minimumSpacing;
 
     if (count > 0 && points[count - 1].input > 1.0f)
     {
         points[count - 1].input = 1.0f;
 
         for (int i = count - 2; i >= 0; --i)
-            points[i].input = std::min (points[i].input, points[i + 1].input - minimumSpacing);
+            if (points[i].input > points[i + 1].input - minimumSpacing + rounding)
+                points[i].input = std::max (0.0f, points[i + 1].input - minimumSpacing);
     }
 }
 

@@ -187,3 +187,30 @@ TEST (TindralCurveTables, CurvesThatCannotBeSolvedAreCleanedFirst)
 
     EXPECT_EQ (build (curveOf ({ { 0.0f, nan }, { 0.5f, 0.5f } }), bins).remap, std::vector<float> (bins, -1.0f)) << "fewer than two points drop every bin";
 }
+
+TEST (TindralPoints, CheckedPointsStayInRangeAndASecondCheckChangesNothing)
+{
+    // Crowded at both ends: spacing pushes the last point beyond 1 and the
+    // steps back down are not the exact inverse of the steps up.
+    const float inputs[] = { 0.0f, 0.0f, 0.0f, 0.003f, 1.0f, 1.0f };
+    CurvePoint points[TindralPoints::slots] {};
+
+    for (int i = 0; i < 6; ++i)
+        points[i] = { 0.5f, inputs[i], 0 };
+
+    ASSERT_TRUE (TindralPoints::check (points, 6));
+
+    CurvePoint again[TindralPoints::slots];
+    std::copy (std::begin (points), std::end (points), again);
+    ASSERT_TRUE (TindralPoints::check (again, 6));
+
+    for (int i = 0; i < 6; ++i)
+    {
+        EXPECT_GE (points[i].input, 0.0f) << i;
+        EXPECT_LE (points[i].input, 1.0f) << i;
+        EXPECT_EQ (again[i].input, points[i].input) << i;
+
+        if (i > 0)
+            EXPECT_GT (points[i].input - points[i - 1].input, TindralPoints::minimumSpacing - 1.0e-6f) << i;
+    }
+}
