@@ -185,18 +185,9 @@ void HalvorControl::resized()
 {
     rebuildCurves();
 
-    const auto aspect = (float) getWidth() / (float) juce::jmax (1, getHeight());
-
-    if (aspect >= 1.0f)
-    {
-        imageWidth = 512;
-        imageHeight = juce::jmax (1, (int) (512.0f / aspect));
-    }
-    else
-    {
-        imageWidth = juce::jmax (1, (int) (aspect * 512.0f));
-        imageHeight = 512;
-    }
+    const auto imageSize = PlaneDrawing::imageSizeFor (getWidth(), getHeight());
+    imageWidth = imageSize.x;
+    imageHeight = imageSize.y;
 
     displayImage = displayImage.rescaled (imageWidth, imageHeight, juce::Graphics::lowResamplingQuality);
     gainMapSpeaker = -1; // the map no longer has the view's shape

@@ -152,19 +152,9 @@ void HalvorFilterHalvorControl::renderGainMap (int speaker)
 
 void HalvorFilterHalvorControl::resized()
 {
-    const auto w = juce::jmax (1, getWidth()), h = juce::jmax (1, getHeight());
-    const auto aspect = (float) w / (float) h;
-
-    if (aspect >= 1.0f)
-    {
-        imageWidth = 512;
-        imageHeight = juce::jmax (1, (int) (512.0f / aspect));
-    }
-    else
-    {
-        imageWidth = juce::jmax (1, (int) (aspect * 512.0f));
-        imageHeight = 512;
-    }
+    const auto imageSize = PlaneDrawing::imageSizeFor (getWidth(), getHeight());
+    imageWidth = imageSize.x;
+    imageHeight = imageSize.y;
 
     displayImage = displayImage.rescaled (imageWidth, imageHeight, juce::Graphics::lowResamplingQuality);
     gainMapSpeaker = -1;

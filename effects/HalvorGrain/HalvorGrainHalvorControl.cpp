@@ -135,20 +135,9 @@ juce::Point<int> HalvorGrainHalvorControl::getCentreImagePosition() const noexce
 //==============================================================================
 void HalvorGrainHalvorControl::resized()
 {
-    const auto w = juce::jmax (1, getWidth());
-    const auto h = juce::jmax (1, getHeight());
-    const auto aspect = (float) w / (float) h;
-
-    if (aspect >= 1.0f)
-    {
-        imageWidth = 512;
-        imageHeight = juce::jmax (1, (int) (512.0f / aspect));
-    }
-    else
-    {
-        imageWidth = juce::jmax (1, (int) (512.0f * aspect));
-        imageHeight = 512;
-    }
+    const auto imageSize = PlaneDrawing::imageSizeFor (getWidth(), getHeight());
+    imageWidth = imageSize.x;
+    imageHeight = imageSize.y;
 
     displayImage = displayImage.rescaled (imageWidth, imageHeight, juce::Graphics::lowResamplingQuality);
     gainMapSpeaker = -1;

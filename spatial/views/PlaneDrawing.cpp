@@ -7,6 +7,16 @@
 
 namespace PlaneDrawing
 {
+juce::Point<int> imageSizeFor (int viewWidth, int viewHeight) noexcept
+{
+    const auto aspect = (float) juce::jmax (1, viewWidth) / (float) juce::jmax (1, viewHeight);
+
+    if (aspect >= 1.0f)
+        return { 512, juce::jmax (1, (int) (512.0f / aspect)) };
+
+    return { juce::jmax (1, (int) (aspect * 512.0f)), 512 };
+}
+
 float weightToDecibels (float weight) noexcept
 {
     return weight > 0.0f ? 20.0f * std::log10 (weight) : -120.0f;

@@ -40,6 +40,11 @@ enum class Grid
     circles 0.05 apart about the centre and 8 lines through it. */
 void paintGrid (juce::Graphics& g, float w, float h, Grid grid, juce::Colour colour);
 
+/** The size of a view's gain-map or level image: 512 pixels along the
+    view's longer side, the other side in the view's proportions (at least
+    one pixel). */
+juce::Point<int> imageSizeFor (int viewWidth, int viewHeight) noexcept;
+
 /** Each pixel (i, j) of the image becomes the opaque colour
     (255·√g, 150·g^0.9, 0) of the speaker's gain g at the unit point
     (i / width, 1 − j / height). The DBAP must know the speaker count. */
