@@ -55,7 +55,7 @@ fi
 cmake --build build-clang --target "${targets[@]}"
 
 root=build-clang/fuzz
-mkdir -p "$root/findings" "$root/logs"
+mkdir -p "$root/findings" "$root/logs" "$root/seeds" "$root/corpus"
 
 # One target: fresh seeds, then libFuzzer over the kept corpus and the seeds.
 # Prints one line; fails on a finding.

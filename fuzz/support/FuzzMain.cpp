@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
 #include <juce_events/juce_events.h>
@@ -102,7 +103,12 @@ extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv)
 
         const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile ((*argv)[i + 1]);
 
-        if (! folder.createDirectory())
+        // Targets that write their seeds at once under one new folder race
+        // to make it: a folder that another made meanwhile is no failure.
+        std::error_code error;
+        std::filesystem::create_directories (folder.getFullPathName().toStdString(), error);
+
+        if (! folder.isDirectory())
         {
             std::fprintf (stderr, "cannot create %s\n", folder.getFullPathName().toRawUTF8());
             std::exit (1);
