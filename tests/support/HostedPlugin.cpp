@@ -1,5 +1,9 @@
 #include "HostedPlugin.h"
 
+#if TREVANT_SANITIZED
+    #include <dlfcn.h>
+#endif
+
 Signal silence()
 {
     return [] (int, int64_t)
@@ -149,6 +153,15 @@ std::vector<uint8_t> componentStateOf (const juce::MemoryBlock& hostState)
 //==============================================================================
 HostedBundle::HostedBundle (const juce::String& binaryPath, Format kind)
 {
+#if TREVANT_SANITIZED
+    // Under the sanitizers the module stays mapped until the process ends.
+    // LeakSanitizer's check at exit walks every thread's dynamic TLS, and
+    // the entries of a module that the host unloaded before then point at
+    // memory that is no longer mapped, which crashes the check.
+    if (juce::File (binaryPath).existsAsFile())
+        dlopen (binaryPath.toRawUTF8(), RTLD_LAZY | RTLD_NODELETE);
+#endif
+
     if (kind == Format::vst2)
     {
         folder = juce::File (binaryPath);
