@@ -46,14 +46,14 @@ void ChunkHeader::fromChunkOrder (bool byteSwap) noexcept
 //==============================================================================
 void ChunkCursor::writeBlock (const void* data, int numBytes)
 {
-    jassert (block != nullptr && numBytes >= 0);
+    jassert (writer != nullptr && numBytes >= 0);
     blockSize = numBytes;
 
     const auto count = (int32_t) numBytes;
-    block->append (&count, sizeof (count));
+    writer->write (&count, sizeof (count));
 
     if (numBytes > 0)
-        block->append (data, (size_t) numBytes);
+        writer->write (data, (size_t) numBytes);
 }
 
 void ChunkCursor::startReading (const void* data, int chunkSize) noexcept

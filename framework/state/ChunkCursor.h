@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include <juce_core/juce_core.h>
 
@@ -17,7 +18,10 @@ class ChunkCursor
 {
 public:
     ChunkCursor() = default;
-    explicit ChunkCursor (juce::MemoryBlock& destination) noexcept : block (&destination) {}
+    /** Writes after what destination holds. The block grows by steps and
+        takes the size of what was written when the cursor and its copies
+        are gone. */
+    explicit ChunkCursor (juce::MemoryBlock& destination) : writer (std::make_shared<juce::MemoryOutputStream> (destination, true)) {}
 
     //==============================================================================
     /** Appends a block: numBytes as a 32-bit integer, then the bytes. */
@@ -69,7 +73,6 @@ public:
     static void reverseWord (void* word) noexcept;
 
     //==============================================================================
-    juce::MemoryBlock* block = nullptr; // the chunk being written
     const uint8_t* readPosition = nullptr; // data of the current block
     int blockSize = 0; // byte count of the current block
 
@@ -78,6 +81,8 @@ public:
 
 private:
     const uint8_t* stopReading() noexcept;
+
+    std::shared_ptr<juce::MemoryOutputStream> writer; // the chunk being written
 
     const uint8_t* readEnd = nullptr;
     bool blockSizesReversed = false;
