@@ -75,11 +75,13 @@ run_target() {
     [ "$jobs" -le 1 ] || mode=(-fork="$jobs")
     [ "$keep_going" -eq 0 ] || mode+=(-ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
 
+    # A unit that was merely slow (libFuzzer keeps it as slow-unit-*) is
+    # no finding: an input that hangs meets -timeout.
     local found_before found_after status=0
-    found_before=$(find "$root/findings" -name "$name-*" | wc -l)
+    found_before=$(find "$root/findings" -name "$name-*" ! -name "*slow-unit-*" | wc -l)
     "$root/$name" "${mode[@]}" -max_total_time="$seconds" -timeout=60 -max_len=$((largest + 4096)) \
         -artifact_prefix="$root/findings/$name-" "$corpus" "$seeds" >> "$log" 2>&1 || status=$?
-    found_after=$(find "$root/findings" -name "$name-*" | wc -l)
+    found_after=$(find "$root/findings" -name "$name-*" ! -name "*slow-unit-*" | wc -l)
 
     if [ "$status" -eq 0 ] && [ "$found_after" -eq "$found_before" ]; then
         local runs
