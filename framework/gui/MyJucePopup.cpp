@@ -160,7 +160,9 @@ void MyJucePopup::chooseItem (int itemId)
     if (showSelectedText)
         setText (getSelectedText(), juce::dontSendNotification);
 
-    sendChangeMessage();
+    // At once: a refresh that came between the choice and a later message
+    // would show the parameter's old value, and that value would be sent.
+    sendSynchronousChangeMessage();
 }
 
 void MyJucePopup::paint (juce::Graphics& g)

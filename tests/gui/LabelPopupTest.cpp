@@ -216,6 +216,7 @@ TEST (MyJucePopup, ClickShowsTheEntriesAndAChoiceSelects)
 
     mouse.click (popup, { 20, 9 });
     menus.choose (1);
+    EXPECT_EQ (recorder.messages, 1) << "told at once: a refresh before a later message would show the old value, and send it";
     pumpMessages (20);
     EXPECT_EQ (recorder.messages, 1);
     EXPECT_EQ (popup.getSelectedIndex(), 0);
