@@ -16,6 +16,11 @@ struct DeliveryScope
 //==============================================================================
 TestWindow::TestWindow (int width, int height)
 {
+    // The display's own pointer waits in the far corner, outside the window:
+    // a crossing event of its own arriving late would end a scripted press.
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        juce::Desktop::setMousePosition (display->totalArea.getBottomRight() - juce::Point<int> (1, 1));
+
     setOpaque (true);
     setBounds (0, 0, width, height);
     addToDesktop (juce::ComponentPeer::windowIsTemporary);
