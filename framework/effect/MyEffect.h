@@ -679,6 +679,12 @@ public:
         such writes are not edits made during a glide. */
     bool isApplyingPresetValues() const noexcept;
 
+    /** True while this thread applies a glide step's mixed record and the
+        control was edited during the glide: the step took its value some
+        moments before, so the setter leaves it as it stands. A setter of an
+        effect's own asks this first, as the framework's does. */
+    bool isKeptFromGlideStep (int index) const noexcept;
+
     //==============================================================================
     // Preset hooks of the effect. Base behaviour follows the layout.
 

@@ -188,6 +188,9 @@ void MyEffect::setParameterValue (int index, float value)
         return;
     }
 
+    if (isKeptFromGlideStep (index))
+        return;
+
     // Every source of a change, a direct call too, gives the effect a value in range.
     value = TrevantParameter::sanitise (value);
     markParameterEdited (index, true);

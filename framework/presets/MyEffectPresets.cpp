@@ -26,6 +26,17 @@ struct ScopedPresetApplier
     const MyEffect* const previous;
 };
 
+// The instance whose glide step is applying its mixed record on this thread.
+thread_local const MyEffect* glideStepApplier = nullptr;
+
+struct ScopedGlideStepApplier
+{
+    explicit ScopedGlideStepApplier (const MyEffect* e) : previous (glideStepApplier) { glideStepApplier = e; }
+    ~ScopedGlideStepApplier() { glideStepApplier = previous; }
+
+    const MyEffect* const previous;
+};
+
 // The instance whose glide step is recalling a running random preset again
 // on this thread: that recall happens only while the run still goes on.
 thread_local const MyEffect* randomRunContinuer = nullptr;
@@ -194,6 +205,12 @@ void MyEffect::setPresetLayout (PresetLayout layout)
 bool MyEffect::isApplyingPresetValues() const noexcept
 {
     return presetApplier == this;
+}
+
+bool MyEffect::isKeptFromGlideStep (int index) const noexcept
+{
+    return glideStepApplier == this && juce::isPositiveAndBelow (index, (int) interpolationEdits.size())
+           && interpolationEdits[(size_t) index].load() != 0;
 }
 
 int MyEffect::getBankPresetsOffset()
@@ -526,7 +543,10 @@ bool MyEffect::stepGlideOnce (bool continueRandomRuns)
         keepEditedFields (presetLayout, interpolationEdits.data(), (int) interpolationEdits.size(), stepLive.data(), stepMixed.data());
     }
 
-    applyPresetRecord (stepMixed.data());
+    {
+        const ScopedGlideStepApplier applying (this);
+        applyPresetRecord (stepMixed.data());
+    }
 
     if (previous < 0.5f && progress >= 0.5f)
         glideCrossedMidpoint (stepFrom.data(), stepTo.data());

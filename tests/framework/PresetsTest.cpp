@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 #include <tuple>
+#include <utility>
 
 #include "ServiceTestSupport.h"
 #include "TestEffect.h"
@@ -129,6 +130,43 @@ TEST (PresetGlide, AnEditDuringTheGlideWinsAndASuperSliderEditEndsIt)
     effect.setParameterFromEditor (E::superSliderIndex, 0.5f);
     effect.step();
     EXPECT_EQ (effect.getInterpolationProgress(), 1.0f) << "moving the super-slider ends the glide";
+}
+
+TEST (PresetGlide, AnEditThatLandsWhileAStepAppliesItsRecordStands)
+{
+    // An edit from another thread lands after the step took the edited
+    // control's value and before it applies its record.
+    struct LateEditEffect : GlideEffect
+    {
+        void applyPresetValues (const uint8_t* record) override
+        {
+            if (std::exchange (editNow, false))
+                std::thread ([this]
+                             { setParameterFromEditor (E::gainIndex, 0.3f); })
+                    .join();
+
+            GlideEffect::applyPresetValues (record);
+        }
+
+        bool editNow = false;
+    };
+
+    LateEditEffect effect;
+    effect.setParameterValue (E::interSpeedIndex, interSpeedFor (1.0f));
+    effect.savePreset (12, 0);
+    effect.step();
+    effect.setParameterFromEditor (E::gainIndex, 0.1f);
+
+    effect.editNow = true;
+    effect.step();
+    EXPECT_FALSE (effect.editNow);
+    EXPECT_EQ (effect.getParameterValue (E::gainIndex), 0.3f) << "the later edit is not undone by the value taken before it";
+
+    while (effect.getInterpolationProgress() < 1.0f)
+        effect.step();
+
+    EXPECT_EQ (effect.getParameterValue (E::gainIndex), 0.3f);
+    EXPECT_EQ (effect.getParameterValue (E::mixIndex), mixOf (12));
 }
 
 TEST (PresetGlide, LoadSpeedDecidesWhetherTheGlideTimeTravelsWithThePreset)

@@ -255,6 +255,9 @@ void TestEffect::setParameterValue (int index, float value)
         return;
     }
 
+    if (isKeptFromGlideStep (index))
+        return;
+
     ++setterCalls[(size_t) index];
     markParameterEdited (index, true);
 
