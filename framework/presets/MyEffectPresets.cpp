@@ -18,28 +18,23 @@ namespace
 // hides a user's edit made on another at the same moment.
 thread_local const MyEffect* presetApplier = nullptr;
 
-struct ScopedPresetApplier
-{
-    explicit ScopedPresetApplier (const MyEffect* e) : previous (presetApplier) { presetApplier = e; }
-    ~ScopedPresetApplier() { presetApplier = previous; }
-
-    const MyEffect* const previous;
-};
-
 // The instance whose glide step is applying its mixed record on this thread.
 thread_local const MyEffect* glideStepApplier = nullptr;
-
-struct ScopedGlideStepApplier
-{
-    explicit ScopedGlideStepApplier (const MyEffect* e) : previous (glideStepApplier) { glideStepApplier = e; }
-    ~ScopedGlideStepApplier() { glideStepApplier = previous; }
-
-    const MyEffect* const previous;
-};
 
 // The instance whose glide step is recalling a running random preset again
 // on this thread: that recall happens only while the run still goes on.
 thread_local const MyEffect* randomRunContinuer = nullptr;
+
+/** Names an instance in one of the marks above for a scope, then gives
+    the mark back its earlier instance. */
+struct ScopedThreadMark
+{
+    ScopedThreadMark (const MyEffect*& markToSet, const MyEffect* e) : mark (markToSet), previous (markToSet) { mark = e; }
+    ~ScopedThreadMark() { mark = previous; }
+
+    const MyEffect*& mark;
+    const MyEffect* const previous;
+};
 
 constexpr int numPresets = 16;
 
@@ -391,7 +386,7 @@ MyEffect::GlideStart MyEffect::startGlide (int preset, bool mark, bool continuin
 
     if (loadSpeed >= 0 && getParameterValue (loadSpeed) > 0.5f)
     {
-        const ScopedPresetApplier applying (this);
+        const ScopedThreadMark applying (presetApplier, this);
         setParameterValue (interSpeedParameter, interSpeed);
     }
     else if (hasSyncTable)
@@ -544,7 +539,7 @@ bool MyEffect::stepGlideOnce (bool continueRandomRuns)
     }
 
     {
-        const ScopedGlideStepApplier applying (this);
+        const ScopedThreadMark applying (glideStepApplier, this);
         applyPresetRecord (stepMixed.data());
     }
 
@@ -572,10 +567,8 @@ bool MyEffect::stepGlideOnce (bool continueRandomRuns)
         {
             if (const auto* live = getLivePresetData (k); targetPreset == k && live != nullptr && readAt<int32_t> (live, 0) == 3)
             {
-                const auto* previous = randomRunContinuer;
-                randomRunContinuer = this;
+                const ScopedThreadMark continuing (randomRunContinuer, this);
                 savePreset (k, 3);
-                randomRunContinuer = previous;
             }
         }
     }
@@ -646,7 +639,7 @@ void MyEffect::applyPresetRecord (const uint8_t* record)
     const auto selected = selectedAgitation.load();
 
     {
-        const ScopedPresetApplier applying (this);
+        const ScopedThreadMark applying (presetApplier, this);
         applyPresetValues (record);
         selectedAgitation = selected;
         selectedAgitationChanged = true;
