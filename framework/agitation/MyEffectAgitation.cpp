@@ -260,6 +260,24 @@ bool MyEffect::updateAgitationEntry (int agitated, int selector, float v)
     return true;
 }
 
+void MyEffect::checkAgitationEntry (int agitated, int selector)
+{
+    if (! isValidIndex (agitated))
+        return;
+
+    auto w = isValidIndex (selector) ? getParameterValue (selector) : 0.0f;
+
+    if (! (w >= 0.0f && w <= 1.0f))
+        w = 0.0f;
+
+    AgitationEntry entry;
+    bool busy = false;
+    const auto generator = lookUpAgitationEntry (agitated, entry, busy);
+
+    if (busy || generator != (isSwitchOn (w) ? agitationSelectorGenerator (w) : -1))
+        audioRequests.requestSelector (agitated, selector);
+}
+
 int MyEffect::findAgitationEntry (int index, AgitationEntry& entry)
 {
     bool busy = false;
@@ -464,7 +482,10 @@ void MyEffect::applyAudioThreadRequests (bool agitationWork)
 
     if (agitationWork)
         audioRequests.takeAgitationWork ([this] (int agitated, int selector)
-                                         { setAgitationSelector (agitated, selector, getParameterValue (selector)); },
+                                         {
+                                             setAgitationSelector (agitated, selector, getParameterValue (selector));
+                                             checkAgitationEntry (agitated, selector);
+                                         },
                                          [this]
                                          { restartAgitation(); },
                                          [this] (int index)

@@ -533,6 +533,13 @@ public:
     bool takeSelectedAgitationChanged();
     void setSelectedAgitationChanged (bool changed);
 
+    /** To call once a selector's new value is stored (the setter of an
+        effect without a table of rows, after setAgitationSelector): when the
+        lists disagree with the value stored, because another thread set the
+        same selector at the same time and its list change and store crossed
+        this one's, the next agitation tick makes the lists follow it. */
+    void checkAgitationEntry (int agitated, int selector);
+
     /** The setter's work for "Agitation k Ampl" (generator 0..3). */
     void setAgitationAmount (int generator, float value);
 

@@ -170,6 +170,10 @@ bool MyEffect::setFrameworkRow (int index, float x)
 
             stored = v;
             storeRowInBank (*row, v);
+
+            for (int k = 0; k < row->agitatedCount; ++k)
+                checkAgitationEntry (row->agitated + k, index);
+
             break;
         }
     }

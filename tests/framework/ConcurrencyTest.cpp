@@ -9,6 +9,7 @@
 
 #include "ChunkTestSupport.h"
 #include "MessagePump.h"
+#include "RowsEffect.h"
 #include "ServiceTestSupport.h"
 #include "TestEffect.h"
 #include "parameters/TrevantParameter.h"
@@ -629,5 +630,59 @@ TEST (Concurrency, AutomationAndMidiInAudioCallbacksNeverWaitForTheEditorOrTheAg
         const auto generator = effect.findAgitationEntry (index, entry);
         const auto w = effect.getParameterValue (selector);
         EXPECT_EQ (generator, isSwitchOn (w) ? agitationSelectorGenerator (w) : -1) << index;
+    }
+}
+
+namespace
+{
+/** An effect whose selector changes on one chosen thread stop after the
+    generator lists have changed, before the selector's value is stored. */
+template <typename Effect>
+struct HeldSelectorEffect : Effect, ThreadPause
+{
+    HeldSelectorEffect() { this->stopTimer(); }
+
+    void agitationRestarted (int index) override
+    {
+        pauseHere();
+        Effect::agitationRestarted (index);
+    }
+};
+
+/** The host's change of a selector reaches the lists first and is stored
+    last; the editor's, made in between, reaches the lists last. After the
+    next tick the lists follow the value stored. */
+template <typename Effect>
+void crossTwoSelectorChanges (int selector, int agitated)
+{
+    HeldSelectorEffect<Effect> effect;
+
+    std::thread host ([&]
+                      {
+                          effect.heldThread = std::this_thread::get_id();
+                          effect.setParameterValue (selector, agitationSelectorValue (true, 1)); });
+    ASSERT_TRUE (effect.inside.wait (10000));
+    effect.heldThread = std::thread::id();
+    effect.setParameterFromEditor (selector, agitationSelectorValue (true, 2));
+    effect.letGo.signal();
+    host.join();
+
+    effect.agitationTick();
+
+    AgitationEntry entry;
+    EXPECT_EQ (agitationSelectorGenerator (effect.getParameterValue (selector)), 1);
+    EXPECT_EQ (effect.findAgitationEntry (agitated, entry), 1);
+}
+} // namespace
+
+TEST (Concurrency, TwoThreadsSettingOneSelectorAtOnceLeaveTheListsFollowingTheValueStored)
+{
+    {
+        SCOPED_TRACE ("an effect that sets its own rows");
+        crossTwoSelectorChanges<TestEffect> (E::mixAgitIndex, E::mixIndex);
+    }
+    {
+        SCOPED_TRACE ("an effect of rows");
+        crossTwoSelectorChanges<RowsEffect> (RowsEffect::levelAgitIndex, RowsEffect::levelIndex);
     }
 }

@@ -310,10 +310,12 @@ void TestEffect::setParameterValue (int index, float value)
 
         case mixAgitIndex:
             store (setAgitationSelector (mixIndex, index, value));
+            checkAgitationEntry (mixIndex, index);
             break;
 
         case gainAgitIndex:
             store (setAgitationSelector (gainIndex, index, value));
+            checkAgitationEntry (gainIndex, index);
             break;
 
         case mixIndex:
