@@ -338,21 +338,33 @@ TEST (GrainPairs, TheThreadAndTheAudioThreadHandOverWithoutRaces)
                                std::this_thread::sleep_for (std::chrono::microseconds (500));
                            } });
 
+    // Three seconds and some hundred blocks, however slowly a loaded
+    // machine gives the rendering thread its turns.
     Random15 targets (5);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds (3);
 
-    while (std::chrono::steady_clock::now() < until)
+    while (std::chrono::steady_clock::now() < until || blocks.load() < 300)
     {
         m.setNumGrains (1 + targets.next() % 50);
         std::this_thread::sleep_for (std::chrono::milliseconds (1 + targets.next() % 8));
     }
 
+    // The count settles within a few of the thread's rounds, and the
+    // retired grains play out within a few blocks; a loaded machine is
+    // given longer for both.
     m.setNumGrains (7);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (20);
     std::this_thread::sleep_for (std::chrono::milliseconds (600));
+
+    while (m.getCurrentPairs() != 7 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for (std::chrono::milliseconds (50));
+
+    for (const auto settled = blocks.load() + 50; blocks.load() < settled && std::chrono::steady_clock::now() < giveUp;)
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+
     running = false;
     audio.join();
 
-    EXPECT_GT (blocks.load(), 100);
     EXPECT_EQ (m.getCurrentPairs(), 7);
     EXPECT_EQ (slotsWithVoices (m), 7);
 }

@@ -314,14 +314,26 @@ TEST (HalvorGrainPath, GrainsSoundOverTheLayoutAndAMutedGrainAddsNothing)
     const auto& gains = effect->getSpeakerGains();
     EXPECT_GT (*std::max_element (gains.begin(), gains.end()), 0.0f);
 
-    // Density 0 mutes (almost) every new grain: the wet part dies away.
+    // Density 0 mutes every new grain but the one whose draw is exactly 0
+    // (one in 32768): the wet part dies away, save a rare window with such
+    // a grain in it.
     effect->setParameterValue (H::densityIndex, 0.0f);
     effect->setParameterValue (H::durationIndex, 0.05f);
     runSine (*effect, 300);
-    out = runSine (*effect, 20);
+    auto loudWindows = 0;
 
-    for (int c = 0; c < speakers; ++c)
-        EXPECT_LT (rms (out, c), 0.01f) << c;
+    for (int window = 0; window < 10; ++window)
+    {
+        out = runSine (*effect, 20);
+        auto loudest = 0.0f;
+
+        for (int c = 0; c < speakers; ++c)
+            loudest = std::max (loudest, rms (out, c));
+
+        loudWindows += loudest >= 0.01f ? 1 : 0;
+    }
+
+    EXPECT_LE (loudWindows, 2);
 }
 
 TEST (HalvorGrainPath, HoldFadesOverTenThousandSamplesAndFreezesTheHistory)
