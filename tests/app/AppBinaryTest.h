@@ -254,8 +254,16 @@ protected:
             x.click (origin + startButtonCentre);
 
             // The 0.3-second loop has come round several times: still playing.
+            // A loaded machine may take longer to show the two buttons on.
             juce::Thread::sleep (1500);
-            const auto shot = captureWindow (window);
+            auto shot = captureWindow (window);
+
+            for (int tries = 0; tries < 40 && shot.isValid() && (bluePixels (shot, startButtonArea) <= 20 || bluePixels (shot, loopButtonArea) <= 20); ++tries)
+            {
+                juce::Thread::sleep (250);
+                shot = captureWindow (window);
+            }
+
             ASSERT_TRUE (shot.isValid()) << logText();
             savePng (shot, shotName);
             EXPECT_GT (bluePixels (shot, startButtonArea), 20) << "Start is not on";

@@ -96,7 +96,8 @@ TEST (LorimetComponent, SwitchesTogglesAndMomentaryButtonsSetTheirParameters)
         int index;
     };
 
-    for (const auto t : { Toggle { c.linkButton, L::linkIndex }, Toggle { c.channels[0].passRejectButton, L::lPassRejectIndex }, Toggle { c.channels[1].passRejectButton, L::rPassRejectIndex }, Toggle { c.loadSpeedButton, L::loadSpeedIndex }, Toggle { c.agitationButton, L::agitationIndex }, Toggle { c.mixAgitButton, L::mixAgitIndex } })
+    // Link last: linked, the left switch would set the right one too.
+    for (const auto t : { Toggle { c.channels[0].passRejectButton, L::lPassRejectIndex }, Toggle { c.channels[1].passRejectButton, L::rPassRejectIndex }, Toggle { c.loadSpeedButton, L::loadSpeedIndex }, Toggle { c.agitationButton, L::agitationIndex }, Toggle { c.mixAgitButton, L::mixAgitIndex }, Toggle { c.linkButton, L::linkIndex } })
     {
         f.effect.calls.clear();
         f.click (*t.button);

@@ -119,12 +119,18 @@ TEST (LorimetMonoComponent, SlidersGoAsTheyAreAndThePadSetsTheCentreFirst)
     MonoEditorFixture f;
     auto& c = f.main();
 
-    // The high cutoff dragged far left sends its own value; the effect holds the band.
+    // The high cutoff dragged far left sends its own value; the effect holds
+    // the band. The effect's timer waits meanwhile: its refresh, which may
+    // come at any moment, shows the value held.
     const auto width = (float) c.highSlider->getWidth();
+    f.effect.stopTimer();
     f.drag (*c.highSlider, { width * 0.75f, 8.0f }, { 2.0f, 8.0f });
     EXPECT_EQ (f.effect.callsFor ({ M::highIndex }).front(), "begin 5");
     EXPECT_LT (c.highSlider->getValue(), f.effect.getParameterValue (M::lowIndex)) << "not held back";
     EXPECT_EQ (f.effect.getParameterValue (M::highIndex), f.effect.getParameterValue (M::lowIndex));
+    f.effect.startTimer (50);
+    f.refresh();
+    EXPECT_EQ (c.highSlider->getValue(), f.effect.getParameterValue (M::lowIndex)) << "the refresh shows the value held";
 
     f.effect.calls.clear();
     f.drag (*c.pad, { 60.0f, 60.0f }, { 200.0f, 30.0f });
