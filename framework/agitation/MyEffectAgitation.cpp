@@ -156,13 +156,15 @@ float MyEffect::setAgitationSelector (int agitated, int selector, float value)
     return v;
 }
 
+float MyEffect::storedSelectorValue (int selector)
+{
+    const auto w = isValidIndex (selector) ? getParameterValue (selector) : 0.0f;
+    return w >= 0.0f && w <= 1.0f ? w : 0.0f;
+}
+
 bool MyEffect::updateAgitationEntry (int agitated, int selector, float v)
 {
-    auto w = isValidIndex (selector) ? getParameterValue (selector) : 0.0f;
-
-    if (! (w >= 0.0f && w <= 1.0f))
-        w = 0.0f;
-
+    const auto w = storedSelectorValue (selector);
     auto k0 = agitationSelectorGenerator (w);
     auto on0 = isSwitchOn (w);
     const auto k1 = agitationSelectorGenerator (v);
@@ -265,11 +267,7 @@ void MyEffect::checkAgitationEntry (int agitated, int selector)
     if (! isValidIndex (agitated))
         return;
 
-    auto w = isValidIndex (selector) ? getParameterValue (selector) : 0.0f;
-
-    if (! (w >= 0.0f && w <= 1.0f))
-        w = 0.0f;
-
+    const auto w = storedSelectorValue (selector);
     AgitationEntry entry;
     bool busy = false;
     const auto generator = lookUpAgitationEntry (agitated, entry, busy);

@@ -1024,6 +1024,9 @@ private:
     int lookUpAgitationEntry (int index, AgitationEntry& entry, bool& busy);
     bool updateAgitationEntry (int agitated, int selector, float value);
 
+    // A selector's value as stored, 0 when the index or the value is out of range.
+    float storedSelectorValue (int selector);
+
     // The next segment of an entry, from the parameter's value towards a
     // target around centre; recentre moves the centre to that value first.
     bool startSegment (int generator, int index, float centre, bool recentre);
