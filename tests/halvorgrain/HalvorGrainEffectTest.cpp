@@ -43,6 +43,9 @@ TEST (HalvorGrainRows, NamesStepsKindsAndDefaults)
         int steps;
     } rows[] = {
         { 0, "Preset", 16 },
+        { 1, "Super slider", 1024 },
+        { 2, "Interpolation speed", 1024 },
+        { 3, "Load speed", 2 },
         { 10, "Number of Grains", 1024 },
         { 20, "Speakers Layout", 32 },
         { 22, "Hold", 2 },
@@ -55,9 +58,11 @@ TEST (HalvorGrainRows, NamesStepsKindsAndDefaults)
         { 53, "Forward Agit", 8 },
     };
 
+    // The names a host lists and OSC sends.
     for (const auto& r : rows)
     {
         EXPECT_EQ (text (effect.getParameterDisplayName (r.index)), r.name);
+        EXPECT_EQ (text (effect.getParameters()[r.index]->getName (64)), r.name);
         EXPECT_EQ (effect.getNumStepsOfParameter (r.index), r.steps) << r.name;
     }
 
@@ -105,6 +110,13 @@ TEST (HalvorGrainTexts, GivenTextsAndParsing)
 
     for (const auto& t : texts)
         EXPECT_EQ (text (effect.getTextForParameterValue (t.index, t.value, 1024)), t.shown) << t.index << " " << t.value;
+
+    // Hold's own state reads "on" or "off" (the label, OSC); a host's text of any value is the blank.
+    for (const auto& [value, shown] : { std::pair { 1.0f, "on" }, std::pair { 0.5f, "off" }, std::pair { 0.0f, "off" } })
+    {
+        effect.setParameterValue (H::holdIndex, value);
+        EXPECT_EQ (text (effect.getParameterValueText (H::holdIndex)), shown) << value;
+    }
 
     // "6" stores 5/49 and runs 6 pairs, as it shows.
     effect.setParameterValue (10, effect.getParameterValueFromText (10, "6"));
