@@ -296,6 +296,29 @@ TEST_F (Halvor3DStateTest, OwnBlocksFromOutsideAreRefusedWithNothingChanged)
     expectRefusedWithNothingChanged (target, cases, chunk, at);
 }
 
+// Every word turned round, the names and the head's first word too: no
+// writer of either byte order makes such a chunk. Its banks name another
+// layout, and the whole chunk is refused with nothing changed.
+TEST_F (Halvor3DStateTest, AChunkWithEveryWordReversedIsRefusedWithNothingChanged)
+{
+    QuietHalvor3D source;
+    giveDistinctState (source);
+
+    QuietHalvor3D target;
+    target.setCurrentProgram (1);
+    target.setParameterValue (H::distanceIndex, 0.3f);
+    const auto before = stateOf (target);
+
+    for (const auto wholeState : { true, false })
+    {
+        SCOPED_TRACE (wholeState ? "state" : "program");
+        auto chunk = wholeState ? stateOf (source) : programOf (source);
+        reverseWords (chunk, 0, chunk.size() / 4);
+        EXPECT_FALSE (wholeState ? readState (target, chunk) : readProgram (target, chunk));
+        EXPECT_EQ (stateOf (target), before);
+    }
+}
+
 TEST_F (Halvor3DStateTest, ABankChunkIsComparedByGainSourceSizeAndOrientation)
 {
     QuietHalvor3D effect;
