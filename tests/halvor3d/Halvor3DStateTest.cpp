@@ -162,8 +162,9 @@ protected:
 INSTANTIATE_TEST_SUITE_P (Halvor3D, StateChunkSuite, testing::Values (halvor3DStateFacts()), StateChunkFacts::nameOf);
 
 // Hosts compare a state read back with the one they stored: a fresh
-// instance and one with a stored, synchronised preset both write again
-// exactly what they wrote.
+// instance, one with a stored, synchronised preset and one whose player
+// stopped at the end of its trajectory all write again exactly what they
+// wrote.
 TEST_F (Halvor3DStateTest, AStateReadIntoAFreshInstanceIsWrittenAgainByteForByte)
 {
     const std::function<void (Halvor3D&)> edits[] = {
@@ -173,6 +174,11 @@ TEST_F (Halvor3DStateTest, AStateReadIntoAFreshInstanceIsWrittenAgainByteForByte
             e.setParameterValue (H::speedIndex, 0.8f);
             e.setParameterSyncOn (H::speedIndex, true);
             e.savePreset (3, 1);
+        },
+        [] (Halvor3D& e)
+        {
+            prepareWithBuses (e, 2, 8, 44100.0);
+            EXPECT_TRUE (playToTheEndOfTheTrajectory (e));
         },
     };
 
