@@ -348,6 +348,52 @@ TEST (HalvorGrainPath, GrainsSoundOverTheLayoutAndAMutedGrainAddsNothing)
     EXPECT_LE (loudWindows, 2);
 }
 
+// The history records every input the effect takes: with the 5.1 input of
+// the host that starts it so, grains drawn from a source beyond the first
+// two play what came in there.
+TEST (HalvorGrainPath, GrainsPlayEveryChannelOfTheFivePointOneInput)
+{
+    HostType::ScopedOverride scoped (HostType (HostType::Host::studioOne, "host"));
+    H effect;
+    effect.setPlayConfigDetails (6, 6, 48000.0, 512);
+    effect.prepareToPlay (48000.0, 512);
+    effect.setParameterValue (H::delayIndex, 0.1f);
+    effect.setParameterValue (H::durationIndex, 0.3f);
+
+    // Five sources, from "5 Channels".
+    const auto fifth = 4;
+    auto& layouts = effect.getLayouts();
+    auto five = 0;
+
+    while (five < LayoutStore::numSlots && layouts.getSpeakerCount (five) != 5)
+        ++five;
+
+    ASSERT_LT (five, LayoutStore::numSlots);
+    effect.setParameterValue (H::sourcesLayoutIndex, stepIndexToValue (five, 32));
+    ASSERT_EQ (effect.getSources().getSourcesFromLayout(), fifth + 1);
+    waitForPairs (effect);
+
+    juce::AudioBuffer<float> buffer (6, 512);
+    juce::MidiBuffer midi;
+    auto wet = 0.0f;
+
+    for (int b = 0; b < 300; ++b)
+    {
+        buffer.clear();
+
+        for (int t = 0; t < 512; ++t)
+            buffer.setSample (fifth, t, 0.5f * (float) std::sin (0.05 * (double) (b * 512 + t)));
+
+        effect.processBlock (buffer, midi);
+
+        if (b >= 200)
+            for (int c = 0; c < 6; ++c)
+                wet += rms (buffer, c);
+    }
+
+    EXPECT_GT (wet, 0.05f);
+}
+
 TEST (HalvorGrainPath, HoldFadesOverTenThousandSamplesAndFreezesTheHistory)
 {
     // At 8 kHz the 40-second history is 320,000 samples: a sine fills it,
