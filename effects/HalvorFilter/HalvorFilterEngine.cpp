@@ -252,8 +252,8 @@ void HalvorFilterEngine::takeSettings (double clockMs) noexcept
         if (const auto serial = p.satelliteSerial.load(); serial != t.satelliteSerial)
         {
             t.satelliteSerial = serial;
-            satellites[(size_t) b].setAngle (0, p.satelliteAngles[0].load());
-            satellites[(size_t) b].setAngle (1, p.satelliteAngles[1].load());
+            satellites[(size_t) b].setTurnedAngle (0, p.satelliteAngles[0].load());
+            satellites[(size_t) b].setTurnedAngle (1, p.satelliteAngles[1].load());
         }
 
         bandSources.setRotationSpeed (b, p.rotation.load());

@@ -65,15 +65,16 @@ public:
 
     /** The turned angles of band b's two satellites (normalised, as
         getSatelliteAngle reads them), as a restored state brings them:
-        they turn on from there, and read back as given until the next
-        block. */
+        they turn on from there, and read back as given for as long as
+        they stand. */
     void setSatelliteAngles (int band, float first, float second) noexcept;
     void setSpread (float value) noexcept { spread.store (value); }
     void setOutputGain (float linear) noexcept { outputGain.store (linear); }
     void setMix (float value) noexcept { mix.store (value); }
 
     /** A copy of the speakers the path plays (count held to 0..32). One
-        writer at a time. */
+        writer at a time. The sources take the store's off flags again at
+        the next block start. */
     void publishLayout (const SpeakerLayout& layout) noexcept;
 
     /** The streams, lines and smoothed values back to silence at the next
