@@ -74,6 +74,12 @@ void FilterSources::loadLayout (int slot)
     layoutIndex = slot;
 }
 
+void FilterSources::loadBestLayout()
+{
+    if (layoutStore != nullptr)
+        loadLayout (layoutStore->findBestLayout (count));
+}
+
 void FilterSources::setOffset (float x, float y, float z) noexcept
 {
     offsetX = x;

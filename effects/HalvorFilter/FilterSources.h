@@ -32,6 +32,11 @@ public:
         nothing without a store. */
     void loadLayout (int slot);
 
+    /** Takes the off flags of the store's best layout for the points in
+        use, as setNumSources does, the turning going on as it was; nothing
+        without a store. */
+    void loadBestLayout();
+
     void setOffset (float x, float y, float z) noexcept;
 
     /** Angle, radius and turning speed of point i (ignored outside 0 … 7)

@@ -44,7 +44,12 @@ public:
     static constexpr int crossfadeLength = 5000;
     static constexpr int spectrumSize = bins + 1; // entry bins: the Nyquist power
 
-    HalvorFilterEngine();
+    /** With the effect's layout store, the band sources and the satellites
+        take the off flags of its best layouts for their points (four band
+        sources, a satellite per input): at construction, and at the block
+        start after a prepare or a published layout (whose slots may be new),
+        while the block holds the store. */
+    explicit HalvorFilterEngine (const LayoutStore* layoutStore = nullptr);
 
     //==============================================================================
     // Setter side: any thread.
@@ -151,6 +156,7 @@ private:
 
     void processFrame (FramePipeline::Frame& frame) noexcept override;
     void takeSettings (double clockMs) noexcept;
+    void takeSourceLayouts() noexcept;
     void resetStreams() noexcept;
     void runDelays (int numFrames, int channels) noexcept;
     void place (float* const* outputs, int numOutputs, int numFrames, int channels, bool stereo, bool bypassed) noexcept;
@@ -161,6 +167,7 @@ private:
     std::atomic<float> spread { 0.3f }, outputGain { 1.0f }, mix { 1.0f };
     std::atomic<bool> resetRequested { false };
     PublishedSlots<SpeakerLayout> layouts;
+    std::atomic<bool> satellitesFollowInputs { false }, sourceLayoutsChanged { false };
 
     // Prepared on the message thread; lines taken at a block start.
     double sampleRate = 44100.0;
