@@ -111,6 +111,10 @@ public:
     juce::String getTextForParameterValue (int index, float value, int maxLength) override;
     float getParameterValueFromText (int index, const juce::String& text) override;
 
+    // The selected point's rows default to where the point is, so that a
+    // host's reset of one leaves the point where it stands.
+    float getParameterDefault (int index) override;
+
     // MyEffect: presets and banks.
     uint8_t* getLivePresetData (int preset) override;
     int getPresetDataSize() override { return (int) sizeof (TindralPreset); }

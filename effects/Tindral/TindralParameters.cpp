@@ -204,3 +204,11 @@ float Tindral::getParameterValueFromText (int index, const juce::String& text)
 
     return MyEffect::getParameterValueFromText (index, text);
 }
+
+float Tindral::getParameterDefault (int index)
+{
+    if (index == inputFrequencyIndex || index == outputFrequencyIndex)
+        return getOwnParameterValue (index);
+
+    return MyEffect::getParameterDefault (index);
+}

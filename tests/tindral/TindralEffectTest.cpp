@@ -361,6 +361,25 @@ TEST (TindralEffect, TheSelectedPointMovesBetweenItsNeighbours)
     EXPECT_FLOAT_EQ (effect.getCurrentBankRecord().points[1].output, 0.9f);
 }
 
+TEST (TindralEffect, TheSelectedPointsRowsDefaultToWhereThePointIs)
+{
+    // A host's reset of either row leaves the point where it stands.
+    QuietEffect<Tindral> effect;
+    const CurvePoint three[] = { { 0.0f, 0.0f, 0 }, { 0.7f, 0.4f, 0 }, { 1.0f, 1.0f, 0 } };
+    effect.setCurve (three, 3, 1);
+
+    for (const auto index : { T::inputFrequencyIndex, T::outputFrequencyIndex })
+    {
+        auto* row = effect.getParameters()[index];
+        EXPECT_FLOAT_EQ (row->getDefaultValue(), row->getValue()) << row->getName (64);
+        row->setValue (row->getDefaultValue());
+    }
+
+    const auto point = effect.getCurve().points[1];
+    EXPECT_FLOAT_EQ (point.input, 0.4f);
+    EXPECT_FLOAT_EQ (point.output, 0.7f);
+}
+
 TEST (TindralEffect, AudioCallbacksNeverWaitForAnotherWriterOfTheCurve)
 {
     // While another writer holds the live curve, an offline block (whose
