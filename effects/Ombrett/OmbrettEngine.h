@@ -100,6 +100,8 @@ public:
     /** "Freq Scale" as a ratio, "Freq Shift" in hertz. */
     void setScaleRatio (float ratio) noexcept;
     void setOffsetHz (float hertz) noexcept;
+    float getScaleRatio() const noexcept { return scaleRatio.load(); }
+    float getOffsetHz() const noexcept { return offsetHz.load(); }
 
     /** "Threshold", normalised: the onset factor, and in random mode the
         longest interval. Lowered below 3/4 of the value that set the
