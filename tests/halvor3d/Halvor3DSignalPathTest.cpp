@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "Halvor3DTestSupport.h"
+#include "SpatialiserRouting.h"
 #include "values/SpatialValues.h"
 
 namespace
@@ -355,4 +356,11 @@ TEST (Halvor3DEffect, PreparesWhileBlocksRunAndLayoutsChange)
     audio.join();
     setter.join();
     EXPECT_EQ (effect->getEngine().getPreparedLineLength(), 32768);
+}
+
+TEST (Halvor3DEffect, ARoutingOfOtherCountsFitsTheOutputs)
+{
+    SpatialiserRouting::expectRoutingsOfOtherCountsFit<Halvor3D> ([] (int inputs, int outputs)
+                                                                  { return makeHalvor3D (inputs, outputs); },
+                                                                  Halvor3D::speakersSetIndex);
 }

@@ -283,6 +283,7 @@ TEST_F (Halvor3DStateTest, OwnBlocksFromOutsideAreRefusedWithNothingChanged)
         { "65 speakers", withWord (chunk, layout, 65) },
         { "an input map entry of 64", withWord (chunk, inputMap + 4 * 5, 64) },
         { "an output map entry of -1", withWord (chunk, outputMap, -1) },
+        { "an output map entry repeated", withWord (chunk, outputMap + 4, wordAt (chunk, outputMap)) },
         { "an unterminated name", unterminated },
         { "a name that is not UTF-8", badUtf8 },
         { "a point that is not a number", withFloat (chunk, trajectory + 8 + 16 * 900 + 4, std::nanf ("")) },

@@ -8,6 +8,7 @@
 #include "HalvorFilter.h"
 #include "HalvorFilterValues.h"
 #include "SpatialiserBlocks.h"
+#include "SpatialiserRouting.h"
 #include "layouts/LayoutStore.h"
 
 namespace
@@ -419,4 +420,14 @@ TEST (HalvorFilterPath, ABandAtRestKeepsItsAngleThroughBlocksAndStateRoundTrips)
         EXPECT_EQ (other->getParameterValue (H::angleIndex + 1), 0.3f) << "round " << round;
         effect = std::move (other);
     }
+}
+
+TEST (HalvorFilterPath, ARoutingOfOtherCountsFitsTheOutputs)
+{
+    SpatialiserRouting::expectRoutingsOfOtherCountsFit<H> ([] (int inputs, int outputs)
+                                                           {
+                                                               auto effect = std::make_unique<H> (inputs, outputs);
+                                                               prepareWithBuses (*effect, inputs, outputs, 44100.0);
+                                                               return effect; },
+                                                           H::speakersLayoutIndex);
 }

@@ -8,6 +8,7 @@
 #include "HalvorGrain.h"
 #include "HalvorGrainTestSupport.h"
 #include "SpatialiserBlocks.h"
+#include "SpatialiserRouting.h"
 #include "state/FourCharCode.h"
 #include "values/ValueHelpers.h"
 
@@ -382,4 +383,11 @@ TEST (HalvorGrainPath, HoldFadesOverTenThousandSamplesAndFreezesTheHistory)
 
     EXPECT_GT (wetAfterSilence (true), 0.01f);
     EXPECT_EQ (wetAfterSilence (false), 0.0f);
+}
+
+TEST (HalvorGrainPath, ARoutingOfOtherCountsFitsTheOutputs)
+{
+    SpatialiserRouting::expectRoutingsOfOtherCountsFit<HalvorGrain> ([] (int inputs, int outputs)
+                                                                     { return makeGrain (inputs, outputs); },
+                                                                     HalvorGrain::speakersLayoutIndex);
 }
