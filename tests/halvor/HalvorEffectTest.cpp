@@ -5,6 +5,7 @@
 
 #include "AutomationAllocations.h"
 #include "HalvorTestSupport.h"
+#include "SpatialiserLayouts.h"
 #include "SpatialiserRouting.h"
 #include "effect/AudioCallbackLock.h"
 #include "values/SpatialValues.h"
@@ -354,4 +355,11 @@ TEST (HalvorEffect, HandOversWhileBlocksRun)
     done = true;
     audio.join();
     EXPECT_EQ (AudioCallbackLock::getWaitsInAudioCallback(), waitsBefore);
+}
+
+TEST (HalvorEffect, TheBestLayoutForTheOutputsPlaysAndIsNamed)
+{
+    SpatialiserLayouts::expectLayoutsFollowTheOutputs<H> ([]
+                                                          { return std::make_unique<H>(); },
+                                                          H::speakersLayoutIndex);
 }

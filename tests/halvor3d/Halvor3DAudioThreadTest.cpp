@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "AutomationAllocations.h"
 #include "Halvor3DTestSupport.h"
+#include "effect/AudioCallbackLock.h"
 #include "values/ValueHelpers.h"
 
 namespace
@@ -75,4 +78,41 @@ TEST (Halvor3DAudioThread, SixtyFourChannelsInLongBlocks)
         EXPECT_GT (peaks.getSample (c, 0), 1.0e-3f) << "speaker " << c;
 
     EXPECT_EQ (allocations, 0);
+}
+
+// Speakers Set automated in an audio callback while another thread has the
+// stores (a dialog's OK, a text): the callback neither waits nor loses the
+// change, which the next agitation tick makes.
+TEST (Halvor3DAudioThread, ALayoutSetInABlockNeverWaitsForAnotherThread)
+{
+    auto effect = makeHalvor3D (2, 6);
+    std::atomic<bool> holding { false }, released { false };
+    std::thread other ([&]
+                       { effect->getStoreWork().read ([&]
+                                                      {
+                                                          holding = true;
+
+                                                          while (! released)
+                                                              std::this_thread::yield();
+
+                                                          return 0; }); });
+
+    while (! holding)
+        std::this_thread::yield();
+
+    const auto waits = AudioCallbackLock::getWaitsInAudioCallback();
+
+    {
+        const ScopedAudioCallback audio;
+        effect->setParameterValue (H::speakersSetIndex, stepIndexToValue (2, 32));
+    }
+
+    EXPECT_EQ (AudioCallbackLock::getWaitsInAudioCallback(), waits);
+    EXPECT_NE (effect->getLayouts().getCurrentIndex(), 2);
+
+    released = true;
+    other.join();
+    effect->agitationTick();
+    EXPECT_EQ (effect->getLayouts().getCurrentIndex(), 2);
+    EXPECT_EQ (effect->getEngine().getLayout().getCount(), 4);
 }

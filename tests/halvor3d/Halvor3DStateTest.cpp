@@ -147,7 +147,8 @@ StateChunkFacts halvor3DStateFacts()
     // Most hostile words in the trajectories and layouts are floats that
     // refuse the chunk: more rounds, so that enough are taken.
     f.hostile = { 2026, 200, 30, 77, 8, 0 };
-    f.scenario = { 0x0cf62b3c462d97c5ull, 0x0cf62b3c462d97c5ull, 0x512764a673e2c4a1ull, 0x58466250d18bec55ull };
+    // A fresh instance of 8 outputs starts bank 0 on "Octophonic".
+    f.scenario = { 0x21bd8b2a6d2c4133ull, 0x21bd8b2a6d2c4133ull, 0x512764a673e2c4a1ull, 0x2796d3f0dc9b891bull };
     return f;
 }
 

@@ -8,6 +8,7 @@
 #include "HalvorFilter.h"
 #include "HalvorFilterValues.h"
 #include "SpatialiserBlocks.h"
+#include "SpatialiserLayouts.h"
 #include "SpatialiserRouting.h"
 #include "layouts/LayoutStore.h"
 
@@ -430,4 +431,11 @@ TEST (HalvorFilterPath, ARoutingOfOtherCountsFitsTheOutputs)
                                                                prepareWithBuses (*effect, inputs, outputs, 44100.0);
                                                                return effect; },
                                                            H::speakersLayoutIndex);
+}
+
+TEST (HalvorFilterPath, TheBestLayoutForTheOutputsPlaysAndIsNamed)
+{
+    SpatialiserLayouts::expectLayoutsFollowTheOutputs<H> ([]
+                                                          { return std::make_unique<H> (2, 6); },
+                                                          H::speakersLayoutIndex);
 }

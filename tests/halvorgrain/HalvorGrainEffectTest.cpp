@@ -8,6 +8,7 @@
 #include "HalvorGrain.h"
 #include "HalvorGrainTestSupport.h"
 #include "SpatialiserBlocks.h"
+#include "SpatialiserLayouts.h"
 #include "SpatialiserRouting.h"
 #include "state/FourCharCode.h"
 #include "values/ValueHelpers.h"
@@ -390,4 +391,17 @@ TEST (HalvorGrainPath, ARoutingOfOtherCountsFitsTheOutputs)
     SpatialiserRouting::expectRoutingsOfOtherCountsFit<HalvorGrain> ([] (int inputs, int outputs)
                                                                      { return makeGrain (inputs, outputs); },
                                                                      HalvorGrain::speakersLayoutIndex);
+}
+
+// A fresh instance of 2 inputs and 6 outputs stores and lists "5 Channels",
+// which it plays, not the bank's "Octophonic".
+TEST (HalvorGrainSetter, TheBestLayoutForTheOutputsPlaysAndIsNamed)
+{
+    SpatialiserLayouts::expectLayoutsFollowTheOutputs<HalvorGrain> ([]
+                                                                    { return std::make_unique<HalvorGrain>(); },
+                                                                    HalvorGrain::speakersLayoutIndex);
+
+    HalvorGrain fresh;
+    EXPECT_EQ (fresh.getParameterValueText (HalvorGrain::speakersLayoutIndex), "5 Channels");
+    EXPECT_EQ (valueToStepIndex (fresh.presetBanks[0].header.sound.speakersLayout, 32), 3);
 }

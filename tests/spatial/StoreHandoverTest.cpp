@@ -104,12 +104,20 @@ TEST (StoreHandover, ReadersAndHandOversExcludeEachOther)
     EXPECT_TRUE (handedOver.load());
     EXPECT_EQ (trajectories.getTrajectoryName (3), "Edited");
 
-    auto readerGotIn = true;
+    // During an exchange a reader elsewhere gives up; the exchanging
+    // thread's own reads hold the stores it holds.
+    auto readerGotIn = true, exchangerReads = false;
     handover.whileNoReader ([&]
                             {
-                                const StoreHandover::ReadScope block (handover);
-                                readerGotIn = block.isHeld(); });
+                                std::thread block ([&]
+                                                   {
+                                                       const StoreHandover::ReadScope reading (handover);
+                                                       readerGotIn = reading.isHeld(); });
+                                block.join();
+                                const StoreHandover::ReadScope own (handover, StoreHandover::Wait::untilHeld);
+                                exchangerReads = own.isHeld(); });
     EXPECT_FALSE (readerGotIn);
+    EXPECT_TRUE (exchangerReads);
 
     const StoreHandover::ReadScope after (handover);
     EXPECT_TRUE (after.isHeld());

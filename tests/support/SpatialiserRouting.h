@@ -53,7 +53,9 @@ void expectNoOutputCarriesItsInput (Effect& effect, int outputs, const std::vect
         EXPECT_GT (difference, 0.05f) << "output " << h << " of " << outputs << " carries its input";
 
         if (std::find (silent.begin(), silent.end(), h) != silent.end())
+        {
             EXPECT_EQ (buffer.getMagnitude (h, 0, buffer.getNumSamples()), 0.0f) << "output " << h << " carries no speaker";
+        }
     }
 }
 
