@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "effect/AaxPluginIds.h"
 #include "effects/SpatialiserRows.h"
@@ -75,7 +76,11 @@ Halvor3D::~Halvor3D()
     // A tick reaches the stores and the banks, which are gone before the
     // base class would stop the threads; the amplitude thread reads them too.
     stopFrameworkThreads();
-    stopThread (1000);
+    // A thread sanitizer does not see JUCE's wait for the thread: the end of
+    // its run is seen here, so that nothing it read is freed under it.
+    if (stopThread (1000))
+        while (! amplitudePassesEnded.load())
+            std::this_thread::yield();
 }
 
 //==============================================================================
@@ -143,7 +148,10 @@ void Halvor3D::prepareToPlay (double newSampleRate, int maximumBlockSize)
     amplitudesDue = true;
 
     if (! isThreadRunning())
+    {
+        amplitudePassesEnded = false;
         startThread();
+    }
 }
 
 //==============================================================================
@@ -239,6 +247,8 @@ void Halvor3D::run()
 
         wait (30);
     }
+
+    amplitudePassesEnded = true;
 }
 
 int Halvor3D::getOutputChannelOfSpeaker (int speaker) const noexcept

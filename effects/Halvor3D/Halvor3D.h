@@ -240,6 +240,7 @@ private:
     std::atomic<bool> amplitudesWriting { false }; // a pass is filling the tables
     std::atomic<bool> renderingOffline { false }; // the blocks renew the tables
     std::atomic<bool> amplitudesDue { true }; // the next offline block renews them
+    std::atomic<bool> amplitudePassesEnded { true }; // the thread's run has returned
     double offlineSinceAmplitudesMs = 0.0; // audio thread
     double lastClockMs = 0.0;
     double engineRate = 44100.0;

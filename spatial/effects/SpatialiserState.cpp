@@ -272,6 +272,7 @@ void StoreBlocks::commitMaps (RoutingMatrix& routing)
     // Entries past the effect's channels keep what the routing holds.
     std::copy_n (held->inputMap.begin(), mapEntries, routing.inputMap.begin());
     std::copy_n (held->outputMap.begin(), mapEntries, routing.outputMap.begin());
+    routing.publish();
     held.reset();
 }
 } // namespace SpatialiserState

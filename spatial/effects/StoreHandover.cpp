@@ -104,6 +104,7 @@ void StoreHandover::handOver (const Stores& effect, const Stores& edited)
                        {
                            effect.routing->inputMap = edited.routing->inputMap;
                            effect.routing->outputMap = edited.routing->outputMap;
+                           effect.routing->publish();
                        } });
 }
 

@@ -119,10 +119,44 @@ std::array<int32_t, RoutingMatrix::maxChannels> RoutingMatrix::defaultOrder (For
     return map;
 }
 
+RoutingMatrix::RoutingMatrix (const RoutingMatrix& other) noexcept
+    : form (other.form)
+{
+    *this = other;
+}
+
+RoutingMatrix& RoutingMatrix::operator= (const RoutingMatrix& other) noexcept
+{
+    if (&other != this)
+    {
+        inputMap = other.inputMap;
+        outputMap = other.outputMap;
+        form = other.form;
+        hostInputs = other.hostInputs;
+        hostOutputs = other.hostOutputs;
+        usedInputs = other.usedInputs;
+        usedOutputs = other.usedOutputs;
+        publish();
+    }
+
+    return *this;
+}
+
 void RoutingMatrix::resetToDefault() noexcept
 {
     inputMap = defaultOrder (form, hostInputs, usedInputs);
     outputMap = defaultOrder (form, hostOutputs, usedOutputs);
+    publish();
+}
+
+void RoutingMatrix::publish() noexcept
+{
+    if (auto* maps = played.beginWrite())
+    {
+        maps->input = inputMap;
+        maps->output = outputMap;
+        played.publish();
+    }
 }
 
 void RoutingMatrix::setInputConfig (int hosts, int used) noexcept
@@ -184,7 +218,11 @@ void RoutingMatrix::remapChannelOrder (float* const* channels, float** pointers,
         return;
 
     int32_t fitted[maxChannels];
-    fitToCount ((outputSide ? outputMap : inputMap).data(), numChannels, fitted);
+
+    {
+        const PublishedSlots<Maps>::Reader maps (played);
+        fitToCount ((outputSide ? maps->output : maps->input).data(), numChannels, fitted);
+    }
 
     for (int k = 0; k < numChannels; ++k)
         pointers[fitted[k]] = channels[order[k]];
@@ -214,7 +252,6 @@ void RoutingMatrix::fitToCount (const int32_t* map, int count, int32_t* fitted) 
 
     for (int h = 0; h < count; ++h)
     {
-        // Read once: the panel may be changing the entry meanwhile.
         const auto entry = map[h];
 
         if (juce::isPositiveAndBelow (entry, count) && ! taken[entry])
@@ -254,8 +291,12 @@ void RoutingMatrix::routeChannels (float* const* channels, int inputs, int outpu
     outputs = juce::jlimit (0, maxChannels, outputs);
 
     int32_t fittedInputs[maxChannels], fittedOutputs[maxChannels];
-    fitToCount (inputMap.data(), inputs, fittedInputs);
-    fitToCount (outputMap.data(), outputs, fittedOutputs);
+
+    {
+        const PublishedSlots<Maps>::Reader maps (played);
+        fitToCount (maps->input.data(), inputs, fittedInputs);
+        fitToCount (maps->output.data(), outputs, fittedOutputs);
+    }
 
     for (int k = 0; k < maxChannels; ++k)
     {
@@ -285,7 +326,11 @@ int RoutingMatrix::findHostOutputForSpeaker (int speaker, int outputs) const noe
 {
     outputs = juce::jlimit (0, (int) maxChannels, outputs);
     int32_t fitted[maxChannels];
-    fitToCount (outputMap.data(), outputs, fitted);
+
+    {
+        const PublishedSlots<Maps>::Reader maps (played);
+        fitToCount (maps->output.data(), outputs, fitted);
+    }
 
     for (int h = 0; h < outputs; ++h)
         if (fitted[h] == speaker)

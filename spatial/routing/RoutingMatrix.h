@@ -5,6 +5,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "dsp/PublishedSlots.h"
+
 /*  Which internal channel each host channel feeds: inputs go to the sources,
     outputs come from the speakers of the current layout. Hosts and surround
     formats order channels differently, so each map starts from a default
@@ -17,12 +19,11 @@
     every host channel carries exactly one internal channel, so no host
     output keeps its input and no source is fed twice.
 
-    Threads. No lock. The panel edits the maps on the message thread while
-    the audio thread applies them in every block; an entry is one 32-bit
-    write, so an exchange of two entries may be seen half done for one
-    block, which the fitted permutation still plays as one. The counts
-    change on the thread that prepares the effect or changes its layouts,
-    and reset both maps.
+    Threads. No lock. The maps are the owner's: its store work and the
+    hand-over write them (and the counts, which reset both maps), one
+    writer at a time, and publish what the blocks and the views play
+    (publish); the audio thread reads only that published copy, so that a
+    block never meets a map half written. The panel edits a copy.
 */
 class RoutingMatrix
 {
@@ -45,8 +46,17 @@ public:
     /** Counts of 0 (identity maps) for the given form. */
     explicit RoutingMatrix (juce::AudioProcessor::WrapperType wrapper = juce::AudioProcessor::wrapperType_Undefined);
 
-    /** Both maps get the default order of the form for the counts held. */
+    /** The form, the counts and the maps of the other, published. */
+    RoutingMatrix (const RoutingMatrix& other) noexcept;
+    RoutingMatrix& operator= (const RoutingMatrix& other) noexcept;
+
+    /** Both maps get the default order of the form for the counts held, published. */
     void resetToDefault() noexcept;
+
+    /** The maps as they stand become what the blocks and the views play:
+        after they were written directly (a hand-over, a state read, a
+        test). The writer's thread, one writer at a time; never allocates. */
+    void publish() noexcept;
 
     /** When either count (held to 0..64) differs from the one held: stores
         both and resets both maps, so a custom routing of either side is lost. */
@@ -81,8 +91,9 @@ public:
 
     /** A block's channel pointers, maxChannels of each: host input h feeds
         the source of its fitted entry and host output h carries the speaker
-        of its fitted entry (fitToCount); a source from inputs on reads
-        silence, a speaker from outputs on is null. Audio thread. */
+        of its fitted entry (fitToCount, on the published maps); a source
+        from inputs on reads silence, a speaker from outputs on is null.
+        Audio thread. */
     void routeChannels (float* const* channels, int inputs, int outputs, float** inputPointers, float** outputPointers, float* silence) const noexcept;
 
     /** routeChannels over a block of the effect's buffer, then, under AAX,
@@ -91,7 +102,8 @@ public:
     void routeMainBuses (const juce::AudioProcessor& effect, juce::AudioBuffer<float>& buffer, int inputs, int outputs, float** inputPointers, float** outputPointers, float* silence) const noexcept;
 
     /** The first host output below hostOutputs that carries the speaker
-        (by the fitted output order); 0 for none. */
+        (by the fitted order of the published output map); 0 for none. Any
+        thread. */
     int findHostOutputForSpeaker (int speaker, int hostOutputs) const noexcept;
 
     int getHostInputs() const noexcept { return hostInputs; }
@@ -112,8 +124,14 @@ public:
     std::array<int32_t, maxChannels> outputMap {};
 
 private:
+    struct Maps
+    {
+        std::array<int32_t, maxChannels> input, output;
+    };
+
     void setConfig (int& heldHosts, int& heldUsed, int hosts, int used) noexcept;
 
     Form form;
     int hostInputs = 0, hostOutputs = 0, usedInputs = 0, usedOutputs = 0;
+    mutable PublishedSlots<Maps> played; // what the blocks read
 };

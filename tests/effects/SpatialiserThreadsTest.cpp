@@ -1,7 +1,7 @@
-// The four spatialisers' stores while three threads use them at once: a
+// The four spatialisers' stores while four threads use them at once: a
 // preset glide on one, the host's automation (and its questions for texts)
-// on another, and the editor's dialogs handing edited stores over on the
-// message thread. Built plain, under AddressSanitizer (a store freed under
+// on another, the blocks on the audio thread, and the editor's dialogs
+// handing edited stores over on the message thread. Built plain, under AddressSanitizer (a store freed under
 // a reader) and under ThreadSanitizer (a store read while it changes).
 
 #include <gtest/gtest.h>
@@ -112,7 +112,7 @@ TYPED_TEST_SUITE (SpatialiserThreads, Spatialisers);
 
 // Each thread runs its own number of rounds, not for a time: a loaded
 // machine only makes it slower. At the end the rows name what plays.
-TYPED_TEST (SpatialiserThreads, AGlideHostWritesAndDialogsMeetNoStoreHalfChanged)
+TYPED_TEST (SpatialiserThreads, AGlideHostWritesBlocksAndDialogsMeetNoStoreHalfChanged)
 {
     using S = Spatialiser<TypeParam>;
     constexpr auto rows = S::rows;
@@ -165,6 +165,20 @@ TYPED_TEST (SpatialiserThreads, AGlideHostWritesAndDialogsMeetNoStoreHalfChanged
                                   effect->getTextForParameterValue (row, 0.5f, 64);
                               } });
 
+    // The blocks, on the audio thread, until the others are done.
+    std::thread audio ([&]
+                       {
+                           juce::AudioBuffer<float> buffer (6, 256);
+                           juce::MidiBuffer midi;
+
+                           while (running > 0)
+                           {
+                               for (int c = 0; c < 2; ++c)
+                                   juce::FloatVectorOperations::fill (buffer.getWritePointer (c), 0.25f, 256);
+
+                               effect->processBlock (buffer, midi);
+                           } });
+
     for (int round = 0; round < dialogs; ++round)
     {
         DialogCopies edited (round);
@@ -182,6 +196,7 @@ TYPED_TEST (SpatialiserThreads, AGlideHostWritesAndDialogsMeetNoStoreHalfChanged
     --running;
     glide.join();
     host.join();
+    audio.join();
     ASSERT_FALSE (glideStuck.load());
 
     effect->agitationTick();

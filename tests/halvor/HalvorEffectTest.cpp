@@ -184,6 +184,7 @@ TEST (HalvorEffect, RoutingEntriesOutsideTheCountsAreDropped)
     routing.outputMap[0] = 40; // beyond the outputs
     routing.outputMap[1] = -3;
     routing.outputMap[2] = 1000000;
+    routing.publish();
 
     juce::AudioBuffer<float> buffer (6, 512);
     juce::MidiBuffer midi;

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <thread>
 
 #include "AutomationAllocations.h"
 #include "Halvor3DTestSupport.h"
+#include "HeldStoreTurn.h"
 #include "effect/AudioCallbackLock.h"
 #include "values/ValueHelpers.h"
 
@@ -86,20 +85,7 @@ TEST (Halvor3DAudioThread, SixtyFourChannelsInLongBlocks)
 TEST (Halvor3DAudioThread, ALayoutSetInABlockNeverWaitsForAnotherThread)
 {
     auto effect = makeHalvor3D (2, 6);
-    std::atomic<bool> holding { false }, released { false };
-    std::thread other ([&]
-                       { effect->getStoreWork().read ([&]
-                                                      {
-                                                          holding = true;
-
-                                                          while (! released)
-                                                              std::this_thread::yield();
-
-                                                          return 0; }); });
-
-    while (! holding)
-        std::this_thread::yield();
-
+    HeldStoreTurn other (effect->getStoreWork());
     const auto waits = AudioCallbackLock::getWaitsInAudioCallback();
 
     {
@@ -110,8 +96,7 @@ TEST (Halvor3DAudioThread, ALayoutSetInABlockNeverWaitsForAnotherThread)
     EXPECT_EQ (AudioCallbackLock::getWaitsInAudioCallback(), waits);
     EXPECT_NE (effect->getLayouts().getCurrentIndex(), 2);
 
-    released = true;
-    other.join();
+    other.release();
     effect->agitationTick();
     EXPECT_EQ (effect->getLayouts().getCurrentIndex(), 2);
     EXPECT_EQ (effect->getEngine().getLayout().getCount(), 4);

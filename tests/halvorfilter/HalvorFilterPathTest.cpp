@@ -376,7 +376,8 @@ TEST (HalvorFilterPath, RoutingEntriesBeyondTheInputsAreIgnored)
     const int block = 512, total = 8192;
     auto effect = makeFullBand (block);
     effect->setParameterValue (H::mixIndex, 0.0f);
-    effect->getRouting().inputMap[0] = 5; // a source the path does not have
+    effect->getRouting().inputMap[0] = 5; // a source the path does not have: dropped
+    effect->getRouting().publish();
     const auto latency = effect->getEngine().getLatency();
     const auto out = play (*effect, impulseAt (100, total), {}, block);
     EXPECT_NEAR (out[0][(size_t) (100 + latency)], 1.0f, 1e-5f);

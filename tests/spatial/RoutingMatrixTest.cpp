@@ -177,6 +177,7 @@ TEST (RoutingMatrix, AMapIsPlayedThroughAPermutationThatFitsTheCount)
     const int32_t film[] = { 0, 4, 1, 2, 3, 5 };
     std::copy (std::begin (film), std::end (film), matrix.outputMap.begin());
     std::copy (std::begin (film), std::end (film), matrix.inputMap.begin());
+    matrix.publish();
     std::array<float, 64> samples {}, silence {};
     std::array<float*, 64> channels {}, in {}, out {};
 
@@ -249,6 +250,8 @@ TEST (RoutingMatrix, TheAAXFormPutsSurroundBusesIntoTheLayoutsOrder)
 
         if (c.customEntry >= 0)
             (c.outputSide ? matrix.outputMap : matrix.inputMap)[1] = c.customEntry;
+
+        matrix.publish();
 
         std::array<float, 64> samples {};
         std::array<float*, 64> channels {}, pointers {};
