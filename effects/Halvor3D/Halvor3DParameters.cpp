@@ -234,11 +234,9 @@ float Halvor3D::getOwnParameterValue (int index)
 
 float Halvor3D::getParameterDefault (int index)
 {
-    if (index == speakersSetIndex)
-        return stepIndexToValue (layouts.findBestLayout (numOutputs), 32);
-
-    if (index == sourcesSetIndex)
-        return stepIndexToValue (layouts.findBestLayout (numInputs), 32);
+    if (index == speakersSetIndex || index == sourcesSetIndex)
+        return storeWork.read ([&]
+                               { return SpatialiserRows::bestLayoutValue (layouts, index == speakersSetIndex ? numOutputs : numInputs); });
 
     return MyEffect::getParameterDefault (index);
 }
@@ -255,7 +253,8 @@ int Halvor3D::getNumStepsOfParameter (int index)
 
 juce::String Halvor3D::getParameterValueText (int index)
 {
-    if (juce::String text; SpatialiserRows::currentSlotText (slotRows, index, trajectories, layouts, sources, text))
+    if (juce::String text; storeWork.read ([&]
+                                           { return SpatialiserRows::currentSlotText (slotRows, index, trajectories, layouts, sources, text); }))
         return text;
 
     return juce::isPositiveAndBelow (index, (int) numParameters) ? MyEffect::getParameterValueText (index) : juce::String ("123");
@@ -263,7 +262,8 @@ juce::String Halvor3D::getParameterValueText (int index)
 
 juce::String Halvor3D::getTextForParameterValue (int index, float value, int maxLength)
 {
-    if (juce::String text; SpatialiserRows::slotTextFor (slotRows, index, value, trajectories, layouts, text))
+    if (juce::String text; storeWork.read ([&]
+                                           { return SpatialiserRows::slotTextFor (slotRows, index, value, trajectories, layouts, text); }))
         return text;
 
     return MyEffect::getTextForParameterValue (index, value, maxLength);

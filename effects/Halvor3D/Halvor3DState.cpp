@@ -58,7 +58,9 @@ bool Halvor3D::checkBankRecord (uint8_t* bank)
 //==============================================================================
 void Halvor3D::writeExtraBlocks (ChunkCursor& cursor)
 {
-    restoredStores.write (cursor, trajectories, trajectoryFileName, layouts, routing);
+    // The stores may be being exchanged on another thread (a dialog's OK, a state read).
+    storeWork.read ([&]
+                    { restoredStores.write (cursor, trajectories, trajectoryFileName, layouts, routing); });
     cursor.writeBlock (&viewState, (int) sizeof (viewState));
 }
 
@@ -105,6 +107,8 @@ void Halvor3D::commitAfterRestoredBank()
     setParameterValue (sourceYIndex, header.sound.sourceY);
     setParameterValue (sourceZIndex, header.sound.sourceZ);
 
+    // The selections' work is done before the maps go in: it may reset them.
+    storeWork.runNow();
     storeHandover.whileNoReader ([this] { restoredStores.commitMaps (routing, trajectories); });
     trajectoryChanged = true;
 }

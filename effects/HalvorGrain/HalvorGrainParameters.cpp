@@ -241,18 +241,17 @@ float HalvorGrain::getOwnParameterValue (int index)
 float HalvorGrain::getParameterDefault (int index)
 {
     if (index == speakersLayoutIndex || index == sourcesLayoutIndex)
-        return SpatialiserRows::bestLayoutValue (layouts, index == speakersLayoutIndex ? numOutputs : numInputs);
+        return storeWork.read ([&]
+                               { return SpatialiserRows::bestLayoutValue (layouts, index == speakersLayoutIndex ? numOutputs : numInputs); });
 
     return MyEffect::getParameterDefault (index);
 }
 
 juce::String HalvorGrain::getParameterValueText (int index)
 {
-    if (index == speakersLayoutIndex)
-        return layouts.getLayoutName (layouts.getCurrentIndex());
-
-    if (index == sourcesLayoutIndex)
-        return sources.getLayoutName();
+    if (index == speakersLayoutIndex || index == sourcesLayoutIndex)
+        return storeWork.read ([&]
+                               { return index == speakersLayoutIndex ? layouts.getLayoutName (layouts.getCurrentIndex()) : sources.getLayoutName(); });
 
     return juce::isPositiveAndBelow (index, (int) numParameters) ? MyEffect::getParameterValueText (index) : juce::String();
 }
@@ -260,7 +259,8 @@ juce::String HalvorGrain::getParameterValueText (int index)
 juce::String HalvorGrain::getTextForParameterValue (int index, float value, int maxLength)
 {
     if (index == speakersLayoutIndex || index == sourcesLayoutIndex)
-        return layouts.getLayoutName (valueToStepIndex (value, 32));
+        return storeWork.read ([&]
+                               { return layouts.getLayoutName (valueToStepIndex (value, 32)); });
 
     return juce::isPositiveAndBelow (index, (int) numParameters) ? MyEffect::getTextForParameterValue (index, value, maxLength) : juce::String();
 }

@@ -1,5 +1,7 @@
 #include "AudioCallbackLock.h"
 
+#include <thread>
+
 namespace
 {
 // Nested callbacks (a host block that renders a second instance) count once each.
@@ -20,15 +22,11 @@ void AudioCallbackLock::enter() const noexcept
     if (ScopedAudioCallback::isActive())
         waitsInAudioCallback.fetch_add (1, std::memory_order_relaxed);
 
-    // juce::SpinLock::enter as JUCE spins it, here with the inline tryEnter,
-    // so that a build of this file under ThreadSanitizer sees every
-    // acquisition (JUCE's own is compiled without it).
-    for (int i = 0; i < 20; ++i)
-        if (lock.tryEnter())
-            return;
-
-    while (! lock.tryEnter())
-        juce::Thread::yield();
+    // As juce::SpinLock::enter spins, but on the inline tryEnter alone, so
+    // that a thread sanitizer sees every taking of the lock.
+    for (int i = 0; ! lock.tryEnter(); ++i)
+        if (i >= 20)
+            std::this_thread::yield();
 }
 
 bool AudioCallbackLock::enterUnlessAudio() const noexcept

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dsp/Smoother.h"
+#include "dsp/TargetClones.h"
 #include "panning/SpatAlgo.h"
 
 namespace
@@ -24,7 +25,7 @@ constexpr int lanes = 8;
     tiled four speakers by eight frames. Built for AVX2 too, where the tile's
     eight accumulators fit the registers (the baseline build spills its
     sixteen halves). */
-__attribute__ ((target_clones ("avx2", "default"))) void mixSpeakers (const float* weighted, const float* targets, const float* differences, const float* decay, float* sums, int numSources, int numSpeakers, int numFrames) noexcept
+TREVANT_AVX2_CLONES void mixSpeakers (const float* weighted, const float* targets, const float* differences, const float* decay, float* sums, int numSources, int numSpeakers, int numFrames) noexcept
 {
     constexpr auto rows = (size_t) SpatialRenderer::maxFrames, columns = (size_t) SpatialRenderer::maxChannels;
     const auto paddedFrames = (numFrames + lanes - 1) / lanes * lanes;
@@ -220,8 +221,9 @@ void SpatialRenderer::computeAmplitudes (AmplitudeTables& tables, const SourcePo
 
         tables.sourceGains[i] = std::isfinite (gain) ? (float) gain : 0.0f;
 
+        // The count read once above: the panner's may change meanwhile.
         if (speakers > 0)
-            panner.computeGains (tables.targets[i], layout.speakers, p, spread, horizontalPriority);
+            panner.computeGains (tables.targets[i], layout.speakers, speakers, p, spread, horizontalPriority);
 
         std::fill (tables.targets[i] + std::max (speakers, 0), tables.targets[i] + maxChannels, 0.0f);
     }

@@ -252,6 +252,7 @@ TEST_F (HalvorStateTest, OwnBlocksFromOutsideAreRefusedWithNothingChanged)
         { "65 speakers", withWord (chunk, layout, 65) },
         { "an input map entry of 32", withWord (chunk, inputMap + 4 * 5, 32) },
         { "an output map entry of -1", withWord (chunk, outputMap, -1) },
+        { "an output map entry repeated", withWord (chunk, outputMap + 4, wordAt (chunk, outputMap)) },
         { "an unterminated trajectory name", unterminated },
         { "an unterminated name block", unterminatedMiddle },
         { "a point that is not a number", withFloat (chunk, trajectory + 8 + 16 * 900 + 4, std::nanf ("")) },

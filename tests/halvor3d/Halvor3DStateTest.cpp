@@ -147,7 +147,8 @@ StateChunkFacts halvor3DStateFacts()
     // Most hostile words in the trajectories and layouts are floats that
     // refuse the chunk: more rounds, so that enough are taken.
     f.hostile = { 2026, 200, 30, 77, 8, 0 };
-    f.scenario = { 0x0cf62b3c462d97c5ull, 0x0cf62b3c462d97c5ull, 0x512764a673e2c4a1ull, 0x58466250d18bec55ull };
+    // A fresh instance of 8 outputs starts bank 0 on "Octophonic".
+    f.scenario = { 0x21bd8b2a6d2c4133ull, 0x21bd8b2a6d2c4133ull, 0x512764a673e2c4a1ull, 0x2796d3f0dc9b891bull };
     return f;
 }
 
@@ -289,6 +290,7 @@ TEST_F (Halvor3DStateTest, OwnBlocksFromOutsideAreRefusedWithNothingChanged)
         { "65 speakers", withWord (chunk, layout, 65) },
         { "an input map entry of 64", withWord (chunk, inputMap + 4 * 5, 64) },
         { "an output map entry of -1", withWord (chunk, outputMap, -1) },
+        { "an output map entry repeated", withWord (chunk, outputMap + 4, wordAt (chunk, outputMap)) },
         { "an unterminated name", unterminated },
         { "a name that is not UTF-8", badUtf8 },
         { "a point that is not a number", withFloat (chunk, trajectory + 8 + 16 * 900 + 4, std::nanf ("")) },

@@ -8,6 +8,8 @@
 #include "HalvorFilter.h"
 #include "HalvorFilterValues.h"
 #include "SpatialiserBlocks.h"
+#include "SpatialiserLayouts.h"
+#include "SpatialiserRouting.h"
 #include "layouts/LayoutStore.h"
 
 namespace
@@ -374,7 +376,8 @@ TEST (HalvorFilterPath, RoutingEntriesBeyondTheInputsAreIgnored)
     const int block = 512, total = 8192;
     auto effect = makeFullBand (block);
     effect->setParameterValue (H::mixIndex, 0.0f);
-    effect->getRouting().inputMap[0] = 5; // a source the path does not have
+    effect->getRouting().inputMap[0] = 5; // a source the path does not have: dropped
+    effect->getRouting().publish();
     const auto latency = effect->getEngine().getLatency();
     const auto out = play (*effect, impulseAt (100, total), {}, block);
     EXPECT_NEAR (out[0][(size_t) (100 + latency)], 1.0f, 1e-5f);
@@ -471,4 +474,21 @@ TEST (HalvorFilterPath, ABandAtRestKeepsItsAngleThroughBlocksAndStateRoundTrips)
         EXPECT_EQ (other->getParameterValue (H::angleIndex + 1), 0.3f) << "round " << round;
         effect = std::move (other);
     }
+}
+
+TEST (HalvorFilterPath, ARoutingOfOtherCountsFitsTheOutputs)
+{
+    SpatialiserRouting::expectRoutingsOfOtherCountsFit<H> ([] (int inputs, int outputs)
+                                                           {
+                                                               auto effect = std::make_unique<H> (inputs, outputs);
+                                                               prepareWithBuses (*effect, inputs, outputs, 44100.0);
+                                                               return effect; },
+                                                           H::speakersLayoutIndex);
+}
+
+TEST (HalvorFilterPath, TheBestLayoutForTheOutputsPlaysAndIsNamed)
+{
+    SpatialiserLayouts::expectLayoutsFollowTheOutputs<H> ([]
+                                                          { return std::make_unique<H> (2, 6); },
+                                                          H::speakersLayoutIndex);
 }

@@ -256,6 +256,7 @@ TEST_F (HalvorFilterState, OwnBlocksFromOutsideAreRefusedWithNothingChanged)
         { "a negative speaker count", withWord (chunk, layout, -1) },
         { "an input map entry of 32", withWord (chunk, inputMap + 4 * 5, 32) },
         { "an output map entry of -1", withWord (chunk, outputMap, -1) },
+        { "an output map entry repeated", withWord (chunk, outputMap + 4, wordAt (chunk, outputMap)) },
         { "an unterminated layout name", unterminated },
         { "a speaker at infinity", withFloat (chunk, layout + 4 + sizeof (Speaker) * 2, INFINITY) },
         { "a satellite angle that is not a number", withFloat (chunk, angles + 4 * 3, std::nanf ("")) },

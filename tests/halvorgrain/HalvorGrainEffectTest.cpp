@@ -8,6 +8,8 @@
 #include "HalvorGrain.h"
 #include "HalvorGrainTestSupport.h"
 #include "SpatialiserBlocks.h"
+#include "SpatialiserLayouts.h"
+#include "SpatialiserRouting.h"
 #include "state/FourCharCode.h"
 #include "values/ValueHelpers.h"
 
@@ -440,4 +442,24 @@ TEST (HalvorGrainPath, HoldFadesOverTenThousandSamplesAndFreezesTheHistory)
 
     EXPECT_GT (wetAfterSilence (true), 0.01f);
     EXPECT_EQ (wetAfterSilence (false), 0.0f);
+}
+
+TEST (HalvorGrainPath, ARoutingOfOtherCountsFitsTheOutputs)
+{
+    SpatialiserRouting::expectRoutingsOfOtherCountsFit<HalvorGrain> ([] (int inputs, int outputs)
+                                                                     { return makeGrain (inputs, outputs); },
+                                                                     HalvorGrain::speakersLayoutIndex);
+}
+
+// A fresh instance of 2 inputs and 6 outputs stores and lists "5 Channels",
+// which it plays, not the bank's "Octophonic".
+TEST (HalvorGrainSetter, TheBestLayoutForTheOutputsPlaysAndIsNamed)
+{
+    SpatialiserLayouts::expectLayoutsFollowTheOutputs<HalvorGrain> ([]
+                                                                    { return std::make_unique<HalvorGrain>(); },
+                                                                    HalvorGrain::speakersLayoutIndex);
+
+    HalvorGrain fresh;
+    EXPECT_EQ (fresh.getParameterValueText (HalvorGrain::speakersLayoutIndex), "5 Channels");
+    EXPECT_EQ (valueToStepIndex (fresh.presetBanks[0].header.sound.speakersLayout, 32), 3);
 }
