@@ -142,6 +142,7 @@ PresetLayout Kelvane::makePresetLayout (const ParameterRows& rows)
     for (int s = 0; s < numSelectors; ++s)
         layout.bankFields.push_back (bankWord (offsetof (KelvanePresetBank, agitation) + offsetof (KelvaneAgitationFields, selectors) + 4 * (size_t) s));
 
+    layout.bankLayoutWordOffset = (int) offsetof (KelvanePresetBank, layoutVersion);
     layout.bankSlotsOffset = (int) offsetof (KelvanePresetBank, superPresetSlots);
     layout.bankSuperSliderOffset = (int) offsetof (KelvanePresetBank, superSlider);
     layout.bankSyncOffset = (int) offsetof (KelvanePresetBank, syncRecords);

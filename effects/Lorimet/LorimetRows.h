@@ -279,6 +279,7 @@ void addBankGlobals (PresetLayout& layout)
     for (int s = 0; s < E::numSelectors; ++s)
         word (offsetof (Bank, selectors) + 4 * (size_t) s);
 
+    layout.bankLayoutWordOffset = (int) offsetof (Bank, layoutVersion);
     layout.bankSlotsOffset = (int) offsetof (Bank, superPresetSlots);
     layout.bankSuperSliderOffset = (int) offsetof (Bank, superSlider);
     layout.bankSyncOffset = (int) offsetof (Bank, syncRecords);

@@ -169,6 +169,7 @@ PresetLayout OmbrettStereo::makePresetLayout()
     for (int s = 0; s < numSelectors; ++s)
         layout.bankFields.push_back ({ bankAgitation (offsetof (OmbrettAgitationFields, selectors) + 4 * (size_t) s), -1 });
 
+    layout.bankLayoutWordOffset = (int) offsetof (OmbrettBank, layoutVersion);
     layout.bankSlotsOffset = (int) offsetof (OmbrettBank, superPresetSlots);
     layout.bankSuperSliderOffset = (int) offsetof (OmbrettBank, superSlider);
     layout.bankSyncOffset = (int) offsetof (OmbrettBank, syncRecords);

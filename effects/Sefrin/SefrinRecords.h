@@ -78,6 +78,7 @@ void addRecordParts (PresetLayout& layout, const ParameterRows& rows)
     layout.presetSyncOffset = (int) offsetof (Preset, syncRecords);
     layout.presetInterSpeedOffset = (int) offsetof (Preset, interSpeed);
     layout.factoryPresetsHoldInterSpeed = true;
+    layout.bankLayoutWordOffset = (int) offsetof (Bank, layoutVersion);
     layout.bankSlotsOffset = (int) offsetof (Bank, superPresetSlots);
     layout.bankSyncOffset = (int) offsetof (Bank, syncRecords);
     layout.syncableParameters = rows.syncableRows();

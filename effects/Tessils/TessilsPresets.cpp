@@ -188,6 +188,7 @@ PresetLayout Tessils::makePresetLayout (const ParameterRows& rows)
     for (int s = 0; s < numSelectors; ++s)
         layout.bankFields.push_back (bankWord (bankAgitation (offsetof (TessilsAgitationFields, selectors) + 4 * (size_t) s)));
 
+    layout.bankLayoutWordOffset = (int) offsetof (TessilsPresetBank, layoutVersion);
     layout.bankSlotsOffset = (int) offsetof (TessilsPresetBank, superPresetSlots);
     layout.bankSuperSliderOffset = (int) offsetof (TessilsPresetBank, superSlider);
     layout.bankSyncOffset = (int) offsetof (TessilsPresetBank, syncRecords);

@@ -868,6 +868,9 @@ bool MyEffect::checkBank (uint8_t* bank)
     if (offset < 0)
         return false;
 
+    if (presetLayout.bankLayoutWordOffset >= 0 && readAt<int32_t> (bank, presetLayout.bankLayoutWordOffset) != 1)
+        return false;
+
     for (const auto& field : presetLayout.bankFields)
         writeAt<float> (bank, field.offset, unitOrZero (readAt<float> (bank, field.offset)));
 

@@ -77,6 +77,11 @@ struct PresetLayout
     std::vector<BankField> bankFields;
     int bankSlotsOffset = -1; // the 8 super-preset slots of the bank head
 
+    /** The bank's layout word, -1 for none: 1 in every bank written, which
+        writers of either byte order keep as it is, so that a bank holding
+        another (a chunk whose every word was turned round, say) is refused. */
+    int bankLayoutWordOffset = -1;
+
     /** The bank's "SuperSlider" word, -1 for none: a restored state shows
         the slider where it was saved (it moves there without mixing). A
         program change leaves the slider where it is. */

@@ -116,6 +116,7 @@ StateChunkFacts halvorStateFacts()
     f.extraBlocksRequired = true;
     f.version = 102;
     f.reverseBank = reverseBank;
+    f.banksOpenWithLayoutWord = true;
     f.reverseExtraBlocks = reverseOwnBlocks;
     f.giveDistinctState = giveDistinctState;
     f.syncedRow = H::speedIndex;

@@ -130,6 +130,7 @@ StateChunkFacts halvor3DStateFacts()
     f.extraBlocksRequired = true;
     f.version = 102;
     f.reverseBank = reverseBank;
+    f.banksOpenWithLayoutWord = true;
     f.reverseExtraBlocks = reverseOwnBlocks;
     f.giveDistinctState = giveDistinctState;
     f.syncedRow = H::speedIndex;
@@ -302,29 +303,6 @@ TEST_F (Halvor3DStateTest, OwnBlocksFromOutsideAreRefusedWithNothingChanged)
     target.setCurrentProgram (1);
     target.setParameterValue (H::distanceIndex, 0.3f);
     expectRefusedWithNothingChanged (target, cases, chunk, at);
-}
-
-// Every word turned round, the names and the head's first word too: no
-// writer of either byte order makes such a chunk. Its banks name another
-// layout, and the whole chunk is refused with nothing changed.
-TEST_F (Halvor3DStateTest, AChunkWithEveryWordReversedIsRefusedWithNothingChanged)
-{
-    QuietHalvor3D source;
-    giveDistinctState (source);
-
-    QuietHalvor3D target;
-    target.setCurrentProgram (1);
-    target.setParameterValue (H::distanceIndex, 0.3f);
-    const auto before = stateOf (target);
-
-    for (const auto wholeState : { true, false })
-    {
-        SCOPED_TRACE (wholeState ? "state" : "program");
-        auto chunk = wholeState ? stateOf (source) : programOf (source);
-        reverseWords (chunk, 0, chunk.size() / 4);
-        EXPECT_FALSE (wholeState ? readState (target, chunk) : readProgram (target, chunk));
-        EXPECT_EQ (stateOf (target), before);
-    }
 }
 
 TEST_F (Halvor3DStateTest, ABankChunkIsComparedByGainSourceSizeAndOrientation)

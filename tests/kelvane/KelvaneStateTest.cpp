@@ -74,6 +74,7 @@ StateChunkFacts kelvaneStateFacts()
     f.stateSize = 86496;
     f.programSize = 17892;
     f.reverseBank = reverseBank;
+    f.banksOpenWithLayoutWord = true;
     f.giveDistinctState = giveDistinctState;
     f.syncedRow = K::agitation2SpeedIndex;
 

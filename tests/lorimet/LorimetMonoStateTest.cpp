@@ -72,6 +72,7 @@ StateChunkFacts lorimetMonoStateFacts()
     // It writes the AAX plug-in's code, which the two-channel effect writes there too.
     auto f = stateChunkFactsOf<QuietLorimetMono> ("LorimetMono", bankSize, "LoRa", 52556, 10912);
     f.reverseBank = reverseBank;
+    f.banksOpenWithLayoutWord = true;
     f.giveDistinctState = giveDistinctState;
     f.syncedRow = M::agitation1SpeedIndex;
     f.headers = {

@@ -83,6 +83,7 @@ StateChunkFacts lorimetStateFacts()
 {
     auto f = stateChunkFactsOf<QuietLorimet> ("Lorimet", bankSize, "TrLm", 86136, 17836);
     f.reverseBank = reverseBank;
+    f.banksOpenWithLayoutWord = true;
     f.giveDistinctState = giveDistinctState;
     f.syncedRow = L::agitation1SpeedIndex;
 

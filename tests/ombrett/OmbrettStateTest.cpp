@@ -71,6 +71,7 @@ StateChunkFacts ombrettStateFacts()
     f.stateSize = 17928 + 12;
     f.programSize = 17928;
     f.reverseBank = reverseBank;
+    f.banksOpenWithLayoutWord = true;
     f.giveDistinctState = giveDistinctState;
     f.syncedRow = O::speedIndex;
     f.headers = {

@@ -81,6 +81,7 @@ StateChunkFacts sefrinMonoStateFacts()
 {
     auto f = stateChunkFactsOf<QuietSefrinMono> ("SefrinMono", bankSize, "SfTr", 107484 + 12, 22316);
     f.reverseBank = reverseBank;
+    f.banksOpenWithLayoutWord = true;
     f.giveDistinctState = giveDistinctState;
     f.syncedRow = M::agitation1SpeedIndex;
 

@@ -92,6 +92,7 @@ StateChunkFacts sefrinStateFacts()
     f.stateSize = 146664 + 12;
     f.programSize = 30792;
     f.reverseBank = reverseBank;
+    f.banksOpenWithLayoutWord = true;
     f.giveDistinctState = giveDistinctState;
     f.syncedRow = S::agitation1SpeedIndex;
 

@@ -156,6 +156,30 @@ TEST_P (StateChunkSuite, EveryCutIsRefusedWithNothingChangedUnlessWhatIsLeftIsWh
     }
 }
 
+// Every word turned round, the banks' layout words and the names too: no
+// writer of either byte order makes such a chunk. Its banks name another
+// layout, and the whole chunk is refused with nothing changed.
+TEST_P (StateChunkSuite, AChunkWithEveryWordReversedIsRefusedWithNothingChanged)
+{
+    if (! facts().banksOpenWithLayoutWord)
+        GTEST_SKIP() << "no layout word";
+
+    auto source = distinct();
+    auto target = make();
+    target->setCurrentProgram (facts().bank (1));
+    target->setParameterValue (MyEffect::interSpeedParameter, 0.44f);
+    const auto before = stateOf (*target);
+
+    for (const auto wholeState : { true, false })
+    {
+        SCOPED_TRACE (wholeState ? "state" : "program");
+        auto chunk = wholeState ? stateOf (*source) : programOf (*source);
+        reverseWords (chunk, 0, chunk.size() / 4);
+        EXPECT_FALSE (wholeState ? readState (*target, chunk) : readProgram (*target, chunk));
+        EXPECT_EQ (stateOf (*target), before);
+    }
+}
+
 TEST_P (StateChunkSuite, HeadersDecideWhatIsReadAndVersion102LosesTheLaterGenerators)
 {
     // Generators 2 to 4 in use in bank 0 and its preset 2, generator 3's

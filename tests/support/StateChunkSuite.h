@@ -21,7 +21,8 @@
 
 /*  The state chunk suite every effect with a table of rows joins: its
     chunks' sizes and codes, the round trip in either byte order, every cut
-    of a chunk, the headers read, refused and upgraded, the headerless
+    of a chunk, a chunk with every word turned round, the headers read,
+    refused and upgraded, the headerless
     format's sizes, chunks from outside (under the sanitisers in the suite's
     twin), the bank chunk compared, and the bytes written after a fixed
     scenario against those written before the code moved. A refused chunk
@@ -76,6 +77,10 @@ struct StateChunkFacts
 
     /** What getProgramChunkSize answers; 0: one bank and a header, 12 + bankSize. */
     size_t reportedProgramSize = 0;
+
+    /** Each bank opens with a layout word, which a writer of either byte
+        order keeps as it is. */
+    bool banksOpenWithLayoutWord = false;
 
     /** A bank as a writer of the other byte order stores it (reverseChunkBlocks). */
     std::function<void (Bytes& bytes, size_t bank)> reverseBank;

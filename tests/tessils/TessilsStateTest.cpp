@@ -70,6 +70,7 @@ StateChunkFacts tessilsStateFacts()
 {
     auto f = stateChunkFactsOf<QuietTessils> ("Tessils", bankSize, "TrTs", 86516, 17912);
     f.reverseBank = reverseBank;
+    f.banksOpenWithLayoutWord = true;
     f.giveDistinctState = giveDistinctState;
     f.syncedRow = T::firstIndex;
 
