@@ -1,7 +1,9 @@
-// The filter bank's presets on the framework's clock: the factory table
-// read at the process's rate, recalls and their glides, the super-slider,
-// the wandering presets 14 and 15, the depths' storage order and its five
-// programs.
+// The filter bank's presets on the framework's clock: the spatialisers'
+// presets suite with its facts (loads and their glides, the wandering
+// presets 14 and 15, its five programs), the factory table read at the
+// process's rate, a recall without glide time, the super-slider, the
+// depths' storage order, a program switch and the turned positions a state
+// keeps.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +15,7 @@
 #include "ChunkBytes.h"
 #include "HalvorFilter.h"
 #include "HalvorFilterValues.h"
-#include "SpatialiserPresetsSupport.h"
+#include "SpatialiserPresetsSuite.h"
 #include "values/SpatialValues.h"
 #include "values/ValueHelpers.h"
 
@@ -46,6 +48,37 @@ float liveWord (H& effect, int index)
     return v;
 }
 
+SpatialiserPresetsFacts filterPresetsFacts()
+{
+    SpatialiserPresetsFacts f;
+    f.name = "HalvorFilter";
+    f.make = []
+    { return std::make_unique<GlidingFilter>(); };
+    f.bankOffset = H::liveOffset;
+    f.glidingRows = { H::centreIndex + 2, H::feedbackIndex + 3 };
+    f.mixRow = H::mixIndex;
+    f.switchedStart = { { H::speakersLayoutIndex, slot10 }, { H::centreAgitIndex, 0.0f }, { H::mixAgitIndex, 0.0f } };
+    f.switchedTarget = { { H::speakersLayoutIndex, slot11 }, { H::centreAgitIndex, agitationSelectorValue (true, 0) }, { H::mixAgitIndex, agitationSelectorValue (true, 1) } };
+    f.heldRows = { H::speakersLayoutIndex };
+
+    // The wandering presets draw the nine moving fields of each band, read
+    // from the bank: the blocks turn Angle and Radius.
+    for (const auto first : { H::centreIndex, H::widthIndex, H::stereoRotationIndex, H::stereoSizeIndex, H::radiusIndex, H::angleIndex, H::rotationIndex, H::delayIndex, H::feedbackIndex })
+        for (int b = 0; b < 4; ++b)
+            f.random.drawn.push_back (first + b);
+
+    f.random.kept = { { H::gainIndex, 0.3f }, { H::mixIndex, 0.6f }, { H::spreadIndex, 0.7f }, { H::muteIndex + 1, 0.0f }, { H::bandGainIndex + 2, 0.4f }, { H::agitation1AmplIndex, 0.25f } };
+    f.random.changed = 30;
+    f.random.fromBank = true;
+
+    f.syncableRows = syncableRows();
+    f.programRow = H::feedbackIndex + 3;
+    f.programSyncedRow = H::rotationIndex + 1;
+    f.agitatedRow = H::centreIndex;
+    f.agitatedSelector = H::centreAgitIndex;
+    return f;
+}
+
 class HalvorFilterPresets : public testing::Test
 {
 protected:
@@ -53,6 +86,8 @@ protected:
     void TearDown() override { setGlobalSampleRate (44100); }
 };
 } // namespace
+
+INSTANTIATE_TEST_SUITE_P (HalvorFilter, SpatialiserPresetsSuite, testing::Values (filterPresetsFacts()), SpatialiserPresetsFacts::nameOf);
 
 //==============================================================================
 TEST_F (HalvorFilterPresets, TheFactoryTableIsReadThroughTheRowsParsers)
@@ -103,28 +138,23 @@ TEST_F (HalvorFilterPresets, TheFactoryTableIsReadThroughTheRowsParsers)
     EXPECT_EQ (at48k.getTextForParameterValue (H::centreIndex, at48k.livePresets[3].bands.centre[0], 20).trim(), "1300 Hz");
 }
 
-TEST_F (HalvorFilterPresets, EveryFactoryRecordSharesTheGlobalsAndSyncTable)
+// The suite checks the state words, glide times and sync tables.
+TEST_F (HalvorFilterPresets, EveryFactoryRecordSharesTheGlobals)
 {
     QuietEffect<HalvorFilter> effect;
-    const auto syncable = syncableRows();
 
     for (int k = 0; k < 16; ++k)
     {
         SCOPED_TRACE (k);
         const auto& p = effect.presetBanks[4].presets[k];
-        EXPECT_EQ (p.state, 2);
         EXPECT_FLOAT_EQ (p.gain, 0.8f);
         EXPECT_EQ (p.mix, 1.0f);
         EXPECT_FLOAT_EQ (p.spread, 0.3f);
         EXPECT_FLOAT_EQ (p.speakersLayout, 4.0f / 31.0f);
-        EXPECT_FLOAT_EQ (p.interSpeed, 1.0f / 15.0f);
         EXPECT_EQ (p.mixAgit + p.gainAgit + p.spreadAgit, 0.0f);
 
         for (int g = 1; g < 4; ++g)
             EXPECT_EQ (p.agitationAmplitudes[g] + p.agitationSpeeds[g], 0.0f);
-
-        for (int i = 0; i < H::numParameters; ++i)
-            EXPECT_EQ (p.syncRecords[i].syncable != 0, std::find (syncable.begin(), syncable.end(), i) != syncable.end()) << i;
 
         EXPECT_EQ (std::memcmp (&p, &effect.livePresets[(size_t) k], sizeof (p)), 0) << "the working preset";
     }
@@ -166,54 +196,6 @@ TEST_F (HalvorFilterPresets, ARecallWithoutGlideTimeGivesTheRecordAfterTheNextTi
     EXPECT_EQ (effect.value (H::agitationIndex), 1.0f);
 }
 
-TEST_F (HalvorFilterPresets, LoadSpeedDecidesWhoseGlideTimeARecallTakes)
-{
-    for (const auto loadSpeed : { 0.0f, 1.0f })
-    {
-        SCOPED_TRACE (loadSpeed);
-        GlidingFilter effect;
-        effect.setParameterSyncOn (H::interSpeedIndex, true);
-        effect.set ({ { H::interSpeedIndex, 0.3f }, { H::loadSpeedIndex, loadSpeed } });
-        const auto synced = effect.value (H::interSpeedIndex);
-        effect.savePreset (6, 0);
-
-        EXPECT_NEAR (effect.value (H::interSpeedIndex), loadSpeed > 0.5f ? 0.0666667f : synced, 1.0e-6);
-        EXPECT_EQ (effect.isSyncOn (H::interSpeedIndex), loadSpeed < 0.5f);
-    }
-}
-
-// Halfway the continuous values are the mean, the depths, the layout and
-// the Mix/Gain/Spread selectors the target's; an edit keeps its value; at
-// the end the super-slider stands at the target's slot.
-TEST_F (HalvorFilterPresets, AGlideSwitchesAtItsMiddleAndKeepsAnEditedValue)
-{
-    const RowValues start = { { H::mixIndex, 1.0f }, { H::speakersLayoutIndex, slot11 }, { H::centreAgitIndex, 0.0f }, { H::mixAgitIndex, 0.0f }, { H::spreadIndex, 0.2f } };
-    const RowValues target = { { H::mixIndex, 0.0f }, { H::speakersLayoutIndex, slot10 }, { H::centreAgitIndex, agitationSelectorValue (true, 0) }, { H::mixAgitIndex, agitationSelectorValue (true, 1) }, { H::spreadIndex, 0.6f } };
-
-    GlidingFilter effect;
-    effect.setSuperPresetSlot (2, 5);
-    effect.setSuperPresetSlot (5, 9);
-    effect.store (5, target);
-    effect.set (start);
-    effect.savePreset (5, 0);
-    effect.interpolationRate = 1.0f / 6.0f; // a step is three ticks: the first ends halfway
-    effect.setParameterFromEditor (H::spreadIndex, 0.45f);
-
-    effect.step();
-    ASSERT_FLOAT_EQ (effect.getInterpolationProgress(), 0.5f);
-    EXPECT_FLOAT_EQ (effect.value (H::mixIndex), 0.5f);
-
-    EXPECT_FLOAT_EQ (effect.value (H::speakersLayoutIndex), slot10);
-    EXPECT_FLOAT_EQ (effect.value (H::centreAgitIndex), agitationSelectorValue (true, 0));
-    EXPECT_FLOAT_EQ (effect.value (H::mixAgitIndex), agitationSelectorValue (true, 1));
-    EXPECT_EQ (effect.getLayouts().currentLayout.getCount(), 2) << "slot 10 plays";
-
-    effect.stepTo (1.0f);
-    EXPECT_FLOAT_EQ (effect.value (H::spreadIndex), 0.45f) << "the user's Spread";
-    EXPECT_FLOAT_EQ (effect.value (H::mixIndex), 0.0f);
-    EXPECT_FLOAT_EQ (effect.value (H::superSliderIndex), 2.0f / 7.0f);
-}
-
 //==============================================================================
 // Slots 3 and 4 hold presets 3 and 4; the super-slider mixes them with c
 // the lower slot's weight, and takes the depths, the layout, the selectors
@@ -249,91 +231,6 @@ TEST_F (HalvorFilterPresets, TheSuperSliderMixesTheTwoNearestSlots)
 }
 
 //==============================================================================
-// 14 steps each of the nine moving band fields by at most 0.05, 15 draws
-// them anywhere; the states, band gains and globals stay.
-TEST_F (HalvorFilterPresets, WanderingPresetsMoveTheNineBandFieldsAndLeaveTheRest)
-{
-    std::vector<int> moving;
-
-    for (const auto first : { H::centreIndex, H::widthIndex, H::stereoRotationIndex, H::stereoSizeIndex, H::radiusIndex, H::angleIndex, H::rotationIndex, H::delayIndex, H::feedbackIndex })
-        for (int b = 0; b < 4; ++b)
-            moving.push_back (first + b);
-
-    const RowValues kept = { { H::gainIndex, 0.3f }, { H::mixIndex, 0.6f }, { H::spreadIndex, 0.7f }, { H::muteIndex + 1, 0.0f }, { H::bandGainIndex + 2, 0.4f }, { H::agitation1AmplIndex, 0.25f } };
-
-    for (const auto preset : { 14, 15 })
-    {
-        SCOPED_TRACE (preset);
-        GlidingFilter effect;
-        effect.set ({ { H::interSpeedIndex, 0.0f } });
-        effect.set (kept);
-        std::vector<float> before;
-
-        for (const auto i : moving)
-            before.push_back (effect.value (i));
-
-        effect.savePreset (preset, 0);
-        effect.stepTo (1.0f);
-
-        auto changed = 0;
-
-        for (size_t k = 0; k < moving.size(); ++k)
-        {
-            const auto v = liveWord (effect, moving[k]);
-            EXPECT_GE (v, 0.0f);
-            EXPECT_LE (v, 1.0f);
-
-            if (preset == 14)
-            {
-                EXPECT_LE (std::abs (v - before[k]), 0.05f + 1.0e-5f) << effect.getParameterDisplayName (moving[k]);
-            }
-
-            changed += v != before[k] ? 1 : 0;
-        }
-
-        EXPECT_GE (changed, 30);
-
-        for (const auto& [index, value] : kept)
-            EXPECT_FLOAT_EQ (effect.value (index), value) << effect.getParameterDisplayName (index);
-    }
-}
-
-// In mode 3 the preset draws again at the end of each glide, until the
-// glide is finished from outside.
-TEST_F (HalvorFilterPresets, AWanderingPresetGoesOnUntilTheGlideIsFinished)
-{
-    for (const auto preset : { 14, 15 })
-    {
-        SCOPED_TRACE (preset);
-        GlidingFilter effect;
-        effect.set ({ { H::interSpeedIndex, 0.0f } });
-        effect.savePreset (preset, 3);
-        int states[16];
-        std::vector<float> widths;
-
-        for (int glide = 0; glide < 4; ++glide)
-        {
-            effect.stepTo (1.0f);
-            effect.getPresetStates (states);
-            ASSERT_EQ (states[preset], 3) << "glide " << glide;
-            widths.push_back (effect.value (H::widthIndex + 1));
-            effect.step(); // the next glide starts
-        }
-
-        std::sort (widths.begin(), widths.end());
-        EXPECT_EQ (std::unique (widths.begin(), widths.end()), widths.end()) << "a new draw each glide";
-
-        effect.finishInterpolation();
-        effect.getPresetStates (states);
-        EXPECT_EQ (states[preset], 0);
-        const auto width = effect.value (H::widthIndex + 1);
-        effect.step();
-        effect.step();
-        EXPECT_EQ (effect.value (H::widthIndex + 1), width);
-    }
-}
-
-//==============================================================================
 // The records keep a band's depths with size before rotation: each comes
 // back to its own row.
 TEST_F (HalvorFilterPresets, TheDepthsComeBackToTheirOwnRows)
@@ -355,29 +252,6 @@ TEST_F (HalvorFilterPresets, TheDepthsComeBackToTheirOwnRows)
 }
 
 //==============================================================================
-TEST_F (HalvorFilterPresets, ANewBankHasItsNameSlotsAndSyncTable)
-{
-    QuietEffect<HalvorFilter> effect;
-    EXPECT_EQ (effect.getNumPrograms(), 5);
-    const auto syncable = syncableRows();
-
-    for (int b = 0; b < 5; ++b)
-    {
-        EXPECT_EQ (effect.getProgramName (b), "Init HalvorFilter");
-        const auto& live = effect.presetBanks[(size_t) b].live;
-
-        for (int k = 0; k < 8; ++k)
-            EXPECT_EQ (live.superPresetSlots[k], k);
-
-        for (int i = 0; i < H::numParameters; ++i)
-            EXPECT_EQ (live.syncRecords[i].syncable != 0, std::find (syncable.begin(), syncable.end(), i) != syncable.end()) << i;
-    }
-
-    effect.changeProgramName (2, "A name of thirty characters...");
-    EXPECT_EQ (effect.getProgramName (2), "A name of thirty charac");
-    EXPECT_EQ (effect.presetBanks[2].name[23], 0);
-}
-
 // A switch applies the bank's values but leaves the super-slider where it
 // stands, and starts on the first generator.
 TEST_F (HalvorFilterPresets, AProgramSwitchAppliesTheBanksValuesButNotItsSlider)
@@ -399,26 +273,17 @@ TEST_F (HalvorFilterPresets, AProgramSwitchAppliesTheBanksValuesButNotItsSlider)
     EXPECT_EQ (effect.selectedAgitation.load(), 0);
 }
 
-// A state keeps the values agitation moves around, and the turned Angle and
-// Radius as the blocks publish them.
-TEST_F (HalvorFilterPresets, AStateKeepsTheAgitationCentresAndTheTurnedPositions)
+// A state keeps the turned Angle and Radius as the blocks publish them.
+TEST_F (HalvorFilterPresets, AStateKeepsTheTurnedPositions)
 {
     GlidingFilter effect;
-    effect.set ({ { H::centreIndex, 0.4f },
-                  { H::centreAgitIndex, agitationSelectorValue (true, 0) },
-                  { H::agitation1AmplIndex, 1.0f },
-                  { H::agitation1SpeedIndex, 1.0f },
-                  { H::agitationIndex, 1.0f },
-                  { H::rotationIndex + 1, 0.9f } });
+    effect.set ({ { H::rotationIndex + 1, 0.9f } });
 
-    for (int i = 0; i < 400 && std::abs (effect.value (H::centreIndex) - 0.4f) < 0.01f; ++i)
+    for (int i = 0; i < 20; ++i)
         effect.step();
-
-    ASSERT_GT (std::abs (effect.value (H::centreIndex) - 0.4f), 0.01f) << "agitation moves Center 1";
 
     const auto chunk = stateOf (effect);
     const auto& live = effect.presetBanks[0].live;
-    EXPECT_FLOAT_EQ (live.bands.centre[0], 0.4f);
     EXPECT_NE (live.bands.angle[1], 0.4166667f) << "band 2 turns";
     EXPECT_EQ (live.bands.angle[1], effect.value (H::angleIndex + 1));
     EXPECT_EQ (live.bands.radius[1], effect.value (H::radiusIndex + 1));

@@ -2,9 +2,7 @@
 
 #include <cmath>
 #include <cstring>
-
 #include <functional>
-#include <gtest/gtest.h>
 #include <utility>
 #include <vector>
 
@@ -13,18 +11,60 @@
 #include "ChunkBytes.h"
 #include "EffectTestSupport.h"
 #include "effect/MyEffect.h"
+#include "layouts/LayoutStore.h"
 #include "layouts/SpeakerLayout.h"
 #include "trajectories/TrajectoryRecord.h"
 
 /** Row values to set, in order. */
 using RowValues = std::vector<std::pair<int, float>>;
 
+/** What the presets' cases drive of a spatialiser on the blocks' clock,
+    whichever it is (GlidingSpatialiser). */
+struct GlidingDriver
+{
+    virtual ~GlidingDriver() = default;
+
+    virtual MyEffect& effect() noexcept = 0;
+    virtual LayoutStore& layouts() noexcept = 0;
+
+    /** The player's edit mode; 0 for a spatialiser without a player. */
+    virtual int playerEditMode() = 0;
+
+    /** Whole ticks of silence, and one glide step (ClockedEffect). */
+    virtual void advance (int ticks) = 0;
+    virtual void step() = 0;
+
+    void set (const RowValues& values)
+    {
+        for (const auto& [index, value] : values)
+            effect().setParameterValue (index, value);
+    }
+
+    void store (int preset, const RowValues& values)
+    {
+        set (values);
+        effect().savePreset (preset, 1);
+    }
+
+    float value (int index) { return effect().getParameterValue (index); }
+
+    /** Glide steps until the glide has gone at least so far. */
+    void stepTo (float progress)
+    {
+        for (int i = 0; i < 200 && effect().getInterpolationProgress() < progress; ++i)
+            step();
+    }
+
+    /** The glides that crossed their middle. */
+    int glideCrossings = 0;
+};
+
 /** A spatialiser on the blocks' clock, its player standing still at Speed
     0.5 (speedIndex −1 for one without a player), a seeded generator and two
     small layouts (slots 10 and 11, of 2 and 1 speakers) that any outputs
     can play; it counts the glides that crossed their middle. */
 template <typename Effect, int speedIndex>
-struct GlidingSpatialiser : ClockedEffect<Effect>
+struct GlidingSpatialiser : ClockedEffect<Effect>, GlidingDriver
 {
     GlidingSpatialiser()
     {
@@ -36,33 +76,44 @@ struct GlidingSpatialiser : ClockedEffect<Effect>
         this->getRandom().setSeed (1234);
     }
 
-    void set (const RowValues& values)
+    // The effect's own members of these names (its glide records among them) stay hidden.
+    using GlidingDriver::glideCrossings;
+    using GlidingDriver::set;
+    using GlidingDriver::stepTo;
+    using GlidingDriver::store;
+    using GlidingDriver::value;
+
+    MyEffect& effect() noexcept override { return *this; }
+    LayoutStore& layouts() noexcept override { return this->getLayouts(); }
+
+    int playerEditMode() override
     {
-        for (const auto& [index, value] : values)
-            this->setParameterValue (index, value);
+        if constexpr (hasPlayer<Effect> (0))
+            return this->getTrajectories().getEditMode();
+        else
+            return 0;
     }
 
-    void store (int preset, const RowValues& values)
-    {
-        set (values);
-        this->savePreset (preset, 1);
-    }
-
-    float value (int index) { return this->getParameterValue (index); }
-
-    /** Glide steps until the glide has gone at least so far. */
-    void stepTo (float progress)
-    {
-        for (int i = 0; i < 200 && this->getInterpolationProgress() < progress; ++i)
-            this->step();
-    }
-
-    int glideCrossings = 0;
+    void advance (int ticks) override { ClockedEffect<Effect>::advance (ticks); }
+    void step() override { ClockedEffect<Effect>::step(); }
 
     void glideCrossedMidpoint (const uint8_t* from, const uint8_t* to) override
     {
         ++glideCrossings;
         Effect::glideCrossedMidpoint (from, to);
+    }
+
+private:
+    template <typename E>
+    static constexpr auto hasPlayer (int) -> decltype (std::declval<E&>().getTrajectories(), bool())
+    {
+        return true;
+    }
+
+    template <typename E>
+    static constexpr bool hasPlayer (...)
+    {
+        return false;
     }
 };
 
@@ -70,31 +121,31 @@ struct GlidingSpatialiser : ClockedEffect<Effect>
     program 1), the start values are set with agitation on (generator 1 at
     half its amplitude), then preset 6 is loaded and glided to its end (or
     program 1 is selected), for the rows that agitation holds to be checked. */
-template <typename Gliding>
-void loadWhileAgitating (Gliding& effect, bool program, const RowValues& target, const RowValues& start, int agitationIndex, int amplitudeIndex)
+inline void loadWhileAgitating (GlidingDriver& driver, bool program, const RowValues& target, const RowValues& start, int agitationIndex, int amplitudeIndex)
 {
+    auto& effect = driver.effect();
     effect.setParameterValue (MyEffect::interSpeedParameter, 0.0f);
 
     if (program)
     {
         effect.setCurrentProgram (1);
-        effect.set (target);
+        driver.set (target);
         effect.setCurrentProgram (0);
     }
     else
     {
-        effect.store (6, target);
+        driver.store (6, target);
     }
 
-    effect.set (start);
-    effect.set ({ { agitationIndex, 1.0f }, { amplitudeIndex, 0.5f } });
+    driver.set (start);
+    driver.set ({ { agitationIndex, 1.0f }, { amplitudeIndex, 0.5f } });
 
     if (program)
         effect.setCurrentProgram (1);
     else
         effect.savePreset (6, 0);
 
-    effect.stepTo (1.0f);
+    driver.stepTo (1.0f);
 }
 
 /** A chunk with one word, or one float, replaced. */
