@@ -11,45 +11,27 @@
 #include "values/SpatialValues.h"
 #include "values/ValueHelpers.h"
 
-int halvorHeaderOffset (int index) noexcept;
-int halvorPresetOffset (int index) noexcept;
-
-namespace
-{
-constexpr SpatialiserRows::PlayerRows playerRows { Halvor::interpolationIndex, Halvor::trajectoriesModeIndex, Halvor::trajAIndex, Halvor::trajBIndex, Halvor::dynamicsIndex, Halvor::positionIndex, Halvor::followingTimeIndex };
-constexpr SpatialiserRows::SourceRows sourceRows { Halvor::sourceSizeIndex, Halvor::sourceApertureIndex };
-} // namespace
-
 //==============================================================================
 Halvor::Halvor()
-    : MyEffect (BusesProperties()
-                    .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                    .withOutput ("Output", juce::AudioChannelSet::create5point1(), true)),
-      routing (wrapperType)
+    : TrajectorySpatialiser (BusesProperties()
+                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                 .withOutput ("Output", juce::AudioChannelSet::create5point1(), true),
+                             makeShape(),
+                             makePlayerShape())
 {
-    constructing = true;
     numInputs = 2;
     numOutputs = 2;
 
-    sources.layoutStore = &layouts;
-    sources.setZoom (0.3f);
     sources.setNumSources (2);
     layouts.setNumChannels (2);
     silentInput.assign ((size_t) HalvorEngine::maxFrames, 0.0f);
 
-    numPresetBanks = numBanks;
-    presetBanks.resize ((size_t) numBanks);
-    createParameterTable (makeParameterRows());
-    auto layout = makePresetLayout();
-    layout.syncableParameters = getParameterRows()->syncableRows();
-    setPresetLayout (std::move (layout));
-
-    for (auto& bank : presetBanks)
-        initialiseBank (bank);
+    setUpPrograms (presetBanks, livePresets, numBanks, makeParameterRows(), makePresetLayout(), [this] (HalvorPresetBank& bank)
+                   { initialiseBank (bank); });
 
     // The buses decide the counts; the first bank takes the best layouts for them.
-    const auto outputs = getBusCount (false) > 0 ? juce::jmin (maxChannels, getChannelCountOfBus (false, 0)) : 0;
-    const auto inputs = getBusCount (true) > 0 ? juce::jmin (maxChannels, getChannelCountOfBus (true, 0)) : 0;
+    const auto outputs = mainBusChannels (false, maxChannels);
+    const auto inputs = mainBusChannels (true, maxChannels);
     numOutputs = outputs;
     numInputs = inputs;
     sources.setNumSources (inputs);
@@ -67,7 +49,44 @@ Halvor::Halvor()
                       {
                           engine.publishLayout (layouts.currentLayout);
                           publishedSources.publish (sources); });
-    constructing = false;
+    ready = true;
+}
+
+TrajectorySpatialiser::PlayerShape Halvor::makePlayerShape()
+{
+    PlayerShape player;
+    player.player = { interpolationIndex, trajectoriesModeIndex, trajAIndex, trajBIndex, dynamicsIndex, positionIndex, followingTimeIndex };
+    player.sourceShape = { sourceSizeIndex, sourceApertureIndex };
+    player.start = startIndex;
+    player.speed = speedIndex;
+    player.editMode = editModeIndex;
+    player.positionAgitation = positionAgitIndex;
+
+    // Bottom/Top moves no target, but Edit Mode sets it too.
+    player.targets = { leftRightIndex, backFrontIndex, -1 };
+    player.editModeSources = { leftRightIndex, backFrontIndex, bottomTopIndex };
+    player.rateOf = [] (int row)
+    {
+        using Rate = SpatialiserRows::Rate;
+        return row == speedIndex ? Rate::speed : (row == sourceRotationIndex ? Rate::rotation : Rate::none);
+    };
+    player.firstSources = 2;
+    return player;
+}
+
+SpatialiserEffect::Shape Halvor::makeShape()
+{
+    Shape shape;
+    shape.numParameters = numParameters;
+    shape.bankOffset = halvorHeaderOffset;
+    shape.presetOffset = halvorPresetOffset;
+    shape.storeRows = { speakersLayoutIndex, sourcesLayoutIndex, sourceSizeIndex, sourceApertureIndex, interpolationIndex, trajAIndex, trajBIndex };
+    shape.slotRows = { trajAIndex, trajBIndex, speakersLayoutIndex, sourcesLayoutIndex };
+    shape.mapEntries = maxChannels;
+    shape.unknownRowText = "123";
+    describePresets (shape);
+    describeState (shape);
+    return shape;
 }
 
 Halvor::~Halvor()
@@ -115,8 +134,8 @@ void Halvor::updateRouting (int mode)
 
 void Halvor::adaptToChannels()
 {
-    const auto inputs = getBusCount (true) > 0 ? juce::jmin (maxChannels, getChannelCountOfBus (true, 0)) : 0;
-    const auto outputs = getBusCount (false) > 0 ? juce::jmin (maxChannels, getChannelCountOfBus (false, 0)) : 0;
+    const auto inputs = mainBusChannels (true, maxChannels);
+    const auto outputs = mainBusChannels (false, maxChannels);
     const auto best = [this] (int channels)
     { return SpatialiserRows::bestLayoutValue (layouts, channels); };
 
@@ -148,14 +167,7 @@ void Halvor::workOnStores (int row)
     switch (row)
     {
         case speakersLayoutIndex:
-            // A layout refused for the outputs leaves the value naming the one in play.
-            if (const auto playing = SpatialiserRows::selectSpeakerLayout (layouts, v); playing != v)
-            {
-                values[(size_t) row] = playing;
-                SpatialiserRows::keepInBank (&currentBankOf (presetBanks), halvorHeaderOffset (row), playing);
-                setParameterChanged (row, true);
-            }
-
+            selectSpeakerLayout (row);
             updateRouting (2);
             engine.publishLayout (layouts.currentLayout);
             break;
@@ -169,15 +181,9 @@ void Halvor::workOnStores (int row)
             break;
 
         default:
-            SpatialiserRows::workOnShapeOrCurves (sourceRows, playerRows, row, v, sources, publishedSources, trajectories, trajectoryChanged);
+            workOnShapeOrCurves (row);
             break;
     }
-}
-
-void Halvor::onAgitationTick()
-{
-    MyEffect::onAgitationTick();
-    storeWork.retry();
 }
 
 const std::array<float, Halvor::maxChannels>& Halvor::computeDisplayGains() noexcept
@@ -212,26 +218,6 @@ void Halvor::setPositionNearPoint (float x, float y)
     endParameterGesture (positionIndex);
 }
 
-void Halvor::takeEditedStores (const StoreHandover::Stores& edited)
-{
-    storeHandover.handOver ({ &trajectories, &layouts, &routing }, edited);
-
-    // The slots may have changed under the same selections; what another
-    // thread set meanwhile is made now too.
-    if (edited.layouts != nullptr)
-        for (auto i : { speakersLayoutIndex, sourcesLayoutIndex })
-            setParameterValue (i, values[(size_t) i].load());
-
-    storeWork.runNow ([&]
-                      {
-                          if (edited.trajectories != nullptr)
-                          {
-                              trajectories.selectTrajectoryA (trajectories.getTrajectoryA(), true);
-                              trajectories.selectTrajectoryB (trajectories.getTrajectoryB(), true);
-                              trajectoryChanged = true;
-                          } });
-}
-
 void Halvor::storeDrawnTrajectory (const TrajectoryPoint* points, int count, bool closed)
 {
     if (points == nullptr || count <= 0)
@@ -245,32 +231,11 @@ void Halvor::storeDrawnTrajectory (const TrajectoryPoint* points, int count, boo
 }
 
 //==============================================================================
-void Halvor::processEffectBlock (juce::AudioBuffer<float>& buffer)
+void Halvor::playBlock (juce::AudioBuffer<float>& buffer)
 {
     const auto numFrames = juce::jmin (buffer.getNumSamples(), (int) HalvorEngine::maxFrames);
     const auto channels = buffer.getNumChannels();
-
-    // The stores are being exchanged (for a few swaps): this block is silent.
-    const StoreHandover::ReadScope readingStores (storeHandover);
-
-    if (constructing || ! readingStores.isHeld())
-    {
-        buffer.clear();
-        return;
-    }
-
-    const auto [point, blockMs] = SpatialiserRows::stepPlayer (trajectories, startRequest, lastClockMs, getClockMs());
-
-    // Position follows the player, held as the setter holds it: a state
-    // that stored a player at an end reads back as it was written.
-    const auto position = SpatialiserRows::heldPosition (trajectories.getPosition());
-
-    if (position != values[positionIndex].load())
-    {
-        values[positionIndex] = position;
-        SpatialiserRows::keepInBank (&currentBankOf (presetBanks), halvorHeaderOffset (positionIndex), position);
-        setParameterChanged (positionIndex, true);
-    }
+    const auto [point, blockMs] = followPlayer();
 
     // The set turns by its speed; Source Orientation shows where it stands.
     const auto angle = SpatialiserRows::advanceRotation (rotationAngle, values[sourceRotationIndex].load(), blockMs);
@@ -286,7 +251,7 @@ void Halvor::processEffectBlock (juce::AudioBuffer<float>& buffer)
 
     const auto inputs = juce::jmin ((int) numInputs, channels, (int) maxChannels);
     const auto outputs = juce::jmin ((int) numOutputs, channels, (int) maxChannels);
-    routing.routeMainBuses (*this, buffer, inputs, outputs, inputPointers.data(), outputPointers.data(), silentInput.data());
+    routeBlock (buffer, inputs, outputs);
 
     HalvorEngine::Block block;
     block.points = blockSources.getOutputPoints();
@@ -306,46 +271,15 @@ void Halvor::processEffectBlock (juce::AudioBuffer<float>& buffer)
 }
 
 //==============================================================================
-uint8_t* Halvor::getLivePresetData (int preset)
-{
-    return reinterpret_cast<uint8_t*> (&livePresets[(size_t) juce::jlimit (0, 15, preset)]);
-}
-
-uint8_t* Halvor::getPresetBankData (int bank)
-{
-    return juce::isPositiveAndBelow (bank, numBanks) ? reinterpret_cast<uint8_t*> (&presetBanks[(size_t) bank]) : nullptr;
-}
-
-void Halvor::initialiseFactoryPreset (int, uint8_t* record)
-{
-    // The bank's initial values, which differ from the rows' defaults for
-    // the trajectories and the layouts.
-    HalvorPresetBank bank;
-    initialiseBank (bank);
-    SpatialiserRows::copyHeadIntoPreset (record, reinterpret_cast<const uint8_t*> (&bank.header), numParameters, halvorPresetOffset, halvorHeaderOffset);
-
-    // A zeroed sync table would come back from a state read as reset
-    // records, so a reloaded state would differ from the one written.
-    auto p = readRecord<HalvorPreset> (record);
-    resetSyncRecordsForLayout (p.syncRecords);
-    writeRecord (record, p);
-}
-
 void Halvor::initialiseBank (HalvorPresetBank& bank)
 {
-    SpatialiserRows::writeDefaults (
-        reinterpret_cast<uint8_t*> (&bank.header), numParameters, halvorHeaderOffset, [this] (int i)
-        { return getParameterDefault (i); },
-        loadSpeedIndex);
+    writeBankDefaults (reinterpret_cast<uint8_t*> (&bank), bank.name, sizeof (bank.name));
 
     // "Init Halvor" starts on its own slots, not on the rows' defaults.
     bank.header.sound.trajA = 1.0f / 32.0f;
     bank.header.sound.trajB = 1.0f / 16.0f;
     bank.header.sound.speakersLayout = 1.0f / 32.0f;
     bank.header.sound.sourcesLayout = 1.0f / 32.0f;
-
-    resetSyncRecordsForLayout (bank.syncRecords);
-    std::snprintf (bank.name, sizeof (bank.name), "%s", "Init Halvor");
 }
 
 PresetLayout Halvor::makePresetLayout()
@@ -368,141 +302,60 @@ PresetLayout Halvor::makePresetLayout()
     return layout;
 }
 
-void Halvor::setParameterFromAgitation (int index, float value)
-{
-    const SpatialiserPresets::AgitationWrite agitating (this);
-    MyEffect::setParameterFromAgitation (index, value);
-}
-
 //==============================================================================
-void Halvor::applyPlayerSpeed()
-{
-    SpatialiserRows::applyPlayerSpeed (trajectories, values[speedIndex].load(), getFrameworkRowValue (positionAgitIndex) > 0.5f);
-}
-
 void Halvor::setOwnParameterValue (int index, float v)
 {
-    auto& bank = currentBankOf (presetBanks);
-
-    auto store = [this, &bank, index] (float x)
+    if (! setPlayerRow (index, v))
     {
-        values[(size_t) index] = x;
+        switch (index)
+        {
+            case mixIndex:
+            case spreadIndex:
+            case distanceIndex:
+            case dravikVariationIndex:
+            case bottomTopIndex:
+                keepValueAndRestart (index, v);
+                break;
 
-        if (const auto at = halvorHeaderOffset (index); at >= 0 && ! SpatialiserPresets::AgitationWrite::isAgitating (this))
-            SpatialiserRows::keepInBank (&bank, at, x);
-    };
+            case gainIndex:
+                keepValueAndRestart (index, v);
+                linearGain = valueToGain (v);
+                break;
 
-    auto storeAndRestart = [&] (float x)
-    {
-        store (x);
-        restartAgitationOf (index);
-    };
+            case followingTimeIndex:
+                keepValueAndRestart (index, quantiseToSync (index, v));
+                break;
 
-    switch (index)
-    {
-        case mixIndex:
-        case spreadIndex:
-        case distanceIndex:
-        case dravikVariationIndex:
-        case bottomTopIndex:
-            storeAndRestart (v);
-            break;
+            case speedIndex:
+                keepValue (index, quantiseToSync (index, v));
+                values[(size_t) index] = quantiseToSync (index, values[(size_t) index].load());
+                restartAgitationOf (index);
+                applyPlayerSpeed();
+                break;
 
-        case gainIndex:
-            storeAndRestart (v);
-            linearGain = valueToGain (v);
-            break;
+            case sourceRotationIndex:
+                keepValue (index, v);
+                values[(size_t) index] = quantiseToSync (index, v);
+                restartAgitationOf (index);
+                break;
 
-        case interpolationIndex:
-        case followingTimeIndex:
-            storeAndRestart (index == followingTimeIndex ? quantiseToSync (index, v) : v);
-            break;
+            case sourceOrientationIndex:
+                keepValueAndRestart (index, v);
+                rotationAngle = unitToAngle (v);
+                break;
 
-        case positionIndex:
-            storeAndRestart (SpatialiserRows::heldPosition (v));
-            break;
+            case absRelPositionIndex:
+            case dopplerModeIndex:
+                keepValue (index, v);
+                break;
 
-        case trajectoriesModeIndex:
-        case trajAIndex:
-        case trajBIndex:
-        case dynamicsIndex:
-            store (v);
-            break;
-
-        case speedIndex:
-            store (quantiseToSync (index, v));
-            values[(size_t) index] = quantiseToSync (index, values[(size_t) index].load());
-            restartAgitationOf (index);
-            applyPlayerSpeed();
-            break;
-
-        case startIndex:
-            startRequest = v;
-            break;
-
-        case sourceRotationIndex:
-            store (v);
-            values[(size_t) index] = quantiseToSync (index, v);
-            restartAgitationOf (index);
-            break;
-
-        case sourceSizeIndex:
-        case sourceApertureIndex:
-            storeAndRestart (v);
-            storeWork.request (index);
-            break;
-
-        case sourceOrientationIndex:
-            storeAndRestart (v);
-            rotationAngle = unitToAngle (v);
-            break;
-
-        case absRelPositionIndex:
-        case dopplerModeIndex:
-            store (v);
-            break;
-
-        case leftRightIndex:
-            storeAndRestart (v);
-            trajectories.setTargetX (v);
-            break;
-
-        case backFrontIndex:
-            storeAndRestart (v);
-            trajectories.setTargetY (v);
-            break;
-
-        case editModeIndex:
-            store (v);
-
-            // The sources start where the player stands, so nothing jumps.
-            if (v > 0.5f)
-            {
-                const auto p = trajectories.getCurrentPoint();
-                setParameterValue (leftRightIndex, p.x);
-                setParameterValue (backFrontIndex, p.y);
-                setParameterValue (bottomTopIndex, p.z);
-            }
-
-            trajectories.setEditMode (v > 0.5f ? 1 : 0);
-            break;
-
-        case speakersLayoutIndex:
-        case sourcesLayoutIndex:
-            store (v);
-            storeWork.request (index);
-            break;
-
-        default:
-            break;
+            default:
+                break;
+        }
     }
 
-    // The curves are built from the slots: store work. Following Time
-    // takes its own value, not the synchronised one.
-    if (SpatialiserRows::rebuildsCurves (playerRows, index))
-        storeWork.request (index);
-    else
-        SpatialiserRows::applyPlayerRow (playerRows, index, v, trajectories, trajectoryChanged);
+    // Following Time takes its own value, not the synchronised one.
+    finishPlayerRow (index, v);
 }
 
 void Halvor::setParameterValue (int index, float v)

@@ -6,18 +6,13 @@
 
 #include "HalvorEngine.h"
 #include "HalvorRecords.h"
-#include "effect/MyEffect.h"
-#include "effects/PublishedSources.h"
-#include "effects/SpatialiserPresets.h"
-#include "effects/SpatialiserState.h"
-#include "effects/StoreHandover.h"
-#include "effects/StoreWork.h"
-#include "layouts/LayoutStore.h"
+#include "effects/TrajectorySpatialiser.h"
 #include "parameters/ParameterRows.h"
-#include "routing/RoutingMatrix.h"
-#include "sources/SourceSet.h"
 #include "state/FourCharCode.h"
-#include "trajectories/TrajectoryStore.h"
+
+/** Where the program's head and a preset keep a row's value; -1 for none. Any thread. */
+int halvorHeaderOffset (int index) noexcept;
+int halvorPresetOffset (int index) noexcept;
 
 /** The 2-D spatialiser: each host input (up to 32) is a virtual source; the
     set follows the mix of two trajectories or a dragged point, turns and
@@ -34,7 +29,7 @@
     the source set, and leaves what it played (Position, Source
     Orientation, levels, peaks) for the others to read. The trajectory
     player is atomic settings and published curves. */
-class Halvor : public MyEffect
+class Halvor : public TrajectorySpatialiser
 {
 public:
     enum Parameter
@@ -98,40 +93,15 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
 
     //==============================================================================
-    // MyEffect: the signal path.
-    void processEffectBlock (juce::AudioBuffer<float>& buffer) override;
-
     // MyEffect: the parameter table, as rows; the rows of its own.
     static ParameterRows makeParameterRows();
     void setParameterValue (int index, float value) override;
     void setOwnParameterValue (int index, float value) override;
-    float getOwnParameterValue (int index) override;
-    juce::String getParameterValueText (int index) override;
-    juce::String getTextForParameterValue (int index, float value, int maxLength) override;
     float getParameterValueFromText (int index, const juce::String& text) override;
-    float getParameterDefault (int index) override;
-    float getSyncRangeTop (int index) override;
-    bool isSyncedRate (int index) override;
-    bool valueToSyncNumber (int index, float value, float& number) override;
-    bool syncNumberToValue (int index, float number, float& value) override;
 
-    // MyEffect: presets and banks (the records; their behaviour is the framework's).
-    uint8_t* getLivePresetData (int preset) override;
-    int getPresetDataSize() override { return (int) sizeof (HalvorPreset); }
-    uint8_t* getPresetBankData (int bank) override;
+    // MyEffect: the factory presets and a program applied (HalvorPresets.cpp).
     void initialiseFactoryPreset (int preset, uint8_t* record) override;
-    int getPresetBankSize() override { return (int) sizeof (HalvorPresetBank); }
-
-    // MyEffect: recalls, glides, the super-slider and programs (HalvorPresets.cpp).
-    void savePreset (int preset, int mode) override;
-    void applyPresetValues (const uint8_t* record) override;
     void applyBankValues (const uint8_t* bank) override;
-    void randomiseGlideTarget (int preset, uint8_t* target) override;
-    void glideCrossedMidpoint (const uint8_t* from, const uint8_t* to) override;
-
-    /** Agitation's writes move the values, never the program's: a program
-        is saved with the values agitation moves around. */
-    void setParameterFromAgitation (int index, float value) override;
 
     // MyEffect: the state chunk (HalvorState.cpp). Program files keep the
     // tag of the first release; chunks carry the effect's own code.
@@ -139,25 +109,12 @@ public:
     int getProgramFileTag() override { return fourCharCode ("TrDr"); }
     int32_t getPluginCode() override { return fourCharCode ("TrHs"); }
     int32_t getChunkVersion() override { return 102; }
-    bool readBankChunk (const void* data, int size) override;
-    void writeExtraBlocks (ChunkCursor& cursor) override;
-    bool readExtraBlocks (ChunkCursor& cursor) override;
-    void commitExtraBlocks() override;
-    void commitAfterRestoredBank() override;
 
     // MyEffect: host and product.
     int getMaxInputChannels() override { return 2; }
-    bool followsInputChannelCount() override { return true; }
     juce::String getProductWord() override { return "Halvor"; }
 
-    /** The glide step, then the store work a request had to leave. */
-    void onAgitationTick() override;
-
     //==============================================================================
-    /** Taken by the editor's timer with one exchange: the trajectory choice or
-        mix changed since it last looked. Any thread. */
-    bool takeTrajectoryChanged() noexcept { return trajectoryChanged.exchange (false); }
-
     /** Per speaker of the current layout, √ of the largest gain² × level
         over the sources, as the last block left them. Any thread. */
     const std::array<float, maxChannels>& computeDisplayGains() noexcept;
@@ -173,25 +130,10 @@ public:
         (x, y), in one gesture. Message thread. */
     void setPositionNearPoint (float x, float y);
 
-    /** The stores, for the editor, the views and tests. Their slots and
-        names are read under the hand-over (getStoreWork). */
-    TrajectoryStore& getTrajectories() noexcept { return trajectories; }
-    LayoutStore& getLayouts() noexcept { return layouts; }
-    SourceSet& getSources() noexcept { return sources; }
-    RoutingMatrix& getRouting() noexcept { return routing; }
     HalvorEngine& getEngine() noexcept { return engine; }
-    StoreWork& getStoreWork() noexcept { return storeWork; }
 
     /** The orientation of the source set, radians within ±π. */
     float getRotationAngle() const noexcept { return rotationAngle.load(); }
-
-    /** Takes the stores a dialog edited (null ones take no part) through
-        the hand-over, between blocks, then applies again what was built
-        from them: the speaker and source layouts after layouts, the
-        routing's maps as they come, trajectories A and B with force after
-        trajectories. The edited stores come back holding what the effect
-        held. Message thread. */
-    void takeEditedStores (const StoreHandover::Stores& edited);
 
     /** Slot 0 takes a drawn trajectory (count points, held to 1..1024;
         nothing for fewer) through the hand-over and becomes trajectory B,
@@ -206,53 +148,25 @@ public:
     juce::String stateName;
 
 private:
+    static Shape makeShape();
+    static PlayerShape makePlayerShape();
+    static void describePresets (Shape& shape); // HalvorPresets.cpp
+    static void describeState (Shape& shape); // HalvorState.cpp
     static PresetLayout makePresetLayout();
     void initialiseBank (HalvorPresetBank& bank);
-    void applyPlayerSpeed();
     void adaptToChannels();
     void resetTables();
     void updateRouting (int mode);
-    void workOnStores (int row); // the store work of a row (StoreWork)
+    void workOnStores (int row) override;
+    void playBlock (juce::AudioBuffer<float>& buffer) override;
+    juce::String* getTrajectoryNameBlock() noexcept override { return &stateName; }
 
-    TrajectoryStore trajectories;
-    LayoutStore layouts;
-    SourceSet sources { 2 };
-    RoutingMatrix routing;
-    StoreHandover storeHandover; // the audio thread reads trajectories and routing under it
-    StoreWork storeWork { storeHandover, { speakersLayoutIndex, sourcesLayoutIndex, sourceSizeIndex, sourceApertureIndex, interpolationIndex, trajAIndex, trajBIndex }, [this] (int row)
-                          { workOnStores (row); } };
     HalvorEngine engine;
-    PublishedSources publishedSources;
-
-    // The current values of its own rows, normalised.
-    std::array<std::atomic<float>, numParameters> values {};
     std::atomic<float> linearGain { 1.0f };
     std::atomic<float> rotationAngle { 0.0f };
-    std::atomic<float> startRequest { 0.0f };
-    std::atomic<bool> trajectoryChanged { false };
-    std::atomic<bool> constructing { true };
-    double lastClockMs = 0.0;
 
-    SpatialiserPresets::RandomPresets randomPresets {
-        (int) (offsetof (HalvorPreset, sound) + offsetof (HalvorSoundFields, interpolation)),
-        (int) (offsetof (HalvorPreset, sound) + offsetof (HalvorSoundFields, speed)),
-        (int) (offsetof (HalvorPreset, sound) + offsetof (HalvorSoundFields, distance)),
-        (int) (offsetof (HalvorPreset, sound) + offsetof (HalvorSoundFields, sourceRotation)),
-        (int) (offsetof (HalvorPreset, sound) + offsetof (HalvorSoundFields, sourceOrientation)),
-        (int) (offsetof (HalvorPreset, sound) + offsetof (HalvorSoundFields, sourceSize)),
-        (int) (offsetof (HalvorPreset, sound) + offsetof (HalvorSoundFields, leftRight)),
-        (int) (offsetof (HalvorPreset, sound) + offsetof (HalvorSoundFields, backFront)),
-        (int) (offsetof (HalvorPreset, sound) + offsetof (HalvorSoundFields, dravikVariation)),
-        (int) (offsetof (HalvorPreset, sound) + offsetof (HalvorSoundFields, position))
-    };
-
-    // What a state read holds until the whole chunk is taken.
-    SpatialiserState::StoreBlocks restoredStores { maxChannels };
-
-    // Audio thread: the block's source set and channel pointers.
+    // Audio thread: the block's source set.
     SourceSet blockSources { 0 };
-    std::array<float*, RoutingMatrix::maxChannels> inputPointers {}, outputPointers {};
-    std::vector<float> silentInput;
 
     // Read-outs (any thread, one at a time).
     std::array<float, maxChannels> displayGains {}, outputLevels {};

@@ -1,6 +1,6 @@
 // The parameter table of the 2-D spatialiser: its rows as data, where the
-// program's head and a preset keep each value, and the texts that need the
-// stores.
+// program's head and a preset keep each value, and the texts it reads
+// itself.
 
 #include <cstddef>
 #include <cstring>
@@ -14,14 +14,6 @@ namespace
 {
 using R = ParameterRow;
 using H = Halvor;
-
-constexpr SpatialiserRows::SlotRows slotRows { H::trajAIndex, H::trajBIndex, H::speakersLayoutIndex, H::sourcesLayoutIndex };
-
-SpatialiserRows::Rate rateOf (int index)
-{
-    using Rate = SpatialiserRows::Rate;
-    return index == H::speedIndex ? Rate::speed : (index == H::sourceRotationIndex ? Rate::rotation : Rate::none);
-}
 
 constexpr int soundAt (size_t field) { return (int) (offsetof (HalvorProgramHeader, sound) + field); }
 constexpr int selectorAt (size_t field) { return (int) (offsetof (HalvorProgramHeader, selectors) + field); }
@@ -187,41 +179,6 @@ ParameterRows Halvor::makeParameterRows()
 }
 
 //==============================================================================
-float Halvor::getOwnParameterValue (int index)
-{
-    if (index == startIndex)
-        return startRequest.load() > 0.5f ? 1.0f : 0.0f;
-
-    return juce::isPositiveAndBelow (index, (int) numParameters) ? values[(size_t) index].load() : 0.0f;
-}
-
-float Halvor::getParameterDefault (int index)
-{
-    if (index == speakersLayoutIndex || index == sourcesLayoutIndex)
-        return storeWork.read ([&]
-                               { return SpatialiserRows::bestLayoutValue (layouts, index == speakersLayoutIndex ? numOutputs : numInputs); });
-
-    return MyEffect::getParameterDefault (index);
-}
-
-juce::String Halvor::getParameterValueText (int index)
-{
-    if (juce::String text; storeWork.read ([&]
-                                           { return SpatialiserRows::currentSlotText (slotRows, index, trajectories, layouts, sources, text); }))
-        return text;
-
-    return juce::isPositiveAndBelow (index, (int) numParameters) ? MyEffect::getParameterValueText (index) : juce::String ("123");
-}
-
-juce::String Halvor::getTextForParameterValue (int index, float value, int maxLength)
-{
-    if (juce::String text; storeWork.read ([&]
-                                           { return SpatialiserRows::slotTextFor (slotRows, index, value, trajectories, layouts, text); }))
-        return text;
-
-    return juce::isPositiveAndBelow (index, (int) numParameters) ? MyEffect::getTextForParameterValue (index, value, maxLength) : juce::String (" ");
-}
-
 float Halvor::getParameterValueFromText (int index, const juce::String& text)
 {
     switch (index)
@@ -251,25 +208,4 @@ float Halvor::getParameterValueFromText (int index, const juce::String& text)
         return SpatialiserRows::findOwnTextValue (*this, index, text);
 
     return MyEffect::getParameterValueFromText (index, text);
-}
-
-//==============================================================================
-float Halvor::getSyncRangeTop (int index)
-{
-    return index == speedIndex || index == sourceRotationIndex ? 0.5f : 1.0f;
-}
-
-bool Halvor::isSyncedRate (int index)
-{
-    return index == sourceRotationIndex;
-}
-
-bool Halvor::valueToSyncNumber (int index, float value, float& number)
-{
-    return SpatialiserRows::rateToSyncNumber (rateOf (index), value, number) || MyEffect::valueToSyncNumber (index, value, number);
-}
-
-bool Halvor::syncNumberToValue (int index, float number, float& value)
-{
-    return SpatialiserRows::syncNumberToRate (rateOf (index), number, value) || MyEffect::syncNumberToValue (index, number, value);
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "effects/SpatialiserBank.h"
 #include "sync/SyncRecord.h"
 
 /*  The 2-D spatialiser's program and preset records. They are stored byte
@@ -87,17 +88,7 @@ struct HalvorPreset
 };
 
 /** One host program: 18024 bytes. */
-struct HalvorPresetBank
-{
-    HalvorProgramHeader header;
-    int32_t superPresetSlots[8] = { 0, 1, 2, 3, 4, 5, 6, 7 };
-    SyncRecord syncRecords[55];
-    uint8_t reserved[108] = {};
-    HalvorPreset presets[16];
-    char name[24] = {};
-    int32_t editorWidth = 0;
-    int32_t editorHeight = 0;
-};
+using HalvorPresetBank = SpatialiserBank<HalvorProgramHeader, HalvorPreset, 55, 108>;
 
 static_assert (sizeof (HalvorSelectorFields) == 64);
 static_assert (sizeof (HalvorSoundFields) == 128);

@@ -1,60 +1,15 @@
-// The 2-D spatialiser's blocks of the state chunk, after the framework's
-// banks and MIDI bindings: the spatialisers' stores (32 trajectories, the
-// state's name block, 32 layouts, the routing's maps).
+// The 2-D spatialiser's part of the state chunk, whose blocks after the
+// framework's banks and MIDI bindings are the spatialisers' stores (32
+// trajectories, the state's name block, 32 layouts, the routing's maps):
+// the rows a state selects again and those a program chunk is compared by.
 
 #include "Halvor.h"
 
-int halvorHeaderOffset (int index) noexcept;
-
-//==============================================================================
-bool Halvor::readBankChunk (const void* data, int size)
+void Halvor::describeState (Shape& shape)
 {
-    // Only compared: nothing of the chunk is applied.
-    HalvorPresetBank bank;
+    // The selections, and the sources where they were saved, wherever
+    // Edit Mode put them.
+    shape.restoredRows = { trajAIndex, trajBIndex, speakersLayoutIndex, sourcesLayoutIndex, dynamicsIndex, leftRightIndex, backFrontIndex, bottomTopIndex };
 
-    if (! peekProgramChunkBank (data, size, reinterpret_cast<uint8_t*> (&bank)))
-        return false;
-
-    const auto at = [] (int index)
-    { return halvorHeaderOffset (index); };
-
-    return SpatialiserState::sameFloats (reinterpret_cast<const uint8_t*> (&bank), reinterpret_cast<const uint8_t*> (&currentBankOf (presetBanks)), { at (gainIndex), at (mixIndex), at (interpolationIndex), at (speedIndex), at (spreadIndex), at (distanceIndex), at (sourceRotationIndex), at (sourceOrientationIndex), at (absRelPositionIndex), at (sourceSizeIndex), at (leftRightIndex), at (backFrontIndex), at (bottomTopIndex), at (positionIndex), at (followingTimeIndex), at (sourceApertureIndex), at (dravikVariationIndex), at (trajAIndex), at (trajBIndex), at (speakersLayoutIndex), at (sourcesLayoutIndex), at (dynamicsIndex), at (agitation1AmplIndex), at (agitation1AmplIndex + 1), at (agitation1AmplIndex + 2), at (agitation1AmplIndex + 3), at (agitation1SpeedIndex), at (agitation1SpeedIndex + 1), at (agitation1SpeedIndex + 2), at (agitation1SpeedIndex + 3), at (agitationIndex) });
-}
-
-//==============================================================================
-void Halvor::writeExtraBlocks (ChunkCursor& cursor)
-{
-    // The stores may be being exchanged on another thread (a dialog's OK, a state read).
-    storeWork.read ([&]
-                    { restoredStores.write (cursor, trajectories, stateName, layouts, routing); });
-}
-
-bool Halvor::readExtraBlocks (ChunkCursor& cursor)
-{
-    return restoredStores.read (cursor, 20 * getParameterCount());
-}
-
-void Halvor::commitExtraBlocks()
-{
-    // The audio thread reads the trajectories while a block runs.
-    storeHandover.whileNoReader ([this] { restoredStores.commitStores (trajectories, stateName, layouts); });
-}
-
-void Halvor::commitAfterRestoredBank()
-{
-    if (! restoredStores.isHeld())
-        return;
-
-    const auto header = currentBankOf (presetBanks).header;
-
-    // A state brings its selections back even while agitation runs, which
-    // holds them on a program change; the sources stand where they were
-    // saved, wherever Edit Mode put them.
-    for (auto i : { trajAIndex, trajBIndex, speakersLayoutIndex, sourcesLayoutIndex, dynamicsIndex, leftRightIndex, backFrontIndex, bottomTopIndex })
-        setParameterValue (i, SpatialiserPresets::fieldValue (reinterpret_cast<const uint8_t*> (&header), halvorHeaderOffset (i)));
-
-    // The selections' work is done before the maps go in: it may reset them.
-    storeWork.runNow();
-    storeHandover.whileNoReader ([this] { restoredStores.commitMaps (routing, trajectories); });
-    trajectoryChanged = true;
+    shape.comparedRows = { gainIndex, mixIndex, interpolationIndex, speedIndex, spreadIndex, distanceIndex, sourceRotationIndex, sourceOrientationIndex, absRelPositionIndex, sourceSizeIndex, leftRightIndex, backFrontIndex, bottomTopIndex, positionIndex, followingTimeIndex, sourceApertureIndex, dravikVariationIndex, trajAIndex, trajBIndex, speakersLayoutIndex, sourcesLayoutIndex, dynamicsIndex, agitation1AmplIndex, agitation1AmplIndex + 1, agitation1AmplIndex + 2, agitation1AmplIndex + 3, agitation1SpeedIndex, agitation1SpeedIndex + 1, agitation1SpeedIndex + 2, agitation1SpeedIndex + 3, agitationIndex };
 }

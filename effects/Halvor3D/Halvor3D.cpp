@@ -12,14 +12,8 @@
 #include "values/SpatialValues.h"
 #include "values/ValueHelpers.h"
 
-int halvor3DHeaderOffset (int index) noexcept;
-int halvor3DPresetOffset (int index) noexcept;
-
 namespace
 {
-constexpr SpatialiserRows::PlayerRows playerRows { Halvor3D::interpolationIndex, Halvor3D::trajectoriesModeIndex, Halvor3D::trajAIndex, Halvor3D::trajBIndex, Halvor3D::easingIndex, Halvor3D::positionIndex, Halvor3D::followingTimeIndex };
-constexpr SpatialiserRows::SourceRows sourceRows { Halvor3D::sourceSizeIndex, Halvor3D::sourceApertureIndex };
-
 juce::AudioChannelSet channelSetOf (int channels)
 {
     return juce::AudioChannelSet::canonicalChannelSet (juce::jlimit (1, Halvor3D::maxChannels, channels));
@@ -28,34 +22,24 @@ juce::AudioChannelSet channelSetOf (int channels)
 
 //==============================================================================
 Halvor3D::Halvor3D (int inputs, int outputs)
-    : MyEffect (BusesProperties()
-                    .withInput ("Input", channelSetOf (inputs), true)
-                    .withOutput ("Output", channelSetOf (outputs), true)),
-      juce::Thread ("Compute Amplitude Thread"),
-      routing (wrapperType)
+    : TrajectorySpatialiser (BusesProperties()
+                                 .withInput ("Input", channelSetOf (inputs), true)
+                                 .withOutput ("Output", channelSetOf (outputs), true),
+                             makeShape(),
+                             makePlayerShape()),
+      juce::Thread ("Compute Amplitude Thread")
 {
-    constructing = true;
     numInputs = juce::jlimit (0, maxChannels, inputs);
     numOutputs = juce::jlimit (0, maxChannels, outputs);
 
-    sources.layoutStore = &layouts;
-    sources.is3D = true;
-    sources.setZoom (0.3f);
     sources.setNumSources (numInputs);
     layouts.setNumChannels (numOutputs);
     panner.set3D (true);
     panner.nearestSpeakerBlend = true;
     silentInput.assign ((size_t) Halvor3DEngine::maxFrames, 0.0f);
 
-    numPresetBanks = numBanks;
-    presetBanks.resize ((size_t) numBanks);
-    createParameterTable (makeParameterRows (numInputs, numOutputs));
-    auto layout = makePresetLayout();
-    layout.syncableParameters = getParameterRows()->syncableRows();
-    setPresetLayout (std::move (layout));
-
-    for (auto& bank : presetBanks)
-        initialiseBank (bank);
+    setUpPrograms (presetBanks, livePresets, numBanks, makeParameterRows (numInputs, numOutputs), makePresetLayout(), [this] (Halvor3DPresetBank& bank)
+                   { initialiseBank (bank); });
 
     // Made for its final counts (from a host's stems), it starts on the
     // layouts that fit them, as a first preparation would give.
@@ -68,7 +52,48 @@ Halvor3D::Halvor3D (int inputs, int outputs)
                       {
                           publishCurrentLayout();
                           publishedSources.publish (sources); });
-    constructing = false;
+    ready = true;
+}
+
+TrajectorySpatialiser::PlayerShape Halvor3D::makePlayerShape()
+{
+    PlayerShape player;
+    player.player = { interpolationIndex, trajectoriesModeIndex, trajAIndex, trajBIndex, easingIndex, positionIndex, followingTimeIndex };
+    player.sourceShape = { sourceSizeIndex, sourceApertureIndex };
+    player.start = startIndex;
+    player.speed = speedIndex;
+    player.editMode = editModeIndex;
+    player.positionAgitation = positionAgitIndex;
+    player.targets = { sourceXIndex, sourceYIndex, sourceZIndex };
+    player.editModeSources = player.targets;
+    player.rateOf = [] (int row)
+    {
+        using Rate = SpatialiserRows::Rate;
+
+        if (row == speedIndex)
+            return Rate::speed;
+
+        return row >= rotationZIndex && row <= rotationYIndex ? Rate::rotation : Rate::none;
+    };
+    player.firstSources = 1;
+    player.threeD = true;
+    player.trajectoryRowsAgainAfterEdit = true;
+    return player;
+}
+
+SpatialiserEffect::Shape Halvor3D::makeShape()
+{
+    Shape shape;
+    shape.numParameters = numParameters;
+    shape.bankOffset = halvor3DHeaderOffset;
+    shape.presetOffset = halvor3DPresetOffset;
+    shape.storeRows = { speakersSetIndex, sourcesSetIndex, sourceSizeIndex, sourceApertureIndex, interpolationIndex, trajAIndex, trajBIndex };
+    shape.slotRows = { trajAIndex, trajBIndex, speakersSetIndex, sourcesSetIndex };
+    shape.mapEntries = maxChannels;
+    shape.unknownRowText = "123";
+    describePresets (shape);
+    describeState (shape);
+    return shape;
 }
 
 Halvor3D::~Halvor3D()
@@ -114,8 +139,8 @@ float Halvor3D::chooseLayoutValue (int channels) const
 
 void Halvor3D::adaptToChannels()
 {
-    const auto inputs = getBusCount (true) > 0 ? juce::jmin (maxChannels, getChannelCountOfBus (true, 0)) : 0;
-    const auto outputs = getBusCount (false) > 0 ? juce::jmin (maxChannels, getChannelCountOfBus (false, 0)) : 0;
+    const auto inputs = mainBusChannels (true, maxChannels);
+    const auto outputs = mainBusChannels (false, maxChannels);
     // Each side that changes takes its best layout, whatever the other does.
     const auto best = [this] (int channels)
     { return chooseLayoutValue (channels); };
@@ -184,46 +209,14 @@ void Halvor3D::workOnStores (int row)
             break;
 
         default:
-            SpatialiserRows::workOnShapeOrCurves (sourceRows, playerRows, row, v, sources, publishedSources, trajectories, trajectoryChanged);
+            workOnShapeOrCurves (row);
             break;
     }
-}
-
-void Halvor3D::onAgitationTick()
-{
-    MyEffect::onAgitationTick();
-    storeWork.retry();
 }
 
 juce::AudioProcessorEditor* Halvor3D::createEditor()
 {
     return new Halvor3DEditor (*this);
-}
-
-void Halvor3D::takeEditedStores (const StoreHandover::Stores& edited)
-{
-    storeHandover.handOver ({ &trajectories, &layouts, &routing }, edited);
-
-    // The slots may have changed under the same selections; what another
-    // thread set meanwhile is made now too.
-    if (edited.layouts != nullptr)
-        for (auto i : { speakersSetIndex, sourcesSetIndex })
-            setParameterValue (i, getParameterValue (i));
-
-    if (edited.trajectories != nullptr)
-    {
-        storeWork.runNow ([this]
-                          {
-                              trajectories.selectTrajectoryA (trajectories.getTrajectoryA(), true);
-                              trajectories.selectTrajectoryB (trajectories.getTrajectoryB(), true); });
-
-        for (auto i : { trajAIndex, trajBIndex })
-            setParameterValue (i, getParameterValue (i));
-
-        trajectoryChanged = true;
-    }
-
-    storeWork.runNow();
 }
 
 bool Halvor3D::computeAmplitudesOnce()
@@ -257,37 +250,11 @@ int Halvor3D::getOutputChannelOfSpeaker (int speaker) const noexcept
 }
 
 //==============================================================================
-void Halvor3D::routeChannels (juce::AudioBuffer<float>& buffer, int inputs, int outputs)
-{
-    routing.routeMainBuses (*this, buffer, inputs, outputs, inputPointers.data(), outputPointers.data(), silentInput.data());
-}
-
-void Halvor3D::processEffectBlock (juce::AudioBuffer<float>& buffer)
+void Halvor3D::playBlock (juce::AudioBuffer<float>& buffer)
 {
     const auto numFrames = buffer.getNumSamples();
     const auto channels = buffer.getNumChannels();
-
-    // The stores are being exchanged (for a few swaps): this block is silent.
-    const StoreHandover::ReadScope readingStores (storeHandover);
-
-    if (constructing || ! readingStores.isHeld())
-    {
-        buffer.clear();
-        return;
-    }
-
-    const auto [point, blockMs] = SpatialiserRows::stepPlayer (trajectories, startRequest, lastClockMs, getClockMs());
-
-    // Position follows the player, held as the setter holds it: a state
-    // that stored a player at an end reads back as it was written.
-    const auto position = SpatialiserRows::heldPosition (trajectories.getPosition());
-
-    if (position != values[positionIndex].load())
-    {
-        values[positionIndex] = position;
-        SpatialiserRows::keepInBank (&currentBankOf (presetBanks), halvor3DHeaderOffset (positionIndex), position);
-        setParameterChanged (positionIndex, true);
-    }
+    const auto [point, blockMs] = followPlayer();
 
     // The set turns by its speeds; the orientations show where it stands.
     float angles[3];
@@ -313,7 +280,7 @@ void Halvor3D::processEffectBlock (juce::AudioBuffer<float>& buffer)
 
     const auto inputs = juce::jmin ((int) numInputs, channels);
     const auto outputs = juce::jmin ((int) numOutputs, channels);
-    routeChannels (buffer, inputs, outputs);
+    routeBlock (buffer, inputs, outputs);
 
     Halvor3DEngine::BlockSettings settings;
     settings.numSources = juce::jmin (inputs, blockSources.getNumSources());
@@ -346,44 +313,9 @@ void Halvor3D::processEffectBlock (juce::AudioBuffer<float>& buffer)
 }
 
 //==============================================================================
-uint8_t* Halvor3D::getLivePresetData (int preset)
-{
-    return reinterpret_cast<uint8_t*> (&livePresets[(size_t) juce::jlimit (0, 15, preset)]);
-}
-
-uint8_t* Halvor3D::getPresetBankData (int bank)
-{
-    return juce::isPositiveAndBelow (bank, numBanks) ? reinterpret_cast<uint8_t*> (&presetBanks[(size_t) bank]) : nullptr;
-}
-
-void Halvor3D::initialiseFactoryPreset (int, uint8_t* record)
-{
-    for (int i = 0; i < numParameters; ++i)
-    {
-        const auto at = halvor3DPresetOffset (i);
-        // A factory preset's sources are the best set for a stereo input,
-        // whatever this instance's input count.
-        const auto v = i == sourcesSetIndex ? storeWork.read ([this]
-                                                              { return SpatialiserRows::bestLayoutValue (layouts, 2); })
-                                            : getParameterDefault (i);
-
-        if (at >= 0)
-            std::memcpy (record + at, &v, sizeof (v));
-    }
-
-    // A zeroed sync table would come back from a state read as reset
-    // records, so a reloaded state would differ from the one written.
-    auto p = readRecord<Halvor3DPreset> (record);
-    resetSyncRecordsForLayout (p.syncRecords);
-    writeRecord (record, p);
-}
-
 void Halvor3D::initialiseBank (Halvor3DPresetBank& bank)
 {
-    SpatialiserRows::writeDefaults (
-        reinterpret_cast<uint8_t*> (&bank.header), numParameters, halvor3DHeaderOffset, [this] (int i)
-        { return getParameterDefault (i); },
-        loadSpeedIndex);
+    writeBankDefaults (reinterpret_cast<uint8_t*> (&bank), bank.name, sizeof (bank.name));
 
     // A new program selects slots 1 and 2 of the trajectories and slot 1 of
     // the layouts by values of their own, which read as those slots.
@@ -391,9 +323,6 @@ void Halvor3D::initialiseBank (Halvor3DPresetBank& bank)
     bank.header.sound.trajB = 0.0625f;
     bank.header.sound.speakersSet = 0.03125f;
     bank.header.sound.sourcesSet = 0.03125f;
-
-    resetSyncRecordsForLayout (bank.syncRecords);
-    std::snprintf (bank.name, sizeof (bank.name), "%s", "Init Halvor3D");
 }
 
 PresetLayout Halvor3D::makePresetLayout()
@@ -418,150 +347,57 @@ PresetLayout Halvor3D::makePresetLayout()
 }
 
 //==============================================================================
-void Halvor3D::applyPlayerSpeed()
-{
-    SpatialiserRows::applyPlayerSpeed (trajectories, values[speedIndex].load(), getFrameworkRowValue (positionAgitIndex) > 0.5f);
-}
-
-void Halvor3D::setParameterFromAgitation (int index, float value)
-{
-    const SpatialiserPresets::AgitationWrite agitating (this);
-    MyEffect::setParameterFromAgitation (index, value);
-}
-
 void Halvor3D::setOwnParameterValue (int index, float v)
 {
-    auto& bank = currentBankOf (presetBanks);
-
-    // The program keeps the value set, the one agitation moves around.
-    auto store = [this, &bank, index] (float x)
+    if (! setPlayerRow (index, v))
     {
-        values[(size_t) index] = x;
+        switch (index)
+        {
+            case mixIndex:
+            case spreadIndex:
+            case distanceIndex:
+            case dravikVariationIndex:
+            case horizontalPriorityIndex:
+            case followingTimeIndex:
+                keepValueAndRestart (index, v);
+                break;
 
-        if (const auto at = halvor3DHeaderOffset (index); at >= 0 && ! SpatialiserPresets::AgitationWrite::isAgitating (this))
-            SpatialiserRows::keepInBank (&bank, at, x);
-    };
+            case gainIndex:
+                keepValueAndRestart (index, v);
+                linearGain = valueToGain (v);
+                break;
 
-    auto storeAndRestart = [&] (float x)
-    {
-        store (x);
-        restartAgitationOf (index);
-    };
+            // A synchronised rate is kept as it plays, so that a program or a
+            // state brings back the same rate.
+            case speedIndex:
+                keepValue (index, quantiseToSync (index, std::abs (v - 0.5f) <= 0.01f ? 0.5f : v));
+                restartAgitationOf (index);
+                applyPlayerSpeed();
+                break;
 
-    switch (index)
-    {
-        case mixIndex:
-        case spreadIndex:
-        case distanceIndex:
-        case dravikVariationIndex:
-        case horizontalPriorityIndex:
-            storeAndRestart (v);
-            break;
+            case rotationZIndex:
+            case rotationXIndex:
+            case rotationYIndex:
+                keepValue (index, quantiseToSync (index, v));
+                restartAgitationOf (index);
+                break;
 
-        case gainIndex:
-            storeAndRestart (v);
-            linearGain = valueToGain (v);
-            break;
+            case orientationZIndex:
+            case orientationXIndex:
+            case orientationYIndex:
+                keepValueAndRestart (index, v);
+                rotationAngles[(size_t) (index - orientationZIndex)] = unitToAngle (v);
+                break;
 
-        case interpolationIndex:
-        case followingTimeIndex:
-            storeAndRestart (v);
-            break;
+            case followTangentIndex:
+            case dopplerModeIndex:
+                keepValue (index, v);
+                break;
 
-        case positionIndex:
-            storeAndRestart (SpatialiserRows::heldPosition (v));
-            break;
-
-        case trajectoriesModeIndex:
-        case trajAIndex:
-        case trajBIndex:
-        case easingIndex:
-            store (v);
-            break;
-
-        // A synchronised rate is kept as it plays, so that a program or a
-        // state brings back the same rate.
-        case speedIndex:
-            store (quantiseToSync (index, std::abs (v - 0.5f) <= 0.01f ? 0.5f : v));
-            restartAgitationOf (index);
-            applyPlayerSpeed();
-            break;
-
-        case startIndex:
-            startRequest = v;
-            break;
-
-        case rotationZIndex:
-        case rotationXIndex:
-        case rotationYIndex:
-            store (quantiseToSync (index, v));
-            restartAgitationOf (index);
-            break;
-
-        case sourceSizeIndex:
-        case sourceApertureIndex:
-            storeAndRestart (v);
-            storeWork.request (index);
-            break;
-
-        case orientationZIndex:
-        case orientationXIndex:
-        case orientationYIndex:
-            storeAndRestart (v);
-            rotationAngles[(size_t) (index - orientationZIndex)] = unitToAngle (v);
-            break;
-
-        case followTangentIndex:
-        case dopplerModeIndex:
-            store (v);
-            break;
-
-        case sourceXIndex:
-            storeAndRestart (v);
-            trajectories.setTargetX (v);
-            break;
-
-        case sourceYIndex:
-            storeAndRestart (v);
-            trajectories.setTargetY (v);
-            break;
-
-        case sourceZIndex:
-            storeAndRestart (v);
-            trajectories.setTargetZ (v);
-            break;
-
-        case editModeIndex:
-            store (v);
-
-            // The sources start where the player stands, so nothing jumps.
-            if (v > 0.5f)
-            {
-                setParameterValue (sourceXIndex, trajectories.getCurrentPoint().x);
-                setParameterValue (sourceYIndex, trajectories.getCurrentPoint().y);
-                setParameterValue (sourceZIndex, trajectories.getCurrentPoint().z);
-            }
-
-            trajectories.setEditMode (v > 0.5f ? 1 : 0);
-            break;
-
-        case speakersSetIndex:
-        case sourcesSetIndex:
-            store (v);
-            storeWork.request (index);
-            break;
-
-        default:
-            break;
+            default:
+                break;
+        }
     }
 
-    // The curves are built from the slots: store work.
-    if (SpatialiserRows::rebuildsCurves (playerRows, index))
-        storeWork.request (index);
-    else
-        SpatialiserRows::applyPlayerRow (playerRows, index, v, trajectories, trajectoryChanged);
-
-    // The player stands while its position is agitated.
-    if (index == positionAgitIndex)
-        applyPlayerSpeed();
+    finishPlayerRow (index, v);
 }

@@ -7,19 +7,14 @@
 
 #include "Halvor3DEngine.h"
 #include "Halvor3DRecords.h"
-#include "effect/MyEffect.h"
-#include "effects/PublishedSources.h"
-#include "effects/SpatialiserPresets.h"
-#include "effects/SpatialiserState.h"
-#include "effects/StoreHandover.h"
-#include "effects/StoreWork.h"
-#include "layouts/LayoutStore.h"
+#include "effects/TrajectorySpatialiser.h"
 #include "panning/AlgoDBAP.h"
 #include "parameters/ParameterRows.h"
-#include "routing/RoutingMatrix.h"
-#include "sources/SourceSet.h"
 #include "state/FourCharCode.h"
-#include "trajectories/TrajectoryStore.h"
+
+/** Where the program's head and a preset keep a row's value; -1 for none. Any thread. */
+int halvor3DHeaderOffset (int index) noexcept;
+int halvor3DPresetOffset (int index) noexcept;
 
 /** The 3-D spatialiser: each host input (up to 64) is a virtual source; the
     set follows the trajectory mix or a dragged point, turns, scales and
@@ -34,7 +29,7 @@
     for another. The work publishes the source set and the layout; a block
     turns and moves its own copy of the set, and the amplitude thread
     reads what the blocks and the work published. */
-class Halvor3D : public MyEffect,
+class Halvor3D : public TrajectorySpatialiser,
                  private juce::Thread
 {
 public:
@@ -103,65 +98,27 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
 
     //==============================================================================
-    // MyEffect: the signal path.
-    void processEffectBlock (juce::AudioBuffer<float>& buffer) override;
-
     // MyEffect: the parameter table, as rows; the rows of its own.
     static ParameterRows makeParameterRows (int inputs, int outputs);
     void setOwnParameterValue (int index, float value) override;
-    float getOwnParameterValue (int index) override;
-    juce::String getParameterValueText (int index) override;
-    juce::String getTextForParameterValue (int index, float value, int maxLength) override;
     float getParameterValueFromText (int index, const juce::String& text) override;
     bool isDiscreteParameter (int index) override;
     int getNumStepsOfParameter (int index) override;
-    float getParameterDefault (int index) override;
-    float getSyncRangeTop (int index) override;
-    bool isSyncedRate (int index) override;
-    bool valueToSyncNumber (int index, float value, float& number) override;
-    bool syncNumberToValue (int index, float number, float& value) override;
 
-    // MyEffect: presets and banks (the records; their behaviour is the framework's).
-    uint8_t* getLivePresetData (int preset) override;
-    int getPresetDataSize() override { return (int) sizeof (Halvor3DPreset); }
-    uint8_t* getPresetBankData (int bank) override;
+    // MyEffect: the factory presets and a program applied (Halvor3DPresets.cpp).
     void initialiseFactoryPreset (int preset, uint8_t* record) override;
-    int getPresetBankSize() override { return (int) sizeof (Halvor3DPresetBank); }
-
-    // MyEffect: recalls, glides, the super-slider and programs (Halvor3DPresets.cpp).
-    void savePreset (int preset, int mode) override;
-    void applyPresetValues (const uint8_t* record) override;
     void applyBankValues (const uint8_t* bank) override;
-    void randomiseGlideTarget (int preset, uint8_t* target) override;
-    void glideCrossedMidpoint (const uint8_t* from, const uint8_t* to) override;
-
-    /** Agitation's writes move the values, never the program's: a program
-        is saved with the values agitation moves around. */
-    void setParameterFromAgitation (int index, float value) override;
 
     // MyEffect: the state chunk (Halvor3DState.cpp).
     int getProgramChunkSize() override { return 12 + (int) sizeof (Halvor3DPresetBank); }
     int getProgramFileTag() override { return fourCharCode ("TrH3"); }
     int32_t getChunkVersion() override { return 102; }
-    bool readBankChunk (const void* data, int size) override;
-    void writeExtraBlocks (ChunkCursor& cursor) override;
-    bool readExtraBlocks (ChunkCursor& cursor) override;
-    void commitExtraBlocks() override;
-    void commitAfterRestoredBank() override;
 
     // MyEffect: host and product.
     int getMaxInputChannels() override { return maxChannels; }
-    bool followsInputChannelCount() override { return true; }
     juce::String getProductWord() override { return "Halvor3D"; }
 
-    /** The glide step, then the store work a request had to leave. */
-    void onAgitationTick() override;
-
     //==============================================================================
-    /** Taken by the editor's timer with one exchange: the trajectory choice or
-        mix changed since it last looked. Any thread. */
-    bool takeTrajectoryChanged() noexcept { return trajectoryChanged.exchange (false); }
-
     /** Per speaker of the current layout, from the last block. Any thread. */
     float getSpeakerLevel (int speaker) const noexcept { return engine.getSpeakerLevel (speaker); }
     float getSpeakerPeak (int speaker) const noexcept { return engine.getSpeakerPeak (speaker); }
@@ -169,28 +126,14 @@ public:
     /** The first host output whose routing entry is the speaker; 0 for none. Message thread. */
     int getOutputChannelOfSpeaker (int speaker) const noexcept;
 
-    /** The stores, for the editor, the views and tests. Their slots and
-        names are read under the hand-over (getStoreWork); the source
-        set is the one the setter keeps, the points the blocks played are
-        the engine's (getEngine().getSources()). */
-    TrajectoryStore& getTrajectories() noexcept { return trajectories; }
-    LayoutStore& getLayouts() noexcept { return layouts; }
-    SourceSet& getSources() noexcept { return sources; }
-    RoutingMatrix& getRouting() noexcept { return routing; }
+    /** The panner and the engine; the points the blocks played are the
+        engine's (getEngine().getSources()), the set the setter keeps is
+        getSources(). */
     const AlgoDBAP& getPanner() const noexcept { return panner; }
     Halvor3DEngine& getEngine() noexcept { return engine; }
-    StoreWork& getStoreWork() noexcept { return storeWork; }
 
     /** The angles of the source set about Z, X and Y, radians. */
     float getRotationAngle (int axis) const noexcept { return rotationAngles[(size_t) axis].load(); }
-
-    /** Takes the stores a dialog edited (null ones take no part) through
-        the hand-over, between blocks, then applies again what was built
-        from them: Speakers Set and Sources Set after layouts, trajectories A
-        and B with force and then TrajA and TrajB after trajectories; the
-        routing's maps go in as they come. The
-        edited stores come back holding what the effect held. Message thread. */
-    void takeEditedStores (const StoreHandover::Stores& edited);
 
     /** One pass of the amplitude thread, for tests and the benchmark; false
         when another thread's pass was writing the tables (nothing done). */
@@ -208,58 +151,42 @@ public:
 
 private:
     void run() override; // the amplitude thread
+    static Shape makeShape();
+    static PlayerShape makePlayerShape();
+    static void describePresets (Shape& shape); // Halvor3DPresets.cpp
+    static void describeState (Shape& shape); // Halvor3DState.cpp
     static PresetLayout makePresetLayout();
     void initialiseBank (Halvor3DPresetBank& bank);
-    float* headerField (int index) noexcept;
-    void applyPlayerSpeed();
     void publishCurrentLayout(); // store work
-    void workOnStores (int row); // the store work of a row (StoreWork)
+    void workOnStores (int row) override;
+    void playBlock (juce::AudioBuffer<float>& buffer) override;
     void adaptToChannels();
-    void routeChannels (juce::AudioBuffer<float>& buffer, int inputs, int outputs);
     float chooseLayoutValue (int channels) const;
 
-    TrajectoryStore trajectories;
-    LayoutStore layouts;
-    SourceSet sources { 1 };
-    RoutingMatrix routing;
-    StoreHandover storeHandover; // the audio thread reads trajectories and routing under it
-    StoreWork storeWork { storeHandover, { speakersSetIndex, sourcesSetIndex, sourceSizeIndex, sourceApertureIndex, interpolationIndex, trajAIndex, trajBIndex }, [this] (int row)
-                          { workOnStores (row); } };
+    // The state's blocks after the stores: the view (Halvor3DState.cpp).
+    juce::String* getTrajectoryNameBlock() noexcept override { return &trajectoryFileName; }
+    void writeOwnBlocks (ChunkCursor& cursor) override;
+    bool readOwnBlocks (ChunkCursor& cursor) override;
+    void commitOwnBlocks() override { viewState = restoredView; }
+
     AlgoDBAP panner;
     Halvor3DEngine engine;
-    PublishedSources publishedSources;
 
-    // The current values of its own rows, normalised.
-    std::array<std::atomic<float>, numParameters> values {};
     std::atomic<float> linearGain { 1.0f };
     std::array<std::atomic<float>, 3> rotationAngles {};
-    std::atomic<float> startRequest { 0.0f };
-    std::atomic<bool> trajectoryChanged { false };
-    std::atomic<bool> constructing { true };
     std::atomic<int> speakerCount { 0 }; // of the published layout
     std::atomic<bool> amplitudesWriting { false }; // a pass is filling the tables
     std::atomic<bool> renderingOffline { false }; // the blocks renew the tables
     std::atomic<bool> amplitudesDue { true }; // the next offline block renews them
     std::atomic<bool> amplitudePassesEnded { true }; // the thread's run has returned
     double offlineSinceAmplitudesMs = 0.0; // audio thread
-    double lastClockMs = 0.0;
     double engineRate = 44100.0;
 
-    SpatialiserPresets::RandomPresets randomPresets {
-        (int) (offsetof (Halvor3DPreset, sound) + offsetof (Halvor3DSoundFields, sourceSize)),
-        (int) (offsetof (Halvor3DPreset, sound) + offsetof (Halvor3DSoundFields, orientation)),
-        (int) (offsetof (Halvor3DPreset, sound) + offsetof (Halvor3DSoundFields, dravikVariation)),
-        (int) (offsetof (Halvor3DPreset, sound) + offsetof (Halvor3DSoundFields, position))
-    };
-
-    // What a state read holds until the whole chunk is taken.
-    SpatialiserState::StoreBlocks restoredStores { maxChannels };
+    // What a state read holds of the view until the whole chunk is taken.
     Halvor3DViewState restoredView;
 
-    // The block's source set and channel pointers (audio thread).
+    // The block's source set (audio thread).
     SourceSet blockSources { 0 };
-    std::array<float*, maxChannels> inputPointers {}, outputPointers {};
-    std::vector<float> silentInput;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Halvor3D)
 };

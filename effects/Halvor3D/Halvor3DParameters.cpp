@@ -1,6 +1,6 @@
 // The parameter table of the 3-D spatialiser: its rows as data, where the
-// program's head and a preset keep each value, and the texts that need the
-// stores.
+// program's head and a preset keep each value, and the texts it reads
+// itself.
 
 #include <cstddef>
 #include <cstring>
@@ -14,18 +14,6 @@ namespace
 {
 using R = ParameterRow;
 using H = Halvor3D;
-
-constexpr SpatialiserRows::SlotRows slotRows { H::trajAIndex, H::trajBIndex, H::speakersSetIndex, H::sourcesSetIndex };
-
-SpatialiserRows::Rate rateOf (int index)
-{
-    using Rate = SpatialiserRows::Rate;
-
-    if (index == H::speedIndex)
-        return Rate::speed;
-
-    return index >= H::rotationZIndex && index <= H::rotationYIndex ? Rate::rotation : Rate::none;
-}
 
 constexpr int soundAt (size_t field) { return (int) (offsetof (Halvor3DProgramHeader, sound) + field); }
 constexpr int selectorAt (size_t field) { return soundAt (offsetof (Halvor3DSoundFields, selectors) + field); }
@@ -224,23 +212,6 @@ ParameterRows Halvor3D::makeParameterRows (int inputs, int outputs)
 }
 
 //==============================================================================
-float Halvor3D::getOwnParameterValue (int index)
-{
-    if (index == startIndex)
-        return startRequest.load() > 0.5f ? 1.0f : 0.0f;
-
-    return juce::isPositiveAndBelow (index, (int) numParameters) ? values[(size_t) index].load() : 0.0f;
-}
-
-float Halvor3D::getParameterDefault (int index)
-{
-    if (index == speakersSetIndex || index == sourcesSetIndex)
-        return storeWork.read ([&]
-                               { return SpatialiserRows::bestLayoutValue (layouts, index == speakersSetIndex ? numOutputs : numInputs); });
-
-    return MyEffect::getParameterDefault (index);
-}
-
 bool Halvor3D::isDiscreteParameter (int index)
 {
     return index == trajectoriesModeIndex || MyEffect::isDiscreteParameter (index);
@@ -251,24 +222,6 @@ int Halvor3D::getNumStepsOfParameter (int index)
     return index == trajectoriesModeIndex ? 4 : MyEffect::getNumStepsOfParameter (index);
 }
 
-juce::String Halvor3D::getParameterValueText (int index)
-{
-    if (juce::String text; storeWork.read ([&]
-                                           { return SpatialiserRows::currentSlotText (slotRows, index, trajectories, layouts, sources, text); }))
-        return text;
-
-    return juce::isPositiveAndBelow (index, (int) numParameters) ? MyEffect::getParameterValueText (index) : juce::String ("123");
-}
-
-juce::String Halvor3D::getTextForParameterValue (int index, float value, int maxLength)
-{
-    if (juce::String text; storeWork.read ([&]
-                                           { return SpatialiserRows::slotTextFor (slotRows, index, value, trajectories, layouts, text); }))
-        return text;
-
-    return MyEffect::getTextForParameterValue (index, value, maxLength);
-}
-
 float Halvor3D::getParameterValueFromText (int index, const juce::String& text)
 {
     // Start and Doppler Mode read no text.
@@ -276,25 +229,4 @@ float Halvor3D::getParameterValueFromText (int index, const juce::String& text)
         return 0.0f;
 
     return MyEffect::getParameterValueFromText (index, text);
-}
-
-//==============================================================================
-float Halvor3D::getSyncRangeTop (int index)
-{
-    return index == speedIndex || (index >= rotationZIndex && index <= rotationYIndex) ? 0.5f : 1.0f;
-}
-
-bool Halvor3D::isSyncedRate (int index)
-{
-    return index >= rotationZIndex && index <= rotationYIndex;
-}
-
-bool Halvor3D::valueToSyncNumber (int index, float value, float& number)
-{
-    return SpatialiserRows::rateToSyncNumber (rateOf (index), value, number) || MyEffect::valueToSyncNumber (index, value, number);
-}
-
-bool Halvor3D::syncNumberToValue (int index, float number, float& value)
-{
-    return SpatialiserRows::syncNumberToRate (rateOf (index), number, value) || MyEffect::syncNumberToValue (index, number, value);
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "effects/SpatialiserBank.h"
 #include "sync/SyncRecord.h"
 
 /*  The 3-D spatialiser's program, preset and view records. They are stored
@@ -87,17 +88,7 @@ struct Halvor3DPreset
 };
 
 /** One host program: 22716 bytes. */
-struct Halvor3DPresetBank
-{
-    Halvor3DProgramHeader header;
-    int32_t superPresetSlots[8] = { 0, 1, 2, 3, 4, 5, 6, 7 };
-    SyncRecord syncRecords[65];
-    uint8_t reserved[228] = {};
-    Halvor3DPreset presets[16];
-    char name[24] = {};
-    int32_t editorWidth = 0;
-    int32_t editorHeight = 0;
-};
+using Halvor3DPresetBank = SpatialiserBank<Halvor3DProgramHeader, Halvor3DPreset, 65, 228>;
 
 /** The settings of the 3-D view: 52 bytes. */
 struct Halvor3DViewState

@@ -1,7 +1,8 @@
-// The 3-D spatialiser's blocks of the state chunk, after the framework's
-// banks and MIDI bindings: the spatialisers' stores (32 trajectories, the
-// name of the trajectory file, 32 layouts, the routing's maps), then the
-// 3-D view's settings, checked as strictly as the stores.
+// The 3-D spatialiser's part of the state chunk, whose blocks after the
+// framework's banks and MIDI bindings are the spatialisers' stores (32
+// trajectories, the name of the trajectory file, 32 layouts, the routing's
+// maps), then the 3-D view's settings, checked as strictly as the stores;
+// the rows a state selects again and those a program chunk is compared by.
 
 #include "Halvor3D.h"
 
@@ -34,72 +35,20 @@ bool takeView (ChunkCursor& cursor, Halvor3DViewState& view)
 } // namespace
 
 //==============================================================================
-bool Halvor3D::readBankChunk (const void* data, int size)
+void Halvor3D::describeState (Shape& shape)
 {
-    // Only compared: nothing of the chunk is applied.
-    Halvor3DPresetBank bank;
-
-    if (! peekProgramChunkBank (data, size, reinterpret_cast<uint8_t*> (&bank)))
-        return false;
-
-    constexpr auto sound = (int) offsetof (Halvor3DProgramHeader, sound);
-    return SpatialiserState::sameFloats (reinterpret_cast<const uint8_t*> (&bank), reinterpret_cast<const uint8_t*> (&currentBankOf (presetBanks)), { (int) offsetof (Halvor3DProgramHeader, gain), sound + (int) offsetof (Halvor3DSoundFields, sourceSize), sound + (int) offsetof (Halvor3DSoundFields, orientation) });
+    // The selections, and the sources where they were saved, wherever
+    // Edit Mode put them.
+    shape.restoredRows = { trajAIndex, trajBIndex, speakersSetIndex, sourcesSetIndex, easingIndex, sourceXIndex, sourceYIndex, sourceZIndex };
+    shape.comparedRows = { gainIndex, sourceSizeIndex, orientationZIndex };
 }
 
-//==============================================================================
-void Halvor3D::writeExtraBlocks (ChunkCursor& cursor)
+void Halvor3D::writeOwnBlocks (ChunkCursor& cursor)
 {
-    // The stores may be being exchanged on another thread (a dialog's OK, a state read).
-    storeWork.read ([&]
-                    { restoredStores.write (cursor, trajectories, trajectoryFileName, layouts, routing); });
     cursor.writeBlock (&viewState, (int) sizeof (viewState));
 }
 
-bool Halvor3D::readExtraBlocks (ChunkCursor& cursor)
+bool Halvor3D::readOwnBlocks (ChunkCursor& cursor)
 {
-    if (! restoredStores.read (cursor, 20 * getParameterCount()))
-        return false;
-
-    if (! takeView (cursor, restoredView))
-    {
-        restoredStores.drop();
-        return false;
-    }
-
-    return true;
-}
-
-void Halvor3D::commitExtraBlocks()
-{
-    if (! restoredStores.isHeld())
-        return;
-
-    // The audio thread reads the trajectories while a block runs.
-    storeHandover.whileNoReader ([this] { restoredStores.commitStores (trajectories, trajectoryFileName, layouts); });
-    viewState = restoredView;
-}
-
-void Halvor3D::commitAfterRestoredBank()
-{
-    if (! restoredStores.isHeld())
-        return;
-
-    const auto header = currentBankOf (presetBanks).header;
-
-    // A state brings its selections back even while agitation runs, which
-    // holds them on a program change; the sources stand where they were
-    // saved, wherever Edit Mode put them.
-    setParameterValue (trajAIndex, header.sound.trajA);
-    setParameterValue (trajBIndex, header.sound.trajB);
-    setParameterValue (speakersSetIndex, header.sound.speakersSet);
-    setParameterValue (sourcesSetIndex, header.sound.sourcesSet);
-    setParameterValue (easingIndex, header.sound.easing);
-    setParameterValue (sourceXIndex, header.sound.sourceX);
-    setParameterValue (sourceYIndex, header.sound.sourceY);
-    setParameterValue (sourceZIndex, header.sound.sourceZ);
-
-    // The selections' work is done before the maps go in: it may reset them.
-    storeWork.runNow();
-    storeHandover.whileNoReader ([this] { restoredStores.commitMaps (routing, trajectories); });
-    trajectoryChanged = true;
+    return takeView (cursor, restoredView);
 }

@@ -53,33 +53,42 @@ juce::int32 filterBankAaxId (const juce::AudioChannelSet& input, const juce::Aud
 
 //==============================================================================
 HalvorFilter::HalvorFilter (int inputs, int outputs)
-    : MyEffect (BusesProperties()
-                    .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                    .withOutput ("Output", juce::AudioChannelSet::create5point1(), true)),
-      routing (wrapperType)
+    : SpatialiserEffect (BusesProperties()
+                             .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                             .withOutput ("Output", juce::AudioChannelSet::create5point1(), true),
+                         makeShape())
 {
-    constructing = true;
     numInputs = juce::jlimit (1, 2, inputs);
     numOutputs = juce::jlimit (1, maxOutputs, outputs);
     layouts.setNumChannels (numOutputs);
     silentInput.assign ((size_t) FramePipeline::maxBlockSize, 0.0f);
 
-    numPresetBanks = numBanks;
-    presetBanks.resize ((size_t) numBanks);
-    createParameterTable (makeParameterRows());
-    auto layout = makePresetLayout();
-    layout.syncableParameters = getParameterRows()->syncableRows();
-    setPresetLayout (std::move (layout));
-
-    for (auto& bank : presetBanks)
-        initialiseBank (bank);
+    setUpPrograms (presetBanks, livePresets, numBanks, makeParameterRows(), makePresetLayout(), [this] (HalvorFilterBank& bank)
+                   { initialiseBank (bank); });
 
     presetBanks[0].live.speakersLayout = getParameterDefault (speakersLayoutIndex);
     routing.setInputConfig (numInputs, numBands);
     routing.setOutputConfig (numOutputs, layouts.currentLayout.getCount());
 
     startWithFirstBank();
-    constructing = false;
+    ready = true;
+}
+
+SpatialiserEffect::Shape HalvorFilter::makeShape()
+{
+    Shape shape;
+    shape.numParameters = numParameters;
+    shape.bankOffset = liveOffset;
+    shape.presetOffset = presetOffset;
+    shape.storeRows = { speakersLayoutIndex };
+
+    // Speakers Layout's value texts are the row's own.
+    shape.slotRows = { -1, -1, speakersLayoutIndex, -1 };
+    shape.valueTextsNameSlots = false;
+    shape.mapEntries = 32;
+    describePresets (shape);
+    describeState (shape);
+    return shape;
 }
 
 HalvorFilter::~HalvorFilter()
@@ -113,18 +122,6 @@ void HalvorFilter::openLayoutEditor()
 {
     if (auto* editor = dynamic_cast<HalvorFilterEditor*> (getActiveEditor()))
         editor->getMainComponent().layoutButton->triggerClick();
-}
-
-void HalvorFilter::takeEditedStores (const StoreHandover::Stores& edited)
-{
-    storeHandover.handOver ({ nullptr, &layouts, &routing }, edited);
-
-    // The slots may have changed under the same selection; a selection
-    // that came during the hand-over is made now.
-    if (edited.layouts != nullptr)
-        setParameterValue (speakersLayoutIndex, values[speakersLayoutIndex].load());
-
-    storeWork.runNow();
 }
 
 int HalvorFilter::getOutputChannelOfSpeaker (int speaker) const noexcept
@@ -188,23 +185,13 @@ bool HalvorFilter::takeLatencyChange (int& samples)
 }
 
 //==============================================================================
-void HalvorFilter::processEffectBlock (juce::AudioBuffer<float>& buffer)
+void HalvorFilter::playBlock (juce::AudioBuffer<float>& buffer)
 {
     const auto numFrames = juce::jmin (buffer.getNumSamples(), FramePipeline::maxBlockSize);
     const auto channels = buffer.getNumChannels();
-
-    // The stores are being exchanged (for a few swaps): this block is silent.
-    const StoreHandover::ReadScope readingStores (storeHandover);
-
-    if (constructing || ! readingStores.isHeld())
-    {
-        buffer.clear();
-        return;
-    }
-
     const auto inputs = juce::jmin ((int) numInputs, channels);
     const auto outputs = juce::jmin ((int) numOutputs, channels);
-    routing.routeMainBuses (*this, buffer, inputs, outputs, inputPointers.data(), outputPointers.data(), silentInput.data());
+    routeBlock (buffer, inputs, outputs);
 
     HalvorFilterEngine::Block block;
     block.clockMs = getClockMs();
@@ -255,25 +242,12 @@ void HalvorFilter::storePublishedValues (uint8_t* bank)
 }
 
 //==============================================================================
-uint8_t* HalvorFilter::getLivePresetData (int preset)
-{
-    return reinterpret_cast<uint8_t*> (&livePresets[(size_t) juce::jlimit (0, 15, preset)]);
-}
-
-uint8_t* HalvorFilter::getPresetBankData (int bank)
-{
-    return juce::isPositiveAndBelow (bank, numBanks) ? reinterpret_cast<uint8_t*> (&presetBanks[(size_t) bank]) : nullptr;
-}
-
 void HalvorFilter::initialiseBank (HalvorFilterBank& bank)
 {
-    SpatialiserRows::writeDefaults (
-        reinterpret_cast<uint8_t*> (&bank.live), numParameters, liveOffset, [this] (int i)
-        { return i == speakersLayoutIndex ? stepIndexToValue (4, 32) : MyEffect::getParameterDefault (i); },
-        loadSpeedIndex);
+    writeBankDefaults (reinterpret_cast<uint8_t*> (&bank), bank.name, sizeof (bank.name));
 
-    resetSyncRecordsForLayout (bank.live.syncRecords);
-    std::snprintf (bank.name, sizeof (bank.name), "%s", "Init HalvorFilter");
+    // A new program names "Octophonic" (slot 4), whatever the outputs.
+    bank.live.speakersLayout = stepIndexToValue (4, 32);
 }
 
 PresetLayout HalvorFilter::makePresetLayout()
@@ -305,40 +279,17 @@ void HalvorFilter::postBandEdges (int band)
     engine.setBandEdges (band, juce::jmax (0.0f, centre - width * 0.5f), juce::jmin (1.0f, centre + width * 0.5f));
 }
 
-void HalvorFilter::selectSpeakersLayout()
+void HalvorFilter::workOnStores (int row)
 {
-    // A layout refused for the outputs leaves the value naming the one in play.
-    const auto v = values[speakersLayoutIndex].load();
-
-    if (const auto playing = SpatialiserRows::selectSpeakerLayout (layouts, v); playing != v)
-    {
-        values[speakersLayoutIndex] = playing;
-        SpatialiserRows::keepInBank (&currentBankOf (presetBanks).live, liveOffset (speakersLayoutIndex), playing);
-        setParameterChanged (speakersLayoutIndex, true);
-    }
-
+    selectSpeakerLayout (row);
     routing.setOutputConfig (numOutputs, layouts.currentLayout.getCount());
     engine.publishLayout (layouts.currentLayout);
 }
 
-void HalvorFilter::onAgitationTick()
-{
-    MyEffect::onAgitationTick();
-    storeWork.retry();
-}
-
 void HalvorFilter::setOwnParameterValue (int index, float v)
 {
-    auto& bank = currentBankOf (presetBanks);
-
-    const auto store = [this, &bank, index] (float x)
-    {
-        values[(size_t) index] = x;
-
-        // The bank keeps the values agitation moves around, not where it has them.
-        if (const auto at = liveOffset (index); at >= 0 && ! SpatialiserPresets::AgitationWrite::isAgitating (this))
-            SpatialiserRows::keepInBank (&bank.live, at, x);
-    };
+    const auto store = [this, index] (float x)
+    { keepValue (index, x); };
 
     const auto band = (index - centreIndex) % numBands;
 

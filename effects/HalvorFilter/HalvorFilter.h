@@ -6,14 +6,8 @@
 
 #include "HalvorFilterEngine.h"
 #include "HalvorFilterRecords.h"
-#include "effect/MyEffect.h"
-#include "effects/SpatialiserPresets.h"
-#include "effects/SpatialiserState.h"
-#include "effects/StoreHandover.h"
-#include "effects/StoreWork.h"
-#include "layouts/LayoutStore.h"
+#include "effects/SpatialiserEffect.h"
 #include "parameters/ParameterRows.h"
-#include "routing/RoutingMatrix.h"
 #include "state/FourCharCode.h"
 
 /** The spatial filter bank: 4096-point spectra every 1024 samples cut into
@@ -30,7 +24,7 @@
     models and the delay state. Each block leaves the turned Angle and
     Radius, the satellite angles, the speaker levels and peaks, each frame
     the input spectra, for the others to read. */
-class HalvorFilter : public MyEffect
+class HalvorFilter : public SpatialiserEffect
 {
 public:
     enum Parameter
@@ -86,26 +80,17 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
 
     //==============================================================================
-    // MyEffect: the signal path.
-    void processEffectBlock (juce::AudioBuffer<float>& buffer) override;
+    // MyEffect: the latency of the frames.
     bool takeLatencyChange (int& samples) override;
 
     // MyEffect: the parameter table, as rows; the rows of its own.
     static ParameterRows makeParameterRows();
     void setOwnParameterValue (int index, float value) override;
-    float getOwnParameterValue (int index) override;
     juce::String getParameterValueText (int index) override;
     float getParameterValueFromText (int index, const juce::String& text) override;
-    float getParameterDefault (int index) override;
     float getSyncRangeTop (int index) override;
     bool isSyncedRate (int index) override;
     int mapParameterIndex (int index) override;
-
-    // MyEffect: presets and banks (the records; their behaviour is the framework's).
-    uint8_t* getLivePresetData (int preset) override;
-    int getPresetDataSize() override { return (int) sizeof (HalvorFilterPreset); }
-    uint8_t* getPresetBankData (int bank) override;
-    int getPresetBankSize() override { return (int) sizeof (HalvorFilterBank); }
 
     // The blocks only publish the turned Angle and Radius: the current bank
     // takes them before it is left or written (HalvorFilterState.cpp).
@@ -113,14 +98,9 @@ public:
     void getStateInformation (juce::MemoryBlock& destination) override;
     void getCurrentProgramStateInformation (juce::MemoryBlock& destination) override;
 
-    // MyEffect: factory presets, recalls, glides, the super-slider and
-    // programs (HalvorFilterPresets.cpp).
+    // MyEffect: the factory presets and a program applied (HalvorFilterPresets.cpp).
     void initialiseFactoryPreset (int preset, uint8_t* record) override;
-    void savePreset (int preset, int mode) override;
-    void applyPresetValues (const uint8_t* record) override;
     void applyBankValues (const uint8_t* bank) override;
-    void randomiseGlideTarget (int preset, uint8_t* target) override;
-    void setParameterFromAgitation (int index, float value) override;
 
     // MyEffect: the state chunk (HalvorFilterState.cpp). Program files keep
     // the tag of the first release; chunks carry the effect's own code.
@@ -128,19 +108,10 @@ public:
     int getProgramFileTag() override { return fourCharCode ("TrVq"); }
     int32_t getPluginCode() override { return fourCharCode ("TrHf"); }
     int32_t getChunkVersion() override { return 102; }
-    bool readBankChunk (const void* data, int size) override;
-    void writeExtraBlocks (ChunkCursor& cursor) override;
-    bool readExtraBlocks (ChunkCursor& cursor) override;
-    void commitExtraBlocks() override;
-    void commitAfterRestoredBank() override;
 
     // MyEffect: host and product.
     int getMaxInputChannels() override { return 2; }
-    bool followsInputChannelCount() override { return true; }
     juce::String getProductWord() override { return "HalvorFilter"; }
-
-    /** The glide step, then the store work a request had to leave. */
-    void onAgitationTick() override;
 
     //==============================================================================
     /** The band the per-band controls address: 0 … 3, any other for none. Any thread. */
@@ -150,22 +121,11 @@ public:
     /** The first host output whose routing entry is the speaker; 0 for none. Message thread. */
     int getOutputChannelOfSpeaker (int speaker) const noexcept;
 
-    /** Takes the stores a dialog edited (null ones take no part) through
-        the hand-over, while neither the audio thread nor a tick reads the
-        effect's, then selects Speakers Layout again. The edited stores come
-        back holding what the effect held. Message thread. */
-    void takeEditedStores (const StoreHandover::Stores& edited);
-
     /** Opens the layout editor of the open editor, as its "Edit Layout"
         button does; nothing without an editor. Message thread. */
     void openLayoutEditor();
 
-    /** The stores; their slots and names are read under the hand-over
-        (getStoreWork). */
-    LayoutStore& getLayouts() noexcept { return layouts; }
-    RoutingMatrix& getRouting() noexcept { return routing; }
     HalvorFilterEngine& getEngine() noexcept { return engine; }
-    StoreWork& getStoreWork() noexcept { return storeWork; }
 
     std::vector<HalvorFilterBank> presetBanks;
     std::array<HalvorFilterPreset, 16> livePresets;
@@ -175,35 +135,31 @@ public:
     static int presetOffset (int index) noexcept;
 
 private:
+    static Shape makeShape();
+    static void describePresets (Shape& shape); // HalvorFilterPresets.cpp
+    static void describeState (Shape& shape); // HalvorFilterState.cpp
     static PresetLayout makePresetLayout();
     void initialiseBank (HalvorFilterBank& bank);
     void adaptToChannels();
     void postBandEdges (int band);
-    void selectSpeakersLayout(); // the store work of Speakers Layout
+    void workOnStores (int row) override; // Speakers Layout's
+    void playBlock (juce::AudioBuffer<float>& buffer) override;
     void storePublishedValues (uint8_t* bank); // the turned Angle and Radius into a live area
 
-    LayoutStore layouts;
-    RoutingMatrix routing;
-    HalvorFilterEngine engine { &layouts };
-    StoreHandover storeHandover; // the audio thread and the setter read the layouts and routing under it
-    StoreWork storeWork { storeHandover, { speakersLayoutIndex }, [this] (int)
-                          { selectSpeakersLayout(); } };
+    // The state's blocks after the stores: the satellites' angles (HalvorFilterState.cpp).
+    void writeOwnBlocks (ChunkCursor& cursor) override;
+    bool readOwnBlocks (ChunkCursor& cursor) override;
+    void restoredStoresCommitted() override;
+    void prepareComparedBank (uint8_t* bank) override { storePublishedValues (bank); }
 
-    std::array<std::atomic<float>, numParameters> values {};
+    HalvorFilterEngine engine { &layouts };
     std::atomic<int> selectedBand { 0 };
-    std::atomic<bool> constructing { true };
 
     // The wandering presets 14 and 15 draw the nine moving fields of each band.
-    SpatialiserPresets::RandomPresets randomPresets { wanderingFields() };
     static std::vector<int> wanderingFields();
 
-    // What a state read holds until the whole chunk is taken: the layouts,
-    // the maps (32 entries each) and the satellites' angles.
-    SpatialiserState::StoreBlocks restoredStores { 32, false };
+    // What a state read holds of the satellites' angles until the whole chunk is taken.
     std::array<float, numBands * 2> restoredSatelliteAngles {};
-
-    std::array<float*, RoutingMatrix::maxChannels> inputPointers {}, outputPointers {};
-    std::vector<float> silentInput;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HalvorFilter)
 };

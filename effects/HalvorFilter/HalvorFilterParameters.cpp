@@ -217,26 +217,8 @@ ParameterRows HalvorFilter::makeParameterRows()
 }
 
 //==============================================================================
-float HalvorFilter::getOwnParameterValue (int index)
-{
-    return juce::isPositiveAndBelow (index, (int) numParameters) ? values[(size_t) index].load() : 0.0f;
-}
-
-float HalvorFilter::getParameterDefault (int index)
-{
-    if (index == speakersLayoutIndex)
-        return storeWork.read ([this]
-                               { return SpatialiserRows::bestLayoutValue (layouts, numOutputs); });
-
-    return MyEffect::getParameterDefault (index);
-}
-
 juce::String HalvorFilter::getParameterValueText (int index)
 {
-    if (index == speakersLayoutIndex)
-        return storeWork.read ([this]
-                               { return layouts.getLayoutName (layouts.getCurrentIndex()).substring (0, 79); });
-
     if (index == mixAgitIndex)
     {
         char text[16];
@@ -244,7 +226,9 @@ juce::String HalvorFilter::getParameterValueText (int index)
         return text;
     }
 
-    return MyEffect::getParameterValueText (index);
+    // The layout's name as a host takes it.
+    const auto text = SpatialiserEffect::getParameterValueText (index);
+    return index == speakersLayoutIndex ? text.substring (0, 79) : text;
 }
 
 float HalvorFilter::getParameterValueFromText (int index, const juce::String& text)

@@ -171,46 +171,18 @@ std::vector<int> HalvorFilter::wanderingFields()
 }
 
 //==============================================================================
-void HalvorFilter::savePreset (int preset, int mode)
+void HalvorFilter::describePresets (Shape& shape)
 {
-    if (juce::isPositiveAndBelow (preset, 16))
-        randomPresets.recalling (preset, mode, livePresets[(size_t) preset].state);
-
-    MyEffect::savePreset (preset, mode);
+    shape.presetOrder = presetOrder();
+    shape.randomFields = wanderingFields();
 }
 
-void HalvorFilter::applyPresetValues (const uint8_t* record)
+void HalvorFilter::applyBankValues (const uint8_t* bank)
 {
-    SpatialiserPresets::applyInOrder (*this, record, presetOffset, presetOrder(), nullptr, interpolationProgress.load() < 1.0f, agitationOn.load());
-}
-
-void HalvorFilter::applyBankValues (const uint8_t* bytes)
-{
-    // The setter writes into the bank it reads from: apply copies.
-    const auto live = readRecord<HalvorFilterLive> (bytes);
-    const auto* head = reinterpret_cast<const uint8_t*> (&live);
-
-    HalvorFilterPreset preset;
-    SpatialiserRows::copyHeadIntoPreset (reinterpret_cast<uint8_t*> (&preset), head, numParameters, presetOffset, liveOffset);
-    applyPresetRecord (reinterpret_cast<const uint8_t*> (&preset));
-
-    setParameterValue (interSpeedIndex, SpatialiserPresets::fieldValue (head, liveOffset (interSpeedIndex)));
-    setParameterValue (loadSpeedIndex, live.loadSpeed != 0 ? 1.0f : 0.0f);
-    setParameterValue (agitationIndex, SpatialiserPresets::fieldValue (head, liveOffset (agitationIndex)));
+    applyBankAsPreset<HalvorFilterLive, HalvorFilterPreset> (bank);
 
     // A program starts on the first generator.
     selectedAgitation = 0;
     setSelectedAgitationChanged (true);
     requestChangeNotification();
-}
-
-void HalvorFilter::randomiseGlideTarget (int preset, uint8_t* record)
-{
-    randomPresets.randomise (preset, record, getRandom());
-}
-
-void HalvorFilter::setParameterFromAgitation (int index, float value)
-{
-    const SpatialiserPresets::AgitationWrite agitating (this);
-    MyEffect::setParameterFromAgitation (index, value);
 }

@@ -14,28 +14,13 @@
 namespace
 {
 constexpr int satelliteBlockBytes = HalvorFilter::numBands * 2 * (int) sizeof (float);
-
-bool sameFloatRun (const uint8_t* a, const uint8_t* b, size_t offset, size_t count) noexcept
-{
-    for (size_t k = 0; k < count; ++k)
-    {
-        float x, y;
-        std::memcpy (&x, a + offset + 4 * k, sizeof (x));
-        std::memcpy (&y, b + offset + 4 * k, sizeof (y));
-
-        if (x != y)
-            return false;
-    }
-
-    return true;
-}
 } // namespace
 
 //==============================================================================
 void HalvorFilter::setCurrentProgram (int bank)
 {
     // The first bank's load at construction comes before any value is set.
-    if (! constructing)
+    if (ready.load())
         storePublishedValues (getPresetBankData (currentBank));
 
     MyEffect::setCurrentProgram (bank);
@@ -54,37 +39,26 @@ void HalvorFilter::getCurrentProgramStateInformation (juce::MemoryBlock& destina
 }
 
 //==============================================================================
-bool HalvorFilter::readBankChunk (const void* data, int size)
+void HalvorFilter::describeState (Shape& shape)
 {
-    // Only compared: nothing of the chunk is applied. A refused header or a
-    // bank of another size is no match.
-    std::vector<uint8_t> bank (sizeof (HalvorFilterBank));
+    // A state brings its layout back; the layout's work resets the maps,
+    // so the saved ones go in after it.
+    shape.restoredRows = { speakersLayoutIndex };
 
-    if (! peekProgramChunkBank (data, size, bank.data()))
-        return false;
+    // The live values: Gain, Mix, every band's, Spread, Speakers Layout and
+    // the generators' amplitudes and speeds, the turned positions as a
+    // chunk would store them now.
+    shape.comparedRows = { gainIndex, mixIndex };
 
-    // The current bank as a chunk would store it now, turned positions included.
-    std::vector<uint8_t> current (sizeof (HalvorFilterLive));
-    std::memcpy (current.data(), &currentBankOf (presetBanks).live, current.size());
-    storePublishedValues (current.data());
+    for (int i = centreIndex; i <= speakersLayoutIndex; ++i)
+        shape.comparedRows.push_back (i);
 
-    using L = HalvorFilterLive;
-    const auto* a = bank.data();
-    const auto* b = current.data();
-
-    return sameFloatRun (a, b, offsetof (L, gain), 2) // Gain, Mix
-           && sameFloatRun (a, b, offsetof (L, bands), sizeof (HalvorFilterBands) / 4)
-           && sameFloatRun (a, b, offsetof (L, spread), 2) // Spread, Speakers Layout
-           && sameFloatRun (a, b, offsetof (L, agitationAmplitudes), 8);
+    for (int i = agitation1AmplIndex; i < agitationIndex; ++i)
+        shape.comparedRows.push_back (i);
 }
 
-//==============================================================================
-void HalvorFilter::writeExtraBlocks (ChunkCursor& cursor)
+void HalvorFilter::writeOwnBlocks (ChunkCursor& cursor)
 {
-    // The stores may be being exchanged on another thread (a dialog's OK, a state read).
-    storeWork.read ([&]
-                    { restoredStores.write (cursor, layouts, routing); });
-
     float angles[numBands * 2];
 
     for (int b = 0; b < numBands; ++b)
@@ -94,49 +68,27 @@ void HalvorFilter::writeExtraBlocks (ChunkCursor& cursor)
     cursor.writeBlock (angles, satelliteBlockBytes);
 }
 
-bool HalvorFilter::readExtraBlocks (ChunkCursor& cursor)
+bool HalvorFilter::readOwnBlocks (ChunkCursor& cursor)
 {
-    if (! restoredStores.read (cursor, 20 * getParameterCount()))
+    const auto* block = SpatialiserState::takeBlock (cursor, satelliteBlockBytes);
+
+    if (block == nullptr)
         return false;
 
-    const auto* block = SpatialiserState::takeBlock (cursor, satelliteBlockBytes);
-    auto good = block != nullptr;
+    std::memcpy (restoredSatelliteAngles.data(), block, (size_t) satelliteBlockBytes);
+    auto good = true;
 
-    if (good)
+    for (auto& angle : restoredSatelliteAngles)
     {
-        std::memcpy (restoredSatelliteAngles.data(), block, (size_t) satelliteBlockBytes);
-
-        for (auto& angle : restoredSatelliteAngles)
-        {
-            cursor.wordFromChunkOrder (&angle);
-            good = good && SpatialiserState::allFinite ({ angle }) && angle >= 0.0f && angle <= 1.0f;
-        }
+        cursor.wordFromChunkOrder (&angle);
+        good = good && SpatialiserState::allFinite ({ angle }) && angle >= 0.0f && angle <= 1.0f;
     }
-
-    if (! good)
-        restoredStores.drop();
 
     return good;
 }
 
-void HalvorFilter::commitExtraBlocks()
+void HalvorFilter::restoredStoresCommitted()
 {
-    // The layouts go in before the restored bank selects one of them.
-    storeHandover.whileNoReader ([this] { restoredStores.commitLayouts (layouts); });
-}
-
-void HalvorFilter::commitAfterRestoredBank()
-{
-    if (! restoredStores.isHeld())
-        return;
-
-    // A state brings its layout back even while agitation runs, which holds
-    // it on a program change; the layout's setter resets the maps, so the
-    // saved ones go in after it.
-    setParameterValue (speakersLayoutIndex, SpatialiserPresets::fieldValue (reinterpret_cast<const uint8_t*> (&currentBankOf (presetBanks).live), liveOffset (speakersLayoutIndex)));
-    storeWork.runNow();
-    storeHandover.whileNoReader ([this] { restoredStores.commitMaps (routing); });
-
     for (int b = 0; b < numBands; ++b)
         engine.setSatelliteAngles (b, restoredSatelliteAngles[(size_t) (2 * b)], restoredSatelliteAngles[(size_t) (2 * b + 1)]);
 }

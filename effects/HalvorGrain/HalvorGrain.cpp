@@ -22,32 +22,26 @@ juce::AudioChannelSet startingInput()
 
 //==============================================================================
 HalvorGrain::HalvorGrain()
-    : MyEffect (BusesProperties()
-                    .withInput ("Input", startingInput(), true)
-                    .withOutput ("Output", juce::AudioChannelSet::create5point1(), true)),
-      routing (wrapperType)
+    : SpatialiserEffect (BusesProperties()
+                             .withInput ("Input", startingInput(), true)
+                             .withOutput ("Output", juce::AudioChannelSet::create5point1(), true),
+                         makeShape())
 {
     numInputs = 2;
     numOutputs = 2;
     manager.setNumGrains (1);
 
+    sourceSet = &sources;
     sources.layoutStore = &layouts;
     sources.setNumSources (2);
     layouts.setNumChannels (2);
     silentInput.assign ((size_t) GrainManager::maxFrames, 0.0f);
 
-    numPresetBanks = numBanks;
-    presetBanks.resize ((size_t) numBanks);
-    createParameterTable (makeParameterRows());
-    auto layout = makePresetLayout();
-    layout.syncableParameters = getParameterRows()->syncableRows();
-    setPresetLayout (std::move (layout));
+    setUpPrograms (presetBanks, livePresets, numBanks, makeParameterRows(), makePresetLayout(), [this] (HalvorGrainPresetBank& bank)
+                   { initialiseBank (bank); });
 
-    for (auto& bank : presetBanks)
-        initialiseBank (bank);
-
-    const auto outputs = getBusCount (false) > 0 ? juce::jmin (maxChannels, getChannelCountOfBus (false, 0)) : 0;
-    const auto inputs = getBusCount (true) > 0 ? juce::jmin (maxChannels, getChannelCountOfBus (true, 0)) : 0;
+    const auto outputs = mainBusChannels (false, maxChannels);
+    const auto inputs = mainBusChannels (true, maxChannels);
     numOutputs = outputs;
     numInputs = inputs;
     sources.setNumSources (inputs);
@@ -61,6 +55,26 @@ HalvorGrain::HalvorGrain()
     startWithFirstBank();
     storeWork.runNow ([this]
                       { publishLayout(); });
+}
+
+SpatialiserEffect::Shape HalvorGrain::makeShape()
+{
+    Shape shape;
+    shape.numParameters = numParameters;
+    shape.bankOffset = halvorGrainHeaderOffset;
+    shape.presetOffset = halvorGrainPresetOffset;
+    shape.storeRows = { speakersLayoutIndex, sourcesLayoutIndex };
+    shape.slotRows = { -1, -1, speakersLayoutIndex, sourcesLayoutIndex };
+    shape.mapEntries = maxChannels;
+
+    // Its programs keep where agitation has the values; a routing alone
+    // selects the layouts again.
+    shape.keepsAgitationCentres = false;
+    shape.routingSelectsLayoutsAgain = true;
+    shape.unknownRowText = shape.unknownValueText = juce::String();
+    describePresets (shape);
+    describeState (shape);
+    return shape;
 }
 
 HalvorGrain::~HalvorGrain()
@@ -157,38 +171,23 @@ void HalvorGrain::publishLayout()
 
 void HalvorGrain::workOnStores (int row)
 {
-    const auto v = values[(size_t) row].load();
-
     if (row == speakersLayoutIndex)
     {
-        // A layout refused for the outputs leaves the value naming the one in play.
-        if (const auto playing = SpatialiserRows::selectSpeakerLayout (layouts, v); playing != v)
-        {
-            values[(size_t) row] = playing;
-            SpatialiserRows::keepInBank (&currentBankOf (presetBanks), halvorGrainHeaderOffset (row), playing);
-            setParameterChanged (row, true);
-        }
-
+        selectSpeakerLayout (row);
         updateRouting (2);
         publishLayout();
         return;
     }
 
-    sources.loadLayout (valueToStepIndex (v, 32));
+    sources.loadLayout (valueToStepIndex (values[(size_t) row].load(), 32));
     sourceCount = sources.getSourcesFromLayout();
     manager.settings.inputChannels = sources.getSourcesFromLayout();
 }
 
-void HalvorGrain::onAgitationTick()
-{
-    MyEffect::onAgitationTick();
-    storeWork.retry();
-}
-
 void HalvorGrain::adaptToChannels()
 {
-    const auto inputs = getBusCount (true) > 0 ? juce::jmin (maxChannels, getChannelCountOfBus (true, 0)) : 0;
-    const auto outputs = getBusCount (false) > 0 ? juce::jmin (maxChannels, getChannelCountOfBus (false, 0)) : 0;
+    const auto inputs = mainBusChannels (true, maxChannels);
+    const auto outputs = mainBusChannels (false, maxChannels);
     const auto best = [this] (int channels)
     { return SpatialiserRows::bestLayoutValue (layouts, channels); };
     const auto changed = SpatialiserRows::takeChannelCounts (*this, storeWork, inputs, outputs, numInputs, numOutputs, sources, layouts, sourcesLayoutIndex, speakersLayoutIndex, best);
@@ -214,7 +213,7 @@ void HalvorGrain::prepareToPlay (double newSampleRate, int maximumBlockSize)
     // Seconds are the host's: grains and the history follow the prepared rate.
     manager.settings.sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
     path.prepare (newSampleRate, juce::jmin (numInputs, GrainSignalPath::maxInputs));
-    prepared = true;
+    ready = true;
 }
 
 //==============================================================================
@@ -238,23 +237,13 @@ const std::array<float, HalvorGrain::maxChannels>& HalvorGrain::takeOutputLevels
     return outputLevels;
 }
 
-void HalvorGrain::processEffectBlock (juce::AudioBuffer<float>& buffer)
+void HalvorGrain::playBlock (juce::AudioBuffer<float>& buffer)
 {
     const auto numFrames = juce::jmin (buffer.getNumSamples(), GrainManager::maxFrames);
     const auto channels = buffer.getNumChannels();
-
-    // The stores are being exchanged (for a few swaps): this block is silent.
-    const StoreHandover::ReadScope readingStores (storeHandover);
-
-    if (! prepared || ! readingStores.isHeld())
-    {
-        buffer.clear();
-        return;
-    }
-
     const auto inputs = juce::jmin ((int) numInputs, channels, (int) maxChannels);
     const auto outputs = juce::jmin ((int) numOutputs, channels, (int) maxChannels);
-    routing.routeMainBuses (*this, buffer, inputs, outputs, inputPointers.data(), outputPointers.data(), silentInput.data());
+    routeBlock (buffer, inputs, outputs);
 
     manager.settings.centreX = values[leftRightIndex].load();
     manager.settings.centreY = values[backFrontIndex].load();
@@ -277,22 +266,9 @@ void HalvorGrain::processEffectBlock (juce::AudioBuffer<float>& buffer)
 }
 
 //==============================================================================
-uint8_t* HalvorGrain::getLivePresetData (int preset)
-{
-    return reinterpret_cast<uint8_t*> (&livePresets[(size_t) juce::jlimit (0, 15, preset)]);
-}
-
-uint8_t* HalvorGrain::getPresetBankData (int bank)
-{
-    return juce::isPositiveAndBelow (bank, numBanks) ? reinterpret_cast<uint8_t*> (&presetBanks[(size_t) bank]) : nullptr;
-}
-
 void HalvorGrain::initialiseBank (HalvorGrainPresetBank& bank)
 {
-    SpatialiserRows::writeDefaults (
-        reinterpret_cast<uint8_t*> (&bank.header), numParameters, halvorGrainHeaderOffset, [this] (int i)
-        { return getParameterDefault (i); },
-        loadSpeedIndex);
+    writeBankDefaults (reinterpret_cast<uint8_t*> (&bank), bank.name, sizeof (bank.name));
 
     // "Init HalvorGrain" differs from the host defaults here.
     auto& s = bank.header.sound;
@@ -304,9 +280,6 @@ void HalvorGrain::initialiseBank (HalvorGrainPresetBank& bank)
     s.speakersLayout = 4.0f / 31.0f;
     s.sourcesLayout = 1.0f / 31.0f;
     bank.header.interSpeed = 1.0f / 15.0f;
-
-    resetSyncRecordsForLayout (bank.syncRecords);
-    std::snprintf (bank.name, sizeof (bank.name), "%s", "Init HalvorGrain");
 }
 
 PresetLayout HalvorGrain::makePresetLayout()
@@ -338,31 +311,16 @@ void HalvorGrain::applyPitch (float v)
     if (values[pitchModeIndex].load() > 0.5f)
         v = std::trunc (24.0f * v) / 24.0f;
 
-    values[pitchIndex] = v;
-
-    if (const auto at = halvorGrainHeaderOffset (pitchIndex); at >= 0)
-        SpatialiserRows::keepInBank (&currentBankOf (presetBanks), at, v);
-
+    keepValue (pitchIndex, v);
     manager.settings.pitch = v;
 }
 
 void HalvorGrain::setOwnParameterValue (int index, float v)
 {
-    auto& bank = currentBankOf (presetBanks);
-
-    auto store = [this, &bank, index] (float x)
-    {
-        values[(size_t) index] = x;
-
-        if (const auto at = halvorGrainHeaderOffset (index); at >= 0)
-            SpatialiserRows::keepInBank (&bank, at, x);
-    };
-
-    auto storeAndRestart = [&] (float x)
-    {
-        store (x);
-        restartAgitationOf (index);
-    };
+    const auto store = [this, index] (float x)
+    { keepValue (index, x); };
+    const auto storeAndRestart = [this, index] (float x)
+    { keepValueAndRestart (index, x); };
 
     auto& s = manager.settings;
 
@@ -474,15 +432,4 @@ void HalvorGrain::openLayoutEditor()
 {
     if (auto* editor = dynamic_cast<HalvorGrainEditor*> (getActiveEditor()))
         editor->getMainComponent().openLayoutEditorFromWindow();
-}
-
-void HalvorGrain::takeEditedStores (const StoreHandover::Stores& edited)
-{
-    storeHandover.handOver ({ nullptr, &layouts, &routing }, { nullptr, edited.layouts, edited.routing });
-
-    // The slots or the routing may have changed under the same selections.
-    for (auto i : { speakersLayoutIndex, sourcesLayoutIndex })
-        setParameterValue (i, values[(size_t) i].load());
-
-    storeWork.runNow();
 }

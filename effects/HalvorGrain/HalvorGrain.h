@@ -7,14 +7,8 @@
 #include "GrainSignalPath.h"
 #include "HalvorGrainRecords.h"
 #include "dsp/PublishedSlots.h"
-#include "effect/MyEffect.h"
-#include "effects/SpatialiserPresets.h"
-#include "effects/SpatialiserState.h"
-#include "effects/StoreHandover.h"
-#include "effects/StoreWork.h"
-#include "layouts/LayoutStore.h"
+#include "effects/SpatialiserEffect.h"
 #include "parameters/ParameterRows.h"
-#include "routing/RoutingMatrix.h"
 #include "sources/SourceSet.h"
 
 /** Where the program's head and a preset keep a row's value; -1 for none. Any thread. */
@@ -41,7 +35,7 @@ double halvorGrainDelayPositionOf (double seconds) noexcept;
     agitation tick when it would wait, and it publishes the current layout;
     the manager thread starts and retires pairs; the audio thread holds the
     newest layout for a block and renders the grains. */
-class HalvorGrain : public MyEffect
+class HalvorGrain : public SpatialiserEffect
 {
 public:
     enum Parameter
@@ -101,47 +95,22 @@ public:
     bool hasEditor() const override { return true; }
     juce::AudioProcessorEditor* createEditor() override;
 
-    void processEffectBlock (juce::AudioBuffer<float>& buffer) override;
-
     static ParameterRows makeParameterRows();
     void setOwnParameterValue (int index, float value) override;
-    float getOwnParameterValue (int index) override;
-    juce::String getParameterValueText (int index) override;
-    juce::String getTextForParameterValue (int index, float value, int maxLength) override;
     float getParameterValueFromText (int index, const juce::String& text) override;
-    float getParameterDefault (int index) override;
 
-    // MyEffect: presets and banks (the records; their behaviour is the framework's).
-    uint8_t* getLivePresetData (int preset) override;
-    int getPresetDataSize() override { return (int) sizeof (HalvorGrainPreset); }
-    uint8_t* getPresetBankData (int bank) override;
-    int getPresetBankSize() override { return (int) sizeof (HalvorGrainPresetBank); }
-
-    // MyEffect: the factory presets, recalls, glides, the super-slider and
-    // programs (HalvorGrainPresets.cpp).
+    // MyEffect: the factory presets and a program applied (HalvorGrainPresets.cpp).
     void initialiseFactoryPreset (int preset, uint8_t* record) override;
-    void savePreset (int preset, int mode) override;
-    void applyPresetValues (const uint8_t* record) override;
     void applyBankValues (const uint8_t* bank) override;
-    void randomiseGlideTarget (int preset, uint8_t* target) override;
 
     // MyEffect: the state chunk (HalvorGrainState.cpp). Program files keep
     // the tag of the first release; chunks carry the effect's own code.
     int getProgramChunkSize() override { return (int) sizeof (HalvorGrainPresetBank); }
     int getProgramFileTag() override;
     int32_t getPluginCode() override;
-    bool readBankChunk (const void* data, int size) override;
-    void writeExtraBlocks (ChunkCursor& cursor) override;
-    bool readExtraBlocks (ChunkCursor& cursor) override;
-    void commitExtraBlocks() override;
-    void commitAfterRestoredBank() override;
 
     int getMaxInputChannels() override { return 2; }
-    bool followsInputChannelCount() override { return true; }
     juce::String getProductWord() override { return "HalvorGrain"; }
-
-    /** The glide step, then the store work a request had to leave. */
-    void onAgitationTick() override;
 
     //==============================================================================
     /** The pairs "Number of Grains" runs for a value: the count its text shows. */
@@ -160,18 +129,8 @@ public:
     /** Opens the layout editor of the open editor, as its "Edit Layout" does. Message thread. */
     void openLayoutEditor();
 
-    /** Takes the layouts or the routing a dialog edited (null ones take no
-        part) through the hand-over, between blocks, then applies the
-        speaker and source layout parameters again. The edited stores come
-        back holding what the effect held. Message thread. */
-    void takeEditedStores (const StoreHandover::Stores& edited);
-
-    /** The stores; their slots and names are read under the hand-over
-        (getStoreWork). */
-    LayoutStore& getLayouts() noexcept { return layouts; }
+    /** The source set the setter keeps. */
     SourceSet& getSources() noexcept { return sources; }
-    RoutingMatrix& getRouting() noexcept { return routing; }
-    StoreWork& getStoreWork() noexcept { return storeWork; }
     GrainManager& getGrainManager() noexcept { return manager; }
     GrainSignalPath& getSignalPath() noexcept { return path; }
 
@@ -184,54 +143,26 @@ private:
         SpeakerLayout layout;
     };
 
+    static Shape makeShape();
+    static void describePresets (Shape& shape); // HalvorGrainPresets.cpp
+    static void describeState (Shape& shape); // HalvorGrainState.cpp
     static PresetLayout makePresetLayout();
     void initialiseBank (HalvorGrainPresetBank& bank);
     void adaptToChannels();
     void updateRouting (int mode);
     void publishLayout(); // store work
-    void workOnStores (int row); // the store work of a row (StoreWork)
+    void workOnStores (int row) override;
+    void playBlock (juce::AudioBuffer<float>& buffer) override;
     void applyPitch (float v);
 
-    LayoutStore layouts;
     SourceSet sources { 2 };
-    RoutingMatrix routing;
-    StoreHandover storeHandover; // the audio thread reads the routing under it
-    StoreWork storeWork { storeHandover, { speakersLayoutIndex, sourcesLayoutIndex }, [this] (int row)
-                          { workOnStores (row); } };
     GrainManager manager;
     GrainSignalPath path { manager };
     PublishedSlots<LayoutCopy> publishedLayout;
 
-    std::array<std::atomic<float>, numParameters> values {};
     std::atomic<float> linearGain { 1.0f };
     std::atomic<int> sourceCount { 2 };
-    std::atomic<bool> prepared { false };
 
-    // The fields that random presets 14 and 15 draw.
-    SpatialiserPresets::RandomPresets randomPresets {
-        halvorGrainPresetOffset (randomGainIndex),
-        halvorGrainPresetOffset (leftRightIndex),
-        halvorGrainPresetOffset (backFrontIndex),
-        halvorGrainPresetOffset (spreadIndex),
-        halvorGrainPresetOffset (numberOfGrainsIndex),
-        halvorGrainPresetOffset (grainEnvelopeIndex),
-        halvorGrainPresetOffset (randomPositionIndex),
-        halvorGrainPresetOffset (randomPitchIndex),
-        halvorGrainPresetOffset (durationIndex),
-        halvorGrainPresetOffset (randomDurationIndex),
-        halvorGrainPresetOffset (delayIndex),
-        halvorGrainPresetOffset (densityIndex),
-        halvorGrainPresetOffset (pitchIndex),
-        halvorGrainPresetOffset (randomDelayIndex),
-        halvorGrainPresetOffset (motionIndex),
-        halvorGrainPresetOffset (forwardBackwardIndex)
-    };
-
-    // What a state read holds until the whole chunk is taken.
-    SpatialiserState::StoreBlocks restoredStores { maxChannels, false };
-
-    std::array<float*, RoutingMatrix::maxChannels> inputPointers {}, outputPointers {};
-    std::vector<float> silentInput;
     std::array<float, maxChannels> displayGains {}, outputLevels {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HalvorGrain)

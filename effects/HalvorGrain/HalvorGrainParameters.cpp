@@ -233,38 +233,6 @@ ParameterRows HalvorGrain::makeParameterRows()
 }
 
 //==============================================================================
-float HalvorGrain::getOwnParameterValue (int index)
-{
-    return juce::isPositiveAndBelow (index, (int) numParameters) ? values[(size_t) index].load() : 0.0f;
-}
-
-float HalvorGrain::getParameterDefault (int index)
-{
-    if (index == speakersLayoutIndex || index == sourcesLayoutIndex)
-        return storeWork.read ([&]
-                               { return SpatialiserRows::bestLayoutValue (layouts, index == speakersLayoutIndex ? numOutputs : numInputs); });
-
-    return MyEffect::getParameterDefault (index);
-}
-
-juce::String HalvorGrain::getParameterValueText (int index)
-{
-    if (index == speakersLayoutIndex || index == sourcesLayoutIndex)
-        return storeWork.read ([&]
-                               { return index == speakersLayoutIndex ? layouts.getLayoutName (layouts.getCurrentIndex()) : sources.getLayoutName(); });
-
-    return juce::isPositiveAndBelow (index, (int) numParameters) ? MyEffect::getParameterValueText (index) : juce::String();
-}
-
-juce::String HalvorGrain::getTextForParameterValue (int index, float value, int maxLength)
-{
-    if (index == speakersLayoutIndex || index == sourcesLayoutIndex)
-        return storeWork.read ([&]
-                               { return layouts.getLayoutName (valueToStepIndex (value, 32)); });
-
-    return juce::isPositiveAndBelow (index, (int) numParameters) ? MyEffect::getTextForParameterValue (index, value, maxLength) : juce::String();
-}
-
 float HalvorGrain::getParameterValueFromText (int index, const juce::String& text)
 {
     const auto role = getParameterRows()->roleOf (index);

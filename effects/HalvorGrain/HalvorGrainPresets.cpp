@@ -118,15 +118,7 @@ void HalvorGrain::initialiseFactoryPreset (int preset, uint8_t* record)
     }
 }
 
-void HalvorGrain::savePreset (int preset, int mode)
-{
-    if (juce::isPositiveAndBelow (preset, 16))
-        randomPresets.recalling (preset, mode, livePresets[(size_t) preset].state);
-
-    MyEffect::savePreset (preset, mode);
-}
-
-void HalvorGrain::applyPresetValues (const uint8_t* record)
+void HalvorGrain::describePresets (Shape& shape)
 {
     using A = HalvorGrain;
     constexpr auto s = mixAgitIndex;
@@ -134,32 +126,19 @@ void HalvorGrain::applyPresetValues (const uint8_t* record)
     // The layouts are held while agitation runs. Pitch Mode goes in just
     // before Pitch, so that a chromatic mode left from before never rounds
     // the preset's pitch.
-    static const SpatialiserPresets::ValueOrder order {
+    shape.presetOrder = {
         { A::gainIndex, A::mixIndex, A::randomGainIndex, A::leftRightIndex, A::backFrontIndex },
         -1,
         { A::speakersLayoutIndex, A::sourcesLayoutIndex },
         { A::holdIndex, A::spreadIndex, A::numberOfGrainsIndex, A::grainEnvelopeIndex, A::randomPositionIndex, A::randomPitchIndex, A::durationIndex, A::randomDurationIndex, A::delayIndex, A::randomDelayIndex, A::densityIndex, A::pitchModeIndex, A::pitchIndex, A::randomPitchModeIndex, A::forwardBackwardIndex, A::motionIndex, A::agitation1AmplIndex, A::agitation1AmplIndex + 1, A::agitation1AmplIndex + 2, A::agitation1AmplIndex + 3, A::agitation1SpeedIndex, A::agitation1SpeedIndex + 1, A::agitation1SpeedIndex + 2, A::agitation1SpeedIndex + 3, A::agitationIndex, s, s + 1, s + 2, s + 3, s + 4, s + 5, s + 6, s + 7, s + 8, A::randomPitchAgitIndex, s + 9, s + 10, s + 11, s + 12, s + 13, s + 14, A::motionAgitIndex, A::forwardAgitIndex }
     };
 
-    SpatialiserPresets::applyInOrder (*this, record, halvorGrainPresetOffset, order, nullptr, interpolationProgress.load() < 1.0f, agitationOn.load());
+    // The fields that random presets 14 and 15 draw.
+    for (const auto row : { randomGainIndex, leftRightIndex, backFrontIndex, spreadIndex, numberOfGrainsIndex, grainEnvelopeIndex, randomPositionIndex, randomPitchIndex, durationIndex, randomDurationIndex, delayIndex, densityIndex, pitchIndex, randomDelayIndex, motionIndex, forwardBackwardIndex })
+        shape.randomFields.push_back (halvorGrainPresetOffset (row));
 }
 
-void HalvorGrain::applyBankValues (const uint8_t* bytes)
+void HalvorGrain::applyBankValues (const uint8_t* bank)
 {
-    // The setter writes into the bank it reads from: apply copies.
-    const auto bank = readRecord<HalvorGrainPresetBank> (bytes);
-    const auto* head = reinterpret_cast<const uint8_t*> (&bank.header);
-
-    HalvorGrainPreset preset;
-    SpatialiserRows::copyHeadIntoPreset (reinterpret_cast<uint8_t*> (&preset), head, numParameters, halvorGrainPresetOffset, halvorGrainHeaderOffset);
-    applyPresetRecord (reinterpret_cast<const uint8_t*> (&preset));
-
-    setParameterValue (interSpeedIndex, SpatialiserPresets::fieldValue (head, halvorGrainHeaderOffset (interSpeedIndex)));
-    setParameterValue (loadSpeedIndex, bank.header.loadSpeed != 0 ? 1.0f : 0.0f);
-    setParameterValue (agitationIndex, SpatialiserPresets::fieldValue (head, halvorGrainHeaderOffset (agitationIndex)));
-}
-
-void HalvorGrain::randomiseGlideTarget (int preset, uint8_t* record)
-{
-    randomPresets.randomise (preset, record, getRandom());
+    applyBankAsPreset<HalvorGrainProgramHeader, HalvorGrainPreset> (bank);
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "effects/SpatialiserBank.h"
 #include "sync/SyncRecord.h"
 
 /*  The spatial granulator's program and preset records. They are stored
@@ -59,17 +60,7 @@ struct HalvorGrainProgramHeader
 };
 
 /** One host program: 21896 bytes. */
-struct HalvorGrainPresetBank
-{
-    HalvorGrainProgramHeader header;
-    int32_t superPresetSlots[8] = { 0, 1, 2, 3, 4, 5, 6, 7 };
-    SyncRecord syncRecords[54];
-    uint8_t reserved[324] = {};
-    HalvorGrainPreset presets[16];
-    char name[24] = {};
-    int32_t editorWidth = 0;
-    int32_t editorHeight = 0;
-};
+using HalvorGrainPresetBank = SpatialiserBank<HalvorGrainProgramHeader, HalvorGrainPreset, 54, 324>;
 
 static_assert (sizeof (HalvorGrainSoundFields) == 76);
 static_assert (sizeof (HalvorGrainAgitationFields) == 220);

@@ -1,6 +1,7 @@
-// The spatial granulator's blocks of the state chunk, after the framework's
-// banks and MIDI bindings: its 32 named layouts and the routing's maps; and
-// the comparison of a program chunk with the current program.
+// The spatial granulator's part of the state chunk, whose blocks after the
+// framework's banks and MIDI bindings are its 32 named layouts and the
+// routing's maps: its codes, the rows a state selects again and those a
+// program chunk is compared by.
 
 #include "HalvorGrain.h"
 #include "state/FourCharCode.h"
@@ -16,54 +17,11 @@ int32_t HalvorGrain::getPluginCode()
 }
 
 //==============================================================================
-bool HalvorGrain::readBankChunk (const void* data, int size)
+void HalvorGrain::describeState (Shape& shape)
 {
-    // Only compared: nothing of the chunk is applied.
-    HalvorGrainPresetBank bank;
-
-    if (! peekProgramChunkBank (data, size, reinterpret_cast<uint8_t*> (&bank)))
-        return false;
-
-    const auto at = [] (int index)
-    { return halvorGrainHeaderOffset (index); };
+    // Its layouts, whose records may have changed under the same slots.
+    shape.restoredRows = { speakersLayoutIndex, sourcesLayoutIndex };
 
     // Delay and Hold are not compared.
-    return SpatialiserState::sameFloats (reinterpret_cast<const uint8_t*> (&bank), reinterpret_cast<const uint8_t*> (&currentBankOf (presetBanks)), { at (gainIndex), at (mixIndex), at (randomGainIndex), at (leftRightIndex), at (backFrontIndex), at (speakersLayoutIndex), at (sourcesLayoutIndex), at (spreadIndex), at (numberOfGrainsIndex), at (grainEnvelopeIndex), at (randomPositionIndex), at (randomPitchIndex), at (durationIndex), at (randomDurationIndex), at (randomDelayIndex), at (densityIndex), at (pitchIndex), at (pitchModeIndex), at (randomPitchModeIndex), at (forwardBackwardIndex), at (motionIndex), at (agitation1AmplIndex), at (agitation1AmplIndex + 1), at (agitation1AmplIndex + 2), at (agitation1AmplIndex + 3), at (agitation1SpeedIndex), at (agitation1SpeedIndex + 1), at (agitation1SpeedIndex + 2), at (agitation1SpeedIndex + 3), at (agitationIndex) });
-}
-
-//==============================================================================
-void HalvorGrain::writeExtraBlocks (ChunkCursor& cursor)
-{
-    // The stores may be being exchanged on another thread (a dialog's OK, a state read).
-    storeWork.read ([&]
-                    { restoredStores.write (cursor, layouts, routing); });
-}
-
-bool HalvorGrain::readExtraBlocks (ChunkCursor& cursor)
-{
-    return restoredStores.read (cursor, 20 * getParameterCount());
-}
-
-void HalvorGrain::commitExtraBlocks()
-{
-    storeHandover.whileNoReader ([this] { restoredStores.commitLayouts (layouts); });
-}
-
-void HalvorGrain::commitAfterRestoredBank()
-{
-    if (! restoredStores.isHeld())
-        return;
-
-    // A state brings its layouts back even while agitation runs, which
-    // holds them on a program change; their records may have changed under
-    // the same slots, so both are chosen again.
-    const auto header = currentBankOf (presetBanks).header;
-    const auto* head = reinterpret_cast<const uint8_t*> (&header);
-
-    for (auto i : { speakersLayoutIndex, sourcesLayoutIndex })
-        setParameterValue (i, SpatialiserPresets::fieldValue (head, halvorGrainHeaderOffset (i)));
-
-    // The selections' work is done before the maps go in: it may reset them.
-    storeWork.runNow();
-    storeHandover.whileNoReader ([this] { restoredStores.commitMaps (routing); });
+    shape.comparedRows = { gainIndex, mixIndex, randomGainIndex, leftRightIndex, backFrontIndex, speakersLayoutIndex, sourcesLayoutIndex, spreadIndex, numberOfGrainsIndex, grainEnvelopeIndex, randomPositionIndex, randomPitchIndex, durationIndex, randomDurationIndex, randomDelayIndex, densityIndex, pitchIndex, pitchModeIndex, randomPitchModeIndex, forwardBackwardIndex, motionIndex, agitation1AmplIndex, agitation1AmplIndex + 1, agitation1AmplIndex + 2, agitation1AmplIndex + 3, agitation1SpeedIndex, agitation1SpeedIndex + 1, agitation1SpeedIndex + 2, agitation1SpeedIndex + 3, agitationIndex };
 }

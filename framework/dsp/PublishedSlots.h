@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 
 /*  The latest copy of a record, handed from the thread that makes it to the
     threads that read it, without a lock and without tearing.

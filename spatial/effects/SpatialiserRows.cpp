@@ -13,26 +13,32 @@
 
 namespace SpatialiserRows
 {
-bool currentSlotText (const SlotRows& rows, int index, const TrajectoryStore& trajectories, const LayoutStore& layouts, const SourceSet& sources, juce::String& text)
+bool currentSlotText (const SlotRows& rows, int index, const TrajectoryStore* trajectories, const LayoutStore& layouts, const SourceSet* sources, juce::String& text)
 {
-    if (index == rows.trajectoryA)
-        text = trajectories.getTrajectoryName (trajectories.getTrajectoryA());
-    else if (index == rows.trajectoryB)
-        text = trajectories.getTrajectoryName (trajectories.getTrajectoryB());
+    if (index < 0)
+        return false;
+
+    if (trajectories != nullptr && index == rows.trajectoryA)
+        text = trajectories->getTrajectoryName (trajectories->getTrajectoryA());
+    else if (trajectories != nullptr && index == rows.trajectoryB)
+        text = trajectories->getTrajectoryName (trajectories->getTrajectoryB());
     else if (index == rows.speakers)
         text = layouts.getLayoutName (layouts.getCurrentIndex());
-    else if (index == rows.sources)
-        text = sources.getLayoutName();
+    else if (sources != nullptr && index == rows.sources)
+        text = sources->getLayoutName();
     else
         return false;
 
     return true;
 }
 
-bool slotTextFor (const SlotRows& rows, int index, float value, const TrajectoryStore& trajectories, const LayoutStore& layouts, juce::String& text)
+bool slotTextFor (const SlotRows& rows, int index, float value, const TrajectoryStore* trajectories, const LayoutStore& layouts, juce::String& text)
 {
-    if (index == rows.trajectoryA || index == rows.trajectoryB)
-        text = trajectories.getTrajectoryName (valueToStepIndex (value, 32));
+    if (index < 0)
+        return false;
+
+    if (trajectories != nullptr && (index == rows.trajectoryA || index == rows.trajectoryB))
+        text = trajectories->getTrajectoryName (valueToStepIndex (value, 32));
     else if (index == rows.speakers || index == rows.sources)
         text = layouts.getLayoutName (valueToStepIndex (value, 32));
     else

@@ -28,19 +28,20 @@ class TrajectoryStore;
 */
 namespace SpatialiserRows
 {
-/** The rows that choose a slot of the stores. */
+/** The rows that choose a slot of the stores; -1 for a row the effect lacks. */
 struct SlotRows
 {
     int trajectoryA, trajectoryB, speakers, sources;
 };
 
 /** The current text of a slot row (the name of what is chosen); false for
-    another row. Message thread. */
-bool currentSlotText (const SlotRows& rows, int index, const TrajectoryStore& trajectories, const LayoutStore& layouts, const SourceSet& sources, juce::String& text);
+    another row. The trajectories and the sources are null where the effect
+    has none. Message thread. */
+bool currentSlotText (const SlotRows& rows, int index, const TrajectoryStore* trajectories, const LayoutStore& layouts, const SourceSet* sources, juce::String& text);
 
 /** The text of a slot row for a value: the name of slot valueToStepIndex
     (value, 32); false for another row. Message thread. */
-bool slotTextFor (const SlotRows& rows, int index, float value, const TrajectoryStore& trajectories, const LayoutStore& layouts, juce::String& text);
+bool slotTextFor (const SlotRows& rows, int index, float value, const TrajectoryStore* trajectories, const LayoutStore& layouts, juce::String& text);
 
 /** The rows that set the trajectory player alike in every spatialiser. */
 struct PlayerRows
