@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -253,6 +254,50 @@ TEST (MyAudioReader, DescribesItsFile)
     EXPECT_EQ (reader->getLengthInSamples(), 44100);
     EXPECT_EQ (reader->getInfoText(), "type : WAV file\nsample rate : 44100 Hz\n2 channels\n16 bits (integer) \n44100 samples\n"
                                       "file truncated: its header claims 88200 samples\n1 seconds\n");
+}
+
+TEST (MyAudioReader, AFileOfTwoDataChunksHoldsWhatTheLastOneHolds)
+{
+    // A small data chunk, 20 KB of padding, then the data chunk that JUCE's
+    // reader plays: it claims 100000 mono 16-bit frames and holds 500.
+    juce::MemoryOutputStream wav;
+    auto chunk = [&wav] (const char* id, uint32_t size)
+    {
+        wav.write (id, 4);
+        wav.writeInt ((int) size);
+    };
+
+    chunk ("RIFF", 0);
+    wav.write ("WAVE", 4);
+    chunk ("fmt ", 16);
+    wav.writeShort (1);
+    wav.writeShort (1);
+    wav.writeInt (44100);
+    wav.writeInt (88200);
+    wav.writeShort (2);
+    wav.writeShort (16);
+    chunk ("data", 16);
+    wav.writeRepeatedByte (0x40, 16);
+    chunk ("JUNK", 20480);
+    wav.writeRepeatedByte (0, 20480);
+    chunk ("data", 200000);
+
+    for (int i = 0; i < 500; ++i)
+        wav.writeShort ((short) (i * 16));
+
+    // The form's size runs to the end of the data claimed, as a writer cut short leaves it.
+    auto bytes = wav.getMemoryBlock();
+    const auto riffSize = (uint32_t) (bytes.getSize() - 8 - 1000 + 200000);
+    std::memcpy (static_cast<char*> (bytes.getData()) + 4, &riffSize, 4);
+
+    TempFolder temp;
+    const auto file = temp.file ("two-chunks.wav");
+    ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+
+    auto reader = MyAudioReader::create (file, false, 1);
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->getLengthInSamples(), 500);
+    EXPECT_TRUE (reader->getInfoText().contains ("file truncated: its header claims 100000 samples"));
 }
 
 TEST (MyAudioReader, APlayAppliedWhileNoBlockRunsStillFadesIn)
