@@ -169,7 +169,7 @@ void MyAudioReader::prepareToPull (int maxBlockSize, double deviceRate)
         requiredFifoFrames = frames;
 
         if (currentState.load() != stopped)
-            seekTarget = juce::jlimit<int64_t> (0, lengthInSamples, (int64_t) (lastPosition.load() * fileSampleRate));
+            seekTarget = sampleAt (lastPosition.load());
 
         requestSeek();
         notify();
@@ -766,6 +766,14 @@ void MyAudioReader::seek (int64_t sample, bool wait)
         waitForRefill (ticket);
 }
 
+int64_t MyAudioReader::sampleAt (double seconds) const noexcept
+{
+    // Held within the file before the conversion: a time far outside it
+    // has no 64-bit sample.
+    const auto sample = seconds * fileSampleRate;
+    return std::isnan (sample) ? 0 : (int64_t) juce::jlimit (0.0, (double) lengthInSamples, sample);
+}
+
 void MyAudioReader::setPosition (double seconds)
 {
     if (! std::isfinite (seconds))
@@ -773,8 +781,8 @@ void MyAudioReader::setPosition (double seconds)
 
     const bool wasPlaying = currentState.load() == playing;
     pause();
-    seek ((int64_t) (seconds * fileSampleRate), wasPlaying);
-    lastPosition = (float) seconds;
+    seek (sampleAt (seconds), wasPlaying);
+    lastPosition = (float) juce::jlimit (0.0, duration, seconds);
 
     if (wasPlaying)
         play();
@@ -782,13 +790,11 @@ void MyAudioReader::setPosition (double seconds)
 
 void MyAudioReader::setLoop (double beginSeconds, double endSeconds)
 {
-    auto toSample = [this] (double seconds)
-    {
-        return std::isfinite (seconds) ? juce::jlimit<int64_t> (0, lengthInSamples, (int64_t) (fileSampleRate * seconds)) : 0;
-    };
+    if (! std::isfinite (beginSeconds) || ! std::isfinite (endSeconds))
+        return;
 
-    const auto begin = toSample (beginSeconds);
-    const auto end = std::max (begin, toSample (endSeconds));
+    const auto begin = sampleAt (beginSeconds);
+    const auto end = std::max (begin, sampleAt (endSeconds));
     loopBegin = begin;
     loopEnd = end;
 
@@ -815,7 +821,7 @@ void MyAudioReader::refillUnlessPlaying()
 
     // Refill with the new setting; a paused transport resumes where it paused.
     if (state == paused)
-        seekTarget = juce::jlimit<int64_t> (0, lengthInSamples, (int64_t) (lastPosition.load() * fileSampleRate));
+        seekTarget = sampleAt (lastPosition.load());
 
     requestSeek();
     notify();

@@ -65,13 +65,16 @@ public:
     void pause();
     void play();
 
-    /** Seconds in the file; 0 means the loop start. Playback goes on from there when it was playing. */
+    /** Seconds in the file (held within it; not a number is refused); 0
+        means the loop start. Playback goes on from there when it was playing. */
     void setPosition (double seconds);
 
     /** Refills from a file sample (0 means the loop start, or its end when
         reading backwards); with wait, returns once the refill is done. */
     void seek (int64_t sample, bool wait);
 
+    /** The playing range in seconds, each end held within the file; a range
+        with an end that is not a number is refused. */
     void setLoop (double beginSeconds, double endSeconds);
     void setLooping (bool on);
     /** The step settings. Unless the transport plays, a change refills the
@@ -102,6 +105,8 @@ public:
     double getSpeed() const noexcept { return speed.load(); }
     double getRatio() const noexcept { return ratio.load(); }
     bool isLooping() const noexcept { return looping.load(); }
+    int64_t getLoopBegin() const noexcept { return loopBegin.load(); }
+    int64_t getLoopEnd() const noexcept { return loopEnd.load(); }
     float getLastPosition() const noexcept { return lastPosition.load(); }
     int getZeroCrossings() const noexcept { return zeroCrossings; }
     const std::vector<float>& getSincTable() const noexcept { return sincTable; }
@@ -135,6 +140,7 @@ private:
     int writeEndMarker();
     void render (int n, double kernel, double stepFrom, double stepTo);
     void loopRange (int64_t& begin, int64_t& end) const noexcept;
+    int64_t sampleAt (double seconds) const noexcept;
     void refillUnlessPlaying();
     void updateTargetStep() noexcept;
 

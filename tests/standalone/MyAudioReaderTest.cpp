@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 #include <thread>
 
 #include "EngineTestSupport.h"
@@ -298,6 +299,43 @@ TEST (MyAudioReader, AFileOfTwoDataChunksHoldsWhatTheLastOneHolds)
     ASSERT_NE (reader, nullptr);
     EXPECT_EQ (reader->getLengthInSamples(), 500);
     EXPECT_TRUE (reader->getInfoText().contains ("file truncated: its header claims 100000 samples"));
+}
+
+TEST (MyAudioReader, LoopAndPositionTimesAreHeldWithinTheFileAndOnesThatAreNoNumberRefused)
+{
+    TempFolder temp;
+    auto reader = MyAudioReader::create (writeRamp (temp, 44100), false, 1);
+    ASSERT_NE (reader, nullptr);
+
+    const auto nan = std::nan ("");
+    const auto inf = std::numeric_limits<double>::infinity();
+
+    struct Case
+    {
+        double begin, end;
+        int64_t loopBegin, loopEnd;
+    };
+
+    for (const auto& c : { Case { 0.25, 0.75, 11025, 33075 },
+                           Case { 0.5, nan, 11025, 33075 },
+                           Case { nan, 0.5, 11025, 33075 },
+                           Case { 0.5, inf, 11025, 33075 },
+                           Case { 1.0e300, 2.0e300, 44100, 44100 },
+                           Case { -1.0e300, 1.0e300, 0, 44100 },
+                           Case { 0.75, 0.25, 33075, 33075 } })
+    {
+        SCOPED_TRACE (juce::String (c.begin) + " .. " + juce::String (c.end));
+        reader->setLoop (c.begin, c.end);
+        EXPECT_EQ (reader->getLoopBegin(), c.loopBegin);
+        EXPECT_EQ (reader->getLoopEnd(), c.loopEnd);
+    }
+
+    for (const auto& [seconds, position] : { std::pair { 0.5, 0.5f }, std::pair { 1.0e300, 1.0f }, std::pair { nan, 1.0f }, std::pair { -1.0e300, 0.0f } })
+    {
+        SCOPED_TRACE (seconds);
+        reader->setPosition (seconds);
+        EXPECT_EQ (reader->getLastPosition(), position);
+    }
 }
 
 TEST (MyAudioReader, APlayAppliedWhileNoBlockRunsStillFadesIn)
