@@ -41,7 +41,9 @@ public:
     /** Opens the file; null when no reader can be created for it. The pull
         side is sized for device blocks of up to maxBlockSize frames. A WAV
         or AIFF file cut short plays the frames it holds, and getInfoText
-        says that it is truncated. */
+        says that it is truncated. A sample that is no number, or beyond the
+        effects' input limit (a float file may hold either), plays as
+        silence. */
     static std::unique_ptr<MyAudioReader> create (const juce::File& file,
                                                   bool followsInputChannels,
                                                   int quality,
@@ -133,6 +135,7 @@ private:
     void run() override;
     void serveSeek();
     void fillFifo();
+    void readFromFile (juce::AudioBuffer<float>& buffer, int n, int64_t start);
     int readDirectBlock (int64_t begin, int64_t end);
     int readResampledBlock (int64_t begin, int64_t end);
     int writeDirect (int64_t start, int n, int fade);
@@ -141,6 +144,7 @@ private:
     void render (int n, double kernel, double stepFrom, double stepTo);
     void loopRange (int64_t& begin, int64_t& end) const noexcept;
     int64_t sampleAt (double seconds) const noexcept;
+    float positionAt (double sample) const noexcept;
     void refillUnlessPlaying();
     void updateTargetStep() noexcept;
 

@@ -301,6 +301,58 @@ TEST (MyAudioReader, AFileOfTwoDataChunksHoldsWhatTheLastOneHolds)
     EXPECT_TRUE (reader->getInfoText().contains ("file truncated: its header claims 100000 samples"));
 }
 
+TEST (MyAudioReader, SamplesThatAreNoNumbersOrFarBeyondFullScalePlayAsSilence)
+{
+    TempFolder temp;
+    const float wild[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -3.0e38f, 2.0e6f };
+    const auto file = writeWav (temp.file ("wild.wav"), 44100.0, 2, 44100, [&] (int, int i)
+                                { return i % 100 == 0 ? wild[(i / 100) % 4] : 0.25f; });
+
+    // Straight from the file, and through the resampling kernel.
+    for (const auto ratio : { 1.0, 1.5 })
+    {
+        SCOPED_TRACE (ratio);
+        auto reader = MyAudioReader::create (file, false, 1, 512, 44100.0);
+        ASSERT_NE (reader, nullptr);
+        reader->setRatio (ratio);
+        reader->play();
+
+        const auto out = pullBlocks (*reader, 40, 512);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < out.getNumSamples(); ++i)
+                ASSERT_TRUE (std::isfinite (out.getSample (ch, i)) && std::abs (out.getSample (ch, i)) < 1.0f) << ch << " " << i;
+
+        if (ratio == 1.0)
+            EXPECT_EQ (out.getSample (0, 20000), 0.0f) << "a wild sample is silence";
+    }
+}
+
+TEST (MyAudioReader, APositionIsATimeInTheFileAlsoWhereAFadeRunsPastItsEnd)
+{
+    TempFolder temp;
+    const int length = 1000, block = 64;
+    auto reader = MyAudioReader::create (writeRamp (temp, length), false, 1, block, 44100.0);
+    ASSERT_NE (reader, nullptr);
+
+    // At double speed the fade-in block alone reads 2048 frames of a file of 1000.
+    reader->setPlayMode (MyAudioReader::variableSpeedMode);
+    reader->setSpeed (2.0);
+    reader->setLooping (true);
+    reader->play();
+    juce::AudioBuffer<float> out (reader->getNumChannels(), block);
+    float latest = 0.0f;
+
+    for (int b = 0; b < 64; ++b)
+    {
+        ASSERT_TRUE (pumpMessagesUntil ([&]
+                                        { return ! reader->isRefillPending() && reader->getNumQueuedFrames() >= block; }));
+        latest = juce::jmax (latest, reader->pull (out, block));
+    }
+
+    EXPECT_EQ (latest, (float) length / 44100.0f);
+}
+
 TEST (MyAudioReader, LoopAndPositionTimesAreHeldWithinTheFileAndOnesThatAreNoNumberRefused)
 {
     TempFolder temp;
