@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "StandaloneFilterWindow.h"
+#include "StandaloneSettings.h"
 #include "values/ValueHelpers.h"
+#include "xml/PlainXml.h"
 
 namespace
 {
@@ -83,8 +85,10 @@ StoredWindowSettings StoredWindowSettings::readFrom (const juce::PropertySet& st
     s.timeOnCursor = store.getBoolValue ("TimeOnCursor", s.timeOnCursor);
     s.timeOnMouse = store.getBoolValue ("TimeOnMouse", s.timeOnMouse);
 
+    // Through the guarded reading, as the file itself was: a set-up is text
+    // in the file, which JUCE's parser must not be given in any other form.
     if (readAudioSetup)
-        s.audioSetup = store.getXmlValue ("audioSetup");
+        s.audioSetup = PlainXml::parse (store.getValue ("audioSetup"), StandaloneSettings::maxFileBytes, StandaloneSettings::maxDepth);
 
     if (! decodeState (store.getValue ("filterState"), s.filterState))
         s.filterState.reset();
