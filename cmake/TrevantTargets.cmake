@@ -195,12 +195,15 @@ endfunction()
 # wrapper compiles against two forwarding headers of our own (cmake/vst2)
 # that include the clean-room FST header of Debian's fst-dev; no Steinberg
 # SDK is involved. The FST header's own notes and JUCE's use of its
-# deprecated speaker names are not ours to warn about.
+# deprecated speaker names are not ours to warn about. The module's file is
+# the product's name itself ("Trevant HalvorFilter.so"), without the "lib"
+# that CMake gives a module by default: some hosts list a module by its file.
 juce_set_vst2_sdk_path("${CMAKE_SOURCE_DIR}/cmake/vst2")
 
 function(trevant_add_vst2 target)
     trevant_add_juce_plugin(${target} VST ${ARGN})
     target_compile_options(${target}_VST PRIVATE -Wno-cpp -Wno-deprecated-declarations)
+    set_target_properties(${target}_VST PROPERTIES PREFIX "")
 endfunction()
 
 # trevant_add_aax(<target> PRODUCT_NAME <name> PLUGIN_CODE <code> EFFECT <lib> SOURCES ...)

@@ -248,8 +248,9 @@ void Halvor3D::processEffectBlock (juce::AudioBuffer<float>& buffer)
 
     const auto [point, blockMs] = SpatialiserRows::stepPlayer (trajectories, startRequest, lastClockMs, getClockMs());
 
-    // Position follows the player.
-    const auto position = trajectories.getPosition();
+    // Position follows the player, held as the setter holds it: a state
+    // that stored a player at an end reads back as it was written.
+    const auto position = SpatialiserRows::heldPosition (trajectories.getPosition());
 
     if (position != values[positionIndex].load())
     {

@@ -134,6 +134,7 @@ public:
     int getProgramFileTag() override { return fourCharCode ("TrH3"); }
     int32_t getChunkVersion() override { return 102; }
     bool readBankChunk (const void* data, int size) override;
+    bool checkBankRecord (uint8_t* bank) override;
     void writeExtraBlocks (ChunkCursor& cursor) override;
     bool readExtraBlocks (ChunkCursor& cursor) override;
     void commitExtraBlocks() override;

@@ -32,6 +32,10 @@ constexpr int selectorAt (size_t field) { return soundAt (offsetof (Halvor3DSoun
 
 void selectorText (float x, char* text, size_t) noexcept { agitationSelectorToText (x, text, 64); }
 
+// The slider's position itself, not the presets it blends; a host's text carries a percent sign.
+void superSliderText (float x, char* text, size_t size) noexcept { formatFloat (text, size, "%6.4f", x); }
+void superSliderHostText (float x, char* text, size_t size) noexcept { formatFloat (text, size, "%6.4f %%", x); }
+
 R percentRow (const char* name, float value) { return R::continuous (name, percentToText, textToPercent).defaultsTo (value); }
 
 // A percentage that the editor's value labels step by 1 % (5 % with Ctrl).
@@ -126,7 +130,7 @@ ParameterRows Halvor3D::makeParameterRows (int inputs, int outputs)
     ParameterRows rows;
 
     rows.add (R::preset().readBy (ParameterRows::presetFromText));
-    rows.add (R::superSlider().readBy (ParameterRows::numberFromText));
+    rows.add (R::superSlider().readBy (ParameterRows::numberFromText).writtenBy (superSliderHostText).currentTextBy (superSliderText));
     rows.add (R::interSpeed (0.06666667f));
     rows.add (R::loadSpeed());
     rows.add (steppedPercentRow ("Mix", 1.0f));

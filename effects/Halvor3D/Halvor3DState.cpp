@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "presets/PresetMixing.h"
 #include "state/ChunkCursor.h"
 
 namespace
@@ -44,6 +45,14 @@ bool Halvor3D::readBankChunk (const void* data, int size)
 
     constexpr auto sound = (int) offsetof (Halvor3DProgramHeader, sound);
     return SpatialiserState::sameFloats (reinterpret_cast<const uint8_t*> (&bank), reinterpret_cast<const uint8_t*> (&currentBankOf (presetBanks)), { (int) offsetof (Halvor3DProgramHeader, gain), sound + (int) offsetof (Halvor3DSoundFields, sourceSize), sound + (int) offsetof (Halvor3DSoundFields, orientation) });
+}
+
+bool Halvor3D::checkBankRecord (uint8_t* bank)
+{
+    // The head's first word is the layout of the bank, kept in the writer's
+    // order by either byte order: a bank that holds another (a chunk whose
+    // every word was turned round, say) is not read as this one.
+    return readAt<int32_t> (bank, (int) offsetof (Halvor3DProgramHeader, layoutVersion)) == Halvor3DProgramHeader().layoutVersion;
 }
 
 //==============================================================================

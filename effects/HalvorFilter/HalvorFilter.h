@@ -178,7 +178,7 @@ private:
 
     LayoutStore layouts;
     RoutingMatrix routing;
-    HalvorFilterEngine engine;
+    HalvorFilterEngine engine { &layouts };
     StoreHandover storeHandover; // the audio thread and the setter read the layouts and routing under it
     juce::SpinLock writers; // the threads that publish the layout take turns
 

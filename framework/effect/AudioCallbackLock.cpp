@@ -20,7 +20,15 @@ void AudioCallbackLock::enter() const noexcept
     if (ScopedAudioCallback::isActive())
         waitsInAudioCallback.fetch_add (1, std::memory_order_relaxed);
 
-    lock.enter();
+    // juce::SpinLock::enter as JUCE spins it, here with the inline tryEnter,
+    // so that a build of this file under ThreadSanitizer sees every
+    // acquisition (JUCE's own is compiled without it).
+    for (int i = 0; i < 20; ++i)
+        if (lock.tryEnter())
+            return;
+
+    while (! lock.tryEnter())
+        juce::Thread::yield();
 }
 
 bool AudioCallbackLock::enterUnlessAudio() const noexcept
@@ -28,7 +36,7 @@ bool AudioCallbackLock::enterUnlessAudio() const noexcept
     if (ScopedAudioCallback::isActive())
         return lock.tryEnter();
 
-    lock.enter();
+    enter();
     return true;
 }
 

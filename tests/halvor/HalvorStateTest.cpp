@@ -149,6 +149,20 @@ protected:
 //==============================================================================
 INSTANTIATE_TEST_SUITE_P (Halvor, StateChunkSuite, testing::Values (halvorStateFacts()), StateChunkFacts::nameOf);
 
+// Hosts compare a state read back with the one they stored: a player
+// stopped at the end of its trajectory reads back where it was saved.
+TEST_F (HalvorStateTest, AStateWhosePlayerStoppedAtItsEndIsWrittenAgainByteForByte)
+{
+    auto written = makeHalvor (2, 2);
+    written->stopTimer();
+    ASSERT_TRUE (playToTheEndOfTheTrajectory (*written));
+    const auto state = stateOf (*written);
+
+    QuietHalvor read;
+    ASSERT_TRUE (readState (read, state));
+    EXPECT_EQ (stateOf (read), state);
+}
+
 TEST_F (HalvorStateTest, TheChunkHasItsBlocksAndSizes)
 {
     QuietHalvor effect;

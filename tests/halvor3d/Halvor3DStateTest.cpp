@@ -162,8 +162,9 @@ protected:
 INSTANTIATE_TEST_SUITE_P (Halvor3D, StateChunkSuite, testing::Values (halvor3DStateFacts()), StateChunkFacts::nameOf);
 
 // Hosts compare a state read back with the one they stored: a fresh
-// instance and one with a stored, synchronised preset both write again
-// exactly what they wrote.
+// instance, one with a stored, synchronised preset and one whose player
+// stopped at the end of its trajectory all write again exactly what they
+// wrote.
 TEST_F (Halvor3DStateTest, AStateReadIntoAFreshInstanceIsWrittenAgainByteForByte)
 {
     const std::function<void (Halvor3D&)> edits[] = {
@@ -173,6 +174,11 @@ TEST_F (Halvor3DStateTest, AStateReadIntoAFreshInstanceIsWrittenAgainByteForByte
             e.setParameterValue (H::speedIndex, 0.8f);
             e.setParameterSyncOn (H::speedIndex, true);
             e.savePreset (3, 1);
+        },
+        [] (Halvor3D& e)
+        {
+            prepareWithBuses (e, 2, 8, 44100.0);
+            EXPECT_TRUE (playToTheEndOfTheTrajectory (e));
         },
     };
 
@@ -294,6 +300,29 @@ TEST_F (Halvor3DStateTest, OwnBlocksFromOutsideAreRefusedWithNothingChanged)
     target.setCurrentProgram (1);
     target.setParameterValue (H::distanceIndex, 0.3f);
     expectRefusedWithNothingChanged (target, cases, chunk, at);
+}
+
+// Every word turned round, the names and the head's first word too: no
+// writer of either byte order makes such a chunk. Its banks name another
+// layout, and the whole chunk is refused with nothing changed.
+TEST_F (Halvor3DStateTest, AChunkWithEveryWordReversedIsRefusedWithNothingChanged)
+{
+    QuietHalvor3D source;
+    giveDistinctState (source);
+
+    QuietHalvor3D target;
+    target.setCurrentProgram (1);
+    target.setParameterValue (H::distanceIndex, 0.3f);
+    const auto before = stateOf (target);
+
+    for (const auto wholeState : { true, false })
+    {
+        SCOPED_TRACE (wholeState ? "state" : "program");
+        auto chunk = wholeState ? stateOf (source) : programOf (source);
+        reverseWords (chunk, 0, chunk.size() / 4);
+        EXPECT_FALSE (wholeState ? readState (target, chunk) : readProgram (target, chunk));
+        EXPECT_EQ (stateOf (target), before);
+    }
 }
 
 TEST_F (Halvor3DStateTest, ABankChunkIsComparedByGainSourceSizeAndOrientation)

@@ -43,6 +43,9 @@ TEST (HalvorGrainRows, NamesStepsKindsAndDefaults)
         int steps;
     } rows[] = {
         { 0, "Preset", 16 },
+        { 1, "Super slider", 1024 },
+        { 2, "Interpolation speed", 1024 },
+        { 3, "Load speed", 2 },
         { 10, "Number of Grains", 1024 },
         { 20, "Speakers Layout", 32 },
         { 22, "Hold", 2 },
@@ -55,9 +58,11 @@ TEST (HalvorGrainRows, NamesStepsKindsAndDefaults)
         { 53, "Forward Agit", 8 },
     };
 
+    // The names a host lists and OSC sends.
     for (const auto& r : rows)
     {
         EXPECT_EQ (text (effect.getParameterDisplayName (r.index)), r.name);
+        EXPECT_EQ (text (effect.getParameters()[r.index]->getName (64)), r.name);
         EXPECT_EQ (effect.getNumStepsOfParameter (r.index), r.steps) << r.name;
     }
 
@@ -105,6 +110,13 @@ TEST (HalvorGrainTexts, GivenTextsAndParsing)
 
     for (const auto& t : texts)
         EXPECT_EQ (text (effect.getTextForParameterValue (t.index, t.value, 1024)), t.shown) << t.index << " " << t.value;
+
+    // Hold's own state reads "on" or "off" (the label, OSC); a host's text of any value is the blank.
+    for (const auto& [value, shown] : { std::pair { 1.0f, "on" }, std::pair { 0.5f, "off" }, std::pair { 0.0f, "off" } })
+    {
+        effect.setParameterValue (H::holdIndex, value);
+        EXPECT_EQ (text (effect.getParameterValueText (H::holdIndex)), shown) << value;
+    }
 
     // "6" stores 5/49 and runs 6 pairs, as it shows.
     effect.setParameterValue (10, effect.getParameterValueFromText (10, "6"));
@@ -334,6 +346,52 @@ TEST (HalvorGrainPath, GrainsSoundOverTheLayoutAndAMutedGrainAddsNothing)
     }
 
     EXPECT_LE (loudWindows, 2);
+}
+
+// The history records every input the effect takes: with the 5.1 input of
+// the host that starts it so, grains drawn from a source beyond the first
+// two play what came in there.
+TEST (HalvorGrainPath, GrainsPlayEveryChannelOfTheFivePointOneInput)
+{
+    HostType::ScopedOverride scoped (HostType (HostType::Host::studioOne, "host"));
+    H effect;
+    effect.setPlayConfigDetails (6, 6, 48000.0, 512);
+    effect.prepareToPlay (48000.0, 512);
+    effect.setParameterValue (H::delayIndex, 0.1f);
+    effect.setParameterValue (H::durationIndex, 0.3f);
+
+    // Five sources, from "5 Channels".
+    const auto fifth = 4;
+    auto& layouts = effect.getLayouts();
+    auto five = 0;
+
+    while (five < LayoutStore::numSlots && layouts.getSpeakerCount (five) != 5)
+        ++five;
+
+    ASSERT_LT (five, LayoutStore::numSlots);
+    effect.setParameterValue (H::sourcesLayoutIndex, stepIndexToValue (five, 32));
+    ASSERT_EQ (effect.getSources().getSourcesFromLayout(), fifth + 1);
+    waitForPairs (effect);
+
+    juce::AudioBuffer<float> buffer (6, 512);
+    juce::MidiBuffer midi;
+    auto wet = 0.0f;
+
+    for (int b = 0; b < 300; ++b)
+    {
+        buffer.clear();
+
+        for (int t = 0; t < 512; ++t)
+            buffer.setSample (fifth, t, 0.5f * (float) std::sin (0.05 * (double) (b * 512 + t)));
+
+        effect.processBlock (buffer, midi);
+
+        if (b >= 200)
+            for (int c = 0; c < 6; ++c)
+                wet += rms (buffer, c);
+    }
+
+    EXPECT_GT (wet, 0.05f);
 }
 
 TEST (HalvorGrainPath, HoldFadesOverTenThousandSamplesAndFreezesTheHistory)
