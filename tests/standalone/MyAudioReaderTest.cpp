@@ -324,7 +324,9 @@ TEST (MyAudioReader, SamplesThatAreNoNumbersOrFarBeyondFullScalePlayAsSilence)
                 ASSERT_TRUE (std::isfinite (out.getSample (ch, i)) && std::abs (out.getSample (ch, i)) < 1.0f) << ch << " " << i;
 
         if (ratio == 1.0)
+        {
             EXPECT_EQ (out.getSample (0, 20000), 0.0f) << "a wild sample is silence";
+        }
     }
 }
 
