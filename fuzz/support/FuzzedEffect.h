@@ -85,7 +85,7 @@ public:
     static constexpr double hostRate = 44100.0, otherRate = 96000.0;
     static constexpr int hostBlockSize = 256, otherBlockSize = 441;
 
-    /** No block of a sound effect goes beyond this (+60 dB over the input's
+    /** No block of a sound effect goes beyond this (some +64 dB over the input's
         peak of about 0.6), however its values stand. */
     static constexpr float outputBound = 1000.0f;
 
