@@ -194,7 +194,9 @@ void SpatialFilesTarget::readDefaults (bool asUserBank, bool withShippedBank)
 {
     folder.getChildFile (userBankFile).deleteFile();
     folder.getChildFile (shippedBankFile).deleteFile();
-    fuzzRequire (file.copyFileTo (folder.getChildFile (asUserBank ? userBankFile : shippedBankFile)), "a default bank is written");
+    // An empty document leaves no file (a file of no bytes is none).
+    if (file.existsAsFile())
+        fuzzRequire (file.copyFileTo (folder.getChildFile (asUserBank ? userBankFile : shippedBankFile)), "a default bank is written");
 
     if (asUserBank && withShippedBank)
         fuzzRequire (folder.getChildFile (shippedBankFile).replaceWithText (shippedBank), "a shipped bank is written");
