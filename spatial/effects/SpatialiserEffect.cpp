@@ -272,21 +272,17 @@ void SpatialiserEffect::commitExtraBlocks()
     commitOwnBlocks();
 }
 
-void SpatialiserEffect::commitAfterRestoredBank()
+void SpatialiserEffect::commitAfterRestoredBank (const uint8_t* restoredBank)
 {
     if (! restoredStores.isHeld())
         return;
 
     // A state brings its selections back even while agitation runs, which
-    // holds them on a program change (the values as the bank holds them,
-    // before the first of them goes in).
-    std::vector<float> restored;
-
+    // holds them on a program change. They come from the bank as read:
+    // applying it has already moved some (Edit Mode puts the sources where
+    // the player stands).
     for (const auto row : shape.restoredRows)
-        restored.push_back (SpatialiserPresets::fieldValue (currentBankBytes(), shape.bankOffset (row)));
-
-    for (size_t k = 0; k < restored.size(); ++k)
-        setParameterValue (shape.restoredRows[k], restored[k]);
+        setParameterValue (row, SpatialiserPresets::fieldValue (restoredBank, shape.bankOffset (row)));
 
     // The selections' work is done before the maps go in: it may reset
     // them; curves A and B are chosen again with force after them.
