@@ -11,8 +11,7 @@
 
 #include "Halvor.h"
 #include "HalvorTestSupport.h"
-#include "SpatialiserPresetsSupport.h"
-#include "StateChunkSuite.h"
+#include "SpatialiserStateSupport.h"
 #include "values/ValueHelpers.h"
 
 namespace
@@ -54,21 +53,6 @@ void reverseBank (Bytes& bytes, size_t bank)
     reverseWords (bytes, bank + offsetof (Bank, editorWidth), 2);
 }
 
-/** Calls visit (offset, size) for each of the effect's blocks, after the
-    bindings, in a chunk as written. */
-void forEachOwnBlock (const Bytes& chunk, const std::function<void (size_t, size_t)>& visit)
-{
-    forEachBlockAfterBindings (chunk, bindingBytes, ownBlocks, visit);
-}
-
-/** What a writer of the other byte order stores otherwise than word by
-    word: the names and the closed byte of a trajectory. */
-void reverseOwnBlocks (const Bytes& native, Bytes& reversed)
-{
-    forEachOwnBlock (native, [&] (size_t at, size_t size)
-                     { keepStoreBytesInOrder (native, reversed, at, size); });
-}
-
 /** A trajectory of five points, a layout of four speakers and the routing
     turned around: what no row gives. */
 void giveOwnData (MyEffect& effect)
@@ -76,50 +60,27 @@ void giveOwnData (MyEffect& effect)
     auto& h = static_cast<Halvor&> (effect);
     h.getTrajectories().setTrajectoryRecord (6, fivePointTrajectory());
     h.getTrajectories().setTrajectoryName (6, "Five");
-
-    auto& layouts = h.getLayouts();
-    layouts.makeDefaultLayout (7, 4);
-    layouts.setLayoutName (7, "Four Corners");
-    h.setParameterValue (H::speakersLayoutIndex, stepIndexToValue (7, 32));
+    chooseFourCornerLayout (h, h.getLayouts(), H::speakersLayoutIndex);
     h.setParameterValue (H::trajAIndex, stepIndexToValue (6, 32));
-
-    auto& routing = h.getRouting();
-    std::swap (routing.inputMap[0], routing.inputMap[1]);
-    std::swap (routing.outputMap[0], routing.outputMap[3]);
+    turnRouting (h.getRouting(), 3);
 }
 
-/** A state of its own in every part of the chunk, on bank 2. */
-void giveDistinctState (MyEffect& effect)
-{
-    giveOwnData (effect);
-    effect.setParameterValue (H::superSliderIndex, 0.3f);
-    effect.setParameterSyncOn (H::speedIndex, true);
-    effect.setParameterValue (H::speedIndex, 0.8f);
-    effect.setParameterValue (H::sourceSizeIndex, 0.2f);
-    effect.setParameterValue (H::agitation1AmplIndex + 1, 0.2f);
-    effect.setParameterValue (H::agitation1SpeedIndex + 2, 0.6f);
-    effect.setParameterValue (H::gainAgitIndex, 2.0f / 7.0f);
-    effect.setParameterValue (H::loadSpeedIndex, 1.0f);
-    effect.savePreset (9, 1);
-}
-
-// Wherever a state puts the sources, the signal stays finite.
-void outputIsFinite (MyEffect& effect)
-{
-    expectFiniteOutput (effect, 6);
-}
+// Its own data, and the rows of its distinct state.
+const SpatialiserStateShape stateShape {
+    bindingBytes,
+    ownBlocks,
+    giveOwnData,
+    H::speedIndex,
+    { { H::sourceSizeIndex, 0.2f }, { H::agitation1AmplIndex + 1, 0.2f }, { H::agitation1SpeedIndex + 2, 0.6f }, { H::gainAgitIndex, 2.0f / 7.0f } },
+    6,
+};
 
 StateChunkFacts halvorStateFacts()
 {
-    auto f = stateChunkFactsOf<QuietHalvor> ("Halvor", bankSize, "TrHs", 735544 + 12, 663448);
-    f.extraBytes = extraBytes;
-    f.extraBlocksRequired = true;
+    auto f = spatialiserStateFacts<QuietHalvor> ("Halvor", bankSize, "TrHs", 735544 + 12, 663448, extraBytes, stateShape);
     f.version = 102;
     f.reverseBank = reverseBank;
     f.banksOpenWithLayoutWord = true;
-    f.reverseExtraBlocks = reverseOwnBlocks;
-    f.giveDistinctState = giveDistinctState;
-    f.syncedRow = H::speedIndex;
 
     // Version 102 is this effect's first with four generators: nothing is
     // upgraded. Program files' tag is no chunk's code.
@@ -131,7 +92,6 @@ StateChunkFacts halvorStateFacts()
         { "TrH3", 102, false, false, false }, // the 3-D spatialiser's
     };
 
-    f.checkPlayable = outputIsFinite;
     f.hostileSource = { { { H::distanceIndex, 0.7f } }, H::speedIndex, giveOwnData };
     // Most hostile words in the trajectories and layouts are floats that
     // refuse the chunk: more rounds, so that enough are taken.
@@ -245,8 +205,8 @@ TEST_F (HalvorStateTest, OwnBlocksFromOutsideAreRefusedWithNothingChanged)
     const auto chunk = stateOf (source);
 
     std::vector<size_t> at; // the data of each own block
-    forEachOwnBlock (chunk, [&] (size_t offset, size_t)
-                     { at.push_back (offset); });
+    forEachOwnBlockOf (stateShape, chunk, [&] (size_t offset, size_t)
+                       { at.push_back (offset); });
     ASSERT_EQ (at.size(), (size_t) ownBlocks);
 
     const auto trajectory = at[1 + 2 * 6], layout = at[65 + 1 + 2 * 7], inputMap = at[129], outputMap = at[130];

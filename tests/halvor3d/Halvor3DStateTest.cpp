@@ -11,8 +11,7 @@
 
 #include "Halvor3D.h"
 #include "Halvor3DTestSupport.h"
-#include "SpatialiserPresetsSupport.h"
-#include "StateChunkSuite.h"
+#include "SpatialiserStateSupport.h"
 #include "values/ValueHelpers.h"
 
 namespace
@@ -56,29 +55,7 @@ void reverseBank (Bytes& bytes, size_t bank)
     reverseWords (bytes, bank + offsetof (Bank, editorWidth), 2);
 }
 
-/** Calls visit (offset, size) for each of the effect's blocks, after the
-    bindings, in a chunk as written. */
-void forEachOwnBlock (const Bytes& chunk, const std::function<void (size_t, size_t)>& visit)
-{
-    forEachBlockAfterBindings (chunk, bindingBytes, 32 * 2 + 1 + 32 * 2 + 3, visit);
-}
-
-/** What a writer of the other byte order stores otherwise than word by
-    word: the names, the closed byte of a trajectory and the view's 16-bit
-    switches. */
-void reverseOwnBlocks (const Bytes& native, Bytes& reversed)
-{
-    forEachOwnBlock (native, [&] (size_t at, size_t size)
-                     {
-                         keepStoreBytesInOrder (native, reversed, at, size);
-
-                         if (size == sizeof (Halvor3DViewState))
-                             for (size_t i = 36; i < 52; i += 2)
-                             {
-                                 reversed[at + i] = native[at + i + 1];
-                                 reversed[at + i + 1] = native[at + i];
-                             } });
-}
+constexpr int ownBlocks = 32 * 2 + 1 + 32 * 2 + 3;
 
 /** A trajectory of five points, a layout of four speakers, the routing
     turned around and a view of its own: what no row gives. */
@@ -88,52 +65,46 @@ void giveOwnData (MyEffect& effect)
     h.getTrajectories().setTrajectoryRecord (6, fivePointTrajectory());
     h.getTrajectories().setTrajectoryName (6, "Five");
     h.trajectoryFileName = ""; // never set by the effect: it travels empty
-
-    auto& layouts = h.getLayouts();
-    layouts.makeDefaultLayout (7, 4);
-    layouts.setLayoutName (7, "Four Corners");
-    h.setParameterValue (H::speakersSetIndex, stepIndexToValue (7, 32));
+    chooseFourCornerLayout (h, h.getLayouts(), H::speakersSetIndex);
     h.setParameterValue (H::trajAIndex, stepIndexToValue (6, 32));
-
-    auto& routing = h.getRouting();
-    std::swap (routing.inputMap[0], routing.inputMap[1]);
-    std::swap (routing.outputMap[0], routing.outputMap[3]);
+    turnRouting (h.getRouting(), 3);
 
     h.viewState = { 0.2f, 0.3f, 2.5f, 0.5f, 0.5f, 0.4f, 30.0f, -15.0f, 45.0f, 1, 0, 1, 1, 0, 1, 0, 1 };
 }
 
-/** A state of its own in every part of the chunk, on bank 2. */
-void giveDistinctState (MyEffect& effect)
-{
-    giveOwnData (effect);
-    effect.setParameterValue (H::superSliderIndex, 0.3f);
-    effect.setParameterSyncOn (H::speedIndex, true);
-    effect.setParameterValue (H::speedIndex, 0.8f);
-    effect.setParameterValue (H::sourceSizeIndex, 0.2f);
-    effect.setParameterValue (H::agitation1AmplIndex + 1, 0.2f);
-    effect.setParameterValue (H::agitation1SpeedIndex + 2, 0.6f);
-    effect.setParameterValue (H::gainAgitIndex, 2.0f / 7.0f);
-    effect.setParameterValue (H::loadSpeedIndex, 1.0f);
-    effect.savePreset (9, 1);
-}
+// Its own data, and the rows of its distinct state.
+const SpatialiserStateShape stateShape {
+    bindingBytes,
+    ownBlocks,
+    giveOwnData,
+    H::speedIndex,
+    { { H::sourceSizeIndex, 0.2f }, { H::agitation1AmplIndex + 1, 0.2f }, { H::agitation1SpeedIndex + 2, 0.6f }, { H::gainAgitIndex, 2.0f / 7.0f } },
+    8,
+};
 
-// Wherever a state puts the sources, the signal stays finite.
-void outputIsFinite (MyEffect& effect)
+/** What a writer of the other byte order stores otherwise than word by
+    word: the stores' names and closed bytes, and the view's 16-bit
+    switches. */
+void reverseOwnBlocks (const Bytes& native, Bytes& reversed)
 {
-    expectFiniteOutput (effect, 8);
+    keepOwnBlocksInOrder (stateShape, native, reversed);
+    forEachOwnBlockOf (stateShape, native, [&] (size_t at, size_t size)
+                       {
+                           if (size == sizeof (Halvor3DViewState))
+                               for (size_t i = 36; i < 52; i += 2)
+                               {
+                                   reversed[at + i] = native[at + i + 1];
+                                   reversed[at + i + 1] = native[at + i];
+                               } });
 }
 
 StateChunkFacts halvor3DStateFacts()
 {
-    auto f = stateChunkFactsOf<QuietHalvor3D> ("Halvor3D", bankSize, "TrH3", 759516 + 12, 668652);
-    f.extraBytes = extraBytes;
-    f.extraBlocksRequired = true;
+    auto f = spatialiserStateFacts<QuietHalvor3D> ("Halvor3D", bankSize, "TrH3", 759516 + 12, 668652, extraBytes, stateShape);
     f.version = 102;
     f.reverseBank = reverseBank;
     f.banksOpenWithLayoutWord = true;
     f.reverseExtraBlocks = reverseOwnBlocks;
-    f.giveDistinctState = giveDistinctState;
-    f.syncedRow = H::speedIndex;
 
     // Version 102 is this effect's first with four generators: nothing is upgraded.
     f.headers = {
@@ -143,7 +114,6 @@ StateChunkFacts halvor3DStateFacts()
         { "TrTs", 102, false, false, false }, // another effect's
     };
 
-    f.checkPlayable = outputIsFinite;
     f.hostileSource = { { { H::distanceIndex, 0.7f } }, H::speedIndex, giveOwnData };
     // Most hostile words in the trajectories and layouts are floats that
     // refuse the chunk: more rounds, so that enough are taken.
@@ -281,8 +251,8 @@ TEST_F (Halvor3DStateTest, OwnBlocksFromOutsideAreRefusedWithNothingChanged)
     const auto chunk = stateOf (source);
 
     std::vector<size_t> at; // the data of each own block
-    forEachOwnBlock (chunk, [&] (size_t offset, size_t)
-                     { at.push_back (offset); });
+    forEachOwnBlockOf (stateShape, chunk, [&] (size_t offset, size_t)
+                       { at.push_back (offset); });
 
     const auto trajectory = at[1 + 2 * 6], layout = at[65 + 1 + 2 * 7], inputMap = at[129], outputMap = at[130], view = at[131];
     auto unterminated = chunk;

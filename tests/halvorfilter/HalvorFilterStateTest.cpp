@@ -11,8 +11,7 @@
 
 #include "HalvorFilter.h"
 #include "SpatialiserBlocks.h"
-#include "SpatialiserPresetsSupport.h"
-#include "StateChunkSuite.h"
+#include "SpatialiserStateSupport.h"
 #include "values/ValueHelpers.h"
 
 namespace
@@ -55,69 +54,34 @@ void reverseBank (Bytes& bytes, size_t bank)
     reverseWords (bytes, bank + offsetof (Bank, editorWidth), 2);
 }
 
-void forEachOwnBlock (const Bytes& chunk, const std::function<void (size_t, size_t)>& visit)
-{
-    forEachBlockAfterBindings (chunk, bindingBytes, ownBlocks, visit);
-}
-
-/** What a writer of the other byte order stores otherwise than word by
-    word: the names. */
-void reverseOwnBlocks (const Bytes& native, Bytes& reversed)
-{
-    forEachOwnBlock (native, [&] (size_t at, size_t size)
-                     { keepStoreBytesInOrder (native, reversed, at, size); });
-}
-
 /** A layout of four speakers in slot 7, the routing turned around and the
     satellites turned: what no row gives. */
 void giveOwnData (MyEffect& effect)
 {
     auto& f = static_cast<HalvorFilter&> (effect);
-    auto& layouts = f.getLayouts();
-    layouts.makeDefaultLayout (7, 4);
-    layouts.setLayoutName (7, "Four Corners");
-    f.setParameterValue (H::speakersLayoutIndex, stepIndexToValue (7, 32));
-
-    auto& routing = f.getRouting();
-    std::swap (routing.inputMap[0], routing.inputMap[1]);
-    std::swap (routing.outputMap[0], routing.outputMap[3]);
+    chooseFourCornerLayout (f, f.getLayouts(), H::speakersLayoutIndex);
+    turnRouting (f.getRouting(), 3);
 
     for (int b = 0; b < 4; ++b)
         f.getEngine().setSatelliteAngles (b, 0.1f * (float) (b + 1), 0.95f - 0.1f * (float) b);
 }
 
-/** A state of its own in every part of the chunk, on bank 2. */
-void giveDistinctState (MyEffect& effect)
-{
-    giveOwnData (effect);
-    effect.setParameterValue (H::superSliderIndex, 0.3f);
-    effect.setParameterSyncOn (H::rotationIndex + 1, true);
-    effect.setParameterValue (H::rotationIndex + 1, 0.8f);
-    effect.setParameterValue (H::centreIndex + 2, 0.2f);
-    effect.setParameterValue (H::agitation1AmplIndex + 1, 0.2f);
-    effect.setParameterValue (H::agitation1SpeedIndex + 2, 0.6f);
-    effect.setParameterValue (H::centreAgitIndex + 5, 2.0f / 7.0f);
-    effect.setParameterValue (H::loadSpeedIndex, 1.0f);
-    effect.savePreset (9, 1);
-}
-
-// Wherever a state puts the sources, the signal stays finite.
-void outputIsFinite (MyEffect& effect)
-{
-    expectFiniteOutput (effect, 6);
-}
+// Its own data, and the rows of its distinct state.
+const SpatialiserStateShape stateShape {
+    bindingBytes,
+    ownBlocks,
+    giveOwnData,
+    H::rotationIndex + 1,
+    { { H::centreIndex + 2, 0.2f }, { H::agitation1AmplIndex + 1, 0.2f }, { H::agitation1SpeedIndex + 2, 0.6f }, { H::centreAgitIndex + 5, 2.0f / 7.0f } },
+    6,
+};
 
 StateChunkFacts filterStateFacts()
 {
-    auto f = stateChunkFactsOf<QuietFilter> ("HalvorFilter", bankSize, "TrHf", 295984 + 12, 154816);
-    f.extraBytes = extraBytes;
-    f.extraBlocksRequired = true;
+    auto f = spatialiserStateFacts<QuietFilter> ("HalvorFilter", bankSize, "TrHf", 295984 + 12, 154816, extraBytes, stateShape);
     f.version = 102;
     f.reportedProgramSize = bankSize;
     f.reverseBank = reverseBank;
-    f.reverseExtraBlocks = reverseOwnBlocks;
-    f.giveDistinctState = giveDistinctState;
-    f.syncedRow = H::rotationIndex + 1;
 
     // Version 102 is this effect's first: nothing is upgraded. Program
     // files' tag is no chunk's code.
@@ -129,7 +93,6 @@ StateChunkFacts filterStateFacts()
         { "TrHs", 102, false, false, false }, // the 2-D spatialiser's
     };
 
-    f.checkPlayable = outputIsFinite;
     f.hostileSource = { { { H::widthIndex + 1, 0.7f } }, H::rotationIndex, giveOwnData };
     // Most hostile words in the layouts are floats that refuse the chunk:
     // more rounds, so that enough are taken.
@@ -243,8 +206,8 @@ TEST_F (HalvorFilterState, OwnBlocksFromOutsideAreRefusedWithNothingChanged)
     const auto chunk = stateOf (source);
 
     std::vector<size_t> at; // the data of each own block
-    forEachOwnBlock (chunk, [&] (size_t offset, size_t)
-                     { at.push_back (offset); });
+    forEachOwnBlockOf (stateShape, chunk, [&] (size_t offset, size_t)
+                       { at.push_back (offset); });
     ASSERT_EQ (at.size(), (size_t) ownBlocks);
 
     const auto layout = at[1 + 2 * 7], inputMap = at[64], outputMap = at[65], angles = at[66];

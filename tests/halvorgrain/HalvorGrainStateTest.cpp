@@ -14,8 +14,7 @@
 #include "FakeAAXController.h"
 #include "HalvorGrain.h"
 #include "HalvorGrainTestSupport.h"
-#include "SpatialiserPresetsSupport.h"
-#include "StateChunkSuite.h"
+#include "SpatialiserStateSupport.h"
 #include "values/ValueHelpers.h"
 
 namespace
@@ -57,50 +56,24 @@ void reverseBank (Bytes& bytes, size_t bank)
     reverseWords (bytes, bank + offsetof (Bank, editorWidth), 2);
 }
 
-void forEachOwnBlock (const Bytes& chunk, const std::function<void (size_t, size_t)>& visit)
-{
-    forEachBlockAfterBindings (chunk, bindingBytes, ownBlocks, visit);
-}
-
-/** What a writer of the other byte order stores otherwise than word by
-    word: the names. */
-void reverseOwnBlocks (const Bytes& native, Bytes& reversed)
-{
-    forEachOwnBlock (native, [&] (size_t at, size_t size)
-                     { keepStoreBytesInOrder (native, reversed, at, size); });
-}
-
 /** A layout of four speakers chosen and the routing sending speaker 0 to
     the last host output: what no row gives. */
 void giveOwnData (MyEffect& effect)
 {
     auto& g = static_cast<HalvorGrain&> (effect);
-    auto& layouts = g.getLayouts();
-    layouts.makeDefaultLayout (7, 4);
-    layouts.setLayoutName (7, "Four Corners");
-    g.setParameterValue (H::speakersLayoutIndex, stepIndexToValue (7, 32));
-
-    auto& routing = g.getRouting();
-    std::swap (routing.outputMap[0], routing.outputMap[5]);
-    std::swap (routing.inputMap[0], routing.inputMap[1]);
+    chooseFourCornerLayout (g, g.getLayouts(), H::speakersLayoutIndex);
+    turnRouting (g.getRouting(), 5);
 }
 
-/** A state of its own in every part of the chunk, on bank 2. */
-void giveDistinctState (MyEffect& effect)
-{
-    giveOwnData (effect);
-    effect.setParameterValue (H::superSliderIndex, 0.3f);
-    effect.setParameterSyncOn (H::durationIndex, true);
-    effect.setParameterValue (H::durationIndex, 0.8f);
-    effect.setParameterValue (H::densityIndex, 0.2f);
-    effect.setParameterValue (H::motionIndex, 0.4f);
-    effect.setParameterValue (H::agitation1AmplIndex + 1, 0.2f);
-    effect.setParameterValue (H::agitation1SpeedIndex + 2, 0.6f);
-    effect.setParameterValue (H::mixAgitIndex + 2, 2.0f / 7.0f);
-    effect.setParameterValue (H::holdIndex, 1.0f);
-    effect.setParameterValue (H::loadSpeedIndex, 1.0f);
-    effect.savePreset (9, 1);
-}
+// Its own data, and the rows of its distinct state.
+const SpatialiserStateShape stateShape {
+    bindingBytes,
+    ownBlocks,
+    giveOwnData,
+    H::durationIndex,
+    { { H::densityIndex, 0.2f }, { H::motionIndex, 0.4f }, { H::agitation1AmplIndex + 1, 0.2f }, { H::agitation1SpeedIndex + 2, 0.6f }, { H::mixAgitIndex + 2, 2.0f / 7.0f }, { H::holdIndex, 1.0f } },
+    6,
+};
 
 // Wherever a state puts the layouts and the routing, the signal stays finite.
 void outputIsFinite (MyEffect& effect)
@@ -111,14 +84,9 @@ void outputIsFinite (MyEffect& effect)
 
 StateChunkFacts grainStateFacts()
 {
-    auto f = stateChunkFactsOf<QuietGrain> ("HalvorGrain", bankSize, "TrHg", 227968 + 12, 140384);
-    f.extraBytes = extraBytes;
-    f.extraBlocksRequired = true;
+    auto f = spatialiserStateFacts<QuietGrain> ("HalvorGrain", bankSize, "TrHg", 227968 + 12, 140384, extraBytes, stateShape);
     f.reportedProgramSize = bankSize;
     f.reverseBank = reverseBank;
-    f.reverseExtraBlocks = reverseOwnBlocks;
-    f.giveDistinctState = giveDistinctState;
-    f.syncedRow = H::durationIndex;
 
     // Program files' tag is no chunk's code.
     f.headers = {
@@ -185,8 +153,8 @@ TEST_F (HalvorGrainStateTest, TheChunkHasItsBlocksSizesAndANewInstancesPrograms)
     effect.getLayouts().setLayoutName (5, "empty");
     effect.getLayouts().setLayoutName (6, juce::String::repeatedString ("n", 80));
     std::vector<size_t> names;
-    forEachOwnBlock (stateOf (effect), [&] (size_t offset, size_t size)
-                     { if (size == 64) names.push_back (offset); });
+    forEachOwnBlockOf (stateShape, stateOf (effect), [&] (size_t offset, size_t size)
+                       { if (size == 64) names.push_back (offset); });
     ASSERT_EQ (names.size(), 32u);
     const auto written = stateOf (effect);
     const Bytes empty { 'e', 'm', 'p', 't', 'y', 0 };
@@ -244,8 +212,8 @@ TEST_F (HalvorGrainStateTest, OwnBlocksFromOutsideAreRefusedWithNothingChanged)
     const auto chunk = stateOf (source);
 
     std::vector<size_t> at; // the data of each own block
-    forEachOwnBlock (chunk, [&] (size_t offset, size_t)
-                     { at.push_back (offset); });
+    forEachOwnBlockOf (stateShape, chunk, [&] (size_t offset, size_t)
+                       { at.push_back (offset); });
     ASSERT_EQ (at.size(), (size_t) ownBlocks);
 
     const auto layout = at[1 + 2 * 7], inputMap = at[64], outputMap = at[65];
