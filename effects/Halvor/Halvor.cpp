@@ -293,11 +293,7 @@ PresetLayout Halvor::makePresetLayout()
 
     auto layout = SpatialiserRows::makePresetLayout<HalvorPreset, HalvorPresetBank, HalvorProgramHeader> (numParameters, halvorPresetOffset, halvorHeaderOffset, switchLike, superSliderIndex, loadSpeedIndex);
 
-    // A restored state shows the slider where it was saved.
-    layout.bankFields.push_back ({ (int) offsetof (HalvorProgramHeader, superSlider), -1 });
     layout.bankLayoutWordOffset = (int) offsetof (HalvorProgramHeader, layoutVersion);
-    layout.factoryPresetsHoldInterSpeed = true; // 1/15, the bank's
-    layout.randomPresets = true;
     layout.superSliderSyncParameters = { followingTimeIndex, agitation1SpeedIndex, agitation1SpeedIndex + 1, agitation1SpeedIndex + 2, agitation1SpeedIndex + 3 };
     return layout;
 }

@@ -336,12 +336,7 @@ PresetLayout Halvor3D::makePresetLayout()
 
     auto layout = SpatialiserRows::makePresetLayout<Halvor3DPreset, Halvor3DPresetBank, Halvor3DProgramHeader> (numParameters, halvor3DPresetOffset, halvor3DHeaderOffset, switchLike, superSliderIndex, loadSpeedIndex);
 
-    // The slider's word is kept and turned like the others, applied by the
-    // framework's own rule.
-    layout.bankFields.push_back ({ (int) offsetof (Halvor3DProgramHeader, superSlider), -1 });
     layout.bankLayoutWordOffset = (int) offsetof (Halvor3DProgramHeader, layoutVersion);
-    layout.factoryPresetsHoldInterSpeed = true;
-    layout.randomPresets = true;
     layout.superSliderSyncParameters = { agitation1SpeedIndex, agitation1SpeedIndex + 1, agitation1SpeedIndex + 2, agitation1SpeedIndex + 3 };
     return layout;
 }

@@ -257,11 +257,6 @@ PresetLayout HalvorFilter::makePresetLayout()
     { return i == speakersLayoutIndex || i >= mixAgitIndex; };
     auto layout = SpatialiserRows::makePresetLayout<HalvorFilterPreset, HalvorFilterLive, HalvorFilterLive> (numParameters, presetOffset, liveOffset, switchLike, superSliderIndex, loadSpeedIndex);
 
-    // A restored state shows the slider where it was saved.
-    layout.bankFields.push_back ({ (int) offsetof (HalvorFilterLive, superSlider), -1 });
-    layout.factoryPresetsHoldInterSpeed = true; // 1/15, the bank's
-    layout.randomPresets = true;
-
     // The turning speeds, the delays and the generators' speeds follow the
     // nearer preset's sync.
     for (const auto first : { stereoRotationIndex, rotationIndex, delayIndex, agitation1SpeedIndex })

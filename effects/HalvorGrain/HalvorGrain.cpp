@@ -291,10 +291,6 @@ PresetLayout HalvorGrain::makePresetLayout()
 
     auto layout = SpatialiserRows::makePresetLayout<HalvorGrainPreset, HalvorGrainPresetBank, HalvorGrainProgramHeader> (numParameters, halvorGrainPresetOffset, halvorGrainHeaderOffset, switchLike, superSliderIndex, loadSpeedIndex);
 
-    // A restored state shows the slider where it was saved.
-    layout.bankFields.push_back ({ (int) offsetof (HalvorGrainProgramHeader, superSlider), -1 });
-    layout.factoryPresetsHoldInterSpeed = true; // 1/15, the bank's
-    layout.randomPresets = true;
     layout.superSliderSyncParameters = { durationIndex, delayIndex, agitation1SpeedIndex, agitation1SpeedIndex + 1, agitation1SpeedIndex + 2, agitation1SpeedIndex + 3 };
     return layout;
 }

@@ -194,7 +194,9 @@ int presetOffsetOf (int index, int headerOffset, int interSpeedIndex, int gainIn
 /** The preset layout of records whose values sit at fixed offsets: a preset
     keeps row i at presetOffset (i), the bank's head at headerOffset (i)
     (SuperSlider and LoadSpeed are the framework's), switchLike rows are
-    taken whole in a mix. */
+    taken whole in a mix. A restored state shows the slider where it was
+    saved, the factory presets hold the bank's InterSpeed (1/15) and
+    presets 14 and 15 are random. */
 template <typename Preset, typename Bank, typename Header>
 PresetLayout makePresetLayout (int numParameters, int (*presetOffset) (int), int (*headerOffset) (int), const std::function<bool (int)>& switchLike, int superSliderIndex, int loadSpeedIndex)
 {
@@ -216,6 +218,10 @@ PresetLayout makePresetLayout (int numParameters, int (*presetOffset) (int), int
     layout.bankSyncOffset = (int) offsetof (Bank, syncRecords);
     layout.bankLoadSpeedOffset = (int) offsetof (Header, loadSpeed);
     layout.loadSpeedParameter = loadSpeedIndex;
+
+    layout.bankFields.push_back ({ (int) offsetof (Header, superSlider), -1 });
+    layout.factoryPresetsHoldInterSpeed = true;
+    layout.randomPresets = true;
     return layout;
 }
 } // namespace SpatialiserRows
