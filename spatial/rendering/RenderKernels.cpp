@@ -323,36 +323,51 @@ RENDER_WIDE int readDelayed (const DelayedRead& read) noexcept
     return position;
 }
 
+/** One tile of eight frames for the speakers of a tile (all four, or up to
+    two for the last ones): twice as many accumulators, one load of
+    samples and as many loads of coefficients as fused products. Written
+    out, so that every accumulator keeps its register. */
+template <int width>
+RENDER_WIDE __attribute__ ((always_inline)) inline void mixTile (const float* x, const float (*p)[2 * mixWidth], int numSources, __m256 a, float* const* rows, int frame, int used) noexcept
+{
+    auto t0 = _mm256_setzero_ps(), t1 = t0, t2 = t0, t3 = t0, d0 = t0, d1 = t0, d2 = t0, d3 = t0;
+
+    for (int k = 0; k < numSources; ++k)
+    {
+        const auto v = _mm256_loadu_ps (x + (size_t) k * tileFrames);
+        const auto* c = p[k];
+        t0 = _mm256_fmadd_ps (v, _mm256_broadcast_ss (c + 0), t0);
+        t1 = _mm256_fmadd_ps (v, _mm256_broadcast_ss (c + 1), t1);
+        d0 = _mm256_fmadd_ps (v, _mm256_broadcast_ss (c + 4), d0);
+        d1 = _mm256_fmadd_ps (v, _mm256_broadcast_ss (c + 5), d1);
+
+        if constexpr (width > 2)
+        {
+            t2 = _mm256_fmadd_ps (v, _mm256_broadcast_ss (c + 2), t2);
+            t3 = _mm256_fmadd_ps (v, _mm256_broadcast_ss (c + 3), t3);
+            d2 = _mm256_fmadd_ps (v, _mm256_broadcast_ss (c + 6), d2);
+            d3 = _mm256_fmadd_ps (v, _mm256_broadcast_ss (c + 7), d3);
+        }
+    }
+
+    const __m256 sums[mixWidth] = { _mm256_fmadd_ps (a, d0, t0), _mm256_fmadd_ps (a, d1, t1), _mm256_fmadd_ps (a, d2, t2), _mm256_fmadd_ps (a, d3, t3) };
+
+    for (int i = 0; i < used; ++i)
+        _mm256_storeu_ps (rows[i] + frame, sums[i]);
+}
+
 RENDER_WIDE void mixSpeakers (const SpeakerMix& m) noexcept
 {
     alignas (32) float packed[RenderKernels::maxMixSources][2 * mixWidth];
 
-    // Eight frames by four speakers, targets and differences: eight
-    // accumulators, one load of samples and eight of coefficients for eight
-    // fused products.
     forEachMixTile (m, packed, [&] (const float* x, const float (*p)[2 * mixWidth], int frame, float* const* rows, int width) RENDER_WIDE
                     {
-                        auto t0 = _mm256_setzero_ps(), t1 = t0, t2 = t0, t3 = t0, d0 = t0, d1 = t0, d2 = t0, d3 = t0;
-
-                        for (int k = 0; k < m.numSources; ++k)
-                        {
-                            const auto v = _mm256_loadu_ps (x + (size_t) k * tileFrames);
-                            const auto* c = p[k];
-                            t0 = _mm256_fmadd_ps (v, _mm256_broadcast_ss (c + 0), t0);
-                            t1 = _mm256_fmadd_ps (v, _mm256_broadcast_ss (c + 1), t1);
-                            t2 = _mm256_fmadd_ps (v, _mm256_broadcast_ss (c + 2), t2);
-                            t3 = _mm256_fmadd_ps (v, _mm256_broadcast_ss (c + 3), t3);
-                            d0 = _mm256_fmadd_ps (v, _mm256_broadcast_ss (c + 4), d0);
-                            d1 = _mm256_fmadd_ps (v, _mm256_broadcast_ss (c + 5), d1);
-                            d2 = _mm256_fmadd_ps (v, _mm256_broadcast_ss (c + 6), d2);
-                            d3 = _mm256_fmadd_ps (v, _mm256_broadcast_ss (c + 7), d3);
-                        }
-
                         const auto a = _mm256_loadu_ps (m.decay + frame);
-                        const __m256 sums[mixWidth] = { _mm256_fmadd_ps (a, d0, t0), _mm256_fmadd_ps (a, d1, t1), _mm256_fmadd_ps (a, d2, t2), _mm256_fmadd_ps (a, d3, t3) };
 
-                        for (int i = 0; i < width; ++i)
-                            _mm256_storeu_ps (rows[i] + frame, sums[i]); });
+                        if (width <= 2)
+                            mixTile<2> (x, p, m.numSources, a, rows, frame, width);
+                        else
+                            mixTile<mixWidth> (x, p, m.numSources, a, rows, frame, width); });
 }
 
 RENDER_WIDE float mixOutput (const float* sum, const float* gains, const float* mixes, float* out, int numFrames, bool withDry, bool peakOfOutput) noexcept

@@ -317,6 +317,112 @@ TEST (GrainPairs, RunsBetweenBreakpointsMatchSampleBySampleSteps)
     EXPECT_LT (largest, 1.0e-4f);
 }
 
+// One pair rendered run by run, with the envelopes' breakpoints found in
+// closed form and the reads eight at a time, against the plain restatement
+// of the engine: both voices stepped sample by sample, each partner started
+// as the other enters its release, each sample read on its own. The
+// envelopes and states agree exactly, the samples within float rounding.
+TEST (GrainPairs, PlaysAsThePlainPerSampleModel)
+{
+    const struct
+    {
+        const char* name;
+        float shape, pitch, randomPitch, backward;
+        double duration;
+    } cases[] = {
+        { "triangles, every pitch, both ways", 1.0f, 0.5f, 1.0f, 0.5f, 0.03 },
+        { "short edges, backward, slow", 0.2f, 0.2f, 0.0f, 1.0f, 0.05 },
+        { "rectangles at the recorded speed", 0.0f, 0.5f, 0.0f, 0.0f, 0.02 },
+        { "long attacks at double speed", 0.9f, 1.0f, 0.0f, 0.0f, 0.2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        GrainManager m (GrainManager::WithoutThread {});
+        auto& s = m.settings;
+        s.sampleRate = 8000.0;
+        s.durationSeconds = c.duration;
+        s.randomDuration = 0.5f;
+        s.delaySeconds = 1.0f;
+        s.randomDelay = 0.5f;
+        s.envelopeShape = c.shape;
+        s.pitch = c.pitch;
+        s.randomPitch = c.randomPitch;
+        s.backward = c.backward;
+        s.motion = 1.0f;
+        s.randomGain = 0.5f;
+        s.historyLength = 8000 * 3;
+        m.setNumGrains (1);
+        m.managePairs();
+
+        Rendering r (8000 * 3);
+
+        for (size_t i = 0; i < r.samples.size(); ++i)
+            r.samples[i] = (float) std::sin (0.013 * (double) i) + 0.3f * (float) std::sin (0.41 * (double) i);
+
+        // The model: the pair's two voices, the manager's first draw and the
+        // audio thread's draws from generators of the same seeds.
+        const auto inputs = m.takeDrawInputs();
+        Random15 managerRandom (0x5eed), audioRandom (7);
+        GrainVoice voices[2];
+        voices[0].start (GrainManager::drawGrain (inputs, managerRandom), 0);
+        const auto length = (int64_t) r.samples.size();
+        auto position = (int64_t) 0;
+        uint64_t clock = 0;
+        auto largest = 0.0f, loudest = 0.0f;
+
+        for (int b = 0; b < 60; ++b)
+        {
+            if (b == 50)
+            {
+                m.setNumGrains (0);
+                m.managePairs();
+
+                for (auto& v : voices)
+                    v.stopRequested = v.state != GrainVoice::idle;
+            }
+
+            m.beginBlock (&r.pointer, 1, length, r.random);
+            m.renderBlock ((r.position + 1) % length, 256);
+            r.position = (r.position + 256) % length;
+
+            for (int n = 0; n < 256; ++n)
+            {
+                const auto now = ++clock;
+                position = (position + 1) % length;
+
+                for (int v = 0; v < 2; ++v)
+                {
+                    auto& voice = voices[v];
+                    auto& partner = voices[1 - v];
+
+                    if (voice.step (now))
+                    {
+                        partner.start (GrainManager::drawGrain (inputs, audioRandom), now);
+                        voice.keepStepAtLeast (partner.envelopeStep);
+                    }
+                }
+
+                for (int v = 0; v < 2; ++v)
+                {
+                    const auto expected = voices[v].isSounding() ? voices[v].read (&r.pointer, 1, length, position) * voices[v].envelope * voices[v].gain : 0.0f;
+                    largest = std::max (largest, std::abs (m.getVoiceOutput (v)[n] - expected));
+                    loudest = std::max (loudest, std::abs (expected));
+                }
+            }
+
+            for (int v = 0; v < 2; ++v)
+            {
+                ASSERT_EQ (m.getVoice (v).state, voices[v].state) << c.name << ", block " << b << ", voice " << v;
+                ASSERT_EQ (m.getVoice (v).envelope, voices[v].envelope) << c.name << ", block " << b << ", voice " << v;
+            }
+        }
+
+        EXPECT_GT (loudest, 0.1f) << c.name;
+        EXPECT_LT (largest, 1.0e-5f) << c.name;
+    }
+}
+
 // The manager thread against a rendering thread: the target changes every
 // few milliseconds; no slot is started twice or lost, and the count settles.
 TEST (GrainPairs, TheThreadAndTheAudioThreadHandOverWithoutRaces)
