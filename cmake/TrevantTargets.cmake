@@ -16,6 +16,11 @@ target_compile_options(trevant_warnings INTERFACE -Wall -Wextra -Wno-unused-para
 # sanitizers their options.
 set(TREVANT_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -O1)
 
+# Suites whose threads share state also run under ThreadSanitizer
+# (trevant_add_tsan_test): every library has a twin <library>_tsan for them,
+# built only when such a suite links it, JUCE again uninstrumented.
+set(TREVANT_TSAN_FLAGS -fsanitize=thread -fno-omit-frame-pointer -g -O1)
+
 # With TREVANT_BUILD_FUZZERS (clang only) every library also has a twin
 # <library>_fuzz, instrumented for libFuzzer's coverage as well, which the
 # targets in fuzz/ link.
@@ -60,8 +65,8 @@ endfunction()
 # trevant_add_library(<name> SOURCES ... [INCLUDE <dirs>] LINK ...)
 # A static library of the suite's own code. INCLUDE names its public include
 # directories (by default the folder of the calling CMakeLists.txt). With the
-# tests, its sanitised twin <name>_asan is declared too; with the fuzzers,
-# <name>_fuzz.
+# tests, its sanitised twins <name>_asan and <name>_tsan are declared too;
+# with the fuzzers, <name>_fuzz.
 function(trevant_add_library name)
     trevant_reject_old_sanitizer_keywords(${name} ${ARGN})
     cmake_parse_arguments(ARG "" "" "SOURCES;INCLUDE;LINK" ${ARGN})
@@ -76,6 +81,7 @@ function(trevant_add_library name)
 
     if(TREVANT_BUILD_TESTS)
         trevant_add_library_twin(${name} _asan "${ARG_SOURCES}" "${ARG_INCLUDE}" "${ARG_LINK}" "${TREVANT_SANITIZER_FLAGS}")
+        trevant_add_library_twin(${name} _tsan "${ARG_SOURCES}" "${ARG_INCLUDE}" "${ARG_LINK}" "${TREVANT_TSAN_FLAGS}")
     endif()
 
     if(TREVANT_BUILD_FUZZERS)
@@ -195,12 +201,15 @@ endfunction()
 # wrapper compiles against two forwarding headers of our own (cmake/vst2)
 # that include the clean-room FST header of Debian's fst-dev; no Steinberg
 # SDK is involved. The FST header's own notes and JUCE's use of its
-# deprecated speaker names are not ours to warn about.
+# deprecated speaker names are not ours to warn about. The module's file is
+# the product's name itself ("Trevant HalvorFilter.so"), without the "lib"
+# that CMake gives a module by default: some hosts list a module by its file.
 juce_set_vst2_sdk_path("${CMAKE_SOURCE_DIR}/cmake/vst2")
 
 function(trevant_add_vst2 target)
     trevant_add_juce_plugin(${target} VST ${ARGN})
     target_compile_options(${target}_VST PRIVATE -Wno-cpp -Wno-deprecated-declarations)
+    set_target_properties(${target}_VST PROPERTIES PREFIX "")
 endfunction()
 
 # trevant_add_aax(<target> PRODUCT_NAME <name> PLUGIN_CODE <code> EFFECT <lib> SOURCES ...)

@@ -325,7 +325,7 @@ void FramePipeline::publishSpectrum (int size) noexcept
 
 bool FramePipeline::startBlock (bool framesInline) noexcept
 {
-    audio.blockParked = false;
+    audio.blockParked = audio.blockShort = false;
     auto state = streamState.load (std::memory_order_acquire);
 
     // Only this side parks running streams, and only the side running
@@ -353,7 +353,7 @@ bool FramePipeline::startBlock (bool framesInline) noexcept
 
     if (state == parked)
     {
-        audio.blockParked = true;
+        audio.blockParked = audio.blockShort = true;
         return false;
     }
 
@@ -492,6 +492,7 @@ void FramePipeline::writeSamples (const float* const* inputs, int channels, int 
         audio.owedInput += n - (int64_t) inputFifo.write (clean, (uint32_t) n);
 
     audio.written += n;
+    audio.blockShort = audio.blockShort || audio.owedInput > 0;
 }
 
 bool FramePipeline::framesWereDue (int64_t dueInput, int64_t outputPosition) const noexcept
@@ -549,6 +550,8 @@ void FramePipeline::readSamples (float* const* outputs, int channels, int numSam
 
     if (missing <= 0)
         return;
+
+    a.blockShort = true;
 
     // Frames that were due and had not run (a late frame thread) are
     // skipped when they come, so the delay stays as reported.

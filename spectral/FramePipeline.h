@@ -206,6 +206,15 @@ public:
     void writeInput (const float* const* inputs, int channels, int numSamples) noexcept;
     void readOutput (float* const* outputs, int channels, int numSamples) noexcept;
 
+    /** Whether the last block went short of the frame side: its input was
+        owed (the input FIFO full, a frame thread far behind), its output
+        lacked frames (a late frame thread, or frames that could not exist
+        yet), or it played the silence of parked streams. */
+    bool wasLastBlockShort() const noexcept { return audio.blockShort; }
+
+    /** Whether the input holds a whole frame that has not run yet. */
+    bool hasFrameDue() const noexcept { return inputFifo.getNumReady() >= (uint32_t) audio.geometry.size(); }
+
     //==============================================================================
     // Frame side: one thread at a time (another one's call returns 0).
 
@@ -286,7 +295,7 @@ private:
     struct AudioSide
     {
         uint32_t restartsSeen = 0;
-        bool blockParked = false;
+        bool blockParked = false, blockShort = false;
         Geometry geometry;
         int outputLead = 0; // silent frames the output FIFO started with
         int framesToSkip = 0, silenceToInsert = 0, leadingSilence = 0;

@@ -17,6 +17,7 @@ int halvorPresetOffset (int index) noexcept;
 namespace
 {
 constexpr SpatialiserRows::PlayerRows playerRows { Halvor::interpolationIndex, Halvor::trajectoriesModeIndex, Halvor::trajAIndex, Halvor::trajBIndex, Halvor::dynamicsIndex, Halvor::positionIndex, Halvor::followingTimeIndex };
+constexpr SpatialiserRows::SourceRows sourceRows { Halvor::sourceSizeIndex, Halvor::sourceApertureIndex };
 } // namespace
 
 //==============================================================================
@@ -62,8 +63,10 @@ Halvor::Halvor()
 
     lastClockMs = getClockMs();
     startWithFirstBank();
-    currentLayoutChanged();
-    sourcesChanged();
+    storeWork.runNow ([this]
+                      {
+                          engine.publishLayout (layouts.currentLayout);
+                          publishedSources.publish (sources); });
     constructing = false;
 }
 
@@ -114,36 +117,18 @@ void Halvor::adaptToChannels()
 {
     const auto inputs = getBusCount (true) > 0 ? juce::jmin (maxChannels, getChannelCountOfBus (true, 0)) : 0;
     const auto outputs = getBusCount (false) > 0 ? juce::jmin (maxChannels, getChannelCountOfBus (false, 0)) : 0;
-    const auto pending = channelConfigurationPending.exchange (false);
-    auto changed = false;
+    const auto best = [this] (int channels)
+    { return SpatialiserRows::bestLayoutValue (layouts, channels); };
 
-    if (inputs != numInputs)
-    {
-        numInputs = inputs;
-        auto best = 0.0f;
-        {
-            const juce::SpinLock::ScopedLockType sl (writers);
-            best = sources.setNumSources (inputs);
-        }
-        setParameterValue (sourcesLayoutIndex, pending ? best : values[sourcesLayoutIndex].load());
-        changed = true;
-    }
+    if (! SpatialiserRows::takeChannelCounts (*this, storeWork, inputs, outputs, numInputs, numOutputs, sources, layouts, sourcesLayoutIndex, speakersLayoutIndex, best).any())
+        return;
 
-    if (outputs != numOutputs)
-    {
-        numOutputs = outputs;
-        const auto best = layouts.setNumChannels (outputs);
-        setParameterValue (speakersLayoutIndex, pending ? best : values[speakersLayoutIndex].load());
-        changed = true;
-    }
-
-    if (changed)
-    {
-        resetTables();
-        updateRouting (0);
-        currentLayoutChanged();
-        sourcesChanged();
-    }
+    resetTables();
+    storeWork.runNow ([this]
+                      {
+                          updateRouting (0);
+                          engine.publishLayout (layouts.currentLayout);
+                          publishedSources.publish (sources); });
 }
 
 void Halvor::prepareToPlay (double newSampleRate, int maximumBlockSize)
@@ -156,21 +141,43 @@ void Halvor::prepareToPlay (double newSampleRate, int maximumBlockSize)
 }
 
 //==============================================================================
-void Halvor::currentLayoutChanged()
+void Halvor::workOnStores (int row)
 {
-    const juce::SpinLock::ScopedLockType sl (writers);
-    engine.publishLayout (layouts.currentLayout);
+    const auto v = values[(size_t) row].load();
+
+    switch (row)
+    {
+        case speakersLayoutIndex:
+            // A layout refused for the outputs leaves the value naming the one in play.
+            if (const auto playing = SpatialiserRows::selectSpeakerLayout (layouts, v); playing != v)
+            {
+                values[(size_t) row] = playing;
+                SpatialiserRows::keepInBank (&currentBankOf (presetBanks), halvorHeaderOffset (row), playing);
+                setParameterChanged (row, true);
+            }
+
+            updateRouting (2);
+            engine.publishLayout (layouts.currentLayout);
+            break;
+
+        case sourcesLayoutIndex:
+            if (sources.loadLayout (valueToStepIndex (v, 32)))
+            {
+                updateRouting (1);
+                publishedSources.publish (sources);
+            }
+            break;
+
+        default:
+            SpatialiserRows::workOnShapeOrCurves (sourceRows, playerRows, row, v, sources, publishedSources, trajectories, trajectoryChanged);
+            break;
+    }
 }
 
-void Halvor::sourcesChanged()
+void Halvor::onAgitationTick()
 {
-    const juce::SpinLock::ScopedLockType sl (writers);
-
-    if (auto* slot = publishedSources.beginWrite())
-    {
-        slot->set = sources;
-        publishedSources.publish();
-    }
+    MyEffect::onAgitationTick();
+    storeWork.retry();
 }
 
 const std::array<float, Halvor::maxChannels>& Halvor::computeDisplayGains() noexcept
@@ -209,17 +216,20 @@ void Halvor::takeEditedStores (const StoreHandover::Stores& edited)
 {
     storeHandover.handOver ({ &trajectories, &layouts, &routing }, edited);
 
-    // The slots may have changed under the same selections.
+    // The slots may have changed under the same selections; what another
+    // thread set meanwhile is made now too.
     if (edited.layouts != nullptr)
         for (auto i : { speakersLayoutIndex, sourcesLayoutIndex })
             setParameterValue (i, values[(size_t) i].load());
 
-    if (edited.trajectories != nullptr)
-    {
-        trajectories.selectTrajectoryA (trajectories.getTrajectoryA(), true);
-        trajectories.selectTrajectoryB (trajectories.getTrajectoryB(), true);
-        trajectoryChanged = true;
-    }
+    storeWork.runNow ([&]
+                      {
+                          if (edited.trajectories != nullptr)
+                          {
+                              trajectories.selectTrajectoryA (trajectories.getTrajectoryA(), true);
+                              trajectories.selectTrajectoryB (trajectories.getTrajectoryB(), true);
+                              trajectoryChanged = true;
+                          } });
 }
 
 void Halvor::storeDrawnTrajectory (const TrajectoryPoint* points, int count, bool closed)
@@ -228,8 +238,10 @@ void Halvor::storeDrawnTrajectory (const TrajectoryPoint* points, int count, boo
         return;
 
     storeHandover.handOverRecord (trajectories, 0, StoreHandover::makeDrawnRecord (trajectories.getTrajectoryRecord (0), points, count, closed));
-    trajectories.selectTrajectoryB (0, true);
-    trajectoryChanged = true;
+    storeWork.runNow ([this]
+                      {
+                          trajectories.selectTrajectoryB (0, true);
+                          trajectoryChanged = true; });
 }
 
 //==============================================================================
@@ -249,29 +261,25 @@ void Halvor::processEffectBlock (juce::AudioBuffer<float>& buffer)
 
     const auto [point, blockMs] = SpatialiserRows::stepPlayer (trajectories, startRequest, lastClockMs, getClockMs());
 
-    // Position follows the player.
-    const auto position = trajectories.getPosition();
+    // Position follows the player, held as the setter holds it: a state
+    // that stored a player at an end reads back as it was written.
+    const auto position = SpatialiserRows::heldPosition (trajectories.getPosition());
 
     if (position != values[positionIndex].load())
     {
         values[positionIndex] = position;
-        currentBankOf (presetBanks).header.sound.position = position;
+        SpatialiserRows::keepInBank (&currentBankOf (presetBanks), halvorHeaderOffset (positionIndex), position);
         setParameterChanged (positionIndex, true);
     }
 
     // The set turns by its speed; Source Orientation shows where it stands.
-    const auto angle = advanceRotationAngle (rotationAngle.load(), values[sourceRotationIndex].load(), blockMs);
-    rotationAngle = angle;
+    const auto angle = SpatialiserRows::advanceRotation (rotationAngle, values[sourceRotationIndex].load(), blockMs);
     values[sourceOrientationIndex] = angleToUnit (angle);
     setParameterChanged (sourceOrientationIndex, true);
 
     const auto followsTrajectory = values[absRelPositionIndex].load() > 0.5f && values[editModeIndex].load() < 0.5f;
 
-    {
-        const PublishedSlots<SourceSettings>::Reader settings (publishedSources);
-        blockSources = settings->set;
-    }
-
+    publishedSources.takeInto (blockSources);
     blockSources.setRotationZ (angle + (followsTrajectory ? trajectories.updateTangentAngle() : 0.0f));
     blockSources.setOffset (point.x, point.y, 0.0f);
     blockSources.update();
@@ -380,7 +388,7 @@ void Halvor::setOwnParameterValue (int index, float v)
         values[(size_t) index] = x;
 
         if (const auto at = halvorHeaderOffset (index); at >= 0 && ! SpatialiserPresets::AgitationWrite::isAgitating (this))
-            std::memcpy (reinterpret_cast<uint8_t*> (&bank) + at, &x, sizeof (x));
+            SpatialiserRows::keepInBank (&bank, at, x);
     };
 
     auto storeAndRestart = [&] (float x)
@@ -438,12 +446,9 @@ void Halvor::setOwnParameterValue (int index, float v)
             break;
 
         case sourceSizeIndex:
+        case sourceApertureIndex:
             storeAndRestart (v);
-            {
-                const juce::SpinLock::ScopedLockType sl (writers);
-                sources.setZoom (v);
-            }
-            sourcesChanged();
+            storeWork.request (index);
             break;
 
         case sourceOrientationIndex:
@@ -482,39 +487,21 @@ void Halvor::setOwnParameterValue (int index, float v)
             break;
 
         case speakersLayoutIndex:
-            store (v);
-            layouts.selectLayout (valueToStepIndex (v, 32));
-            updateRouting (2);
-            currentLayoutChanged();
-            break;
-
         case sourcesLayoutIndex:
             store (v);
-            {
-                const juce::SpinLock::ScopedLockType sl (writers);
-
-                if (! sources.loadLayout (valueToStepIndex (v, 32)))
-                    break;
-            }
-            updateRouting (1);
-            sourcesChanged();
-            break;
-
-        case sourceApertureIndex:
-            storeAndRestart (v);
-            {
-                const juce::SpinLock::ScopedLockType sl (writers);
-                sources.setAperture (v);
-            }
-            sourcesChanged();
+            storeWork.request (index);
             break;
 
         default:
             break;
     }
 
-    // Following Time takes its own value, not the synchronised one.
-    SpatialiserRows::applyPlayerRow (playerRows, index, v, trajectories, trajectoryChanged);
+    // The curves are built from the slots: store work. Following Time
+    // takes its own value, not the synchronised one.
+    if (SpatialiserRows::rebuildsCurves (playerRows, index))
+        storeWork.request (index);
+    else
+        SpatialiserRows::applyPlayerRow (playerRows, index, v, trajectories, trajectoryChanged);
 }
 
 void Halvor::setParameterValue (int index, float v)

@@ -6,11 +6,12 @@
 
 #include "HalvorEngine.h"
 #include "HalvorRecords.h"
-#include "dsp/PublishedSlots.h"
 #include "effect/MyEffect.h"
+#include "effects/PublishedSources.h"
 #include "effects/SpatialiserPresets.h"
 #include "effects/SpatialiserState.h"
 #include "effects/StoreHandover.h"
+#include "effects/StoreWork.h"
 #include "layouts/LayoutStore.h"
 #include "parameters/ParameterRows.h"
 #include "routing/RoutingMatrix.h"
@@ -24,13 +25,15 @@
     panned by 2-D DBAP over up to 32 speakers of the current layout, mixed
     with the dry input.
 
-    Threads. The parameter setter (message or agitation thread) changes the
-    stores and the source set; after each change of the source set or the
-    layout it publishes a copy (an atomic index, writers taking turns under
-    a lock the audio thread never takes). A block starts from the newest
-    copies, turns and moves its own copy of the source set, and leaves what
-    it played (Position, Source Orientation, levels, peaks) for the others
-    to read. The trajectory player is atomic settings and published curves. */
+    Threads. The parameter setter (any thread) stores a value; what the
+    layout, source and curve rows do with the stores is store work
+    (StoreWork), one writer at a time under the hand-over, left to the next
+    request or agitation tick when it would wait. After each change of the
+    source set or the layout the work publishes a copy (an atomic index). A
+    block starts from the newest copies, turns and moves its own copy of
+    the source set, and leaves what it played (Position, Source
+    Orientation, levels, peaks) for the others to read. The trajectory
+    player is atomic settings and published curves. */
 class Halvor : public MyEffect
 {
 public:
@@ -145,8 +148,10 @@ public:
     // MyEffect: host and product.
     int getMaxInputChannels() override { return 2; }
     bool followsInputChannelCount() override { return true; }
-    void channelConfigurationChanged() override { channelConfigurationPending = true; }
     juce::String getProductWord() override { return "Halvor"; }
+
+    /** The glide step, then the store work a request had to leave. */
+    void onAgitationTick() override;
 
     //==============================================================================
     /** Taken by the editor's timer with one exchange: the trajectory choice or
@@ -168,14 +173,14 @@ public:
         (x, y), in one gesture. Message thread. */
     void setPositionNearPoint (float x, float y);
 
-    /** The stores, for the editor, the views and tests. Changes of the
-        current layout or of the source set reach the audio thread through
-        currentLayoutChanged and sourcesChanged. */
+    /** The stores, for the editor, the views and tests. Their slots and
+        names are read under the hand-over (getStoreWork). */
     TrajectoryStore& getTrajectories() noexcept { return trajectories; }
     LayoutStore& getLayouts() noexcept { return layouts; }
     SourceSet& getSources() noexcept { return sources; }
     RoutingMatrix& getRouting() noexcept { return routing; }
     HalvorEngine& getEngine() noexcept { return engine; }
+    StoreWork& getStoreWork() noexcept { return storeWork; }
 
     /** The orientation of the source set, radians within ±π. */
     float getRotationAngle() const noexcept { return rotationAngle.load(); }
@@ -193,12 +198,6 @@ public:
         rebuilt. Message thread. */
     void storeDrawnTrajectory (const TrajectoryPoint* points, int count, bool closed);
 
-    /** After a change of the current layout: the routing and the signal path take it. */
-    void currentLayoutChanged();
-
-    /** After a change of the source set: the signal path takes a copy. */
-    void sourcesChanged();
-
     std::vector<HalvorPresetBank> presetBanks;
     std::array<HalvorPreset, 16> livePresets;
 
@@ -207,34 +206,29 @@ public:
     juce::String stateName;
 
 private:
-    /** The source set as the setter leaves it, for the audio thread to copy. */
-    struct SourceSettings
-    {
-        SourceSet set { 0 };
-    };
-
     static PresetLayout makePresetLayout();
     void initialiseBank (HalvorPresetBank& bank);
     void applyPlayerSpeed();
     void adaptToChannels();
     void resetTables();
     void updateRouting (int mode);
+    void workOnStores (int row); // the store work of a row (StoreWork)
 
     TrajectoryStore trajectories;
     LayoutStore layouts;
     SourceSet sources { 2 };
     RoutingMatrix routing;
     StoreHandover storeHandover; // the audio thread reads trajectories and routing under it
+    StoreWork storeWork { storeHandover, { speakersLayoutIndex, sourcesLayoutIndex, sourceSizeIndex, sourceApertureIndex, interpolationIndex, trajAIndex, trajBIndex }, [this] (int row)
+                          { workOnStores (row); } };
     HalvorEngine engine;
-    juce::SpinLock writers; // the threads that publish take turns
-    PublishedSlots<SourceSettings> publishedSources;
+    PublishedSources publishedSources;
 
     // The current values of its own rows, normalised.
     std::array<std::atomic<float>, numParameters> values {};
     std::atomic<float> linearGain { 1.0f };
     std::atomic<float> rotationAngle { 0.0f };
     std::atomic<float> startRequest { 0.0f };
-    std::atomic<bool> channelConfigurationPending { true };
     std::atomic<bool> trajectoryChanged { false };
     std::atomic<bool> constructing { true };
     double lastClockMs = 0.0;

@@ -183,7 +183,8 @@ void HalvorComponent::openStoreEditor()
     if (effect.getParameterValue (H::editModeIndex) > 0.5f)
     {
         layoutDialog = std::make_unique<EditLayoutComponent>();
-        layoutDialog->copyLayoutsFrom (halvor.getLayouts());
+        halvor.getStoreWork().read ([&]
+                                    { layoutDialog->copyLayoutsFrom (halvor.getLayouts()); });
         layoutDialog->selectLayout (effect.getParameterValue (H::speakersLayoutIndex));
         layoutDialog->showDialog (owner, [safe] (bool ok)
                                   {
@@ -197,9 +198,11 @@ void HalvorComponent::openStoreEditor()
     }
 
     trajectoryDialog = std::make_unique<EditTrajectory3DComponent>();
-    trajectoryDialog->copyTrajectoriesFrom (halvor.getTrajectories());
+    halvor.getStoreWork().read ([&]
+                                {
+                                    trajectoryDialog->copyTrajectoriesFrom (halvor.getTrajectories());
+                                    trajectoryDialog->copyLayoutsFrom (halvor.getLayouts()); });
     trajectoryDialog->selectTrajectory (effect.getParameterValue (H::trajAIndex));
-    trajectoryDialog->copyLayoutsFrom (halvor.getLayouts());
     trajectoryDialog->selectLayout (effect.getParameterValue (H::speakersLayoutIndex));
     trajectoryDialog->showDialog (owner, [safe] (bool ok)
                                   {
@@ -214,7 +217,8 @@ void HalvorComponent::openStoreEditor()
 void HalvorComponent::openIOConfiguration()
 {
     // The panel edits a copy; the effect takes it on OK.
-    editedRouting = std::make_unique<RoutingMatrix> (halvor.getRouting());
+    editedRouting = halvor.getStoreWork().read ([this]
+                                                { return std::make_unique<RoutingMatrix> (halvor.getRouting()); });
     ioDialog = std::make_unique<IOConfigComponent>();
     ioDialog->setRoutingMatrix (*editedRouting);
 

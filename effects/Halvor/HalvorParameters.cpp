@@ -198,14 +198,16 @@ float Halvor::getOwnParameterValue (int index)
 float Halvor::getParameterDefault (int index)
 {
     if (index == speakersLayoutIndex || index == sourcesLayoutIndex)
-        return SpatialiserRows::bestLayoutValue (layouts, index == speakersLayoutIndex ? numOutputs : numInputs);
+        return storeWork.read ([&]
+                               { return SpatialiserRows::bestLayoutValue (layouts, index == speakersLayoutIndex ? numOutputs : numInputs); });
 
     return MyEffect::getParameterDefault (index);
 }
 
 juce::String Halvor::getParameterValueText (int index)
 {
-    if (juce::String text; SpatialiserRows::currentSlotText (slotRows, index, trajectories, layouts, sources, text))
+    if (juce::String text; storeWork.read ([&]
+                                           { return SpatialiserRows::currentSlotText (slotRows, index, trajectories, layouts, sources, text); }))
         return text;
 
     return juce::isPositiveAndBelow (index, (int) numParameters) ? MyEffect::getParameterValueText (index) : juce::String ("123");
@@ -213,7 +215,8 @@ juce::String Halvor::getParameterValueText (int index)
 
 juce::String Halvor::getTextForParameterValue (int index, float value, int maxLength)
 {
-    if (juce::String text; SpatialiserRows::slotTextFor (slotRows, index, value, trajectories, layouts, text))
+    if (juce::String text; storeWork.read ([&]
+                                           { return SpatialiserRows::slotTextFor (slotRows, index, value, trajectories, layouts, text); }))
         return text;
 
     return juce::isPositiveAndBelow (index, (int) numParameters) ? MyEffect::getTextForParameterValue (index, value, maxLength) : juce::String (" ");

@@ -24,7 +24,9 @@ bool Halvor::readBankChunk (const void* data, int size)
 //==============================================================================
 void Halvor::writeExtraBlocks (ChunkCursor& cursor)
 {
-    restoredStores.write (cursor, trajectories, stateName, layouts, routing);
+    // The stores may be being exchanged on another thread (a dialog's OK, a state read).
+    storeWork.read ([&]
+                    { restoredStores.write (cursor, trajectories, stateName, layouts, routing); });
 }
 
 bool Halvor::readExtraBlocks (ChunkCursor& cursor)
@@ -51,6 +53,8 @@ void Halvor::commitAfterRestoredBank()
     for (auto i : { trajAIndex, trajBIndex, speakersLayoutIndex, sourcesLayoutIndex, dynamicsIndex, leftRightIndex, backFrontIndex, bottomTopIndex })
         setParameterValue (i, SpatialiserPresets::fieldValue (reinterpret_cast<const uint8_t*> (&header), halvorHeaderOffset (i)));
 
+    // The selections' work is done before the maps go in: it may reset them.
+    storeWork.runNow();
     storeHandover.whileNoReader ([this] { restoredStores.commitMaps (routing, trajectories); });
     trajectoryChanged = true;
 }

@@ -24,19 +24,26 @@ void SourceTabComponent::adopt()
 void SourceTabComponent::refreshLayoutLists()
 {
     juce::StringArray names;
+    juce::Array<bool> speakersUsable, sourcesUsable;
 
-    for (int i = 0; i < LayoutStore::numSlots; ++i)
-        names.add (halvor.getLayouts().getLayoutName (i));
+    // A state read on a host's thread may be replacing the slots.
+    halvor.getStoreWork().read ([&]
+                                {
+                                    for (int i = 0; i < LayoutStore::numSlots; ++i)
+                                        names.add (halvor.getLayouts().getLayoutName (i));
+
+                                    speakersUsable = halvor.getLayouts().getUsableLayouts();
+                                    sourcesUsable = halvor.getSources().getUsableLayouts(); });
 
     for (auto* popup : { speakersPopup, sourcesPopup })
         if (popup != nullptr)
             popup->setItems (names);
 
     if (speakersPopup != nullptr)
-        speakersPopup->setItemsEnabled (halvor.getLayouts().getUsableLayouts());
+        speakersPopup->setItemsEnabled (speakersUsable);
 
     if (sourcesPopup != nullptr)
-        sourcesPopup->setItemsEnabled (halvor.getSources().getUsableLayouts());
+        sourcesPopup->setItemsEnabled (sourcesUsable);
 }
 
 void SourceTabComponent::refreshChannelCounts()

@@ -26,8 +26,11 @@ void TrajectoriesTabComponent::refreshTrajectoryLists()
 {
     juce::StringArray names;
 
-    for (int i = 0; i < TrajectoryStore::numSlots; ++i)
-        names.add (halvor.getTrajectories().getTrajectoryName (i));
+    // A state read on a host's thread may be replacing the names.
+    halvor.getStoreWork().read ([&]
+                                {
+                                    for (int i = 0; i < TrajectoryStore::numSlots; ++i)
+                                        names.add (halvor.getTrajectories().getTrajectoryName (i)); });
 
     for (auto* popup : { trajectoryAPopup, trajectoryBPopup })
         if (popup != nullptr)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "effect/AaxPluginIds.h"
 #include "effects/SpatialiserRows.h"
@@ -17,6 +18,7 @@ int halvor3DPresetOffset (int index) noexcept;
 namespace
 {
 constexpr SpatialiserRows::PlayerRows playerRows { Halvor3D::interpolationIndex, Halvor3D::trajectoriesModeIndex, Halvor3D::trajAIndex, Halvor3D::trajBIndex, Halvor3D::easingIndex, Halvor3D::positionIndex, Halvor3D::followingTimeIndex };
+constexpr SpatialiserRows::SourceRows sourceRows { Halvor3D::sourceSizeIndex, Halvor3D::sourceApertureIndex };
 
 juce::AudioChannelSet channelSetOf (int channels)
 {
@@ -43,7 +45,6 @@ Halvor3D::Halvor3D (int inputs, int outputs)
     layouts.setNumChannels (numOutputs);
     panner.set3D (true);
     panner.nearestSpeakerBlend = true;
-    publishCurrentLayout();
     silentInput.assign ((size_t) Halvor3DEngine::maxFrames, 0.0f);
 
     numPresetBanks = numBanks;
@@ -56,8 +57,17 @@ Halvor3D::Halvor3D (int inputs, int outputs)
     for (auto& bank : presetBanks)
         initialiseBank (bank);
 
+    // Made for its final counts (from a host's stems), it starts on the
+    // layouts that fit them, as a first preparation would give.
+    SpatialiserRows::startOnBestLayout (presetBanks[0].header.sound.speakersSet, getParameterDefault (speakersSetIndex));
+    SpatialiserRows::startOnBestLayout (presetBanks[0].header.sound.sourcesSet, getParameterDefault (sourcesSetIndex));
+
     lastClockMs = getClockMs();
     startWithFirstBank();
+    storeWork.runNow ([this]
+                      {
+                          publishCurrentLayout();
+                          publishedSources.publish (sources); });
     constructing = false;
 }
 
@@ -66,7 +76,11 @@ Halvor3D::~Halvor3D()
     // A tick reaches the stores and the banks, which are gone before the
     // base class would stop the threads; the amplitude thread reads them too.
     stopFrameworkThreads();
-    stopThread (1000);
+    // A thread sanitizer does not see JUCE's wait for the thread: the end of
+    // its run is seen here, so that nothing it read is freed under it.
+    if (stopThread (1000))
+        while (! amplitudePassesEnded.load())
+            std::this_thread::yield();
 }
 
 //==============================================================================
@@ -95,49 +109,30 @@ juce::int32 Halvor3D::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSe
 //==============================================================================
 float Halvor3D::chooseLayoutValue (int channels) const
 {
-    const auto& host = getHostType();
-    const auto k = host.isAbletonLive() || host.isReaper() || host.isDigitalPerformer() ? 2 : channels;
-    return stepIndexToValue (layouts.findBestLayout (k), 32);
+    return SpatialiserRows::bestLayoutValueForHost (layouts, channels, getHostType(), true);
 }
 
 void Halvor3D::adaptToChannels()
 {
     const auto inputs = getBusCount (true) > 0 ? juce::jmin (maxChannels, getChannelCountOfBus (true, 0)) : 0;
     const auto outputs = getBusCount (false) > 0 ? juce::jmin (maxChannels, getChannelCountOfBus (false, 0)) : 0;
-    auto changed = false;
+    // Each side that changes takes its best layout, whatever the other does.
+    const auto best = [this] (int channels)
+    { return chooseLayoutValue (channels); };
 
-    if (inputs != numInputs)
-    {
-        const auto before = sources.getNumSources();
-        numInputs = inputs;
-        sources.setNumSources (inputs);
-        const auto best = before > inputs || layoutUpdatePending;
-        setParameterValue (sourcesSetIndex, best ? chooseLayoutValue (inputs) : values[sourcesSetIndex].load());
-        changed = true;
-    }
+    if (! SpatialiserRows::takeChannelCounts (*this, storeWork, inputs, outputs, numInputs, numOutputs, sources, layouts, sourcesSetIndex, speakersSetIndex, best).any())
+        return;
 
-    if (outputs != numOutputs)
-    {
-        const auto before = layouts.currentLayout.getCount();
-        numOutputs = outputs;
-        layouts.setNumChannels (outputs);
-        const auto best = outputs < before || layoutUpdatePending;
-        setParameterValue (speakersSetIndex, best ? chooseLayoutValue (outputs) : values[speakersSetIndex].load());
-        changed = true;
-    }
+    storeWork.runNow ([this]
+                      {
+                          routing.setInputConfig (numInputs, sources.getNumSources());
+                          routing.setOutputConfig (numOutputs, layouts.currentLayout.getCount());
 
-    layoutUpdatePending = false;
-
-    if (changed)
-    {
-        routing.setInputConfig (numInputs, sources.getNumSources());
-        routing.setOutputConfig (numOutputs, layouts.currentLayout.getCount());
-
-        // The panner normalises over the speakers of the layout in use, never
-        // over the host's output count.
-        publishCurrentLayout();
-        engine.requestReset();
-    }
+                          // The panner normalises over the speakers of the layout in use, never
+                          // over the host's output count.
+                          publishCurrentLayout();
+                          publishedSources.publish (sources);
+                          engine.requestReset(); });
 }
 
 void Halvor3D::prepareToPlay (double newSampleRate, int maximumBlockSize)
@@ -153,17 +148,51 @@ void Halvor3D::prepareToPlay (double newSampleRate, int maximumBlockSize)
     amplitudesDue = true;
 
     if (! isThreadRunning())
+    {
+        amplitudePassesEnded = false;
         startThread();
+    }
 }
 
 //==============================================================================
 void Halvor3D::publishCurrentLayout()
 {
-    const juce::SpinLock::ScopedLockType sl (layoutWriters);
     const auto count = layouts.currentLayout.getCount();
     panner.setNumSpeakers (count);
     speakerCount = count;
     engine.publishLayout (layouts.currentLayout);
+}
+
+void Halvor3D::workOnStores (int row)
+{
+    const auto v = values[(size_t) row].load();
+
+    switch (row)
+    {
+        case speakersSetIndex:
+            // A layout refused for the outputs leaves the one in play; the
+            // value is kept all the same.
+            layouts.selectLayout (valueToStepIndex (v, 32));
+            routing.setOutputConfig (numOutputs, layouts.currentLayout.getCount());
+            publishCurrentLayout();
+            break;
+
+        case sourcesSetIndex:
+            sources.loadLayout (valueToStepIndex (v, 32));
+            routing.setInputConfig (numInputs, sources.getNumSources());
+            publishedSources.publish (sources);
+            break;
+
+        default:
+            SpatialiserRows::workOnShapeOrCurves (sourceRows, playerRows, row, v, sources, publishedSources, trajectories, trajectoryChanged);
+            break;
+    }
+}
+
+void Halvor3D::onAgitationTick()
+{
+    MyEffect::onAgitationTick();
+    storeWork.retry();
 }
 
 juce::AudioProcessorEditor* Halvor3D::createEditor()
@@ -175,27 +204,26 @@ void Halvor3D::takeEditedStores (const StoreHandover::Stores& edited)
 {
     storeHandover.handOver ({ &trajectories, &layouts, &routing }, edited);
 
-    // The slots may have changed under the same selections.
+    // The slots may have changed under the same selections; what another
+    // thread set meanwhile is made now too.
     if (edited.layouts != nullptr)
         for (auto i : { speakersSetIndex, sourcesSetIndex })
             setParameterValue (i, getParameterValue (i));
 
     if (edited.trajectories != nullptr)
     {
-        trajectories.selectTrajectoryA (trajectories.getTrajectoryA(), true);
-        trajectories.selectTrajectoryB (trajectories.getTrajectoryB(), true);
+        storeWork.runNow ([this]
+                          {
+                              trajectories.selectTrajectoryA (trajectories.getTrajectoryA(), true);
+                              trajectories.selectTrajectoryB (trajectories.getTrajectoryB(), true); });
 
         for (auto i : { trajAIndex, trajBIndex })
             setParameterValue (i, getParameterValue (i));
 
         trajectoryChanged = true;
     }
-}
 
-void Halvor3D::currentLayoutChanged()
-{
-    routing.setOutputConfig (numOutputs, layouts.currentLayout.getCount());
-    publishCurrentLayout();
+    storeWork.runNow();
 }
 
 bool Halvor3D::computeAmplitudesOnce()
@@ -219,6 +247,8 @@ void Halvor3D::run()
 
         wait (30);
     }
+
+    amplitudePassesEnded = true;
 }
 
 int Halvor3D::getOutputChannelOfSpeaker (int speaker) const noexcept
@@ -248,34 +278,37 @@ void Halvor3D::processEffectBlock (juce::AudioBuffer<float>& buffer)
 
     const auto [point, blockMs] = SpatialiserRows::stepPlayer (trajectories, startRequest, lastClockMs, getClockMs());
 
-    // Position follows the player.
-    const auto position = trajectories.getPosition();
+    // Position follows the player, held as the setter holds it: a state
+    // that stored a player at an end reads back as it was written.
+    const auto position = SpatialiserRows::heldPosition (trajectories.getPosition());
 
     if (position != values[positionIndex].load())
     {
         values[positionIndex] = position;
-        std::memcpy (reinterpret_cast<uint8_t*> (&currentBankOf (presetBanks)) + halvor3DHeaderOffset (positionIndex), &position, sizeof (float));
+        SpatialiserRows::keepInBank (&currentBankOf (presetBanks), halvor3DHeaderOffset (positionIndex), position);
         setParameterChanged (positionIndex, true);
     }
 
     // The set turns by its speeds; the orientations show where it stands.
+    float angles[3];
+
     for (int axis = 0; axis < 3; ++axis)
     {
-        const auto angle = advanceRotationAngle (rotationAngles[(size_t) axis].load(), values[(size_t) (rotationZIndex + axis)].load(), blockMs);
-        rotationAngles[(size_t) axis] = angle;
-        values[(size_t) (orientationZIndex + axis)] = angleToUnit (angle);
+        angles[axis] = SpatialiserRows::advanceRotation (rotationAngles[(size_t) axis], values[(size_t) (rotationZIndex + axis)].load(), blockMs);
+        values[(size_t) (orientationZIndex + axis)] = angleToUnit (angles[axis]);
     }
 
-    sources.setRotationZ (rotationAngles[0]);
-    sources.setRotationX (rotationAngles[1]);
-    sources.setRotationY (rotationAngles[2]);
-    sources.setOffset (point.x, point.y, point.z);
-    sources.update();
+    publishedSources.takeInto (blockSources);
+    blockSources.setRotationZ (angles[0]);
+    blockSources.setRotationX (angles[1]);
+    blockSources.setRotationY (angles[2]);
+    blockSources.setOffset (point.x, point.y, point.z);
+    blockSources.update();
 
     if (values[followTangentIndex].load() > 0.5f && values[editModeIndex].load() < 0.5f)
     {
         const auto tangent = trajectories.getTangent();
-        sources.orientAlong (tangent.azimuth, tangent.elevation);
+        blockSources.orientAlong (tangent.azimuth, tangent.elevation);
     }
 
     const auto inputs = juce::jmin ((int) numInputs, channels);
@@ -283,7 +316,7 @@ void Halvor3D::processEffectBlock (juce::AudioBuffer<float>& buffer)
     routeChannels (buffer, inputs, outputs);
 
     Halvor3DEngine::BlockSettings settings;
-    settings.numSources = juce::jmin (inputs, sources.getNumSources());
+    settings.numSources = juce::jmin (inputs, blockSources.getNumSources());
     settings.numSpeakers = juce::jmin (outputs, speakerCount.load());
     settings.numDry = juce::jmin (outputs, inputs);
     settings.linearGain = linearGain;
@@ -293,7 +326,7 @@ void Halvor3D::processEffectBlock (juce::AudioBuffer<float>& buffer)
     settings.globalDistance = (float) std::hypot ((double) point.x - 0.5, (double) point.y - 0.5);
 
     engine.process (inputPointers.data(), outputPointers.data(), outputs, numFrames, settings);
-    engine.publishSources (sources.getOutputPoints(), sources.getNumSources());
+    engine.publishSources (blockSources.getOutputPoints(), blockSources.getNumSources());
 
     // Rendered offline, blocks come far faster than the thread's 30 ms, and
     // the tables would follow the wall clock (a bounce would start silent):
@@ -330,7 +363,9 @@ void Halvor3D::initialiseFactoryPreset (int, uint8_t* record)
         const auto at = halvor3DPresetOffset (i);
         // A factory preset's sources are the best set for a stereo input,
         // whatever this instance's input count.
-        const auto v = i == sourcesSetIndex ? stepIndexToValue (layouts.findBestLayout (2), 32) : getParameterDefault (i);
+        const auto v = i == sourcesSetIndex ? storeWork.read ([this]
+                                                              { return SpatialiserRows::bestLayoutValue (layouts, 2); })
+                                            : getParameterDefault (i);
 
         if (at >= 0)
             std::memcpy (record + at, &v, sizeof (v));
@@ -403,7 +438,7 @@ void Halvor3D::setOwnParameterValue (int index, float v)
         values[(size_t) index] = x;
 
         if (const auto at = halvor3DHeaderOffset (index); at >= 0 && ! SpatialiserPresets::AgitationWrite::isAgitating (this))
-            std::memcpy (reinterpret_cast<uint8_t*> (&bank) + at, &x, sizeof (x));
+            SpatialiserRows::keepInBank (&bank, at, x);
     };
 
     auto storeAndRestart = [&] (float x)
@@ -463,8 +498,9 @@ void Halvor3D::setOwnParameterValue (int index, float v)
             break;
 
         case sourceSizeIndex:
+        case sourceApertureIndex:
             storeAndRestart (v);
-            sources.setZoom (v);
+            storeWork.request (index);
             break;
 
         case orientationZIndex:
@@ -509,27 +545,20 @@ void Halvor3D::setOwnParameterValue (int index, float v)
             break;
 
         case speakersSetIndex:
-            store (v);
-            layouts.selectLayout (valueToStepIndex (v, 32));
-            currentLayoutChanged();
-            break;
-
         case sourcesSetIndex:
             store (v);
-            sources.loadLayout (valueToStepIndex (v, 32));
-            routing.setInputConfig (numInputs, sources.getNumSources());
-            break;
-
-        case sourceApertureIndex:
-            storeAndRestart (v);
-            sources.setAperture (v);
+            storeWork.request (index);
             break;
 
         default:
             break;
     }
 
-    SpatialiserRows::applyPlayerRow (playerRows, index, v, trajectories, trajectoryChanged);
+    // The curves are built from the slots: store work.
+    if (SpatialiserRows::rebuildsCurves (playerRows, index))
+        storeWork.request (index);
+    else
+        SpatialiserRows::applyPlayerRow (playerRows, index, v, trajectories, trajectoryChanged);
 
     // The player stands while its position is agitated.
     if (index == positionAgitIndex)

@@ -8,9 +8,11 @@
 #include "Halvor3DEngine.h"
 #include "Halvor3DRecords.h"
 #include "effect/MyEffect.h"
+#include "effects/PublishedSources.h"
 #include "effects/SpatialiserPresets.h"
 #include "effects/SpatialiserState.h"
 #include "effects/StoreHandover.h"
+#include "effects/StoreWork.h"
 #include "layouts/LayoutStore.h"
 #include "panning/AlgoDBAP.h"
 #include "parameters/ParameterRows.h"
@@ -23,7 +25,15 @@
     set follows the trajectory mix or a dragged point, turns, scales and
     spreads; each source is delayed by its horizontal distance and panned onto
     the current layout's speakers (up to 64) with gains that the "Compute
-    Amplitude Thread" renews every 30 ms. */
+    Amplitude Thread" renews every 30 ms.
+
+    Threads. The setter (any thread) stores a value; what the layout,
+    source and curve rows do with the stores is store work (StoreWork), one
+    writer at a time under the hand-over, left to the next request or
+    agitation tick when it would wait, so that the audio thread never waits
+    for another. The work publishes the source set and the layout; a block
+    turns and moves its own copy of the set, and the amplitude thread
+    reads what the blocks and the work published. */
 class Halvor3D : public MyEffect,
                  private juce::Thread
 {
@@ -134,6 +144,7 @@ public:
     int getProgramFileTag() override { return fourCharCode ("TrH3"); }
     int32_t getChunkVersion() override { return 102; }
     bool readBankChunk (const void* data, int size) override;
+    bool checkBankRecord (uint8_t* bank) override;
     void writeExtraBlocks (ChunkCursor& cursor) override;
     bool readExtraBlocks (ChunkCursor& cursor) override;
     void commitExtraBlocks() override;
@@ -142,8 +153,10 @@ public:
     // MyEffect: host and product.
     int getMaxInputChannels() override { return maxChannels; }
     bool followsInputChannelCount() override { return true; }
-    void channelConfigurationChanged() override { layoutUpdatePending = true; }
     juce::String getProductWord() override { return "Halvor3D"; }
+
+    /** The glide step, then the store work a request had to leave. */
+    void onAgitationTick() override;
 
     //==============================================================================
     /** Taken by the editor's timer with one exchange: the trajectory choice or
@@ -157,13 +170,17 @@ public:
     /** The first host output whose routing entry is the speaker; 0 for none. Message thread. */
     int getOutputChannelOfSpeaker (int speaker) const noexcept;
 
-    /** The stores, for the editor, the views and tests. */
+    /** The stores, for the editor, the views and tests. Their slots and
+        names are read under the hand-over (getStoreWork); the source
+        set is the one the setter keeps, the points the blocks played are
+        the engine's (getEngine().getSources()). */
     TrajectoryStore& getTrajectories() noexcept { return trajectories; }
     LayoutStore& getLayouts() noexcept { return layouts; }
     SourceSet& getSources() noexcept { return sources; }
     RoutingMatrix& getRouting() noexcept { return routing; }
     const AlgoDBAP& getPanner() const noexcept { return panner; }
     Halvor3DEngine& getEngine() noexcept { return engine; }
+    StoreWork& getStoreWork() noexcept { return storeWork; }
 
     /** The angles of the source set about Z, X and Y, radians. */
     float getRotationAngle (int axis) const noexcept { return rotationAngles[(size_t) axis].load(); }
@@ -175,10 +192,6 @@ public:
         routing's maps go in as they come. The
         edited stores come back holding what the effect held. Message thread. */
     void takeEditedStores (const StoreHandover::Stores& edited);
-
-    /** After a change of the current layout (a dialog's copy, a test):
-        the panner, routing and signal path take it. Message thread. */
-    void currentLayoutChanged();
 
     /** One pass of the amplitude thread, for tests and the benchmark; false
         when another thread's pass was writing the tables (nothing done). */
@@ -200,7 +213,8 @@ private:
     void initialiseBank (Halvor3DPresetBank& bank);
     float* headerField (int index) noexcept;
     void applyPlayerSpeed();
-    void publishCurrentLayout();
+    void publishCurrentLayout(); // store work
+    void workOnStores (int row); // the store work of a row (StoreWork)
     void adaptToChannels();
     void routeChannels (juce::AudioBuffer<float>& buffer, int inputs, int outputs);
     float chooseLayoutValue (int channels) const;
@@ -209,23 +223,25 @@ private:
     LayoutStore layouts;
     SourceSet sources { 1 };
     RoutingMatrix routing;
-    StoreHandover storeHandover; // the audio thread reads trajectories, sources and routing under it
+    StoreHandover storeHandover; // the audio thread reads trajectories and routing under it
+    StoreWork storeWork { storeHandover, { speakersSetIndex, sourcesSetIndex, sourceSizeIndex, sourceApertureIndex, interpolationIndex, trajAIndex, trajBIndex }, [this] (int row)
+                          { workOnStores (row); } };
     AlgoDBAP panner;
     Halvor3DEngine engine;
-    juce::SpinLock layoutWriters; // the threads that publish a layout take turns
+    PublishedSources publishedSources;
 
     // The current values of its own rows, normalised.
     std::array<std::atomic<float>, numParameters> values {};
     std::atomic<float> linearGain { 1.0f };
     std::array<std::atomic<float>, 3> rotationAngles {};
     std::atomic<float> startRequest { 0.0f };
-    std::atomic<bool> layoutUpdatePending { true };
     std::atomic<bool> trajectoryChanged { false };
     std::atomic<bool> constructing { true };
     std::atomic<int> speakerCount { 0 }; // of the published layout
     std::atomic<bool> amplitudesWriting { false }; // a pass is filling the tables
     std::atomic<bool> renderingOffline { false }; // the blocks renew the tables
     std::atomic<bool> amplitudesDue { true }; // the next offline block renews them
+    std::atomic<bool> amplitudePassesEnded { true }; // the thread's run has returned
     double offlineSinceAmplitudesMs = 0.0; // audio thread
     double lastClockMs = 0.0;
     double engineRate = 44100.0;
@@ -241,7 +257,8 @@ private:
     SpatialiserState::StoreBlocks restoredStores { maxChannels };
     Halvor3DViewState restoredView;
 
-    // The block's channel pointers (audio thread).
+    // The block's source set and channel pointers (audio thread).
+    SourceSet blockSources { 0 };
     std::array<float*, maxChannels> inputPointers {}, outputPointers {};
     std::vector<float> silentInput;
 

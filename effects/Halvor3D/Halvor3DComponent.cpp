@@ -300,7 +300,8 @@ void Halvor3DComponent::makeTrajectoriesPage()
     makeSelector (H::positionAgitIndex);
     t.positionAgitButton = adopt (getSelector (H::positionAgitIndex));
     t.easingButton = adopt (addTextButton ("dyn", "dyn", "opens the dynamics window", false));
-    t.rebuildTrajectoryMenus (halvor.getTrajectories());
+    halvor.getStoreWork().read ([&]
+                                { t.rebuildTrajectoryMenus (halvor.getTrajectories()); });
 
     bindSlider (t.interpolationSlider, H::interpolationIndex);
     bindLabel (t.interpolationValue, H::interpolationIndex);

@@ -139,7 +139,8 @@ void Halvor3DComponent::buttonClicked (juce::Button* button)
 //==============================================================================
 void Halvor3DComponent::refreshOwnControls()
 {
-    positionTab->followChannelCounts (busChannels (effect, false), busChannels (effect, true), halvor.getLayouts(), halvor.getSources());
+    halvor.getStoreWork().read ([this]
+                                { positionTab->followChannelCounts (busChannels (effect, false), busChannels (effect, true), halvor.getLayouts(), halvor.getSources()); });
 }
 
 void Halvor3DComponent::setEditButtonText (const juce::String& text)
@@ -175,64 +176,70 @@ void Halvor3DComponent::timerUpdate (bool trajectoryChanged)
 void Halvor3DComponent::openLayoutEditorDialog()
 {
     layoutEditor = std::make_unique<EditLayout3DComponent>();
-    layoutEditor->copyLayoutsFrom (halvor.getLayouts());
+    halvor.getStoreWork().read ([this]
+                                { layoutEditor->copyLayoutsFrom (halvor.getLayouts()); });
     layoutEditor->selectLayout (effect.getParameterValue (H::speakersSetIndex));
 
     juce::Component::SafePointer<Halvor3DComponent> safe (this);
     layoutEditor->showDialog (this, [safe] (bool ok)
                               {
-        if (safe == nullptr)
-            return;
+                                  if (safe == nullptr)
+                                      return;
 
-        if (ok)
-            safe->takeEditedLayouts();
+                                  if (ok)
+                                      safe->takeEditedLayouts();
 
-        // The panel goes once its window has finished with it.
-        juce::MessageManager::callAsync ([safe]
-                                         {
-            if (safe != nullptr)
-                safe->layoutEditor.reset(); }); });
+                                  // The panel goes once its window has finished with it.
+                                  juce::MessageManager::callAsync ([safe]
+                                                                   {
+                                      if (safe != nullptr)
+                                          safe->layoutEditor.reset(); }); });
 }
 
 void Halvor3DComponent::takeEditedLayouts()
 {
     halvor.takeEditedStores ({ nullptr, &layoutEditor->getLayouts(), nullptr });
-    positionTab->rebuildLayoutMenus (halvor.getLayouts(), halvor.getSources());
+    halvor.getStoreWork().read ([this]
+                                { positionTab->rebuildLayoutMenus (halvor.getLayouts(), halvor.getSources()); });
 }
 
 void Halvor3DComponent::openTrajectoryEditorDialog()
 {
     trajectoryEditor = std::make_unique<EditTrajectory3DComponent>();
-    trajectoryEditor->copyTrajectoriesFrom (halvor.getTrajectories());
+    halvor.getStoreWork().read ([this]
+                                {
+                                    trajectoryEditor->copyTrajectoriesFrom (halvor.getTrajectories());
+                                    trajectoryEditor->copyLayoutsFrom (halvor.getLayouts()); });
     trajectoryEditor->selectTrajectory (effect.getParameterValue (H::trajAIndex));
-    trajectoryEditor->copyLayoutsFrom (halvor.getLayouts());
     trajectoryEditor->selectLayout (effect.getParameterValue (H::speakersSetIndex));
 
     juce::Component::SafePointer<Halvor3DComponent> safe (this);
     trajectoryEditor->showDialog (this, [safe] (bool ok)
                                   {
-        if (safe == nullptr)
-            return;
+                                      if (safe == nullptr)
+                                          return;
 
-        if (ok)
-            safe->takeEditedTrajectories();
+                                      if (ok)
+                                          safe->takeEditedTrajectories();
 
-        juce::MessageManager::callAsync ([safe]
-                                         {
-            if (safe != nullptr)
-                safe->trajectoryEditor.reset(); }); });
+                                      juce::MessageManager::callAsync ([safe]
+                                                                       {
+                                          if (safe != nullptr)
+                                              safe->trajectoryEditor.reset(); }); });
 }
 
 void Halvor3DComponent::takeEditedTrajectories()
 {
     halvor.takeEditedStores ({ &trajectoryEditor->getTrajectories(), nullptr, nullptr });
-    trajectoriesTab->rebuildTrajectoryMenus (halvor.getTrajectories());
+    halvor.getStoreWork().read ([this]
+                                { trajectoriesTab->rebuildTrajectoryMenus (halvor.getTrajectories()); });
 }
 
 void Halvor3DComponent::openIOConfigDialog()
 {
     // The panel edits a copy; the effect takes it on OK.
-    editedRouting = std::make_unique<RoutingMatrix> (halvor.getRouting());
+    editedRouting = halvor.getStoreWork().read ([this]
+                                                { return std::make_unique<RoutingMatrix> (halvor.getRouting()); });
     ioConfig = std::make_unique<IOConfigComponent>();
     ioConfig->setRoutingMatrix (*editedRouting);
 
@@ -253,11 +260,11 @@ void Halvor3DComponent::openIOConfigDialog()
 
         juce::MessageManager::callAsync ([safe]
                                          {
-            if (safe != nullptr)
-            {
-                safe->ioConfig.reset();
-                safe->editedRouting.reset();
-            } }); });
+                                             if (safe != nullptr)
+                                             {
+                                                 safe->ioConfig.reset();
+                                                 safe->editedRouting.reset();
+                                             } }); });
 }
 
 void Halvor3DComponent::openEasingDialog()
@@ -270,17 +277,17 @@ void Halvor3DComponent::openEasingDialog()
     juce::Component::SafePointer<Halvor3DComponent> safe (this);
     easingChooser->showDialog (trajectoriesTab->easingButton, [safe] (bool chosen)
                                {
-        if (safe == nullptr)
-            return;
+                                   if (safe == nullptr)
+                                       return;
 
-        if (chosen)
-        {
-            const auto choice = safe->easingChooser->getSelection();
-            safe->setSwitch (H::easingIndex, easingSelectorValue (choice.type, choice.mode));
-        }
+                                   if (chosen)
+                                   {
+                                       const auto choice = safe->easingChooser->getSelection();
+                                       safe->setSwitch (H::easingIndex, easingSelectorValue (choice.type, choice.mode));
+                                   }
 
-        juce::MessageManager::callAsync ([safe]
-                                         {
-            if (safe != nullptr)
-                safe->easingChooser.reset(); }); });
+                                   juce::MessageManager::callAsync ([safe]
+                                                                    {
+                                       if (safe != nullptr)
+                                           safe->easingChooser.reset(); }); });
 }

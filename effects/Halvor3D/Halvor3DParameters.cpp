@@ -32,6 +32,10 @@ constexpr int selectorAt (size_t field) { return soundAt (offsetof (Halvor3DSoun
 
 void selectorText (float x, char* text, size_t) noexcept { agitationSelectorToText (x, text, 64); }
 
+// The slider's position itself, not the presets it blends; a host's text carries a percent sign.
+void superSliderText (float x, char* text, size_t size) noexcept { formatFloat (text, size, "%6.4f", x); }
+void superSliderHostText (float x, char* text, size_t size) noexcept { formatFloat (text, size, "%6.4f %%", x); }
+
 R percentRow (const char* name, float value) { return R::continuous (name, percentToText, textToPercent).defaultsTo (value); }
 
 // A percentage that the editor's value labels step by 1 % (5 % with Ctrl).
@@ -126,7 +130,7 @@ ParameterRows Halvor3D::makeParameterRows (int inputs, int outputs)
     ParameterRows rows;
 
     rows.add (R::preset().readBy (ParameterRows::presetFromText));
-    rows.add (R::superSlider().readBy (ParameterRows::numberFromText));
+    rows.add (R::superSlider().readBy (ParameterRows::numberFromText).writtenBy (superSliderHostText).currentTextBy (superSliderText));
     rows.add (R::interSpeed (0.06666667f));
     rows.add (R::loadSpeed());
     rows.add (steppedPercentRow ("Mix", 1.0f));
@@ -230,11 +234,9 @@ float Halvor3D::getOwnParameterValue (int index)
 
 float Halvor3D::getParameterDefault (int index)
 {
-    if (index == speakersSetIndex)
-        return stepIndexToValue (layouts.findBestLayout (numOutputs), 32);
-
-    if (index == sourcesSetIndex)
-        return stepIndexToValue (layouts.findBestLayout (numInputs), 32);
+    if (index == speakersSetIndex || index == sourcesSetIndex)
+        return storeWork.read ([&]
+                               { return SpatialiserRows::bestLayoutValue (layouts, index == speakersSetIndex ? numOutputs : numInputs); });
 
     return MyEffect::getParameterDefault (index);
 }
@@ -251,7 +253,8 @@ int Halvor3D::getNumStepsOfParameter (int index)
 
 juce::String Halvor3D::getParameterValueText (int index)
 {
-    if (juce::String text; SpatialiserRows::currentSlotText (slotRows, index, trajectories, layouts, sources, text))
+    if (juce::String text; storeWork.read ([&]
+                                           { return SpatialiserRows::currentSlotText (slotRows, index, trajectories, layouts, sources, text); }))
         return text;
 
     return juce::isPositiveAndBelow (index, (int) numParameters) ? MyEffect::getParameterValueText (index) : juce::String ("123");
@@ -259,7 +262,8 @@ juce::String Halvor3D::getParameterValueText (int index)
 
 juce::String Halvor3D::getTextForParameterValue (int index, float value, int maxLength)
 {
-    if (juce::String text; SpatialiserRows::slotTextFor (slotRows, index, value, trajectories, layouts, text))
+    if (juce::String text; storeWork.read ([&]
+                                           { return SpatialiserRows::slotTextFor (slotRows, index, value, trajectories, layouts, text); }))
         return text;
 
     return MyEffect::getTextForParameterValue (index, value, maxLength);

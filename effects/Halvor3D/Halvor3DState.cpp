@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "presets/PresetMixing.h"
 #include "state/ChunkCursor.h"
 
 namespace
@@ -46,10 +47,20 @@ bool Halvor3D::readBankChunk (const void* data, int size)
     return SpatialiserState::sameFloats (reinterpret_cast<const uint8_t*> (&bank), reinterpret_cast<const uint8_t*> (&currentBankOf (presetBanks)), { (int) offsetof (Halvor3DProgramHeader, gain), sound + (int) offsetof (Halvor3DSoundFields, sourceSize), sound + (int) offsetof (Halvor3DSoundFields, orientation) });
 }
 
+bool Halvor3D::checkBankRecord (uint8_t* bank)
+{
+    // The head's first word is the layout of the bank, kept in the writer's
+    // order by either byte order: a bank that holds another (a chunk whose
+    // every word was turned round, say) is not read as this one.
+    return readAt<int32_t> (bank, (int) offsetof (Halvor3DProgramHeader, layoutVersion)) == Halvor3DProgramHeader().layoutVersion;
+}
+
 //==============================================================================
 void Halvor3D::writeExtraBlocks (ChunkCursor& cursor)
 {
-    restoredStores.write (cursor, trajectories, trajectoryFileName, layouts, routing);
+    // The stores may be being exchanged on another thread (a dialog's OK, a state read).
+    storeWork.read ([&]
+                    { restoredStores.write (cursor, trajectories, trajectoryFileName, layouts, routing); });
     cursor.writeBlock (&viewState, (int) sizeof (viewState));
 }
 
@@ -96,6 +107,8 @@ void Halvor3D::commitAfterRestoredBank()
     setParameterValue (sourceYIndex, header.sound.sourceY);
     setParameterValue (sourceZIndex, header.sound.sourceZ);
 
+    // The selections' work is done before the maps go in: it may reset them.
+    storeWork.runNow();
     storeHandover.whileNoReader ([this] { restoredStores.commitMaps (routing, trajectories); });
     trajectoryChanged = true;
 }

@@ -74,6 +74,12 @@ void FilterSources::loadLayout (int slot)
     layoutIndex = slot;
 }
 
+void FilterSources::loadBestLayout()
+{
+    if (layoutStore != nullptr)
+        loadLayout (layoutStore->findBestLayout (count));
+}
+
 void FilterSources::setOffset (float x, float y, float z) noexcept
 {
     offsetX = x;
@@ -81,15 +87,36 @@ void FilterSources::setOffset (float x, float y, float z) noexcept
     offsetZ = z;
 }
 
+void FilterSources::placeBasePoint (int i) noexcept
+{
+    const auto a = angle[(size_t) i];
+    basePoints[(size_t) i].x = radius[(size_t) i] * std::cos (a);
+    basePoints[(size_t) i].y = radius[(size_t) i] * std::sin (a);
+}
+
 void FilterSources::setAngle (int i, float value) noexcept
 {
     if (! juce::isPositiveAndBelow (i, maxPoints))
         return;
 
-    const auto a = angleFromValue (value);
-    angle[(size_t) i] = a;
-    basePoints[(size_t) i].x = radius[(size_t) i] * std::cos (a);
-    basePoints[(size_t) i].y = radius[(size_t) i] * std::sin (a);
+    angle[(size_t) i] = angleFromValue (value);
+    standsAtTurnedValue[(size_t) i] = false;
+    placeBasePoint (i);
+}
+
+void FilterSources::setTurnedAngle (int i, float value) noexcept
+{
+    if (! juce::isPositiveAndBelow (i, maxPoints))
+        return;
+
+    // The way back from an angle to a value rounds: a saved value read back
+    // through it could come out one step off, and a host comparing states
+    // would see a change where nothing moved.
+    angle[(size_t) i] = angleOfValue (value);
+    turnedToValue[(size_t) i] = value;
+    turnedToAngle[(size_t) i] = angle[(size_t) i];
+    standsAtTurnedValue[(size_t) i] = true;
+    placeBasePoint (i);
 }
 
 void FilterSources::setRadius (int i, float value) noexcept
@@ -121,11 +148,16 @@ void FilterSources::setPoint (int i, float x, float y, float z) noexcept
     basePoints[(size_t) i].z = z;
     angle[(size_t) i] = std::atan2 (y, x);
     radius[(size_t) i] = std::sqrt (x * x + y * y);
+    standsAtTurnedValue[(size_t) i] = false;
 }
 
 float FilterSources::getAngleValue (int i) const noexcept
 {
-    return juce::isPositiveAndBelow (i, maxPoints) ? valueFromAngle (angle[(size_t) i]) : 0.0f;
+    if (! juce::isPositiveAndBelow (i, maxPoints))
+        return 0.0f;
+
+    const auto k = (size_t) i;
+    return standsAtTurnedValue[k] && angle[k] == turnedToAngle[k] ? turnedToValue[k] : valueFromAngle (angle[k]);
 }
 
 void FilterSources::update (double nowMs) noexcept
@@ -171,6 +203,22 @@ float FilterSources::valueFromAngle (float a) noexcept
         t = (float) ((double) t + twoPi);
 
     return (float) (0.5 - (double) t / twoPi);
+}
+
+float FilterSources::angleOfValue (float v) noexcept
+{
+    auto a = (0.5 - (double) v) * twoPi + pi / 2.0;
+
+    if (a > pi)
+        a -= twoPi;
+
+    // Within the range update keeps, so that a point at rest stays put.
+    auto angleAsFloat = (float) juce::jlimit (-pi, pi, a);
+
+    if ((double) angleAsFloat > pi || (double) angleAsFloat < -pi)
+        angleAsFloat = std::nextafter (angleAsFloat, 0.0f);
+
+    return angleAsFloat;
 }
 
 float FilterSources::rotationRate (float s) noexcept

@@ -32,6 +32,11 @@ public:
         nothing without a store. */
     void loadLayout (int slot);
 
+    /** Takes the off flags of the store's best layout for the points in
+        use, as setNumSources does, the turning going on as it was; nothing
+        without a store. */
+    void loadBestLayout();
+
     void setOffset (float x, float y, float z) noexcept;
 
     /** Angle, radius and turning speed of point i (ignored outside 0 … 7)
@@ -42,6 +47,12 @@ public:
 
     /** The base point of i (below 8) at (x, y, z) relative to the centre. */
     void setPoint (int i, float x, float y, float z) noexcept;
+
+    /** Point i turned to where getAngleValue read value (a restored
+        state's angle): the angle is valueFromAngle's own inverse, without
+        the factor of angleFromValue, and the value reads back as given for
+        as long as the point stands. */
+    void setTurnedAngle (int i, float value) noexcept;
 
     /** The current, turned angle of point i as a normalised value in (0, 1]. */
     float getAngleValue (int i) const noexcept;
@@ -56,6 +67,9 @@ public:
     static float angleFromValue (float v) noexcept;
     static float valueFromAngle (float a) noexcept;
 
+    /** valueFromAngle inverted, within [−π, π]. */
+    static float angleOfValue (float v) noexcept;
+
     /** Radians per millisecond: 0 at 0.5, ±0.02π (10 turns a second) at the ends. */
     static float rotationRate (float speed) noexcept;
 
@@ -66,5 +80,12 @@ public:
     std::array<float, maxPoints> rotationSpeed {}, angle {}, radius {};
     float offsetX = 0.0f, offsetY = 0.0f, offsetZ = 0.0f;
     double lastTimeMs = 0.0, elapsedMs = 0.0;
-    LayoutStore* layoutStore = nullptr;
+    const LayoutStore* layoutStore = nullptr; // the owner's: read only while no hand-over replaces its slots
+
+private:
+    void placeBasePoint (int i) noexcept;
+
+    // The value a point was turned to, and the angle it gave, while the point stands there.
+    std::array<float, maxPoints> turnedToValue {}, turnedToAngle {};
+    std::array<bool, maxPoints> standsAtTurnedValue {};
 };

@@ -119,9 +119,12 @@ void HalvorFilter::takeEditedStores (const StoreHandover::Stores& edited)
 {
     storeHandover.handOver ({ nullptr, &layouts, &routing }, edited);
 
-    // The slots may have changed under the same selection.
+    // The slots may have changed under the same selection; a selection
+    // that came during the hand-over is made now.
     if (edited.layouts != nullptr)
         setParameterValue (speakersLayoutIndex, values[speakersLayoutIndex].load());
+
+    storeWork.runNow();
 }
 
 int HalvorFilter::getOutputChannelOfSpeaker (int speaker) const noexcept
@@ -134,34 +137,29 @@ void HalvorFilter::adaptToChannels()
 {
     const auto inputs = getBusCount (true) > 0 ? juce::jlimit (0, 2, getChannelCountOfBus (true, 0)) : 0;
     const auto outputs = getBusCount (false) > 0 ? juce::jlimit (0, maxOutputs, getChannelCountOfBus (false, 0)) : 0;
-    const auto pending = layoutUpdatePending.exchange (false);
+    auto best = -1.0f;
 
-    if (inputs != numInputs && inputs > 0)
-    {
-        numInputs = inputs;
-        routing.setInputConfig (numInputs, numBands);
-    }
+    storeWork.runNow ([&]
+                      {
+                          if (inputs != numInputs && inputs > 0)
+                          {
+                              numInputs = inputs;
+                              routing.setInputConfig (numInputs, numBands);
+                          }
 
-    if (outputs == numOutputs || outputs <= 0)
-        return;
+                          if (outputs == numOutputs || outputs <= 0)
+                              return;
 
-    const auto previousSpeakers = layouts.currentLayout.getCount();
-    numOutputs = outputs;
-    const auto best = layouts.setNumChannels (outputs);
-    auto value = values[speakersLayoutIndex].load();
+                          numOutputs = outputs;
+                          layouts.setNumChannels (outputs);
 
-    if (wrapperType == wrapperType_Standalone || wrapperType == wrapperType_AAX)
-    {
-        if (pending)
-            value = best;
-    }
-    else if (previousSpeakers > outputs || pending)
-    {
-        const auto& host = getHostType();
-        value = host.isAbletonLive() || host.isReaper() || host.isDigitalPerformer() ? SpatialiserRows::bestLayoutValue (layouts, 2) : best;
-    }
+                          // The plug-in forms follow the host's rule, the application and AAX forms the outputs.
+                          const auto hostRule = wrapperType != wrapperType_Standalone && wrapperType != wrapperType_AAX;
+                          best = SpatialiserRows::bestLayoutValueForHost (layouts, outputs, getHostType(), hostRule); });
 
-    setParameterValue (speakersLayoutIndex, value);
+    // An output count that changes takes the layout that fits it best.
+    if (best >= 0.0f)
+        setParameterValue (speakersLayoutIndex, best);
 }
 
 void HalvorFilter::prepareToPlay (double newSampleRate, int maximumBlockSize)
@@ -252,7 +250,7 @@ void HalvorFilter::storePublishedValues (uint8_t* bank)
         for (const auto index : { angleIndex + b, radiusIndex + b })
         {
             const auto v = values[(size_t) index].load();
-            std::memcpy (bank + liveOffset (index), &v, sizeof (v));
+            SpatialiserRows::keepInBank (bank, liveOffset (index), v);
         }
 }
 
@@ -307,18 +305,26 @@ void HalvorFilter::postBandEdges (int band)
     engine.setBandEdges (band, juce::jmax (0.0f, centre - width * 0.5f), juce::jmin (1.0f, centre + width * 0.5f));
 }
 
-void HalvorFilter::selectSpeakersLayout (float value)
+void HalvorFilter::selectSpeakersLayout()
 {
-    // During a hand-over the selection waits: the hand-over applies it again.
-    const StoreHandover::ReadScope readingStores (storeHandover);
+    // A layout refused for the outputs leaves the value naming the one in play.
+    const auto v = values[speakersLayoutIndex].load();
 
-    if (! readingStores.isHeld())
-        return;
+    if (const auto playing = SpatialiserRows::selectSpeakerLayout (layouts, v); playing != v)
+    {
+        values[speakersLayoutIndex] = playing;
+        SpatialiserRows::keepInBank (&currentBankOf (presetBanks).live, liveOffset (speakersLayoutIndex), playing);
+        setParameterChanged (speakersLayoutIndex, true);
+    }
 
-    layouts.selectLayout (valueToStepIndex (value, 32));
     routing.setOutputConfig (numOutputs, layouts.currentLayout.getCount());
-    const juce::SpinLock::ScopedLockType sl (writers);
     engine.publishLayout (layouts.currentLayout);
+}
+
+void HalvorFilter::onAgitationTick()
+{
+    MyEffect::onAgitationTick();
+    storeWork.retry();
 }
 
 void HalvorFilter::setOwnParameterValue (int index, float v)
@@ -331,7 +337,7 @@ void HalvorFilter::setOwnParameterValue (int index, float v)
 
         // The bank keeps the values agitation moves around, not where it has them.
         if (const auto at = liveOffset (index); at >= 0 && ! SpatialiserPresets::AgitationWrite::isAgitating (this))
-            std::memcpy (reinterpret_cast<uint8_t*> (&bank.live) + at, &x, sizeof (x));
+            SpatialiserRows::keepInBank (&bank.live, at, x);
     };
 
     const auto band = (index - centreIndex) % numBands;
@@ -359,7 +365,7 @@ void HalvorFilter::setOwnParameterValue (int index, float v)
     if (index == speakersLayoutIndex)
     {
         store (v);
-        selectSpeakersLayout (v);
+        storeWork.request (index);
         return;
     }
 

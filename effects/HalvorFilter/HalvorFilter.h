@@ -10,6 +10,7 @@
 #include "effects/SpatialiserPresets.h"
 #include "effects/SpatialiserState.h"
 #include "effects/StoreHandover.h"
+#include "effects/StoreWork.h"
 #include "layouts/LayoutStore.h"
 #include "parameters/ParameterRows.h"
 #include "routing/RoutingMatrix.h"
@@ -136,8 +137,10 @@ public:
     // MyEffect: host and product.
     int getMaxInputChannels() override { return 2; }
     bool followsInputChannelCount() override { return true; }
-    void channelConfigurationChanged() override { layoutUpdatePending = true; }
     juce::String getProductWord() override { return "HalvorFilter"; }
+
+    /** The glide step, then the store work a request had to leave. */
+    void onAgitationTick() override;
 
     //==============================================================================
     /** The band the per-band controls address: 0 … 3, any other for none. Any thread. */
@@ -157,9 +160,12 @@ public:
         button does; nothing without an editor. Message thread. */
     void openLayoutEditor();
 
+    /** The stores; their slots and names are read under the hand-over
+        (getStoreWork). */
     LayoutStore& getLayouts() noexcept { return layouts; }
     RoutingMatrix& getRouting() noexcept { return routing; }
     HalvorFilterEngine& getEngine() noexcept { return engine; }
+    StoreWork& getStoreWork() noexcept { return storeWork; }
 
     std::vector<HalvorFilterBank> presetBanks;
     std::array<HalvorFilterPreset, 16> livePresets;
@@ -173,18 +179,18 @@ private:
     void initialiseBank (HalvorFilterBank& bank);
     void adaptToChannels();
     void postBandEdges (int band);
-    void selectSpeakersLayout (float value);
+    void selectSpeakersLayout(); // the store work of Speakers Layout
     void storePublishedValues (uint8_t* bank); // the turned Angle and Radius into a live area
 
     LayoutStore layouts;
     RoutingMatrix routing;
-    HalvorFilterEngine engine;
+    HalvorFilterEngine engine { &layouts };
     StoreHandover storeHandover; // the audio thread and the setter read the layouts and routing under it
-    juce::SpinLock writers; // the threads that publish the layout take turns
+    StoreWork storeWork { storeHandover, { speakersLayoutIndex }, [this] (int)
+                          { selectSpeakersLayout(); } };
 
     std::array<std::atomic<float>, numParameters> values {};
     std::atomic<int> selectedBand { 0 };
-    std::atomic<bool> layoutUpdatePending { true };
     std::atomic<bool> constructing { true };
 
     // The wandering presets 14 and 15 draw the nine moving fields of each band.

@@ -153,7 +153,8 @@ void HalvorFilterComponent::openLayoutEditor()
 
     auto& layouts = filter.getLayouts();
     layoutEditor = std::make_unique<EditLayoutComponent> (layouts.getDataFolder());
-    layoutEditor->copyLayoutsFrom (layouts);
+    filter.getStoreWork().read ([&]
+                                { layoutEditor->copyLayoutsFrom (layouts); });
     layoutEditor->selectLayout (effect.getParameterValue (H::speakersLayoutIndex));
 
     juce::Component::SafePointer<HalvorFilterComponent> self (this);
@@ -185,7 +186,8 @@ void HalvorFilterComponent::openIOPanel()
         return;
 
     // The panel edits a copy; OK hands it over.
-    editedRouting = std::make_unique<RoutingMatrix> (filter.getRouting());
+    editedRouting = filter.getStoreWork().read ([this]
+                                                { return std::make_unique<RoutingMatrix> (filter.getRouting()); });
     ioPanel = std::make_unique<IOConfigComponent>();
     ioPanel->setRoutingMatrix (*editedRouting);
 
@@ -216,12 +218,18 @@ void HalvorFilterComponent::refreshLayoutList()
 {
     auto& layouts = filter.getLayouts();
     juce::StringArray names;
+    juce::Array<bool> usable;
 
-    for (int slot = 0; slot < LayoutStore::numSlots; ++slot)
-        names.add (layouts.getLayoutName (slot));
+    // A state read on a host's thread may be replacing the slots.
+    filter.getStoreWork().read ([&]
+                                {
+                                    for (int slot = 0; slot < LayoutStore::numSlots; ++slot)
+                                        names.add (layouts.getLayoutName (slot));
+
+                                    usable = layouts.getUsableLayouts(); });
 
     outputList->setItems (names);
-    outputList->setItemsEnabled (layouts.getUsableLayouts());
+    outputList->setItemsEnabled (usable);
     outputList->setValue (effect.getParameterValue (H::speakersLayoutIndex), false);
 }
 

@@ -31,10 +31,15 @@ int linesFor (double sampleRate) noexcept
 constexpr int dryLength = 16384; // above the longest latency: a frame and a sub-block
 } // namespace
 
-HalvorFilterEngine::HalvorFilterEngine()
+HalvorFilterEngine::HalvorFilterEngine (const LayoutStore* layoutStore)
     : pipeline (pipelineLayout(), *this),
       spectra (frameSize)
 {
+    bandSources.layoutStore = layoutStore;
+
+    for (auto& s : satellites)
+        s.layoutStore = layoutStore;
+
     spectra.setSize (order);
 
     for (auto& b : bandBuffers)
@@ -137,6 +142,8 @@ void HalvorFilterEngine::publishLayout (const SpeakerLayout& layout) noexcept
         *slot = layout;
         layouts.publish();
     }
+
+    sourceLayoutsChanged.store (true);
 }
 
 //==============================================================================
@@ -154,10 +161,9 @@ void HalvorFilterEngine::prepare (double newRate, int inputs, int hostBlockSize)
     preparedSet.store (spare);
     playedSet = -1;
 
-    for (auto& s : satellites)
-        if (s.layoutPointCount != numInputs)
-            s.setNumSources (numInputs);
-
+    // The satellites follow the input count at the next block start, which
+    // reads the store under the effect's hold.
+    satellitesFollowInputs.store (true);
     pipeline.prepare (sampleRate, numInputs * numBands, hostBlockSize);
     resetStreams();
 }
@@ -201,8 +207,27 @@ float HalvorFilterEngine::takePeak (int speaker) noexcept
 }
 
 //==============================================================================
+void HalvorFilterEngine::takeSourceLayouts() noexcept
+{
+    if (satellitesFollowInputs.exchange (false))
+        for (auto& s : satellites)
+            if (s.layoutPointCount != numInputs)
+                s.setNumSources (numInputs);
+
+    // Only the flags: the points turn on where they are.
+    if (sourceLayoutsChanged.exchange (false))
+    {
+        bandSources.loadBestLayout();
+
+        for (auto& s : satellites)
+            s.loadBestLayout();
+    }
+}
+
 void HalvorFilterEngine::takeSettings (double clockMs) noexcept
 {
+    takeSourceLayouts();
+
     if (const auto set = preparedSet.load(); set != playedSet)
     {
         playedSet = set;
@@ -252,8 +277,8 @@ void HalvorFilterEngine::takeSettings (double clockMs) noexcept
         if (const auto serial = p.satelliteSerial.load(); serial != t.satelliteSerial)
         {
             t.satelliteSerial = serial;
-            satellites[(size_t) b].setAngle (0, p.satelliteAngles[0].load());
-            satellites[(size_t) b].setAngle (1, p.satelliteAngles[1].load());
+            satellites[(size_t) b].setTurnedAngle (0, p.satelliteAngles[0].load());
+            satellites[(size_t) b].setTurnedAngle (1, p.satelliteAngles[1].load());
         }
 
         bandSources.setRotationSpeed (b, p.rotation.load());

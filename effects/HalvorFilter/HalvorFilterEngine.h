@@ -44,7 +44,12 @@ public:
     static constexpr int crossfadeLength = 5000;
     static constexpr int spectrumSize = bins + 1; // entry bins: the Nyquist power
 
-    HalvorFilterEngine();
+    /** With the effect's layout store, the band sources and the satellites
+        take the off flags of its best layouts for their points (four band
+        sources, a satellite per input): at construction, and at the block
+        start after a prepare or a published layout (whose slots may be new),
+        while the block holds the store. */
+    explicit HalvorFilterEngine (const LayoutStore* layoutStore = nullptr);
 
     //==============================================================================
     // Setter side: any thread.
@@ -65,15 +70,16 @@ public:
 
     /** The turned angles of band b's two satellites (normalised, as
         getSatelliteAngle reads them), as a restored state brings them:
-        they turn on from there, and read back as given until the next
-        block. */
+        they turn on from there, and read back as given for as long as
+        they stand. */
     void setSatelliteAngles (int band, float first, float second) noexcept;
     void setSpread (float value) noexcept { spread.store (value); }
     void setOutputGain (float linear) noexcept { outputGain.store (linear); }
     void setMix (float value) noexcept { mix.store (value); }
 
     /** A copy of the speakers the path plays (count held to 0..32). One
-        writer at a time. */
+        writer at a time. The sources take the store's off flags again at
+        the next block start. */
     void publishLayout (const SpeakerLayout& layout) noexcept;
 
     /** The streams, lines and smoothed values back to silence at the next
@@ -150,6 +156,7 @@ private:
 
     void processFrame (FramePipeline::Frame& frame) noexcept override;
     void takeSettings (double clockMs) noexcept;
+    void takeSourceLayouts() noexcept;
     void resetStreams() noexcept;
     void runDelays (int numFrames, int channels) noexcept;
     void place (float* const* outputs, int numOutputs, int numFrames, int channels, bool stereo, bool bypassed) noexcept;
@@ -160,6 +167,7 @@ private:
     std::atomic<float> spread { 0.3f }, outputGain { 1.0f }, mix { 1.0f };
     std::atomic<bool> resetRequested { false };
     PublishedSlots<SpeakerLayout> layouts;
+    std::atomic<bool> satellitesFollowInputs { false }, sourceLayoutsChanged { false };
 
     // Prepared on the message thread; lines taken at a block start.
     double sampleRate = 44100.0;

@@ -225,7 +225,8 @@ float HalvorFilter::getOwnParameterValue (int index)
 float HalvorFilter::getParameterDefault (int index)
 {
     if (index == speakersLayoutIndex)
-        return SpatialiserRows::bestLayoutValue (layouts, numOutputs);
+        return storeWork.read ([this]
+                               { return SpatialiserRows::bestLayoutValue (layouts, numOutputs); });
 
     return MyEffect::getParameterDefault (index);
 }
@@ -233,7 +234,8 @@ float HalvorFilter::getParameterDefault (int index)
 juce::String HalvorFilter::getParameterValueText (int index)
 {
     if (index == speakersLayoutIndex)
-        return layouts.getLayoutName (layouts.getCurrentIndex()).substring (0, 79);
+        return storeWork.read ([this]
+                               { return layouts.getLayoutName (layouts.getCurrentIndex()).substring (0, 79); });
 
     if (index == mixAgitIndex)
     {

@@ -81,7 +81,9 @@ bool HalvorFilter::readBankChunk (const void* data, int size)
 //==============================================================================
 void HalvorFilter::writeExtraBlocks (ChunkCursor& cursor)
 {
-    restoredStores.write (cursor, layouts, routing);
+    // The stores may be being exchanged on another thread (a dialog's OK, a state read).
+    storeWork.read ([&]
+                    { restoredStores.write (cursor, layouts, routing); });
 
     float angles[numBands * 2];
 
@@ -132,6 +134,7 @@ void HalvorFilter::commitAfterRestoredBank()
     // it on a program change; the layout's setter resets the maps, so the
     // saved ones go in after it.
     setParameterValue (speakersLayoutIndex, SpatialiserPresets::fieldValue (reinterpret_cast<const uint8_t*> (&currentBankOf (presetBanks).live), liveOffset (speakersLayoutIndex)));
+    storeWork.runNow();
     storeHandover.whileNoReader ([this] { restoredStores.commitMaps (routing); });
 
     for (int b = 0; b < numBands; ++b)

@@ -25,7 +25,7 @@ class GrainSignalPath
 {
 public:
     static constexpr int maxChannels = 32;
-    static constexpr int maxInputs = 2;
+    static constexpr int maxInputs = 6; // the 5.1 input that one host starts the effect with
     static constexpr int holdFadeSamples = 10000;
 
     struct Block
@@ -39,7 +39,8 @@ public:
     explicit GrainSignalPath (GrainManager& manager);
     ~GrainSignalPath();
 
-    /** A history of 40 s at the rate for each of inputs channels (at most 2). Host's thread. */
+    /** A history of 40 s at the rate for each of inputs channels (at most
+        maxInputs: every channel a grain can draw from). Host's thread. */
     void prepare (double sampleRate, int inputs);
 
     /** Smoothed gains and peaks back to 0 at the next block. Any thread. */

@@ -54,8 +54,13 @@ HalvorGrain::HalvorGrain()
     layouts.setNumChannels (outputs);
     updateRouting (0);
 
+    // Bank 0 starts on the layouts that fit the counts.
+    SpatialiserRows::startOnBestLayout (presetBanks[0].header.sound.speakersLayout, getParameterDefault (speakersLayoutIndex));
+    SpatialiserRows::startOnBestLayout (presetBanks[0].header.sound.sourcesLayout, getParameterDefault (sourcesLayoutIndex));
+
     startWithFirstBank();
-    publishLayout();
+    storeWork.runNow ([this]
+                      { publishLayout(); });
 }
 
 HalvorGrain::~HalvorGrain()
@@ -143,8 +148,6 @@ void HalvorGrain::updateRouting (int mode)
 
 void HalvorGrain::publishLayout()
 {
-    const juce::SpinLock::ScopedLockType sl (writers);
-
     if (auto* slot = publishedLayout.beginWrite())
     {
         slot->layout = layouts.currentLayout;
@@ -152,38 +155,55 @@ void HalvorGrain::publishLayout()
     }
 }
 
+void HalvorGrain::workOnStores (int row)
+{
+    const auto v = values[(size_t) row].load();
+
+    if (row == speakersLayoutIndex)
+    {
+        // A layout refused for the outputs leaves the value naming the one in play.
+        if (const auto playing = SpatialiserRows::selectSpeakerLayout (layouts, v); playing != v)
+        {
+            values[(size_t) row] = playing;
+            SpatialiserRows::keepInBank (&currentBankOf (presetBanks), halvorGrainHeaderOffset (row), playing);
+            setParameterChanged (row, true);
+        }
+
+        updateRouting (2);
+        publishLayout();
+        return;
+    }
+
+    sources.loadLayout (valueToStepIndex (v, 32));
+    sourceCount = sources.getSourcesFromLayout();
+    manager.settings.inputChannels = sources.getSourcesFromLayout();
+}
+
+void HalvorGrain::onAgitationTick()
+{
+    MyEffect::onAgitationTick();
+    storeWork.retry();
+}
+
 void HalvorGrain::adaptToChannels()
 {
     const auto inputs = getBusCount (true) > 0 ? juce::jmin (maxChannels, getChannelCountOfBus (true, 0)) : 0;
     const auto outputs = getBusCount (false) > 0 ? juce::jmin (maxChannels, getChannelCountOfBus (false, 0)) : 0;
-    const auto pending = channelConfigurationPending.exchange (false);
-    auto changed = false;
+    const auto best = [this] (int channels)
+    { return SpatialiserRows::bestLayoutValue (layouts, channels); };
+    const auto changed = SpatialiserRows::takeChannelCounts (*this, storeWork, inputs, outputs, numInputs, numOutputs, sources, layouts, sourcesLayoutIndex, speakersLayoutIndex, best);
 
-    if (inputs != numInputs)
-    {
-        numInputs = inputs;
-        const auto best = sources.setNumSources (inputs);
-        setParameterValue (sourcesLayoutIndex, pending ? best : values[sourcesLayoutIndex].load());
-        changed = true;
-    }
+    storeWork.runNow ([&]
+                      {
+                          sourceCount = sources.getSourcesFromLayout();
+                          manager.settings.inputChannels = sources.getSourcesFromLayout();
 
-    if (outputs != numOutputs)
-    {
-        numOutputs = outputs;
-        const auto best = layouts.setNumChannels (outputs);
-        setParameterValue (speakersLayoutIndex, pending ? best : values[speakersLayoutIndex].load());
-        changed = true;
-    }
-
-    sourceCount = sources.getSourcesFromLayout();
-    manager.settings.inputChannels = sources.getSourcesFromLayout();
-
-    if (changed)
-    {
-        path.requestReset();
-        updateRouting (0);
-        publishLayout();
-    }
+                          if (changed.any())
+                          {
+                              path.requestReset();
+                              updateRouting (0);
+                              publishLayout();
+                          } });
 }
 
 void HalvorGrain::prepareToPlay (double newSampleRate, int maximumBlockSize)
@@ -321,7 +341,7 @@ void HalvorGrain::applyPitch (float v)
     values[pitchIndex] = v;
 
     if (const auto at = halvorGrainHeaderOffset (pitchIndex); at >= 0)
-        std::memcpy (reinterpret_cast<uint8_t*> (&currentBankOf (presetBanks)) + at, &v, sizeof (v));
+        SpatialiserRows::keepInBank (&currentBankOf (presetBanks), at, v);
 
     manager.settings.pitch = v;
 }
@@ -335,7 +355,7 @@ void HalvorGrain::setOwnParameterValue (int index, float v)
         values[(size_t) index] = x;
 
         if (const auto at = halvorGrainHeaderOffset (index); at >= 0)
-            std::memcpy (reinterpret_cast<uint8_t*> (&bank) + at, &x, sizeof (x));
+            SpatialiserRows::keepInBank (&bank, at, x);
     };
 
     auto storeAndRestart = [&] (float x)
@@ -417,17 +437,9 @@ void HalvorGrain::setOwnParameterValue (int index, float v)
             break;
 
         case speakersLayoutIndex:
-            store (v);
-            layouts.selectLayout (valueToStepIndex (v, 32));
-            updateRouting (2);
-            publishLayout();
-            break;
-
         case sourcesLayoutIndex:
             store (v);
-            sources.loadLayout (valueToStepIndex (v, 32));
-            sourceCount = sources.getSourcesFromLayout();
-            s.inputChannels = sources.getSourcesFromLayout();
+            storeWork.request (index);
             break;
 
         case holdIndex:
@@ -471,4 +483,6 @@ void HalvorGrain::takeEditedStores (const StoreHandover::Stores& edited)
     // The slots or the routing may have changed under the same selections.
     for (auto i : { speakersLayoutIndex, sourcesLayoutIndex })
         setParameterValue (i, values[(size_t) i].load());
+
+    storeWork.runNow();
 }

@@ -11,6 +11,7 @@
 #include "effects/SpatialiserPresets.h"
 #include "effects/SpatialiserState.h"
 #include "effects/StoreHandover.h"
+#include "effects/StoreWork.h"
 #include "layouts/LayoutStore.h"
 #include "parameters/ParameterRows.h"
 #include "routing/RoutingMatrix.h"
@@ -34,10 +35,12 @@ double halvorGrainDelayPositionOf (double seconds) noexcept;
     grain placed around a movable cloud centre by 2-D DBAP over the current
     layout and mixed with the dry input.
 
-    Threads. The setter (message or agitation thread) writes the engine's
-    atomic settings and publishes the current layout; the manager thread
-    starts and retires pairs; the audio thread holds the newest layout for
-    a block and renders the grains. */
+    Threads. The setter (any thread) writes the engine's atomic settings;
+    what the layout rows do with the stores is store work (StoreWork), one
+    writer at a time under the hand-over, left to the next request or
+    agitation tick when it would wait, and it publishes the current layout;
+    the manager thread starts and retires pairs; the audio thread holds the
+    newest layout for a block and renders the grains. */
 class HalvorGrain : public MyEffect
 {
 public:
@@ -135,8 +138,10 @@ public:
 
     int getMaxInputChannels() override { return 2; }
     bool followsInputChannelCount() override { return true; }
-    void channelConfigurationChanged() override { channelConfigurationPending = true; }
     juce::String getProductWord() override { return "HalvorGrain"; }
+
+    /** The glide step, then the store work a request had to leave. */
+    void onAgitationTick() override;
 
     //==============================================================================
     /** The pairs "Number of Grains" runs for a value: the count its text shows. */
@@ -161,9 +166,12 @@ public:
         back holding what the effect held. Message thread. */
     void takeEditedStores (const StoreHandover::Stores& edited);
 
+    /** The stores; their slots and names are read under the hand-over
+        (getStoreWork). */
     LayoutStore& getLayouts() noexcept { return layouts; }
     SourceSet& getSources() noexcept { return sources; }
     RoutingMatrix& getRouting() noexcept { return routing; }
+    StoreWork& getStoreWork() noexcept { return storeWork; }
     GrainManager& getGrainManager() noexcept { return manager; }
     GrainSignalPath& getSignalPath() noexcept { return path; }
 
@@ -180,22 +188,23 @@ private:
     void initialiseBank (HalvorGrainPresetBank& bank);
     void adaptToChannels();
     void updateRouting (int mode);
-    void publishLayout();
+    void publishLayout(); // store work
+    void workOnStores (int row); // the store work of a row (StoreWork)
     void applyPitch (float v);
 
     LayoutStore layouts;
     SourceSet sources { 2 };
     RoutingMatrix routing;
     StoreHandover storeHandover; // the audio thread reads the routing under it
+    StoreWork storeWork { storeHandover, { speakersLayoutIndex, sourcesLayoutIndex }, [this] (int row)
+                          { workOnStores (row); } };
     GrainManager manager;
     GrainSignalPath path { manager };
-    juce::SpinLock writers; // the threads that publish take turns
     PublishedSlots<LayoutCopy> publishedLayout;
 
     std::array<std::atomic<float>, numParameters> values {};
     std::atomic<float> linearGain { 1.0f };
     std::atomic<int> sourceCount { 2 };
-    std::atomic<bool> channelConfigurationPending { true };
     std::atomic<bool> prepared { false };
 
     // The fields that random presets 14 and 15 draw.

@@ -91,7 +91,8 @@ void HalvorGrainComponent::openLayoutEditorFromWindow()
 void HalvorGrainComponent::openLayoutEditor()
 {
     layoutEditor = std::make_unique<EditLayoutComponent>();
-    layoutEditor->copyLayoutsFrom (halvorGrain.getLayouts());
+    halvorGrain.getStoreWork().read ([this]
+                                     { layoutEditor->copyLayoutsFrom (halvorGrain.getLayouts()); });
     layoutEditor->selectLayout (effect.getParameterValue (H::speakersLayoutIndex));
     layoutEditor->showDialog (this, [component = juce::Component::SafePointer<HalvorGrainComponent> (this)] (bool ok)
                               {
@@ -117,7 +118,8 @@ void HalvorGrainComponent::layoutEditorClosed (bool ok)
 void HalvorGrainComponent::openIOConfiguration()
 {
     // The panel edits a copy, which reaches the effect on OK.
-    editedRouting = std::make_unique<RoutingMatrix> (halvorGrain.getRouting());
+    editedRouting = halvorGrain.getStoreWork().read ([this]
+                                                     { return std::make_unique<RoutingMatrix> (halvorGrain.getRouting()); });
     ioPanel = std::make_unique<IOConfigComponent>();
     ioPanel->setRoutingMatrix (*editedRouting);
     ioPanel->showDialog (this, [component = juce::Component::SafePointer<HalvorGrainComponent> (this)] (bool ok)
@@ -148,9 +150,16 @@ void HalvorGrainComponent::refreshLayoutLists()
 {
     auto& layouts = halvorGrain.getLayouts();
     juce::StringArray names;
+    juce::Array<bool> speakersUsable, sourcesUsable;
 
-    for (int slot = 0; slot < 32; ++slot)
-        names.add (layouts.getLayoutName (slot));
+    // A state read on a host's thread may be replacing the slots.
+    halvorGrain.getStoreWork().read ([&]
+                                     {
+                                         for (int slot = 0; slot < 32; ++slot)
+                                             names.add (layouts.getLayoutName (slot));
+
+                                         speakersUsable = layouts.getUsableLayouts();
+                                         sourcesUsable = halvorGrain.getSources().getUsableLayouts(); });
 
     for (auto* list : { outputLayoutList, inputLayoutList })
     {
@@ -159,8 +168,8 @@ void HalvorGrainComponent::refreshLayoutLists()
         list->setValue (value, false);
     }
 
-    outputLayoutList->setItemsEnabled (layouts.getUsableLayouts());
-    inputLayoutList->setItemsEnabled (halvorGrain.getSources().getUsableLayouts());
+    outputLayoutList->setItemsEnabled (speakersUsable);
+    inputLayoutList->setItemsEnabled (sourcesUsable);
     outputLayoutList->setValue (effect.getParameterValue (H::speakersLayoutIndex), false);
     inputLayoutList->setValue (effect.getParameterValue (H::sourcesLayoutIndex), false);
 }

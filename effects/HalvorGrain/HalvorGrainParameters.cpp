@@ -43,6 +43,9 @@ float centreFromText (const char* text) noexcept { return unitClamped (((double)
 
 void blankText (float, char* text, size_t size) noexcept { std::snprintf (text, size, " "); }
 
+// Hold shows its state as "on" or "off"; a host is given a blank for any value.
+void holdText (float v, char* text, size_t size) noexcept { std::snprintf (text, size, "%s", v > 0.5f ? "on" : "off"); }
+
 R percentRow (const char* name, float value)
 {
     return R::continuous (name, percentToText, textToPercent).defaultsTo (value).steppedBy (stepPercentUp, stepPercentDown);
@@ -158,9 +161,9 @@ ParameterRows HalvorGrain::makeParameterRows()
     ParameterRows rows;
 
     rows.add (R::preset().readBy (ParameterRows::presetFromText));
-    rows.add (R::superSlider().readBy (ParameterRows::numberFromText));
-    rows.add (R::interSpeed (0.0f));
-    rows.add (R::loadSpeed());
+    rows.add (R::superSlider().named ("Super slider").readBy (ParameterRows::numberFromText));
+    rows.add (R::interSpeed (0.0f).named ("Interpolation speed"));
+    rows.add (R::loadSpeed().named ("Load speed"));
     rows.add (percentRow ("Mix", 1.0f));
     rows.add (R::continuous ("Gain", levelToText, textToLevel).steppedBy (stepLevelUp, stepLevelDown).defaultsTo ([]
                                                                                                                   { return textToLevel ("0"); }));
@@ -180,7 +183,7 @@ ParameterRows HalvorGrain::makeParameterRows()
     rows.add (percentRow ("Random Pitch", 0.0f));
     rows.add (R::multiway ("Speakers Layout", 32, nullptr));
     rows.add (R::multiway ("Sources Layout", 32, nullptr));
-    rows.add (R::switchOf ("Hold", "off", "on", SwitchTextRule::onAboveHalf).writtenBy (blankText));
+    rows.add (R::switchOf ("Hold", "off", "on", SwitchTextRule::onAboveHalf).writtenBy (blankText).currentTextBy (holdText));
     rows.add (R::switchOf ("Pitch Mode", "continuous pitch", "chromatic pitch"));
     rows.add (R::switchOf ("Random Pitch Mode", "continuous random pitch", "chromatic random pitch"));
 
@@ -238,18 +241,17 @@ float HalvorGrain::getOwnParameterValue (int index)
 float HalvorGrain::getParameterDefault (int index)
 {
     if (index == speakersLayoutIndex || index == sourcesLayoutIndex)
-        return SpatialiserRows::bestLayoutValue (layouts, index == speakersLayoutIndex ? numOutputs : numInputs);
+        return storeWork.read ([&]
+                               { return SpatialiserRows::bestLayoutValue (layouts, index == speakersLayoutIndex ? numOutputs : numInputs); });
 
     return MyEffect::getParameterDefault (index);
 }
 
 juce::String HalvorGrain::getParameterValueText (int index)
 {
-    if (index == speakersLayoutIndex)
-        return layouts.getLayoutName (layouts.getCurrentIndex());
-
-    if (index == sourcesLayoutIndex)
-        return sources.getLayoutName();
+    if (index == speakersLayoutIndex || index == sourcesLayoutIndex)
+        return storeWork.read ([&]
+                               { return index == speakersLayoutIndex ? layouts.getLayoutName (layouts.getCurrentIndex()) : sources.getLayoutName(); });
 
     return juce::isPositiveAndBelow (index, (int) numParameters) ? MyEffect::getParameterValueText (index) : juce::String();
 }
@@ -257,7 +259,8 @@ juce::String HalvorGrain::getParameterValueText (int index)
 juce::String HalvorGrain::getTextForParameterValue (int index, float value, int maxLength)
 {
     if (index == speakersLayoutIndex || index == sourcesLayoutIndex)
-        return layouts.getLayoutName (valueToStepIndex (value, 32));
+        return storeWork.read ([&]
+                               { return layouts.getLayoutName (valueToStepIndex (value, 32)); });
 
     return juce::isPositiveAndBelow (index, (int) numParameters) ? MyEffect::getTextForParameterValue (index, value, maxLength) : juce::String();
 }

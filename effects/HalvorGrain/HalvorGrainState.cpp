@@ -34,7 +34,9 @@ bool HalvorGrain::readBankChunk (const void* data, int size)
 //==============================================================================
 void HalvorGrain::writeExtraBlocks (ChunkCursor& cursor)
 {
-    restoredStores.write (cursor, layouts, routing);
+    // The stores may be being exchanged on another thread (a dialog's OK, a state read).
+    storeWork.read ([&]
+                    { restoredStores.write (cursor, layouts, routing); });
 }
 
 bool HalvorGrain::readExtraBlocks (ChunkCursor& cursor)
@@ -61,5 +63,7 @@ void HalvorGrain::commitAfterRestoredBank()
     for (auto i : { speakersLayoutIndex, sourcesLayoutIndex })
         setParameterValue (i, SpatialiserPresets::fieldValue (head, halvorGrainHeaderOffset (i)));
 
+    // The selections' work is done before the maps go in: it may reset them.
+    storeWork.runNow();
     storeHandover.whileNoReader ([this] { restoredStores.commitMaps (routing); });
 }

@@ -40,24 +40,44 @@ void OmbrettEditor::processorChanged (juce::ChangeBroadcaster*)
     mainComponent.refreshControls();
 }
 
-bool OmbrettEditor::stepThresholdAsTime (int index, bool up)
+bool OmbrettEditor::stepByOtherRow (int index, bool up)
 {
-    if (index != OmbrettStereo::thresholdIndex || ! ombrett.isRandomMode())
-        return false;
+    using O = OmbrettStereo;
+    using P = OmbrettParams;
 
-    stepParameterText (index, up, up ? OmbrettParams::stepSpeedUp : OmbrettParams::stepSpeedDown, OmbrettParams::textToSpeed);
-    return true;
+    if (index == O::thresholdIndex && ombrett.isRandomMode())
+    {
+        stepParameterText (index, up, up ? P::stepSpeedUp : P::stepSpeedDown, P::textToSpeed);
+        return true;
+    }
+
+    if (index == O::freqScaleIndex)
+    {
+        const auto musicScale = ombrett.getParameterValue (O::musicScaleIndex) > 0.5f;
+        const auto stepper = [up, musicScale] (char* text, size_t textSize, bool coarse)
+        {
+            if (up)
+                P::stepFreqScaleUp (text, textSize, coarse, musicScale);
+            else
+                P::stepFreqScaleDown (text, textSize, coarse, musicScale);
+        };
+
+        stepParameterText (index, up, stepper, P::textToFreqScale);
+        return true;
+    }
+
+    return false;
 }
 
 void OmbrettEditor::stepParameterUp (int index)
 {
-    if (! stepThresholdAsTime (index, true))
+    if (! stepByOtherRow (index, true))
         MyEditor::stepParameterUp (index);
 }
 
 void OmbrettEditor::stepParameterDown (int index)
 {
-    if (! stepThresholdAsTime (index, false))
+    if (! stepByOtherRow (index, false))
         MyEditor::stepParameterDown (index);
 }
 

@@ -22,7 +22,8 @@ public:
     juce::ComponentBoundsConstrainer* getResizeConstrainer() override { return &constrainer; }
     void processorChanged (juce::ChangeBroadcaster* source) override;
 
-    /** In random mode Threshold steps as a time, like Speed. */
+    /** In random mode Threshold steps as a time, like Speed; with Music
+        Scale on, Freq Scale steps by whole semitones. */
     void stepParameterUp (int index) override;
     void stepParameterDown (int index) override;
 
@@ -34,7 +35,8 @@ public:
     OmbrettComponent& getMainComponent() noexcept { return mainComponent; }
 
 private:
-    bool stepThresholdAsTime (int index, bool up);
+    // The steps whose law follows another row; false for the others.
+    bool stepByOtherRow (int index, bool up);
 
     OmbrettStereo& ombrett;
     OmbrettComponent mainComponent;

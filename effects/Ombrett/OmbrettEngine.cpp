@@ -137,7 +137,8 @@ void OmbrettEngine::prepare (double sampleRate, int numChannels, int hostBlockSi
     framesStarted = 0;
     frameCount = 0;
     rawLoad = 0.0f;
-    processingLoad = 0.0f;
+    processingLoad = 1.0f;
+    batchDue = 0.0;
 
     workerHeld = false;
 
@@ -183,17 +184,24 @@ void OmbrettEngine::process (const float* const* inputs, float* const* outputs, 
     else
     {
         pipeline.writeInput (inputs, numChannels, numSamples);
+
+        // A worker that is not scheduled counts from here.
+        if (auto none = 0.0; pipeline.hasFrameDue())
+            batchDue.compare_exchange_strong (none, juce::Time::getMillisecondCounterHiRes());
+
         frameSignal.post();
         pipeline.readOutput (outputs, numChannels, numSamples);
     }
 
     // rawLoad holds the last batch's milliseconds; the share is of the time
-    // a block, or a hop when longer, lasts.
+    // a block, or a hop when longer, lasts. A block short of the frame side,
+    // or before the streams' first frame, takes the whole time.
     const auto g = pipeline.getGeometry();
     const auto period = (double) juce::jmax (blockSize, g.hop()) * 1000.0 / pipeline.getSampleRate();
     const auto raw = (float) juce::jmin (1.0, (double) rawLoad.load() / period);
     const auto a = 0.05f * std::log ((float) numSamples) / std::log (1024.0f);
-    processingLoad = processingLoad.load() + (raw - processingLoad.load()) * a;
+    const auto load = pipeline.wasLastBlockShort() || framesOfStreams.load() == 0 ? 1.0f : processingLoad.load();
+    processingLoad = load + (raw - load) * a;
 }
 
 //==============================================================================
@@ -216,7 +224,11 @@ void OmbrettEngine::runTimedFrames() noexcept
 
     if (pipeline.runFrames() > 0)
     {
-        rawLoad = (float) (juce::Time::getMillisecondCounterHiRes() - start);
+        // From the moment the audio side found the frames waiting, when it
+        // did before this batch began.
+        const auto due = batchDue.exchange (0.0);
+        const auto from = due > 0.0 ? juce::jmin (due, start) : start;
+        rawLoad = (float) (juce::Time::getMillisecondCounterHiRes() - from);
         frameCount = framesStarted.load();
     }
 }
@@ -230,6 +242,7 @@ void OmbrettEngine::streamsRestarted (const FramePipeline::Frame& frame) noexcep
 
     // A new frame size starts the drift from its first frame.
     captureReference = frameSizeChanged.exchange (false);
+    framesOfStreams = 0;
 }
 
 void OmbrettEngine::restartDrift (int bins, float binWidth, bool streamsGoOn) noexcept
@@ -348,6 +361,7 @@ void OmbrettEngine::processFrame (FramePipeline::Frame& frame) noexcept
 
     morph = channels[0].getMorph();
     framesStarted.fetch_add (1, std::memory_order_relaxed);
+    framesOfStreams.fetch_add (1, std::memory_order_relaxed);
 }
 
 void OmbrettEngine::detectOnset (int n, int numChannels) noexcept

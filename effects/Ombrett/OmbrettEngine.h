@@ -100,6 +100,8 @@ public:
     /** "Freq Scale" as a ratio, "Freq Shift" in hertz. */
     void setScaleRatio (float ratio) noexcept;
     void setOffsetHz (float hertz) noexcept;
+    float getScaleRatio() const noexcept { return scaleRatio.load(); }
+    float getOffsetHz() const noexcept { return offsetHz.load(); }
 
     /** "Threshold", normalised: the onset factor, and in random mode the
         longest interval. Lowered below 3/4 of the value that set the
@@ -174,7 +176,11 @@ public:
     float getSpectralFlux() const noexcept { return spectralFlux.load(); }
     float getOnsetLevel() const noexcept { return onsetLevel.load(); }
 
-    /** The frame side's share of the time it has, 0 … 1, smoothed. */
+    /** The frame side's share of the time it has, 0 … 1, smoothed: the time
+        from the moment a batch of frames was due to its end, over a block
+        (or a hop when longer). A block that found the frame side behind (its
+        input owed, its output short) or no frame run yet since the streams
+        started counts as the whole time. */
     float getProcessingLoad() const noexcept { return processingLoad.load(); }
 
     /** Display side, one reader thread: copies the power of each output bin
@@ -238,9 +244,13 @@ private:
     uint32_t triggersSeen = 0, silencesSeen = 0, phaseRestartsSeen = 0, driftRestartsSeen = 0;
 
     // Published.
-    std::atomic<uint32_t> targetCount { 0 }, frameCount { 0 }, framesStarted { 0 };
+    std::atomic<uint32_t> targetCount { 0 }, frameCount { 0 }, framesStarted { 0 }, framesOfStreams { 0 };
     std::atomic<float> morph { 0.0f }, spectralFlux { 0.0f }, onsetLevel { 0.0f };
-    std::atomic<float> rawLoad { 0.0f }, processingLoad { 0.0f };
+    std::atomic<float> rawLoad { 0.0f }, processingLoad { 1.0f };
+
+    // When the audio side first found a whole frame waiting for the worker
+    // (milliseconds), 0 while none waits.
+    std::atomic<double> batchDue { 0.0 };
 
     // The worker and what it is woken and held by.
     FrameSignal frameSignal;

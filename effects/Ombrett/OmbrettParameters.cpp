@@ -75,8 +75,8 @@ ParameterRows OmbrettStereo::makeParameterRows()
     rows.add (R::continuous ("Threshold ", P::thresholdToText, P::textToThreshold).steppedBy (P::stepThresholdUp, P::stepThresholdDown).defaultsTo (P::textToThreshold ("    1")));
     rows.add (R::continuous ("Freq Shift", offsetToText, textToOffset).inStatistics().steppedBy (stepOffsetUp, stepOffsetDown).defaultsTo (textToOffset ("  0")));
 
-    // Its text follows Music Scale (getTextForParameterValue).
-    rows.add (R::continuous ("Freq Scale", nullptr, P::textToFreqScale).inStatistics().steppedBy (P::stepFreqScaleUp, P::stepFreqScaleDown).defaultsTo (P::textToFreqScale ("  0")));
+    // Its text (getTextForParameterValue) and its steps (the editor's) follow Music Scale.
+    rows.add (R::continuous ("Freq Scale", nullptr, P::textToFreqScale).inStatistics().defaultsTo (P::textToFreqScale ("  0")));
 
     // A value's text is "L" (or "C") below 0.5, the current one is the
     // letter of the state the switch is in.

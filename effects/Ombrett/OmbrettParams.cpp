@@ -115,14 +115,14 @@ float OmbrettParams::textToFreqScale (const char* text) noexcept
     return (float) limitUnit (parseFloat (text) / 48.0f + 0.5f);
 }
 
-void OmbrettParams::stepFreqScaleDown (char* text, size_t textSize, bool coarse) noexcept
+void OmbrettParams::stepFreqScaleDown (char* text, size_t textSize, bool coarse, bool musicScale) noexcept
 {
-    stepTextDown (text, textSize, coarse, 1.0f, 0.01f, -24.0f, "%f");
+    stepTextDown (text, textSize, coarse || musicScale, 1.0f, 0.01f, -24.0f, "%f");
 }
 
-void OmbrettParams::stepFreqScaleUp (char* text, size_t textSize, bool coarse) noexcept
+void OmbrettParams::stepFreqScaleUp (char* text, size_t textSize, bool coarse, bool musicScale) noexcept
 {
-    stepTextUp (text, textSize, coarse, 1.0f, 0.01f, 24.0f, "%f");
+    stepTextUp (text, textSize, coarse || musicScale, 1.0f, 0.01f, 24.0f, "%f");
 }
 
 //==============================================================================

@@ -64,9 +64,10 @@ struct OmbrettParams
     static void freqScaleToText (float x, bool musicScale, char* text, size_t textSize) noexcept;
     static float textToFreqScale (const char* text) noexcept;
 
-    /** Steps of 1 (coarse) or 0.01 semitones within −24 … 24. */
-    static void stepFreqScaleDown (char* text, size_t textSize, bool coarse) noexcept;
-    static void stepFreqScaleUp (char* text, size_t textSize, bool coarse) noexcept;
+    /** Steps of 1 (coarse, or with Music Scale) or 0.01 semitones within
+        −24 … 24. */
+    static void stepFreqScaleDown (char* text, size_t textSize, bool coarse, bool musicScale) noexcept;
+    static void stepFreqScaleUp (char* text, size_t textSize, bool coarse, bool musicScale) noexcept;
 
     /** "%3.1f" of the onset factor; back, (t − 0.5) ÷ 1.5, not clamped. */
     static void thresholdToText (float x, char* text, size_t textSize) noexcept;

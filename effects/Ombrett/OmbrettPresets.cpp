@@ -99,8 +99,10 @@ constexpr Word presetWords[] = {
     { E::agitationIndex, presetAgitation (offsetof (OmbrettAgitationFields, switchValue)) },
 };
 
-// The rows in the order a program applies its bank: Bands first, the
-// LoadSpeed byte after the switches, the drift switch before the depths.
+// The rows in the order a program applies its bank: Bands first, Music
+// Scale before the transposition it rounds, the locks after the values they
+// keep, the LoadSpeed byte after the switches, the drift switch before the
+// depths.
 constexpr Word programWords[] = {
     { E::bandsIndex, (int) offsetof (OmbrettBank, bands) },
     { E::speedIndex, (int) offsetof (OmbrettBank, speed) },
@@ -109,13 +111,13 @@ constexpr Word programWords[] = {
     { E::gainIndex, (int) offsetof (OmbrettBank, gain) },
     { E::mixIndex, (int) offsetof (OmbrettBank, mix) },
     { E::thresholdIndex, (int) offsetof (OmbrettBank, threshold) },
+    { E::musicScaleIndex, (int) offsetof (OmbrettBank, musicScale) },
     { E::freqScaleIndex, (int) offsetof (OmbrettBank, freqScale) },
     { E::freqShiftIndex, (int) offsetof (OmbrettBank, freqShift) },
     { E::modeIndex, (int) offsetof (OmbrettBank, mode) },
     { E::interSpeedIndex, (int) offsetof (OmbrettBank, interSpeed) },
     { E::lockScaleIndex, (int) offsetof (OmbrettBank, lockScale) },
     { E::lockShiftIndex, (int) offsetof (OmbrettBank, lockShift) },
-    { E::musicScaleIndex, (int) offsetof (OmbrettBank, musicScale) },
     { E::loadSpeedIndex, (int) offsetof (OmbrettBank, loadSpeed) },
     { E::agitation1AmplIndex, bankAgitation (offsetof (OmbrettAgitationFields, amplitude1)) },
     { E::agitation2AmplIndex, bankAgitation (offsetof (OmbrettAgitationFields, amplitudes)) },
@@ -268,6 +270,12 @@ void OmbrettStereo::applyBankValues (const uint8_t* bytes)
     // The setter writes into the bank it reads from: apply a copy.
     uint8_t head[offsetof (OmbrettBank, superPresetSlots)];
     std::memcpy (head, bytes, sizeof (head));
+
+    // What plays is what the bank holds: the locks keep a value from new
+    // ones, not from the bank's own (a state read puts in another bank),
+    // so they are off until the bank's come.
+    setParameterValue (lockScaleIndex, 0.0f);
+    setParameterValue (lockShiftIndex, 0.0f);
 
     for (const auto& w : programWords)
         setParameterValue (w.parameter, w.parameter == loadSpeedIndex ? (head[w.offset] != 0 ? 1.0f : 0.0f) : unitOrZero (readAt<float> (head, w.offset)));

@@ -55,6 +55,11 @@ OmbrettStereo::~OmbrettStereo()
     stopFrameworkThreads();
 }
 
+const juce::String OmbrettStereo::getName() const
+{
+    return wrapperType == wrapperType_Standalone ? "Trevant Ombrett" : "Trevant Tools Ombrett AAX";
+}
+
 juce::AudioProcessorEditor* OmbrettStereo::createEditor()
 {
     auto* editor = new OmbrettEditor (*this);
@@ -280,9 +285,10 @@ void OmbrettStereo::setOwnParameterValue (int index, float x)
             if (engine != nullptr)
                 engine->setDriftOn (x > 0.5f);
 
-            // Without the drift there is nothing to freeze.
+            // Without the drift there is nothing to freeze. The setter's own
+            // path serves any thread, the audio thread of a MIDI binding too.
             if (x <= 0.5f && values[freezeIndex].load() > 0.5f)
-                setParameterFromEditor (freezeIndex, 0.0f);
+                setParameterValue (freezeIndex, 0.0f);
             break;
 
         case sampleIndex:

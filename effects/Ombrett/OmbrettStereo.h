@@ -71,7 +71,9 @@ public:
 
     //==============================================================================
     // juce::AudioProcessor
-    const juce::String getName() const override { return "Trevant Tools Ombrett AAX"; }
+    /** "Trevant Ombrett" in the standalone program, as its window says, and
+        "Trevant Tools Ombrett AAX" in the plug-in. */
+    const juce::String getName() const override;
     void prepareToPlay (double newSampleRate, int maximumBlockSize) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
     juce::int32 getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& mainInputLayout,

@@ -169,14 +169,10 @@ int SefrinControl::thumbTop (int band) const
     return (int) ((1.0f - gains[(size_t) band]) * (float) usableHeight);
 }
 
-void SefrinControl::broadcast (int code, bool synchronous)
+void SefrinControl::broadcast (int code)
 {
     changedBand = code;
-
-    if (synchronous)
-        sendSynchronousChangeMessage();
-    else
-        sendChangeMessage();
+    sendSynchronousChangeMessage();
 }
 
 void SefrinControl::clearSelection()
@@ -208,13 +204,13 @@ void SefrinControl::mouseDown (const juce::MouseEvent& e)
     if (KeyState::current().isAltDown())
     {
         gains.fill (resetGain);
-        broadcast (resetAll, true);
+        broadcast (resetAll);
         resetDone = true;
         repaint();
         return;
     }
 
-    broadcast (gestureBegins, true);
+    broadcast (gestureBegins);
     const auto band = bandAt (e.x);
     selectedBand = band;
 
@@ -269,7 +265,7 @@ void SefrinControl::mouseDown (const juce::MouseEvent& e)
 
     dragMode = singleBand;
     gains[(size_t) band] = gainAt (e.y);
-    broadcast (band, true);
+    broadcast (band);
     repaint();
 }
 
@@ -292,7 +288,7 @@ void SefrinControl::dragTo (int x, int y)
             // Bands that the pointer skipped between two events stay.
             const auto band = bandAt (x);
             gains[(size_t) band] = gainAt (y);
-            broadcast (band, true);
+            broadcast (band);
             break;
         }
 
@@ -304,7 +300,7 @@ void SefrinControl::dragTo (int x, int y)
                 if (selected[(size_t) j])
                     gains[(size_t) j] = juce::jlimit (0.0f, 1.0f, savedGains[(size_t) j] + delta);
 
-            broadcast (manyBands, false);
+            broadcast (manyBands);
             break;
         }
 
@@ -344,7 +340,7 @@ void SefrinControl::dragTo (int x, int y)
                 gains[(size_t) j] = (1.0f - w) * savedGains[(size_t) j] + w * gains[s];
             }
 
-            broadcast (manyBands, true);
+            broadcast (manyBands);
             break;
         }
 
@@ -360,20 +356,25 @@ void SefrinControl::dragTo (int x, int y)
             const auto elapsed = (float) (t - lastEaseTime);
             lastEaseTime = t;
             rotationAccumulator += (elapsed / 20.0f * offset) / 200.0f;
+            auto turned = false;
 
             while ((float) rotationAnchor - rotationAccumulator > 2.0f)
             {
                 rotationAnchor -= 2;
                 std::rotate (gains.begin(), gains.begin() + 1, gains.end());
-                broadcast (manyBands, false);
+                turned = true;
             }
 
             while ((float) rotationAnchor - rotationAccumulator < -2.0f)
             {
                 rotationAnchor += 2;
                 std::rotate (gains.rbegin(), gains.rbegin() + 1, gains.rend());
-                broadcast (manyBands, false);
+                turned = true;
             }
+
+            // The steps of one event go out as one change.
+            if (turned)
+                broadcast (manyBands);
 
             break;
         }
@@ -416,7 +417,7 @@ void SefrinControl::mouseUp (const juce::MouseEvent&)
     if (selectionActive)
         savedGains = gains;
 
-    broadcast (gestureEnds, true);
+    broadcast (gestureEnds);
 }
 
 //==============================================================================

@@ -14,9 +14,11 @@
     the pointer is from the press; Alt sets every band to resetGain. Each
     change goes out as a change message with its code in changedBand
     (0 … 30 one band, manyBands, resetAll, gestureBegins, gestureEnds).
-    Single bands, a reset, the gesture bounds and curve drawing are sent
-    synchronously, so that the owner reads gains inside the mouse handler;
-    group moves and rotation steps are coalesced.
+    Every change is sent synchronously, so that the owner reads gains
+    inside the mouse handler: a release handled in the same batch as the
+    last move would cancel a change message still pending, and the owner
+    would see the gesture end without its last step. The rotation steps of
+    one event go out as one change.
 
     It knows no effect: the owner copies the band values into gains and
     turns the codes into parameter writes. Message thread only.
@@ -132,7 +134,7 @@ private:
 
     void timerCallback() override;
     void dragTo (int x, int y);
-    void broadcast (int code, bool synchronous);
+    void broadcast (int code);
     float gainAt (int y) const;
     int thumbTop (int band) const;
     void rebuildGradient();

@@ -88,6 +88,9 @@ void Tindral::processEffectBlock (juce::AudioBuffer<float>& buffer)
 
 void Tindral::onAgitationTick()
 {
+    // Curve writes that audio callbacks could not make come first: they
+    // are older than the glide step.
+    liveCurve.takeOwedWrites (getCurrentBankRecord());
     MyEffect::onAgitationTick();
     rebuildTablesIfDue();
 }
@@ -96,17 +99,15 @@ bool Tindral::rebuildTablesIfDue()
 {
     // The flag goes first, so that an edit made during the copy is built
     // at the next tick.
-    const auto changed = curveChanged.exchange (false);
+    const auto changed = liveCurve.takeChanged();
 
     if (! changed && ! engine.isRebuildDue())
         return false;
 
-    const auto curve = getCurve();
-
-    if (engine.rebuildTables (curve))
+    if (engine.rebuildTables (liveCurve.get()))
         return true;
 
-    curveChanged = true;
+    liveCurve.markChanged();
     return false;
 }
 
@@ -114,12 +115,6 @@ bool Tindral::rebuildTablesIfDue()
 TindralPresetBank& Tindral::getCurrentBankRecord() noexcept
 {
     return presetBanks[(size_t) juce::jlimit (0, numBanks - 1, (int) currentBank)];
-}
-
-TindralCurve Tindral::getCurve() const
-{
-    const juce::SpinLock::ScopedLockType sl (curveLock);
-    return liveCurve;
 }
 
 void Tindral::setCurve (const CurvePoint* points, int count, int selected)
@@ -149,85 +144,10 @@ void Tindral::setCurve (const CurvePoint* points, int count, int selected)
             ++rank;
 
     TindralPoints::sortAndSpace (kept.data(), count);
-    selectedPoint = rank;
-    setLiveCurve (kept.data(), count);
+    setLiveCurve (kept.data(), count, rank);
 }
 
-void Tindral::setLiveCurve (const CurvePoint* points, int count)
+void Tindral::setLiveCurve (const CurvePoint* points, int count, int selected)
 {
-    count = juce::jlimit (2, maxPoints, count);
-    const auto selected = juce::jlimit (0, count - 1, selectedPoint.load());
-    auto& bank = getCurrentBankRecord();
-    CurvePoint chosen;
-
-    {
-        const juce::SpinLock::ScopedLockType sl (curveLock);
-
-        // Slots beyond the count hold the filler point (1, 1).
-        for (int i = 0; i < maxPoints; ++i)
-            liveCurve.points[(size_t) i] = i < count ? points[i] : CurvePoint { 1.0f, 1.0f, 0 };
-
-        liveCurve.count = count;
-        chosen = liveCurve.points[(size_t) selected];
-        std::copy (liveCurve.points.begin(), liveCurve.points.end(), bank.points);
-    }
-
-    bank.pointCount = count;
-    bank.selectedPoint = selected;
-    selectedPoint = selected;
-    inputFrequency = chosen.input;
-    outputFrequency = chosen.output;
-    curveChanged = true;
-}
-
-void Tindral::setSelectedInput (float v)
-{
-    auto& bank = getCurrentBankRecord();
-
-    {
-        const juce::SpinLock::ScopedLockType sl (curveLock);
-        const auto n = liveCurve.count;
-        const auto i = juce::jlimit (0, n - 1, selectedPoint.load());
-        const auto& p = liveCurve.points;
-
-        // The selected point stays between its neighbours, 0.001 from each.
-        if (i == 0)
-            v = juce::jmin (v, p[1].input - 0.001f);
-        else if (i == n - 1)
-            v = juce::jmax (v, p[(size_t) n - 2].input + 0.001f);
-        else
-            v = juce::jmin (juce::jmax (v, p[(size_t) i - 1].input + 0.001f), p[(size_t) i + 1].input - 0.001f);
-
-        liveCurve.points[(size_t) i].input = v;
-        bank.points[i].input = v;
-    }
-
-    inputFrequency = v;
-    curveChanged = true;
-}
-
-void Tindral::setSelectedOutput (float v)
-{
-    auto& bank = getCurrentBankRecord();
-
-    {
-        const juce::SpinLock::ScopedLockType sl (curveLock);
-        const auto i = juce::jlimit (0, liveCurve.count - 1, selectedPoint.load());
-        liveCurve.points[(size_t) i].output = v;
-        bank.points[i].output = v;
-    }
-
-    outputFrequency = v;
-    curveChanged = true;
-}
-
-void Tindral::setCurveForm (int axis, bool spline)
-{
-    {
-        const juce::SpinLock::ScopedLockType sl (curveLock);
-        liveCurve.scale = axis;
-        liveCurve.spline = spline;
-    }
-
-    curveChanged = true;
+    liveCurve.setPoints (points, count, selected, getCurrentBankRecord());
 }

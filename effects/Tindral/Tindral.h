@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TindralEngine.h"
+#include "TindralLiveCurve.h"
 #include "TindralPresetBank.h"
 #include "effect/MyEffect.h"
 #include "parameters/ParameterRows.h"
@@ -33,14 +34,16 @@ public:
     on a linear or one of two logarithmic axes, joined by straight segments
     or a spline, smoothed and mixed with the dry signal.
 
-    The live curve is one whole record under a lock that is only ever held
-    to copy it or change a few words of it: the setter, the editor's
-    setCurve, glides and agitation write it, and each write raises a flag.
-    The framework's tick (the "Agitator Thread", or the audio thread when it
-    runs the tick itself) is the one rebuilder: it takes a copy of the curve
-    and has the engine build and publish its tables; "Bands" waits for that
-    rebuild too, so that the new frame size's tables are there before the
-    pipeline is asked for it. Nothing waits for a block to end. */
+    The live curve (TindralLiveCurve) is read whole by any thread without
+    waiting; the setter, the editor's setCurve, glides and agitation write
+    it, and a write in an audio callback that meets another is owed to the
+    next tick. The framework's tick (the "Agitator Thread", or the audio
+    thread when it runs the tick itself) makes those writes and is the one
+    rebuilder: it takes a copy of the curve and has the engine build and
+    publish its tables; "Bands" waits for that rebuild too, so that the new
+    frame size's tables are there before the pipeline is asked for it.
+    Nothing waits for a block to end, and the audio thread waits for
+    nothing. */
 class Tindral : public MyEffect
 {
 public:
@@ -108,6 +111,10 @@ public:
     juce::String getTextForParameterValue (int index, float value, int maxLength) override;
     float getParameterValueFromText (int index, const juce::String& text) override;
 
+    // The selected point's rows default to where the point is, so that a
+    // host's reset of one leaves the point where it stands.
+    float getParameterDefault (int index) override;
+
     // MyEffect: presets and banks.
     uint8_t* getLivePresetData (int preset) override;
     int getPresetDataSize() override { return (int) sizeof (TindralPreset); }
@@ -172,9 +179,12 @@ public:
     void setCurve (const CurvePoint* points, int count, int selected);
 
     /** A whole copy of the live curve (its axis and form included) and the
-        selected point; any thread but the audio thread. */
-    TindralCurve getCurve() const;
-    int getSelectedPoint() const noexcept { return selectedPoint.load(); }
+        selected point; any thread, never waits. */
+    TindralCurve getCurve() const noexcept { return liveCurve.get(); }
+    int getSelectedPoint() const noexcept { return liveCurve.getSelected(); }
+
+    /** The live curve itself, for tests. */
+    TindralLiveCurve& getLiveCurve() noexcept { return liveCurve; }
 
     /** Builds the tables of the live curve, or of a frame size waiting for
         them, when due; what the tick does. False when nothing was due or
@@ -204,13 +214,9 @@ private:
     // left as they are.
     void initialiseBank (TindralPresetBank& bank);
 
-    // The live curve and the selected point's rows set from a point list.
-    void setLiveCurve (const CurvePoint* points, int count);
-
-    // The live curve's writers; each marks the curve changed.
-    void setSelectedInput (float v);
-    void setSelectedOutput (float v);
-    void setCurveForm (int scale, bool spline);
+    // The live curve and the selected point's rows set from a point list;
+    // a selected point below 0 keeps the selection.
+    void setLiveCurve (const CurvePoint* points, int count, int selected = -1);
 
     // The frequency text of an axis position, at the frame size, rate and
     // axis of the moment.
@@ -224,18 +230,14 @@ private:
     // The current values of its own rows, normalised.
     std::atomic<float> bands { 0.5f }, mix { 1.0f }, gain { 96.0f / 108.0f }, smooth { 0.0f };
     std::atomic<float> scale { 0.0f }, quality { 1.0f }, interpolation { 0.0f };
-    std::atomic<float> inputFrequency { 0.0f }, outputFrequency { 0.0f };
 
-    // The live curve, whole, under curveLock; the selected point beside it.
-    mutable juce::SpinLock curveLock;
-    TindralCurve liveCurve;
-    std::atomic<int> selectedPoint { 0 };
-    std::atomic<bool> curveChanged { false };
+    TindralLiveCurve liveCurve;
 
     // The curve agitation's segment (from, to) and its centre, under
     // agitationCurveLock: restarts come from the setter's thread, steps
-    // from the tick's. Only ever held to copy them.
-    juce::SpinLock agitationCurveLock;
+    // from the tick's. Only ever held to copy them; in an audio callback
+    // that finds it busy, a restart or a step is left to the next one.
+    AudioCallbackLock agitationCurveLock;
     TindralCurve agitationFrom, agitationTo, agitationCentre;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Tindral)

@@ -45,6 +45,8 @@ MyJucePopup* dress (MyJucePopup* popup, const juce::String& tooltip, std::initia
 TindralComponent::TindralComponent (TindralEditor* ownerEditor)
     : MyMainComponent (*ownerEditor, ownerEditor->getTindral(), ".tindral", EffectDocuments::vessnaManuals()),
       tindral (ownerEditor->getTindral()),
+      inputPower ((size_t) TindralEngine::maxBins, 0.0f),
+      outputPower ((size_t) TindralEngine::maxBins, 0.0f),
       inputSpectrum ((size_t) TindralEngine::maxBins, 0.0f),
       outputSpectrum ((size_t) TindralEngine::maxBins, 0.0f)
 {

@@ -82,7 +82,8 @@ private:
 
     Tindral& tindral;
     juce::Image logoImage, titleImage, aboutImage, badgeImage, backgroundImage;
-    std::vector<float> inputSpectrum, outputSpectrum;
+    // The powers of the newest frame, and the same along the curve's axes.
+    std::vector<float> inputPower, outputPower, inputSpectrum, outputSpectrum;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TindralComponent)
 };

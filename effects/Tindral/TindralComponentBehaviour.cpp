@@ -55,6 +55,12 @@ void TindralComponent::sendCurve()
 void TindralComponent::refreshOwnControls()
 {
     auto& c = *curveEditor;
+
+    // An edit whose message has not come yet goes to the effect first, and
+    // while a gesture runs the editor keeps its own points: a refresh
+    // between an event and its message would put the older curve back, and
+    // the steps of a group drag would be lost.
+    c.dispatchPendingMessages();
     const auto curve = tindral.getCurve();
 
     c.interpolationMode = effect.getParameterValue (T::interpolationIndex);
@@ -65,20 +71,31 @@ void TindralComponent::refreshOwnControls()
     for (size_t i = 0; i < c.gridPositions.size(); ++i)
         c.gridPositions[i] = TindralParams::axisPositionFromFrequencyText (gridTexts[i], rate, curve.scale);
 
-    c.pointCount = curve.count;
-    std::copy (curve.points.begin(), curve.points.end(), c.points.begin());
-    c.selectedPoint = juce::jlimit (0, juce::jmax (0, curve.count - 1), tindral.getSelectedPoint());
+    if (! c.isGestureRunning())
+    {
+        c.pointCount = curve.count;
+        std::copy (curve.points.begin(), curve.points.end(), c.points.begin());
+        c.selectedPoint = juce::jlimit (0, juce::jmax (0, curve.count - 1), tindral.getSelectedPoint());
+    }
+
     c.rebuildSpline();
     c.repaint();
 }
 
 void TindralComponent::updateSpectra()
 {
-    const auto count = tindral.getEngine().readSpectra (inputSpectrum.data(), outputSpectrum.data(), (int) inputSpectrum.size());
+    const auto bins = tindral.getEngine().readSpectra (inputPower.data(), outputPower.data(), (int) inputPower.size());
 
-    if (count <= 0)
+    if (bins <= 2)
         return;
 
-    inputStrip->setSpectrum (inputSpectrum.data(), count);
-    outputStrip->setSpectrum (outputSpectrum.data(), count);
+    // The strips run along the curve's axes: on a logarithmic one each cell
+    // shows the bin at the frequency of its axis position. The output strip
+    // shows two bins fewer, the top two on the linear axis and the lowest
+    // two on the logarithmic ones.
+    const auto scale = tindral.getCurve().scale;
+    TindralParams::mapSpectrumToAxis (inputPower.data(), bins, scale, inputSpectrum.data());
+    TindralParams::mapSpectrumToAxis (outputPower.data(), bins, scale, outputSpectrum.data());
+    inputStrip->setSpectrum (inputSpectrum.data(), bins);
+    outputStrip->setSpectrum (outputSpectrum.data() + (scale == TindralParams::linearScale ? 0 : 2), bins - 2);
 }

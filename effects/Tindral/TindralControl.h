@@ -53,6 +53,9 @@ public:
 
     bool isGrouped (int i) const noexcept { return (points[(size_t) i].flag & 0xff) != 0; }
 
+    /** True from a press of a pointer on the editor to its release. */
+    bool isGestureRunning() const { return isMouseButtonDown(); }
+
     //==============================================================================
     void mouseMove (const juce::MouseEvent& e) override;
     void mouseDown (const juce::MouseEvent& e) override;

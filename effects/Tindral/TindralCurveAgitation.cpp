@@ -19,8 +19,10 @@ void Tindral::agitationRestarted (int index)
         return;
 
     const auto curve = getCurve();
-    const juce::SpinLock::ScopedLockType sl (agitationCurveLock);
-    agitationFrom = agitationTo = agitationCentre = curve;
+    const AudioCallbackLock::ScopedTryLock lock (agitationCurveLock);
+
+    if (lock.isLocked())
+        agitationFrom = agitationTo = agitationCentre = curve;
 }
 
 bool Tindral::chooseAgitationTarget (int index, float amount)
@@ -33,7 +35,11 @@ bool Tindral::chooseAgitationTarget (int index, float amount)
     // ends of the diagonal and every input where they are.
     const auto curve = getCurve();
     auto& random = getRandom();
-    const juce::SpinLock::ScopedLockType sl (agitationCurveLock);
+    const AudioCallbackLock::ScopedTryLock lock (agitationCurveLock);
+
+    if (! lock.isLocked())
+        return true;
+
     agitationFrom = agitationTo = curve;
 
     for (int i = 0; i < curve.count; ++i)
@@ -55,7 +61,11 @@ bool Tindral::moveAgitatedParameter (int index, float phase)
     TindralCurve from, to;
 
     {
-        const juce::SpinLock::ScopedLockType sl (agitationCurveLock);
+        const AudioCallbackLock::ScopedTryLock lock (agitationCurveLock);
+
+        if (! lock.isLocked())
+            return true;
+
         from = agitationFrom;
         to = agitationTo;
     }

@@ -122,7 +122,7 @@ void Tindral::setOwnParameterValue (int index, float x)
             bank.scale = x;
 
             if (const auto axis = P::valueToScale (x); axis >= 0)
-                setCurveForm (axis, P::valueToSpline (interpolation));
+                liveCurve.setAxis (axis);
             break;
 
         case qualityIndex:
@@ -136,15 +136,15 @@ void Tindral::setOwnParameterValue (int index, float x)
         case interpolationIndex:
             interpolation = x;
             bank.interpolation = x;
-            setCurveForm (getCurve().scale, P::valueToSpline (x));
+            liveCurve.setSpline (P::valueToSpline (x));
             break;
 
         case inputFrequencyIndex:
-            setSelectedInput (x);
+            liveCurve.setSelectedInput (x, bank);
             break;
 
         case outputFrequencyIndex:
-            setSelectedOutput (x);
+            liveCurve.setSelectedOutput (x, bank);
             break;
 
         default:
@@ -171,9 +171,9 @@ float Tindral::getOwnParameterValue (int index)
         case interpolationIndex:
             return interpolation;
         case inputFrequencyIndex:
-            return inputFrequency;
+            return liveCurve.getSelectedInput();
         case outputFrequencyIndex:
-            return outputFrequency;
+            return liveCurve.getSelectedOutput();
         default:
             return 0.0f;
     }
@@ -203,4 +203,12 @@ float Tindral::getParameterValueFromText (int index, const juce::String& text)
         return P::axisPositionFromFrequencyText (text.toRawUTF8(), getEffectSampleRate(), getCurve().scale);
 
     return MyEffect::getParameterValueFromText (index, text);
+}
+
+float Tindral::getParameterDefault (int index)
+{
+    if (index == inputFrequencyIndex || index == outputFrequencyIndex)
+        return getOwnParameterValue (index);
+
+    return MyEffect::getParameterDefault (index);
 }

@@ -281,8 +281,7 @@ void Tindral::applyBankValues (const uint8_t* bytes)
     // The setter writes into the bank it reads from: apply a copy.
     const auto bank = std::make_unique<TindralPresetBank> (readRecord<TindralPresetBank> (bytes));
 
-    selectedPoint = bank->selectedPoint;
-    setLiveCurve (bank->points, pointCountOf (bank->pointCount));
+    setLiveCurve (bank->points, pointCountOf (bank->pointCount), bank->selectedPoint);
 
     const std::pair<int, float> values[] = {
         { smoothIndex, bank->smooth },
@@ -311,7 +310,7 @@ void Tindral::applyBankValues (const uint8_t* bytes)
     for (const auto& [index, value] : values)
         setParameterValue (index, clamp01 (value));
 
-    setParameterValue (inputFrequencyIndex, inputFrequency);
-    setParameterValue (outputFrequencyIndex, outputFrequency);
+    setParameterValue (inputFrequencyIndex, liveCurve.getSelectedInput());
+    setParameterValue (outputFrequencyIndex, liveCurve.getSelectedOutput());
     setParameterValue (loadSpeedIndex, bank->loadSpeed != 0 ? 1.0f : 0.0f);
 }

@@ -1,9 +1,11 @@
 #include "InputBound.h"
 
+#include "TargetClones.h"
+
 // Every block of every input comes here: eight samples a step where the
 // processor can.
 #if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
-__attribute__ ((target_clones ("avx2", "default")))
+TREVANT_AVX2_CLONES
 #endif
 void boundInputSamples (float* samples, int numSamples) noexcept
 {

@@ -1,5 +1,7 @@
 #include "AudioCallbackLock.h"
 
+#include <thread>
+
 namespace
 {
 // Nested callbacks (a host block that renders a second instance) count once each.
@@ -20,7 +22,11 @@ void AudioCallbackLock::enter() const noexcept
     if (ScopedAudioCallback::isActive())
         waitsInAudioCallback.fetch_add (1, std::memory_order_relaxed);
 
-    lock.enter();
+    // As juce::SpinLock::enter spins, but on the inline tryEnter alone, so
+    // that a thread sanitizer sees every taking of the lock.
+    for (int i = 0; ! lock.tryEnter(); ++i)
+        if (i >= 20)
+            std::this_thread::yield();
 }
 
 bool AudioCallbackLock::enterUnlessAudio() const noexcept
@@ -28,7 +34,7 @@ bool AudioCallbackLock::enterUnlessAudio() const noexcept
     if (ScopedAudioCallback::isActive())
         return lock.tryEnter();
 
-    lock.enter();
+    enter();
     return true;
 }
 

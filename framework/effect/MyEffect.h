@@ -646,7 +646,9 @@ public:
 
     /** One glide step; effects call it from onAgitationTick. At most one step
         per three clock ticks, nothing while presetBusy. At the end of the
-        glide the super-slider jumps to the slot holding the target preset.
+        glide the super-slider jumps to the slot holding the target preset;
+        when no slot holds it, the super-slider is left disarmed, so that
+        its next move only arms it again (moveSuperSlider).
         Continuous fields glide linearly, switch-like ones switch at 0.5, the
         effect completes the rest (completeMixedPreset), and fields edited
         during the glide keep their live values. An edit of "SuperSlider", or

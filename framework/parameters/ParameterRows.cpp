@@ -104,6 +104,12 @@ ParameterRow ParameterRow::multiway (const juce::String& name, int steps, RowWri
 }
 
 //==============================================================================
+ParameterRow& ParameterRow::named (const juce::String& shownName)
+{
+    name = shownName;
+    return *this;
+}
+
 ParameterRow& ParameterRow::defaultsTo (float value)
 {
     defaultValue = value;

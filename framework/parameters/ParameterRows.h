@@ -94,6 +94,9 @@ struct ParameterRow
 
     //==============================================================================
     // Modifiers.
+
+    /** A name of the effect's own for a row every table has. */
+    ParameterRow& named (const juce::String& shownName);
     ParameterRow& defaultsTo (float value);
 
     /** A default computed at every call (one that follows the sample rate). */

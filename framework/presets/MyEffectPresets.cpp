@@ -515,6 +515,12 @@ bool MyEffect::stepGlideOnce (bool continueRandomRuns)
     {
         // The slider jumps to the preset just loaded without mixing; of
         // several slots holding it the last wins, and none of the jumps mixes.
+        // A jump is the move that arms the slider again: when no slot holds
+        // the preset, the next write of the slider (a host's or a widget's
+        // echo of its value, often) only arms it and leaves the loaded
+        // preset as it is.
+        superSliderActive = false;
+
         for (int k = 0; k < 8; ++k)
         {
             if (superPresetSlots[k] == target)
@@ -523,8 +529,6 @@ bool MyEffect::stepGlideOnce (bool continueRandomRuns)
                 setParameterValue (superSliderParameter, superPresetPositions[k]);
             }
         }
-
-        superSliderActive = true;
     }
 
     const auto size = (int) stepMixed.size();

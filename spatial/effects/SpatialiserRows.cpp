@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "PublishedSources.h"
+#include "StoreWork.h"
 #include "effect/MyEffect.h"
 #include "layouts/LayoutStore.h"
 #include "sources/SourceSet.h"
@@ -64,6 +66,67 @@ bool applyPlayerRow (const PlayerRows& rows, int index, float value, TrajectoryS
     return true;
 }
 
+float selectSpeakerLayout (LayoutStore& layouts, float value) noexcept
+{
+    if (layouts.selectLayout (valueToStepIndex (value, 32)))
+        return value;
+
+    return layouts.getCurrentIndex() >= 0 ? stepIndexToValue (layouts.getCurrentIndex(), 32) : value;
+}
+
+bool workOnShapeOrCurves (const SourceRows& sourceRows, const PlayerRows& playerRows, int row, float value, SourceSet& sources, PublishedSources& published, TrajectoryStore& trajectories, std::atomic<bool>& curvesChanged) noexcept
+{
+    if (row == sourceRows.size)
+        sources.setZoom (value);
+    else if (row == sourceRows.aperture)
+        sources.setAperture (value);
+    else
+        return rebuildsCurves (playerRows, row) && applyPlayerRow (playerRows, row, value, trajectories, curvesChanged);
+
+    published.publish (sources);
+    return true;
+}
+
+NewCounts takeChannelCounts (MyEffect& effect, StoreWork& work, int inputs, int outputs, int32_t& numInputs, int32_t& numOutputs, SourceSet& sources, LayoutStore& layouts, int sourcesRow, int speakersRow, const std::function<float (int)>& bestValue)
+{
+    NewCounts changed;
+
+    work.runNow ([&]
+                 {
+                     if (inputs != numInputs)
+                     {
+                         numInputs = inputs;
+                         sources.setNumSources (inputs);
+                         changed.inputs = true;
+                     }
+
+                     if (outputs != numOutputs)
+                     {
+                         numOutputs = outputs;
+                         layouts.setNumChannels (outputs);
+                         changed.outputs = true;
+                     } });
+
+    if (changed.inputs)
+        effect.setParameterValue (sourcesRow, work.read ([&]
+                                                         { return bestValue (inputs); }));
+
+    if (changed.outputs)
+        effect.setParameterValue (speakersRow, work.read ([&]
+                                                          { return bestValue (outputs); }));
+
+    return changed;
+}
+
+float advanceRotation (std::atomic<float>& angle, float speedValue, double elapsedMs) noexcept
+{
+    auto from = angle.load();
+    const auto to = advanceRotationAngle (from, speedValue, elapsedMs);
+
+    // On failure from holds the orientation just set: this block turns to it.
+    return angle.compare_exchange_strong (from, to) ? to : from;
+}
+
 void applyPlayerSpeed (TrajectoryStore& trajectories, float speedValue, bool positionAgitated) noexcept
 {
     trajectories.setSpeed (positionAgitated ? 0.0f : unitToSignedFrequency (speedValue));
@@ -72,6 +135,18 @@ void applyPlayerSpeed (TrajectoryStore& trajectories, float speedValue, bool pos
 float bestLayoutValue (const LayoutStore& layouts, int channels) noexcept
 {
     return stepIndexToValue (layouts.findBestLayout (channels), 32);
+}
+
+void startOnBestLayout (float& field, float best) noexcept
+{
+    if (valueToStepIndex (field, 32) != valueToStepIndex (best, 32))
+        field = best;
+}
+
+float bestLayoutValueForHost (const LayoutStore& layouts, int channels, const HostType& host, bool hostRule) noexcept
+{
+    const auto stereoLayouts = hostRule && (host.isAbletonLive() || host.isReaper() || host.isDigitalPerformer());
+    return bestLayoutValue (layouts, stereoLayouts ? 2 : channels);
 }
 
 void copyHeadIntoPreset (uint8_t* record, const uint8_t* head, int numParameters, int (*presetOffset) (int), int (*headerOffset) (int)) noexcept

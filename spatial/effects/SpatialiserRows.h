@@ -13,8 +13,11 @@ class MyEffect;
 #include "presets/PresetLayout.h"
 #include "trajectories/TrajectoryRecord.h"
 
+class HostType;
 class LayoutStore;
+class PublishedSources;
 class SourceSet;
+class StoreWork;
 class TrajectoryStore;
 
 /*  What the spatialisers' processors do alike with their rows and stores,
@@ -53,15 +56,77 @@ constexpr float heldPosition (float v) noexcept { return v < 0.002f ? 0.002f : (
     play mode, trajectory A or B (not forced), the easing, the position
     (held) or the following time. True for those rows, with curvesChanged
     set for the three that rebuild the curves; false for any other row.
-    Any thread. */
+    Any thread; the three that rebuild the curves read the slots, and so
+    run as store work (rebuildsCurves). */
 bool applyPlayerRow (const PlayerRows& rows, int index, float value, TrajectoryStore& trajectories, std::atomic<bool>& curvesChanged) noexcept;
+
+/** The mix and the two trajectory rows, whose curves are built from the slots. */
+constexpr bool rebuildsCurves (const PlayerRows& rows, int index) noexcept
+{
+    return index == rows.interpolation || index == rows.trajectoryA || index == rows.trajectoryB;
+}
+
+/** The rows that shape a source set. */
+struct SourceRows
+{
+    int size, aperture;
+};
+
+/** The store work of a row that shapes the source set (the set zoomed or
+    distorted, then published) or rebuilds the player's curves. False for
+    another row. Store work. */
+bool workOnShapeOrCurves (const SourceRows& sourceRows, const PlayerRows& playerRows, int row, float value, SourceSet& sources, PublishedSources& published, TrajectoryStore& trajectories, std::atomic<bool>& curvesChanged) noexcept;
+
+/** The sides whose channel counts a preparation found changed. */
+struct NewCounts
+{
+    bool inputs = false, outputs = false;
+    bool any() const noexcept { return inputs || outputs; }
+};
+
+/** A preparation's channel counts (bus counts, already held to the
+    effect's limits): each count that changed is kept in numInputs or
+    numOutputs and given, as store work, to the source set or the layout
+    store; then that side's layout row is set, through the setter, to
+    bestValue (count), for counts that change take the layouts that fit
+    them best. Any thread but an audio callback, with no block running. */
+NewCounts takeChannelCounts (MyEffect& effect, StoreWork& work, int inputs, int outputs, int32_t& numInputs, int32_t& numOutputs, SourceSet& sources, LayoutStore& layouts, int sourcesRow, int speakersRow, const std::function<float (int)>& bestValue);
+
+/** Selects the layout a speaker row's value names. When the store refuses
+    it (more speakers than outputs), the layout in play stays, and the
+    value that names it is returned; else the value itself. Store work. */
+float selectSpeakerLayout (LayoutStore& layouts, float value) noexcept;
+
+/** The angle advanced by a turning speed over a block's time, kept within
+    ±π, stored back unless an orientation was set meanwhile, which then
+    stands. The angle the block turns to. Audio thread. */
+float advanceRotation (std::atomic<float>& angle, float speedValue, double elapsedMs) noexcept;
 
 /** The player's speed from the Speed value, or 0 while Position is agitated
     (the agitation moves the player then). Any thread. */
 void applyPlayerSpeed (TrajectoryStore& trajectories, float speedValue, bool positionAgitated) noexcept;
 
-/** A layout row's default: the store's best layout for the channels, as a value of 32 steps. */
+/** Keeps a row's value in its word of a bank (at bytes from its start): one
+    32-bit store, for the setter may run on two threads at once (a glide
+    step and the host's automation). Any thread. */
+inline void keepInBank (void* bank, int at, float value) noexcept
+{
+    __atomic_store (reinterpret_cast<float*> (static_cast<uint8_t*> (bank) + at), &value, __ATOMIC_RELAXED);
+}
+
+/** A layout row's default: the store's best layout for the channels, as a
+    value of 32 steps. It reads the slots: under a reader's hold. */
 float bestLayoutValue (const LayoutStore& layouts, int channels) noexcept;
+
+/** A bank's layout field of a new instance, made for its channel counts:
+    the best layout's value, unless the field names that slot already (its
+    bytes then stay those of the bank as it was made). */
+void startOnBestLayout (float& field, float best) noexcept;
+
+/** The layout a count change chooses: the best for the channels, or for 2
+    in the hosts that hand a spatialiser stereo layouts (Ableton Live,
+    Reaper, Digital Performer) where the effect's form follows that rule. */
+float bestLayoutValueForHost (const LayoutStore& layouts, int channels, const HostType& host, bool hostRule) noexcept;
 
 /** For a row without a reader that reads its own value texts: the step whose
     text it is; any other text keeps the row's value. Any thread that may

@@ -67,7 +67,8 @@ namespace
         return true;
     }
 
-    /** The first entries of a map, each one below their count. */
+    /** The first entries of a map, a permutation of 0 .. entries − 1: the
+        default orders and the panel's exchanges never make another. */
     bool takeMap (ChunkCursor& cursor, int entries, std::array<int32_t, RoutingMatrix::maxChannels>& map)
     {
         const auto* block = takeBlock (cursor, entries * 4);
@@ -78,15 +79,9 @@ namespace
         std::memcpy (map.data(), block, (size_t) entries * 4);
 
         for (int k = 0; k < entries; ++k)
-        {
-            auto& entry = map[(size_t) k];
-            entry = cursor.intFromChunkOrder (entry);
+            map[(size_t) k] = cursor.intFromChunkOrder (map[(size_t) k]);
 
-            if (entry < 0 || entry >= entries)
-                return false;
-        }
-
-        return true;
+        return RoutingMatrix::isPermutation (map.data(), entries);
     }
 } // namespace
 
@@ -277,6 +272,7 @@ void StoreBlocks::commitMaps (RoutingMatrix& routing)
     // Entries past the effect's channels keep what the routing holds.
     std::copy_n (held->inputMap.begin(), mapEntries, routing.inputMap.begin());
     std::copy_n (held->outputMap.begin(), mapEntries, routing.outputMap.begin());
+    routing.publish();
     held.reset();
 }
 } // namespace SpatialiserState

@@ -48,7 +48,7 @@ class StoreBlocks
 {
 public:
     /** The maps keep their first mapEntries entries (the effect's channels),
-        each one below mapEntries. Without trajectories the blocks are the
+        a permutation of 0 .. mapEntries − 1. Without trajectories the blocks are the
         layouts and the maps alone. */
     explicit StoreBlocks (int mapEntries, bool withTrajectories = true) noexcept;
 

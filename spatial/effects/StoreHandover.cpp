@@ -3,18 +3,40 @@
 #include <algorithm>
 #include <thread>
 
+#include "effect/AudioCallbackLock.h"
+
 namespace
 {
 // A hand-over holds the stores for a few pointer swaps: a reader that
 // meets one tries again this often before it gives up on the stores.
 constexpr int readerTries = 64;
+
+// The hand-over whose exchange this thread is making, and the one whose
+// stores it holds already (and how deeply): reads on such a thread hold at
+// once, for a reader that waited inside another would wait for ever on an
+// exchange that waits for the outer one.
+thread_local const StoreHandover* exchangingHere = nullptr;
+thread_local const StoreHandover* heldHere = nullptr;
+thread_local int heldDepth = 0;
 } // namespace
 
 //==============================================================================
-StoreHandover::ReadScope::ReadScope (StoreHandover& handover) noexcept
+StoreHandover::ReadScope::ReadScope (StoreHandover& handover, Wait wait) noexcept
     : owner (handover)
 {
-    for (int i = 0; i < readerTries; ++i)
+    if (exchangingHere == &owner || heldHere == &owner)
+    {
+        held = true;
+
+        if (heldHere == &owner)
+            ++heldDepth;
+
+        return;
+    }
+
+    const auto waits = wait == Wait::untilHeld && ! ScopedAudioCallback::isActive();
+
+    for (int i = 0; waits || i < readerTries; ++i)
     {
         // Announced first, then checked: the exchanging side sets its flag
         // first and then waits for the count, so one of them always sees
@@ -23,7 +45,14 @@ StoreHandover::ReadScope::ReadScope (StoreHandover& handover) noexcept
 
         if (! owner.exchanging.load())
         {
-            held = true;
+            held = counted = true;
+
+            if (heldHere == nullptr)
+            {
+                heldHere = &owner;
+                heldDepth = 1;
+            }
+
             return;
         }
 
@@ -34,23 +63,31 @@ StoreHandover::ReadScope::ReadScope (StoreHandover& handover) noexcept
 
 StoreHandover::ReadScope::~ReadScope()
 {
-    if (held)
+    if (held && heldHere == &owner && --heldDepth == 0)
+        heldHere = nullptr;
+
+    if (counted)
         owner.readers.fetch_sub (1);
 }
 
 //==============================================================================
 void StoreHandover::beginExchange() noexcept
 {
+    exchanges.lock();
     exchanging.store (true);
 
-    // A block or a tick is short; the message thread waits it out.
+    // A block or a tick is short; the exchanging thread waits it out.
     while (readers.load() > 0)
         std::this_thread::yield();
+
+    exchangingHere = this;
 }
 
 void StoreHandover::endExchange() noexcept
 {
+    exchangingHere = nullptr;
     exchanging.store (false);
+    exchanges.unlock();
 }
 
 void StoreHandover::handOver (const Stores& effect, const Stores& edited)
@@ -67,6 +104,7 @@ void StoreHandover::handOver (const Stores& effect, const Stores& edited)
                        {
                            effect.routing->inputMap = edited.routing->inputMap;
                            effect.routing->outputMap = edited.routing->outputMap;
+                           effect.routing->publish();
                        } });
 }
 

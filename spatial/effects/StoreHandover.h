@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 
 #include <juce_core/juce_core.h>
 
@@ -18,19 +19,25 @@
     from.
 
     Threads.
-    - Readers hold a ReadScope for as long as they read the stores: the
-      audio thread for the part of a block that reads them, an effect's own
-      thread (amplitudes, grain manager) for a tick. Readers never exclude
-      one another. A ReadScope never waits: while a hand-over is being made
-      it tries a few times, and a reader that still does not get the stores
-      leaves them alone for that block or tick (isHeld is false).
-    - handOver and handOverRecord are the message thread's, one at a time.
-      They wait until no reader holds the stores, then keep them only for
-      the length of the exchange: the edited slots trade places with the
-      effect's (no record is copied, nothing is allocated or freed), the
-      maps are copied. The edited stores come back holding what the effect
-      held, so the editor frees them on the message thread. The effect
-      applies its layout or trajectory parameters again after the call.
+    - Readers hold a ReadScope for as long as they read the slots or the
+      names of the stores, on any thread: the audio thread for the part of
+      a block that reads them, an effect's own thread (amplitudes, grain
+      manager) for a tick, the setter's work and every other reader
+      through StoreWork (a text, an editor's list, a state being written).
+      Readers never exclude one another. A ReadScope waits only when asked
+      to (what cannot be left for later) and never in an audio callback:
+      otherwise, while a hand-over is being made, it tries a few times, and
+      a reader that still does not get the stores leaves them alone until
+      its next block or tick (isHeld is false).
+    - An exchange (handOver, handOverRecord, whileNoReader: the message
+      thread's dialogs, a state read on a host's thread) runs one at a
+      time. It waits until no reader holds the stores, then keeps them only
+      for the length of the exchange: the edited slots trade places with
+      the effect's (no record is copied, nothing is allocated or freed),
+      the maps are copied. The edited stores come back holding what the
+      effect held, so the editor frees them on the message thread. The
+      effect applies its layout or trajectory parameters again after the
+      call. A read on the exchanging thread itself holds the stores at once.
 */
 class StoreHandover
 {
@@ -43,12 +50,19 @@ public:
         RoutingMatrix* routing = nullptr;
     };
 
-    /** A reader's hold on the stores, for its scope. Audio thread or an
-        effect's own thread; never waits, never allocates. */
+    /** Whether a reader waits for a hand-over under way to end. */
+    enum class Wait
+    {
+        never, // tries a few times, then leaves the stores alone
+        untilHeld // waits, except in an audio callback, where it only tries
+    };
+
+    /** A reader's hold on the stores, for its scope. Any thread; never
+        allocates, waits only with Wait::untilHeld. */
     class ReadScope
     {
     public:
-        explicit ReadScope (StoreHandover& handover) noexcept;
+        explicit ReadScope (StoreHandover& handover, Wait wait = Wait::never) noexcept;
         ~ReadScope();
 
         /** False while a hand-over held the stores through every try: the
@@ -57,7 +71,7 @@ public:
 
     private:
         StoreHandover& owner;
-        bool held = false;
+        bool held = false, counted = false;
         JUCE_DECLARE_NON_COPYABLE (ReadScope)
     };
 
@@ -72,7 +86,8 @@ public:
     void handOverRecord (TrajectoryStore& effect, int slot, const TrajectoryRecord& record);
 
     /** Runs exchange while no reader holds the stores and new readers stay
-        out: the common part of the hand-overs, kept short. Message thread. */
+        out: the common part of the hand-overs, kept short. One exchange at
+        a time; any thread but an audio callback. */
     template <typename Exchange>
     void whileNoReader (Exchange&& exchange)
     {
@@ -92,4 +107,5 @@ private:
 
     std::atomic<int> readers { 0 };
     std::atomic<bool> exchanging { false };
+    std::mutex exchanges; // one exchange at a time
 };

@@ -1,5 +1,6 @@
 #include "AlgoDBAP.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -110,9 +111,9 @@ void AlgoDBAP::set3D (bool on) noexcept
     rolloff.store (on ? 15.0f : 8.0f, std::memory_order_relaxed);
 }
 
-void AlgoDBAP::computeGains (float* gains, const Speaker* speakers, const SourcePoint& source, float spread, float horizontalPriority) const noexcept
+void AlgoDBAP::computeGains (float* gains, const Speaker* speakers, int numSpeakers, const SourcePoint& source, float spread, float horizontalPriority) const noexcept
 {
-    const auto count = getNumSpeakers();
+    const auto count = std::clamp (numSpeakers, 0, (int) maxSpeakers);
 
     if (count <= 0)
         return;

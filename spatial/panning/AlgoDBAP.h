@@ -42,7 +42,8 @@ public:
     /** Spread and horizontal priority are held to 0..1. Speakers and a source
         whose off flag is not 0 get 0 (except in the blend, whose nearest
         speaker may be muted). Writes nothing for a speaker count of 0. */
-    void computeGains (float* gains, const Speaker* speakers, const SourcePoint& source, float spread, float horizontalPriority) const noexcept override;
+    using SpatAlgo::computeGains;
+    void computeGains (float* gains, const Speaker* speakers, int numSpeakers, const SourcePoint& source, float spread, float horizontalPriority) const noexcept override;
 
     /** The DBAP gain of one speaker with the exponent of the 2-D law
         (spread^0.25) in either mode, ignoring off flags, the horizontal

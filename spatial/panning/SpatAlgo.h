@@ -29,7 +29,15 @@ public:
     /** Writes one gain per speaker (the speaker count of them) into gains for
         the source, from a spread and a horizontal priority, each 0..1. Any
         thread; allocates nothing. */
-    virtual void computeGains (float* gains, const Speaker* speakers, const SourcePoint& source, float spread, float horizontalPriority) const noexcept = 0;
+    void computeGains (float* gains, const Speaker* speakers, const SourcePoint& source, float spread, float horizontalPriority) const noexcept
+    {
+        computeGains (gains, speakers, getNumSpeakers(), source, spread, horizontalPriority);
+    }
+
+    /** The same over the first numSpeakers speakers (held to 0..64), normalised
+        over those alone: for a caller that has read the speaker count once
+        and holds a layout of its own. */
+    virtual void computeGains (float* gains, const Speaker* speakers, int numSpeakers, const SourcePoint& source, float spread, float horizontalPriority) const noexcept = 0;
 
     /** The gain of one speaker for a point, for gain maps. Any thread. */
     virtual float computeGain (int speakerIndex, const Speaker* speakers, const SourcePoint& point, float spread) const noexcept = 0;

@@ -119,10 +119,44 @@ std::array<int32_t, RoutingMatrix::maxChannels> RoutingMatrix::defaultOrder (For
     return map;
 }
 
+RoutingMatrix::RoutingMatrix (const RoutingMatrix& other) noexcept
+    : form (other.form)
+{
+    *this = other;
+}
+
+RoutingMatrix& RoutingMatrix::operator= (const RoutingMatrix& other) noexcept
+{
+    if (&other != this)
+    {
+        inputMap = other.inputMap;
+        outputMap = other.outputMap;
+        form = other.form;
+        hostInputs = other.hostInputs;
+        hostOutputs = other.hostOutputs;
+        usedInputs = other.usedInputs;
+        usedOutputs = other.usedOutputs;
+        publish();
+    }
+
+    return *this;
+}
+
 void RoutingMatrix::resetToDefault() noexcept
 {
     inputMap = defaultOrder (form, hostInputs, usedInputs);
     outputMap = defaultOrder (form, hostOutputs, usedOutputs);
+    publish();
+}
+
+void RoutingMatrix::publish() noexcept
+{
+    if (auto* maps = played.beginWrite())
+    {
+        maps->input = inputMap;
+        maps->output = outputMap;
+        played.publish();
+    }
 }
 
 void RoutingMatrix::setInputConfig (int hosts, int used) noexcept
@@ -183,11 +217,62 @@ void RoutingMatrix::remapChannelOrder (float* const* channels, float** pointers,
     if (order == nullptr)
         return;
 
-    const auto& map = outputSide ? outputMap : inputMap;
+    int32_t fitted[maxChannels];
+
+    {
+        const PublishedSlots<Maps>::Reader maps (played);
+        fitToCount ((outputSide ? maps->output : maps->input).data(), numChannels, fitted);
+    }
 
     for (int k = 0; k < numChannels; ++k)
-        if (const auto target = map[(size_t) k]; juce::isPositiveAndBelow (target, numChannels))
-            pointers[target] = channels[order[k]];
+        pointers[fitted[k]] = channels[order[k]];
+}
+
+bool RoutingMatrix::isPermutation (const int32_t* map, int count) noexcept
+{
+    bool named[maxChannels] = {};
+
+    for (int h = 0; h < juce::jlimit (0, (int) maxChannels, count); ++h)
+    {
+        if (! juce::isPositiveAndBelow (map[h], count) || named[map[h]])
+            return false;
+
+        named[map[h]] = true;
+    }
+
+    return true;
+}
+
+void RoutingMatrix::fitToCount (const int32_t* map, int count, int32_t* fitted) noexcept
+{
+    count = juce::jlimit (0, (int) maxChannels, count);
+    bool taken[maxChannels] = {};
+    int dropped[maxChannels];
+    int numDropped = 0;
+
+    for (int h = 0; h < count; ++h)
+    {
+        const auto entry = map[h];
+
+        if (juce::isPositiveAndBelow (entry, count) && ! taken[entry])
+        {
+            fitted[h] = entry;
+            taken[entry] = true;
+        }
+        else
+        {
+            dropped[numDropped++] = h;
+        }
+    }
+
+    for (int i = 0, next = 0; i < numDropped; ++i)
+    {
+        while (taken[next])
+            ++next;
+
+        fitted[dropped[i]] = next;
+        taken[next] = true;
+    }
 }
 
 int RoutingMatrix::getInputIndex (int h) const noexcept
@@ -205,20 +290,25 @@ void RoutingMatrix::routeChannels (float* const* channels, int inputs, int outpu
     inputs = juce::jlimit (0, maxChannels, inputs);
     outputs = juce::jlimit (0, maxChannels, outputs);
 
-    // The straight assignment first; the maps then move what they address.
+    int32_t fittedInputs[maxChannels], fittedOutputs[maxChannels];
+
+    {
+        const PublishedSlots<Maps>::Reader maps (played);
+        fitToCount (maps->input.data(), inputs, fittedInputs);
+        fitToCount (maps->output.data(), outputs, fittedOutputs);
+    }
+
     for (int k = 0; k < maxChannels; ++k)
     {
-        inputPointers[k] = k < inputs ? channels[k] : silence;
-        outputPointers[k] = k < outputs ? channels[k] : nullptr;
+        inputPointers[k] = silence;
+        outputPointers[k] = nullptr;
     }
 
     for (int h = 0; h < inputs; ++h)
-        if (const auto k = inputMap[(size_t) h]; juce::isPositiveAndBelow (k, inputs))
-            inputPointers[k] = channels[h];
+        inputPointers[fittedInputs[h]] = channels[h];
 
     for (int h = 0; h < outputs; ++h)
-        if (const auto c = outputMap[(size_t) h]; juce::isPositiveAndBelow (c, outputs))
-            outputPointers[c] = channels[h];
+        outputPointers[fittedOutputs[h]] = channels[h];
 }
 
 void RoutingMatrix::routeMainBuses (const juce::AudioProcessor& effect, juce::AudioBuffer<float>& buffer, int inputs, int outputs, float** inputPointers, float** outputPointers, float* silence) const noexcept
@@ -234,8 +324,16 @@ void RoutingMatrix::routeMainBuses (const juce::AudioProcessor& effect, juce::Au
 
 int RoutingMatrix::findHostOutputForSpeaker (int speaker, int outputs) const noexcept
 {
-    for (int h = 0; h < juce::jmin (outputs, (int) maxChannels); ++h)
-        if (outputMap[(size_t) h] == speaker)
+    outputs = juce::jlimit (0, (int) maxChannels, outputs);
+    int32_t fitted[maxChannels];
+
+    {
+        const PublishedSlots<Maps>::Reader maps (played);
+        fitToCount (maps->output.data(), outputs, fitted);
+    }
+
+    for (int h = 0; h < outputs; ++h)
+        if (fitted[h] == speaker)
             return h;
 
     return 0;

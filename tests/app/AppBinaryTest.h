@@ -269,6 +269,15 @@ protected:
             EXPECT_GT (bluePixels (shot, startButtonArea), 20) << "Start is not on";
             EXPECT_GT (bluePixels (shot, loopButtonArea), 20) << "Loop is not on";
 
+            if (editByMouse)
+            {
+                editByMouse (origin + editorOffset);
+
+                // The program takes the events in its own time; what the
+                // window closes on must have come in.
+                juce::Thread::sleep (500);
+            }
+
             EXPECT_EQ (closeAndWait (*app, window), 0) << logText();
         }();
 
@@ -319,6 +328,13 @@ protected:
 
         return text;
     }
+
+    /** What a test does by mouse in the first run while the loop plays,
+        before the window closes; it is given the screen position of the
+        effect's editor, which lies under the menu bar and the player (80
+        pixels high with the sound file's waveform). */
+    std::function<void (juce::Point<int> editorOrigin)> editByMouse;
+    static inline const juce::Point<int> editorOffset { 0, 24 + 80 };
 
     const juce::String product;
     const std::string appPath;

@@ -16,9 +16,21 @@ struct OmbrettApp : AppBinaryTest
 };
 } // namespace
 
-TEST_F (OmbrettApp, ItPlaysItsFileQuitsAndRestoresItsSettings)
+TEST_F (OmbrettApp, ItPlaysItsFileTakesATranspositionByMouseQuitsAndRestoresItsSettings)
 {
     ASSERT_TRUE (x.isOpen());
+
+    // Music Scale on, ten steps up of the transposition label in one drag,
+    // then Lock Scale on; in the 560 × 420 editor the buttons lie at
+    // (443, 250) and (420, 250), 27 × 14, the label at (389, 267), 73 × 14.
+    editByMouse = [&] (juce::Point<int> editor)
+    {
+        x.click (editor + juce::Point<int> (456, 257));
+        const auto label = editor + juce::Point<int> (425, 274);
+        x.press (label);
+        x.dragAndRelease (XDisplayDriver::verticalPath (label, 10, -6));
+        x.click (editor + juce::Point<int> (433, 257));
+    };
 
     OmbrettStereo edited;
     edited.setParameterFromEditor (OmbrettStereo::ombrettIndex, 1.0f);
@@ -33,4 +45,12 @@ TEST_F (OmbrettApp, ItPlaysItsFileQuitsAndRestoresItsSettings)
     restored.setStateInformation (saved.getData(), (int) saved.getSize());
     EXPECT_FLOAT_EQ (restored.getParameterValue (OmbrettStereo::ombrettIndex), 1.0f);
     EXPECT_FLOAT_EQ (restored.getParameterValue (OmbrettStereo::purityIndex), 0.3f);
+    EXPECT_EQ (restored.getParameterValue (OmbrettStereo::musicScaleIndex), 1.0f);
+    EXPECT_EQ (restored.getParameterValue (OmbrettStereo::lockScaleIndex), 1.0f);
+
+    // Whole semitones, one for each step the program took.
+    const auto semitones = restored.getParameterValueText (OmbrettStereo::freqScaleIndex).trim();
+    EXPECT_TRUE (semitones.containsOnly ("0123456789")) << semitones;
+    EXPECT_GE (semitones.getIntValue(), 1);
+    EXPECT_LE (semitones.getIntValue(), 10);
 }

@@ -151,6 +151,13 @@ bool XDisplayDriver::waitUntilGone (unsigned long id, int timeoutMs)
 
 void XDisplayDriver::click (juce::Point<int> position)
 {
+    press (position);
+    juce::Thread::sleep (60);
+    release();
+}
+
+void XDisplayDriver::press (juce::Point<int> position)
+{
     auto* d = asDisplay (display);
     XTestFakeMotionEvent (d, -1, position.x, position.y, CurrentTime);
     XFlush (d);
@@ -159,8 +166,58 @@ void XDisplayDriver::click (juce::Point<int> position)
     juce::Thread::sleep (150);
     XTestFakeButtonEvent (d, 1, True, CurrentTime);
     XFlush (d);
-    juce::Thread::sleep (60);
+}
+
+void XDisplayDriver::release()
+{
+    auto* d = asDisplay (display);
     XTestFakeButtonEvent (d, 1, False, CurrentTime);
+    XFlush (d);
+}
+
+void XDisplayDriver::moveAlong (const std::vector<juce::Point<int>>& path, bool restAtOnce)
+{
+    auto* d = asDisplay (display);
+
+    for (size_t i = 0; i < path.size(); ++i)
+    {
+        XTestFakeMotionEvent (d, -1, path[i].x, path[i].y, CurrentTime);
+
+        if (i == 0 || ! restAtOnce)
+        {
+            XFlush (d);
+            juce::Thread::sleep (i == 0 && restAtOnce ? 300 : 50);
+        }
+    }
+}
+
+void XDisplayDriver::dragAndReleaseAtOnce (const std::vector<juce::Point<int>>& path)
+{
+    moveAlong (path, true);
+    release();
+}
+
+void XDisplayDriver::dragAndRelease (const std::vector<juce::Point<int>>& path)
+{
+    moveAlong (path, false);
+    juce::Thread::sleep (500);
+    release();
+}
+
+std::vector<juce::Point<int>> XDisplayDriver::verticalPath (juce::Point<int> from, int steps, int step)
+{
+    std::vector<juce::Point<int>> path;
+
+    for (int k = 1; k <= steps; ++k)
+        path.push_back (from + juce::Point<int> (0, k * step));
+
+    return path;
+}
+
+void XDisplayDriver::holdKey (unsigned long keySymbol, bool down)
+{
+    auto* d = asDisplay (display);
+    XTestFakeKeyEvent (d, XKeysymToKeycode (d, (KeySym) keySymbol), down ? True : False, CurrentTime);
     XFlush (d);
 }
 

@@ -41,6 +41,28 @@ public:
     /** Moves the pointer there, then presses and releases the left button. */
     void click (juce::Point<int> screenPosition);
 
+    /** Moves the pointer there and presses the left button. */
+    void press (juce::Point<int> screenPosition);
+
+    /** Moves the pointer along the path, each step a motion of its own, and
+        lets the button go at the last point. The first move is sent on its
+        own and given time to arrive; the other moves and the release then
+        come at once, so that the program reads them in one batch, as it
+        does those of a quick hand. (A JUCE program that asked for the
+        buttons in the press, as a modifier check does, asks the server
+        again at the next move, which must not find the button up yet.) */
+    void dragAndReleaseAtOnce (const std::vector<juce::Point<int>>& path);
+
+    /** Moves the pointer along the path, each step a motion of its own given
+        time to arrive, and lets the button go at the last point a while after. */
+    void dragAndRelease (const std::vector<juce::Point<int>>& path);
+
+    /** The path of a vertical drag: steps moves of step pixels from a point. */
+    static std::vector<juce::Point<int>> verticalPath (juce::Point<int> from, int steps, int step);
+
+    /** Holds a key down, or lets it go: an X key symbol (XK_Shift_L, XK_Control_L …). */
+    void holdKey (unsigned long keySymbol, bool down);
+
     /** The window manager's close request (WM_DELETE_WINDOW). */
     void requestClose (const Window& window);
 
@@ -56,5 +78,11 @@ public:
     std::vector<unsigned long> takeWindowsShown();
 
 private:
+    void release();
+
+    // Each move sent and given time to arrive, or the first alone and the
+    // rest at once.
+    void moveAlong (const std::vector<juce::Point<int>>& path, bool restAtOnce);
+
     void* display = nullptr;
 };

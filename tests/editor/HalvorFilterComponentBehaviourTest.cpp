@@ -244,7 +244,7 @@ TEST (HalvorFilterComponent, TheLayoutEditorOpensWithoutWaitingAndItsOKReachesTh
     auto* dialog = panel->getDialogWindow();
     ASSERT_NE (dialog, nullptr);
     EXPECT_TRUE (dialog->isCurrentlyModal());
-    EXPECT_EQ (panel->getActiveSlot(), 5) << "the layout the effect plays";
+    EXPECT_EQ (panel->getActiveSlot(), 3) << "the layout the effect plays";
 
     // A press on the button while it is open opens no second one.
     f.click (*c.layoutButton);
@@ -254,7 +254,7 @@ TEST (HalvorFilterComponent, TheLayoutEditorOpensWithoutWaitingAndItsOKReachesTh
     const auto usable = f.effect.getLayouts().getUsableLayouts();
     auto slot = 0;
 
-    while (slot < LayoutStore::numSlots && (slot == 5 || ! usable[slot] || f.effect.getLayouts().getSpeakerCount (slot) == 0))
+    while (slot < LayoutStore::numSlots && (slot == 3 || ! usable[slot] || f.effect.getLayouts().getSpeakerCount (slot) == 0))
         ++slot;
 
     ASSERT_LT (slot, LayoutStore::numSlots);

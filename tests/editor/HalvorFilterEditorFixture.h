@@ -15,7 +15,7 @@ struct FilterOnFiveChannels : HalvorFilter
 {
     FilterOnFiveChannels() : HalvorFilter (InputChannels, 6)
     {
-        setParameterValue (speakersLayoutIndex, stepIndexToValue (5, 32));
+        setParameterValue (speakersLayoutIndex, stepIndexToValue (3, 32));
     }
 };
 

@@ -224,7 +224,7 @@ struct PlacementFixture
 {
     PlacementFixture()
     {
-        effect.setParameterValue (HalvorFilter::speakersLayoutIndex, stepIndexToValue (5, 32));
+        effect.setParameterValue (HalvorFilter::speakersLayoutIndex, stepIndexToValue (3, 32));
         effect.setParameterValue (HalvorFilter::stereoSizeIndex, 0.5f); // satellites a quarter from their band
         juce::AudioProcessor::BusesLayout buses;
         buses.inputBuses.add (juce::AudioChannelSet::canonicalChannelSet (Inputs));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "ManualChecks.h"
 #include "OmbrettEditorFixture.h"
 #include "OmbrettParams.h"
@@ -183,6 +185,26 @@ TEST (OmbrettComponent, ValueLabelsStepTypeAndSwitchTempoSync)
     // The threshold's editor lets the panel through, the others are grey.
     EXPECT_EQ (c.thresholdLabel->findColour (juce::TextEditor::backgroundColourId).getAlpha(), 0);
     EXPECT_EQ (c.mixLabel->findColour (juce::TextEditor::backgroundColourId), juce::Colour (0xff5c5c5c));
+}
+
+TEST (OmbrettComponent, TheTranspositionLabelStepsByWholeSemitonesWithMusicScale)
+{
+    // Ten drag steps from 3 semitones: a semitone each with Music Scale on,
+    // a hundredth of one with it off.
+    const std::pair<bool, const char*> cases[] = { { true, "13" }, { false, "3.10" } };
+
+    for (const auto& [musicScale, shown] : cases)
+    {
+        OmbrettEditorFixture f;
+        f.effect.setParameterFromEditor (S::musicScaleIndex, musicScale ? 1.0f : 0.0f);
+        f.effect.setParameterFromEditor (S::freqScaleIndex, OmbrettParams::textToFreqScale ("3"));
+        f.refresh();
+
+        for (int step = 0; step < 10; ++step)
+            f.stepUp (*f.main().transpositionLabel);
+
+        EXPECT_EQ (f.effect.getParameterValueText (S::freqScaleIndex).trim(), shown) << (musicScale ? "Music Scale on" : "off");
+    }
 }
 
 TEST (OmbrettComponent, PresetsEndTheGlideAndLoadACellInsideAGesture)

@@ -109,6 +109,24 @@ TEST (PresetGlide, EndsWithTheSuperSliderOnTheSlotOfTheLoadedPreset)
     EXPECT_TRUE (effect.superSliderActive.load());
 }
 
+// A glide to a preset no slot holds leaves the slider disarmed: its first
+// move after the glide is only stored, the next one mixes.
+TEST (PresetGlide, AfterAGlideToAPresetNoSlotHoldsTheFirstSliderMoveOnlyArmsIt)
+{
+    GlideEffect effect;
+    effect.setParameterValue (E::interSpeedIndex, 0.0f);
+    effect.savePreset (9, 0);
+    effect.step();
+    ASSERT_EQ (effect.getInterpolationProgress(), 1.0f);
+
+    effect.setParameterValue (E::superSliderIndex, 0.5f);
+    EXPECT_EQ (effect.getParameterValue (E::mixIndex), mixOf (9)) << "the loaded preset stays";
+    EXPECT_EQ (effect.getParameterValue (E::superSliderIndex), 0.5f);
+
+    effect.setParameterValue (E::superSliderIndex, 0.5f);
+    EXPECT_NEAR (effect.getParameterValue (E::mixIndex), 0.5f * mixOf (3) + 0.5f * mixOf (4), 1e-6f);
+}
+
 TEST (PresetGlide, AnEditDuringTheGlideWinsAndASuperSliderEditEndsIt)
 {
     GlideEffect effect;

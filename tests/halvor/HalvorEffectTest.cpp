@@ -5,6 +5,8 @@
 
 #include "AutomationAllocations.h"
 #include "HalvorTestSupport.h"
+#include "SpatialiserLayouts.h"
+#include "SpatialiserRouting.h"
 #include "effect/AudioCallbackLock.h"
 #include "values/SpatialValues.h"
 #include "values/ValueHelpers.h"
@@ -169,8 +171,9 @@ TEST (HalvorEffect, LinesFollowTheRate)
     }
 }
 
-// Routing entries outside the counts are ignored: that channel keeps its own place.
-TEST (HalvorEffect, RoutingEntriesOutsideTheCountsAreIgnored)
+// Routing entries outside the counts are dropped: those hosts' channels
+// carry, in order, the speakers no entry names.
+TEST (HalvorEffect, RoutingEntriesOutsideTheCountsAreDropped)
 {
     auto effect = makeFiveChannels();
     auto& routing = effect->getRouting();
@@ -181,6 +184,7 @@ TEST (HalvorEffect, RoutingEntriesOutsideTheCountsAreIgnored)
     routing.outputMap[0] = 40; // beyond the outputs
     routing.outputMap[1] = -3;
     routing.outputMap[2] = 1000000;
+    routing.publish();
 
     juce::AudioBuffer<float> buffer (6, 512);
     juce::MidiBuffer midi;
@@ -200,10 +204,17 @@ TEST (HalvorEffect, RoutingEntriesOutsideTheCountsAreIgnored)
     const struct
     {
         int speaker, output;
-    } rows[] = { { 1, 0 }, { 3, 3 }, { 4, 4 }, { 40, 0 }, { 7, 0 } };
+    } rows[] = { { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 4 }, { 40, 0 }, { 7, 0 } };
 
     for (const auto& r : rows)
         EXPECT_EQ (effect->findHostOutputForSpeaker (r.speaker), r.output) << r.speaker;
+}
+
+TEST (HalvorEffect, ARoutingOfOtherCountsFitsTheOutputs)
+{
+    SpatialiserRouting::expectRoutingsOfOtherCountsFit<H> ([] (int inputs, int outputs)
+                                                           { return makeHalvor (inputs, outputs); },
+                                                           H::speakersLayoutIndex);
 }
 
 TEST (HalvorEffect, ReadOutsArePerBlockAndPerSpeaker)
@@ -345,4 +356,11 @@ TEST (HalvorEffect, HandOversWhileBlocksRun)
     done = true;
     audio.join();
     EXPECT_EQ (AudioCallbackLock::getWaitsInAudioCallback(), waitsBefore);
+}
+
+TEST (HalvorEffect, TheBestLayoutForTheOutputsPlaysAndIsNamed)
+{
+    SpatialiserLayouts::expectLayoutsFollowTheOutputs<H> ([]
+                                                          { return std::make_unique<H>(); },
+                                                          H::speakersLayoutIndex);
 }

@@ -149,6 +149,20 @@ protected:
 //==============================================================================
 INSTANTIATE_TEST_SUITE_P (Halvor, StateChunkSuite, testing::Values (halvorStateFacts()), StateChunkFacts::nameOf);
 
+// Hosts compare a state read back with the one they stored: a player
+// stopped at the end of its trajectory reads back where it was saved.
+TEST_F (HalvorStateTest, AStateWhosePlayerStoppedAtItsEndIsWrittenAgainByteForByte)
+{
+    auto written = makeHalvor (2, 2);
+    written->stopTimer();
+    ASSERT_TRUE (playToTheEndOfTheTrajectory (*written));
+    const auto state = stateOf (*written);
+
+    QuietHalvor read;
+    ASSERT_TRUE (readState (read, state));
+    EXPECT_EQ (stateOf (read), state);
+}
+
 TEST_F (HalvorStateTest, TheChunkHasItsBlocksAndSizes)
 {
     QuietHalvor effect;
@@ -238,6 +252,7 @@ TEST_F (HalvorStateTest, OwnBlocksFromOutsideAreRefusedWithNothingChanged)
         { "65 speakers", withWord (chunk, layout, 65) },
         { "an input map entry of 32", withWord (chunk, inputMap + 4 * 5, 32) },
         { "an output map entry of -1", withWord (chunk, outputMap, -1) },
+        { "an output map entry repeated", withWord (chunk, outputMap + 4, wordAt (chunk, outputMap)) },
         { "an unterminated trajectory name", unterminated },
         { "an unterminated name block", unterminatedMiddle },
         { "a point that is not a number", withFloat (chunk, trajectory + 8 + 16 * 900 + 4, std::nanf ("")) },

@@ -263,7 +263,7 @@ TEST (Halvor3DAAX, EachSpeakerReachesItsHostChannel)
             render (60);
 
             // The source stands nearer this speaker than any other.
-            const auto& p = effect.getSources().getOutputPoints()[0];
+            const auto p = effect.getEngine().getSources().points[0];
             auto distance = [&] (int k)
             {
                 const auto& o = layouts.currentLayout.speakers[(size_t) k];

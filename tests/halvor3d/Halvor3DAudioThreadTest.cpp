@@ -4,6 +4,8 @@
 
 #include "AutomationAllocations.h"
 #include "Halvor3DTestSupport.h"
+#include "HeldStoreTurn.h"
+#include "effect/AudioCallbackLock.h"
 #include "values/ValueHelpers.h"
 
 namespace
@@ -75,4 +77,27 @@ TEST (Halvor3DAudioThread, SixtyFourChannelsInLongBlocks)
         EXPECT_GT (peaks.getSample (c, 0), 1.0e-3f) << "speaker " << c;
 
     EXPECT_EQ (allocations, 0);
+}
+
+// Speakers Set automated in an audio callback while another thread has the
+// stores (a dialog's OK, a text): the callback neither waits nor loses the
+// change, which the next agitation tick makes.
+TEST (Halvor3DAudioThread, ALayoutSetInABlockNeverWaitsForAnotherThread)
+{
+    auto effect = makeHalvor3D (2, 6);
+    HeldStoreTurn other (effect->getStoreWork());
+    const auto waits = AudioCallbackLock::getWaitsInAudioCallback();
+
+    {
+        const ScopedAudioCallback audio;
+        effect->setParameterValue (H::speakersSetIndex, stepIndexToValue (2, 32));
+    }
+
+    EXPECT_EQ (AudioCallbackLock::getWaitsInAudioCallback(), waits);
+    EXPECT_NE (effect->getLayouts().getCurrentIndex(), 2);
+
+    other.release();
+    effect->agitationTick();
+    EXPECT_EQ (effect->getLayouts().getCurrentIndex(), 2);
+    EXPECT_EQ (effect->getEngine().getLayout().getCount(), 4);
 }

@@ -144,6 +144,12 @@ TEST (Halvor3DTexts, GivenAndCurrentTextsAndParsing)
     EXPECT_EQ (text (effect.getTextForParameterValue (H::sourceYIndex, 0.25f, 64)), expected);
     EXPECT_FLOAT_EQ (effect.getParameterValueFromText (H::sourceYIndex, "-0.5"), 0.75f);
 
+    // The slider's position itself, not the presets it blends.
+    effect.setParameterValue (H::superSliderIndex, 0.25f);
+    EXPECT_EQ (text (effect.getParameterValueText (H::superSliderIndex)), "0.2500");
+    EXPECT_EQ (text (effect.getTextForParameterValue (H::superSliderIndex, 0.5f, 64)), "0.5000 %");
+    EXPECT_EQ (text (effect.getTextForParameterValue (H::superSliderIndex, 1.0f, 64)), "1.0000 %");
+
     EXPECT_FLOAT_EQ (effect.getParameterValueFromText (H::trajectoriesModeIndex, "bounce"), 1.0f / 3.0f);
     EXPECT_EQ (effect.getParameterValueFromText (H::trajectoriesModeIndex, "loop "), 0.0f);
     EXPECT_EQ (text (effect.getTextForParameterValue (H::trajectoriesModeIndex, 1.0f, 64)), "one segment");

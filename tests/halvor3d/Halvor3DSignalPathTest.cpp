@@ -6,6 +6,8 @@
 
 #include "Halvor3DTestSupport.h"
 #include "ReferenceSpatialRenderer.h"
+#include "SpatialiserLayouts.h"
+#include "SpatialiserRouting.h"
 #include "values/SpatialValues.h"
 
 namespace
@@ -323,6 +325,32 @@ TEST (Halvor3DAmplitudes, DistanceGainsAndThePannersPairs)
     }
 }
 
+// A pass reads the speaker count once: a layout of four speakers meeting a
+// panner still set for eight (a Speakers Set change between the two) is
+// panned over its four alone, their gains' squares summing to one.
+TEST (Halvor3DAmplitudes, APassPansOverTheCountItReadOnce)
+{
+    AlgoDBAP panner;
+    panner.set3D (true);
+    panner.setNumSpeakers (8);
+    auto layout = ringOf (8);
+    layout.count = 4;
+
+    const SourcePoint p[1] = { pointAt (0.6f, 0.45f, 0.0f) };
+    E::AmplitudeTables tables;
+    E::computeAmplitudes (tables, p, 1, layout, panner, 0.5f, 0.4f, 0.0f);
+
+    auto squares = 0.0;
+
+    for (int s = 0; s < 4; ++s)
+        squares += (double) tables.targets[0][s] * tables.targets[0][s];
+
+    EXPECT_NEAR (squares, 1.0, 1.0e-5);
+
+    for (int s = 4; s < 64; ++s)
+        EXPECT_EQ (tables.targets[0][s], 0.0f) << s;
+}
+
 //==============================================================================
 // 2 in, 8 out, a 5-speaker layout.
 TEST (Halvor3DEffect, SpeakersBeyondTheLayoutAndDryChannels)
@@ -452,4 +480,32 @@ TEST (Halvor3DEffect, PreparesWhileBlocksRunAndLayoutsChange)
     audio.join();
     setter.join();
     EXPECT_EQ (effect->getEngine().getPreparedLineLength(), 32768);
+}
+
+TEST (Halvor3DEffect, ARoutingOfOtherCountsFitsTheOutputs)
+{
+    SpatialiserRouting::expectRoutingsOfOtherCountsFit<Halvor3D> ([] (int inputs, int outputs)
+                                                                  { return makeHalvor3D (inputs, outputs); },
+                                                                  Halvor3D::speakersSetIndex);
+}
+
+// Made for its counts (the AAX form, from the host's stems), then prepared
+// as hosts and the application do; both sides changing in one preparation
+// take the best layouts for both.
+TEST (Halvor3DEffect, TheBestLayoutForTheOutputsPlays)
+{
+    SpatialiserLayouts::expectLayoutsFollowTheOutputs<Halvor3D> ([]
+                                                                 { return std::make_unique<Halvor3D> (2, 6); },
+                                                                 Halvor3D::speakersSetIndex,
+                                                                 true);
+
+    auto effect = makeHalvor3D (8, 2);
+    SpatialiserLayouts::expectBestSpeakersPlay (*effect, Halvor3D::speakersSetIndex, 2);
+    prepareWithBuses (*effect, 2, 8, 44100.0);
+    SpatialiserLayouts::expectBestSpeakersPlay (*effect, Halvor3D::speakersSetIndex, 8);
+    EXPECT_EQ (effect->getParameterValueText (Halvor3D::speakersSetIndex), "Octophonic");
+    EXPECT_EQ (valueToStepIndex (effect->getParameterValue (Halvor3D::sourcesSetIndex), 32), effect->getLayouts().findBestLayout (2));
+
+    Halvor3D octo (2, 8);
+    EXPECT_EQ (octo.getLayouts().getCurrentIndex(), 4);
 }

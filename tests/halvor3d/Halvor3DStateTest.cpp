@@ -147,7 +147,8 @@ StateChunkFacts halvor3DStateFacts()
     // Most hostile words in the trajectories and layouts are floats that
     // refuse the chunk: more rounds, so that enough are taken.
     f.hostile = { 2026, 200, 30, 77, 8, 0 };
-    f.scenario = { 0x0cf62b3c462d97c5ull, 0x0cf62b3c462d97c5ull, 0x512764a673e2c4a1ull, 0x58466250d18bec55ull };
+    // A fresh instance of 8 outputs starts bank 0 on "Octophonic".
+    f.scenario = { 0x21bd8b2a6d2c4133ull, 0x21bd8b2a6d2c4133ull, 0x512764a673e2c4a1ull, 0x2796d3f0dc9b891bull };
     return f;
 }
 
@@ -162,8 +163,9 @@ protected:
 INSTANTIATE_TEST_SUITE_P (Halvor3D, StateChunkSuite, testing::Values (halvor3DStateFacts()), StateChunkFacts::nameOf);
 
 // Hosts compare a state read back with the one they stored: a fresh
-// instance and one with a stored, synchronised preset both write again
-// exactly what they wrote.
+// instance, one with a stored, synchronised preset and one whose player
+// stopped at the end of its trajectory all write again exactly what they
+// wrote.
 TEST_F (Halvor3DStateTest, AStateReadIntoAFreshInstanceIsWrittenAgainByteForByte)
 {
     const std::function<void (Halvor3D&)> edits[] = {
@@ -173,6 +175,11 @@ TEST_F (Halvor3DStateTest, AStateReadIntoAFreshInstanceIsWrittenAgainByteForByte
             e.setParameterValue (H::speedIndex, 0.8f);
             e.setParameterSyncOn (H::speedIndex, true);
             e.savePreset (3, 1);
+        },
+        [] (Halvor3D& e)
+        {
+            prepareWithBuses (e, 2, 8, 44100.0);
+            EXPECT_TRUE (playToTheEndOfTheTrajectory (e));
         },
     };
 
@@ -283,6 +290,7 @@ TEST_F (Halvor3DStateTest, OwnBlocksFromOutsideAreRefusedWithNothingChanged)
         { "65 speakers", withWord (chunk, layout, 65) },
         { "an input map entry of 64", withWord (chunk, inputMap + 4 * 5, 64) },
         { "an output map entry of -1", withWord (chunk, outputMap, -1) },
+        { "an output map entry repeated", withWord (chunk, outputMap + 4, wordAt (chunk, outputMap)) },
         { "an unterminated name", unterminated },
         { "a name that is not UTF-8", badUtf8 },
         { "a point that is not a number", withFloat (chunk, trajectory + 8 + 16 * 900 + 4, std::nanf ("")) },
@@ -294,6 +302,29 @@ TEST_F (Halvor3DStateTest, OwnBlocksFromOutsideAreRefusedWithNothingChanged)
     target.setCurrentProgram (1);
     target.setParameterValue (H::distanceIndex, 0.3f);
     expectRefusedWithNothingChanged (target, cases, chunk, at);
+}
+
+// Every word turned round, the names and the head's first word too: no
+// writer of either byte order makes such a chunk. Its banks name another
+// layout, and the whole chunk is refused with nothing changed.
+TEST_F (Halvor3DStateTest, AChunkWithEveryWordReversedIsRefusedWithNothingChanged)
+{
+    QuietHalvor3D source;
+    giveDistinctState (source);
+
+    QuietHalvor3D target;
+    target.setCurrentProgram (1);
+    target.setParameterValue (H::distanceIndex, 0.3f);
+    const auto before = stateOf (target);
+
+    for (const auto wholeState : { true, false })
+    {
+        SCOPED_TRACE (wholeState ? "state" : "program");
+        auto chunk = wholeState ? stateOf (source) : programOf (source);
+        reverseWords (chunk, 0, chunk.size() / 4);
+        EXPECT_FALSE (wholeState ? readState (target, chunk) : readProgram (target, chunk));
+        EXPECT_EQ (stateOf (target), before);
+    }
 }
 
 TEST_F (Halvor3DStateTest, ABankChunkIsComparedByGainSourceSizeAndOrientation)

@@ -3,8 +3,7 @@
 // the filter bank, quits, and comes back with its settings, its layouts and
 // its routing.
 
-#include <cmath>
-#include <cstring>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -40,41 +39,11 @@ TEST_F (HalvorFilterApp, ItPlaysIntoSixOutputsQuitsAndRestoresItsSettingsLayouts
     juce::MemoryBlock state;
     edited.getStateInformation (state);
 
-    // The satellites' angles, stored before the 12 bytes of the current bank,
-    // come back within a millionth of their value: the turning model's way
-    // from a value to an angle and back is not exact. Everything else is the same.
-    const auto sameState = [] (const juce::MemoryBlock& first, const juce::MemoryBlock& second)
-    {
-        constexpr size_t satellites = 8 * sizeof (float), bankBlock = 12;
-
-        if (first.getSize() != second.getSize() || first.getSize() < satellites + bankBlock)
-            return false;
-
-        const auto* a = static_cast<const uint8_t*> (first.getData());
-        const auto* b = static_cast<const uint8_t*> (second.getData());
-        const auto anglesAt = first.getSize() - bankBlock - satellites;
-
-        if (std::memcmp (a, b, anglesAt) != 0 || std::memcmp (a + anglesAt + satellites, b + anglesAt + satellites, bankBlock) != 0)
-            return false;
-
-        for (size_t i = 0; i < 8; ++i)
-        {
-            float x = 0.0f, y = 0.0f;
-            std::memcpy (&x, a + anglesAt + 4 * i, 4);
-            std::memcpy (&y, b + anglesAt + 4 * i, 4);
-
-            if (std::abs (x - y) > 1.0e-5f)
-                return false;
-        }
-
-        return true;
-    };
-
     // The program's audio setup: six output channels of the virtual device.
     juce::StringPairArray setup;
     setup.set ("audioSetup", "<DEVICESETUP deviceType=\"Virtual\" audioOutputDeviceName=\"Virtual Device\" audioInputDeviceName=\"Virtual Device\" audioDeviceRate=\"44100\" audioDeviceBufferSize=\"512\" audioDeviceInChans=\"11\" audioDeviceOutChans=\"111111\"/>");
 
-    const auto saved = expectItPlaysItsLoopQuitsAndRestores (state, "HalvorFilterSA.png", "rate=44100,block=512,outputs=6", sameState, setup);
+    const auto saved = expectItPlaysItsLoopQuitsAndRestores (state, "HalvorFilterSA.png", "rate=44100,block=512,outputs=6", {}, setup);
     EXPECT_TRUE (readSettings (settingsFile)["audioSetup"].contains ("audioDeviceOutChans=\"111111\"")) << readSettings (settingsFile)["audioSetup"];
     ASSERT_FALSE (saved.isEmpty());
 

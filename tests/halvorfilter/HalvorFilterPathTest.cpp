@@ -8,6 +8,8 @@
 #include "HalvorFilter.h"
 #include "HalvorFilterValues.h"
 #include "SpatialiserBlocks.h"
+#include "SpatialiserLayouts.h"
+#include "SpatialiserRouting.h"
 #include "layouts/LayoutStore.h"
 
 namespace
@@ -15,12 +17,12 @@ namespace
 using H = HalvorFilter;
 constexpr double pi = 3.141592653589793;
 
-/** Stereo in, 6 out ("5 Channels"), band 1 the full band at 0 dB, every
-    other band muted, nothing turning. */
-std::unique_ptr<H> makeFullBand (int blockSize, double rate = 44100.0)
+/** Stereo (or mono) in, 6 out ("5 Channels"), band 1 the full band at
+    0 dB, every other band muted, nothing turning. */
+std::unique_ptr<H> makeFullBand (int blockSize, double rate = 44100.0, int inputs = 2)
 {
-    auto effect = std::make_unique<H> (2, 6);
-    prepareWithBuses (*effect, 2, 6, rate);
+    auto effect = std::make_unique<H> (inputs, 6);
+    prepareWithBuses (*effect, inputs, 6, rate);
     effect->setParameterValue (H::centreIndex, 0.5f);
     effect->setParameterValue (H::widthIndex, 1.0f);
     effect->setParameterValue (H::stereoRotationIndex, 0.5f);
@@ -374,10 +376,63 @@ TEST (HalvorFilterPath, RoutingEntriesBeyondTheInputsAreIgnored)
     const int block = 512, total = 8192;
     auto effect = makeFullBand (block);
     effect->setParameterValue (H::mixIndex, 0.0f);
-    effect->getRouting().inputMap[0] = 5; // a source the path does not have
+    effect->getRouting().inputMap[0] = 5; // a source the path does not have: dropped
+    effect->getRouting().publish();
     const auto latency = effect->getEngine().getLatency();
     const auto out = play (*effect, impulseAt (100, total), {}, block);
     EXPECT_NEAR (out[0][(size_t) (100 + latency)], 1.0f, 1e-5f);
+}
+
+// The band sources take the off flags of the store's best layout for four
+// points, the satellites those of its best layout for the inputs: speaker
+// 1 of that layout switched off in the layout editor mutes band source 1
+// (heard with a mono input), or the satellite of the first input.
+TEST (HalvorFilterPath, SourcesTakeTheOffFlagsOfTheBestLayoutsForTheirPoints)
+{
+    const int block = 512, total = 16384;
+    const std::vector<float> dc ((size_t) total, 1.0f), silence ((size_t) total, 0.0f);
+
+    const auto tail = [] (const std::vector<std::vector<float>>& out)
+    {
+        auto largest = 0.0f;
+
+        for (int t = 12000; t < 16384; ++t)
+            largest = std::max (largest, energyAt (out, t));
+
+        return largest;
+    };
+
+    for (const auto inputs : { 1, 2 })
+    {
+        for (const auto speakerOff : { false, true })
+        {
+            SCOPED_TRACE (testing::Message() << inputs << " inputs, speaker off " << speakerOff);
+            auto effect = makeFullBand (block, 44100.0, inputs);
+
+            if (speakerOff)
+            {
+                LayoutStore edited;
+                edited.copyFrom (effect->getLayouts());
+                const auto slot = edited.findBestLayout (inputs == 1 ? 4 : 2);
+                edited.currentLayout = edited.getLayout (slot);
+                edited.currentLayout.speakers[0].off = 1.0f;
+                edited.storeCurrentAs (edited.getLayoutName (slot), slot);
+                effect->takeEditedStores ({ nullptr, &edited, nullptr });
+            }
+
+            const auto first = tail (play (*effect, dc, silence, block));
+
+            if (speakerOff)
+                EXPECT_LT (first, 1e-3f);
+            else
+                EXPECT_GT (first, 0.1f);
+
+            if (inputs == 2)
+            {
+                EXPECT_GT (tail (play (*effect, silence, dc, block)), 0.1f) << "the other satellite sounds";
+            }
+        }
+    }
 }
 
 TEST (HalvorFilterPath, TurningReachesAngleAndRadius)
@@ -419,4 +474,21 @@ TEST (HalvorFilterPath, ABandAtRestKeepsItsAngleThroughBlocksAndStateRoundTrips)
         EXPECT_EQ (other->getParameterValue (H::angleIndex + 1), 0.3f) << "round " << round;
         effect = std::move (other);
     }
+}
+
+TEST (HalvorFilterPath, ARoutingOfOtherCountsFitsTheOutputs)
+{
+    SpatialiserRouting::expectRoutingsOfOtherCountsFit<H> ([] (int inputs, int outputs)
+                                                           {
+                                                               auto effect = std::make_unique<H> (inputs, outputs);
+                                                               prepareWithBuses (*effect, inputs, outputs, 44100.0);
+                                                               return effect; },
+                                                           H::speakersLayoutIndex);
+}
+
+TEST (HalvorFilterPath, TheBestLayoutForTheOutputsPlaysAndIsNamed)
+{
+    SpatialiserLayouts::expectLayoutsFollowTheOutputs<H> ([]
+                                                          { return std::make_unique<H> (2, 6); },
+                                                          H::speakersLayoutIndex);
 }

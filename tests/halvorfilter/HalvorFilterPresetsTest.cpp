@@ -149,7 +149,7 @@ TEST_F (HalvorFilterPresets, ARecallWithoutGlideTimeGivesTheRecordAfterTheNextTi
     {
         const auto at = H::presetOffset (i);
 
-        if (at < 0)
+        if (at < 0 || i == H::speakersLayoutIndex)
             continue;
 
         float expected;
@@ -157,7 +157,12 @@ TEST_F (HalvorFilterPresets, ARecallWithoutGlideTimeGivesTheRecordAfterTheNextTi
         EXPECT_NEAR (liveWord (effect, i), expected, 1.0e-6) << effect.getParameterDisplayName (i);
     }
 
-    EXPECT_FLOAT_EQ (effect.value (H::speakersLayoutIndex), 4.0f / 31.0f);
+    // The record's "Octophonic" does not fit six outputs: the value names
+    // the layout that stays in play.
+    EXPECT_FLOAT_EQ (record.speakersLayout, 4.0f / 31.0f);
+    EXPECT_FLOAT_EQ (effect.value (H::speakersLayoutIndex), slot10);
+    EXPECT_FLOAT_EQ (liveWord (effect, H::speakersLayoutIndex), slot10);
+    EXPECT_EQ (effect.getLayouts().getCurrentIndex(), 10);
     EXPECT_EQ (effect.value (H::agitationIndex), 1.0f);
 }
 

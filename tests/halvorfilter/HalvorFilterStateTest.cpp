@@ -179,6 +179,24 @@ TEST_F (HalvorFilterState, TheChunkHasItsBlocksAndSizes)
     EXPECT_EQ (effect.getPresetDataSize(), 2072);
 }
 
+// A host that reloads a session and saves it again stores what it loaded:
+// the satellites at rest stay at the angles saved, blocks or no blocks
+// between, so that no save drifts from the one before.
+TEST_F (HalvorFilterState, AStateReadPlayedAndWrittenAgainIsTheSame)
+{
+    QuietFilter written (2, 6);
+    prepareWithBuses (written, 2, 6, 44100.0);
+    runConstantBlocks (written, 4, 512, 0.5f);
+    const auto state = stateOf (written);
+
+    QuietFilter read (2, 6);
+    prepareWithBuses (read, 2, 6, 44100.0);
+    ASSERT_TRUE (readState (read, state));
+    EXPECT_EQ (stateOf (read), state) << "before a block";
+    runConstantBlocks (read, 4, 512, 0.5f);
+    EXPECT_EQ (stateOf (read), state) << "after blocks";
+}
+
 // The layouts come back before the restored bank selects one, the routing
 // after it (the layout's setter resets the maps), the satellites where they
 // were turned; the restored layout is the one played.
@@ -238,6 +256,7 @@ TEST_F (HalvorFilterState, OwnBlocksFromOutsideAreRefusedWithNothingChanged)
         { "a negative speaker count", withWord (chunk, layout, -1) },
         { "an input map entry of 32", withWord (chunk, inputMap + 4 * 5, 32) },
         { "an output map entry of -1", withWord (chunk, outputMap, -1) },
+        { "an output map entry repeated", withWord (chunk, outputMap + 4, wordAt (chunk, outputMap)) },
         { "an unterminated layout name", unterminated },
         { "a speaker at infinity", withFloat (chunk, layout + 4 + sizeof (Speaker) * 2, INFINITY) },
         { "a satellite angle that is not a number", withFloat (chunk, angles + 4 * 3, std::nanf ("")) },

@@ -8,6 +8,8 @@
 #include "HalvorGrain.h"
 #include "HalvorGrainTestSupport.h"
 #include "SpatialiserBlocks.h"
+#include "SpatialiserLayouts.h"
+#include "SpatialiserRouting.h"
 #include "state/FourCharCode.h"
 #include "values/ValueHelpers.h"
 
@@ -43,6 +45,9 @@ TEST (HalvorGrainRows, NamesStepsKindsAndDefaults)
         int steps;
     } rows[] = {
         { 0, "Preset", 16 },
+        { 1, "Super slider", 1024 },
+        { 2, "Interpolation speed", 1024 },
+        { 3, "Load speed", 2 },
         { 10, "Number of Grains", 1024 },
         { 20, "Speakers Layout", 32 },
         { 22, "Hold", 2 },
@@ -55,9 +60,11 @@ TEST (HalvorGrainRows, NamesStepsKindsAndDefaults)
         { 53, "Forward Agit", 8 },
     };
 
+    // The names a host lists and OSC sends.
     for (const auto& r : rows)
     {
         EXPECT_EQ (text (effect.getParameterDisplayName (r.index)), r.name);
+        EXPECT_EQ (text (effect.getParameters()[r.index]->getName (64)), r.name);
         EXPECT_EQ (effect.getNumStepsOfParameter (r.index), r.steps) << r.name;
     }
 
@@ -105,6 +112,13 @@ TEST (HalvorGrainTexts, GivenTextsAndParsing)
 
     for (const auto& t : texts)
         EXPECT_EQ (text (effect.getTextForParameterValue (t.index, t.value, 1024)), t.shown) << t.index << " " << t.value;
+
+    // Hold's own state reads "on" or "off" (the label, OSC); a host's text of any value is the blank.
+    for (const auto& [value, shown] : { std::pair { 1.0f, "on" }, std::pair { 0.5f, "off" }, std::pair { 0.0f, "off" } })
+    {
+        effect.setParameterValue (H::holdIndex, value);
+        EXPECT_EQ (text (effect.getParameterValueText (H::holdIndex)), shown) << value;
+    }
 
     // "6" stores 5/49 and runs 6 pairs, as it shows.
     effect.setParameterValue (10, effect.getParameterValueFromText (10, "6"));
@@ -336,6 +350,52 @@ TEST (HalvorGrainPath, GrainsSoundOverTheLayoutAndAMutedGrainAddsNothing)
     EXPECT_LE (loudWindows, 2);
 }
 
+// The history records every input the effect takes: with the 5.1 input of
+// the host that starts it so, grains drawn from a source beyond the first
+// two play what came in there.
+TEST (HalvorGrainPath, GrainsPlayEveryChannelOfTheFivePointOneInput)
+{
+    HostType::ScopedOverride scoped (HostType (HostType::Host::studioOne, "host"));
+    H effect;
+    effect.setPlayConfigDetails (6, 6, 48000.0, 512);
+    effect.prepareToPlay (48000.0, 512);
+    effect.setParameterValue (H::delayIndex, 0.1f);
+    effect.setParameterValue (H::durationIndex, 0.3f);
+
+    // Five sources, from "5 Channels".
+    const auto fifth = 4;
+    auto& layouts = effect.getLayouts();
+    auto five = 0;
+
+    while (five < LayoutStore::numSlots && layouts.getSpeakerCount (five) != 5)
+        ++five;
+
+    ASSERT_LT (five, LayoutStore::numSlots);
+    effect.setParameterValue (H::sourcesLayoutIndex, stepIndexToValue (five, 32));
+    ASSERT_EQ (effect.getSources().getSourcesFromLayout(), fifth + 1);
+    waitForPairs (effect);
+
+    juce::AudioBuffer<float> buffer (6, 512);
+    juce::MidiBuffer midi;
+    auto wet = 0.0f;
+
+    for (int b = 0; b < 300; ++b)
+    {
+        buffer.clear();
+
+        for (int t = 0; t < 512; ++t)
+            buffer.setSample (fifth, t, 0.5f * (float) std::sin (0.05 * (double) (b * 512 + t)));
+
+        effect.processBlock (buffer, midi);
+
+        if (b >= 200)
+            for (int c = 0; c < 6; ++c)
+                wet += rms (buffer, c);
+    }
+
+    EXPECT_GT (wet, 0.05f);
+}
+
 TEST (HalvorGrainPath, HoldFadesOverTenThousandSamplesAndFreezesTheHistory)
 {
     // At 8 kHz the 40-second history is 320,000 samples: a sine fills it,
@@ -382,4 +442,24 @@ TEST (HalvorGrainPath, HoldFadesOverTenThousandSamplesAndFreezesTheHistory)
 
     EXPECT_GT (wetAfterSilence (true), 0.01f);
     EXPECT_EQ (wetAfterSilence (false), 0.0f);
+}
+
+TEST (HalvorGrainPath, ARoutingOfOtherCountsFitsTheOutputs)
+{
+    SpatialiserRouting::expectRoutingsOfOtherCountsFit<HalvorGrain> ([] (int inputs, int outputs)
+                                                                     { return makeGrain (inputs, outputs); },
+                                                                     HalvorGrain::speakersLayoutIndex);
+}
+
+// A fresh instance of 2 inputs and 6 outputs stores and lists "5 Channels",
+// which it plays, not the bank's "Octophonic".
+TEST (HalvorGrainSetter, TheBestLayoutForTheOutputsPlaysAndIsNamed)
+{
+    SpatialiserLayouts::expectLayoutsFollowTheOutputs<HalvorGrain> ([]
+                                                                    { return std::make_unique<HalvorGrain>(); },
+                                                                    HalvorGrain::speakersLayoutIndex);
+
+    HalvorGrain fresh;
+    EXPECT_EQ (fresh.getParameterValueText (HalvorGrain::speakersLayoutIndex), "5 Channels");
+    EXPECT_EQ (valueToStepIndex (fresh.presetBanks[0].header.sound.speakersLayout, 32), 3);
 }

@@ -134,7 +134,9 @@ StateChunkFacts grainStateFacts()
     // Most hostile words in the layouts are floats that refuse the chunk:
     // more rounds, so that enough are taken.
     f.hostile = { 2027, 240, 30, 77, 8, 0 };
-    f.scenario = { 0x423bafdb03624a4aull, 0x423bafdb03624a4aull, 0x1152c8fa62ee4818ull, 0xe3e13685b6ad9968ull };
+    // Bank 0 starts on "5 Channels"; the scenario's "Octophonic", refused at six
+    // outputs, leaves Speakers Layout naming the layout in play.
+    f.scenario = { 0x408ef7186184eac5ull, 0x408ef7186184eac5ull, 0x2ec7adce82eb56a8ull, 0xabc0e9f555fbea27ull };
     return f;
 }
 
@@ -257,6 +259,7 @@ TEST_F (HalvorGrainStateTest, OwnBlocksFromOutsideAreRefusedWithNothingChanged)
         { "a negative speaker count", withWord (chunk, layout, -1) },
         { "an input map entry of 32", withWord (chunk, inputMap + 4 * 5, 32) },
         { "an output map entry of -1", withWord (chunk, outputMap, -1) },
+        { "an output map entry repeated", withWord (chunk, outputMap + 4, wordAt (chunk, outputMap)) },
         { "an unterminated layout name", unterminated },
         { "a name that is no text", badText },
         { "a speaker that is not a number", withFloat (chunk, layout + 4 + sizeof (Speaker) + 4, std::nanf ("")) },

@@ -92,8 +92,10 @@ protected:
 TEST_F (HalvorFilterVST2Host, TheScanFindsItByNameWithItsBusesAndRows)
 {
     const auto& description = bundle.getDescription();
-    // JUCE names a module's description after its file; the plug-in's own
-    // name is the effect name it answers.
+    // JUCE names a module's description after its file, which is the
+    // deliverable's name; the plug-in's own name is the effect name it answers.
+    EXPECT_EQ (juce::File (TREVANT_VST2_BINARY).getFileName(), "Trevant HalvorFilter.so");
+    EXPECT_EQ (description.name, "Trevant HalvorFilter");
     EXPECT_EQ (description.descriptiveName, "Trevant HalvorFilter");
     EXPECT_EQ (description.manufacturerName, "Trevant");
     EXPECT_EQ (description.numInputChannels, 2);

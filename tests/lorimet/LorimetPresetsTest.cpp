@@ -355,6 +355,7 @@ TEST_F (LorimetPresetsTest, ALinkGoesAtOnceAndComesOnlyAtTheEndOfAGlideOrABlend)
     // within its last hundredth before slot 1.
     effect.setSuperPresetSlot (1, 9);
     effect.setSuperPresetSlot (2, 10);
+    effect.setParameterValue (L::superSliderIndex, 0.5f); // no slot held preset 10: this move only arms the slider
 
     for (const auto& [past, linked] : { std::pair { 0.0f, 1.0f }, { 0.005f, 1.0f }, { 0.05f, 0.0f }, { 0.9f, 0.0f } })
     {

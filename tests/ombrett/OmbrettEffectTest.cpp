@@ -118,6 +118,29 @@ TEST_F (OmbrettEffectTest, TheLocksKeepTheirValueAndTheSwitchesReachTheEngine)
     }
 }
 
+TEST_F (OmbrettEffectTest, AMidiBoundDriftSwitchTakesFreezeOffInTheBlockAndKeepsTheLearnTarget)
+{
+    // The drift switched off by a controller in the audio block, while
+    // frozen: Freeze goes off with it through the setter, and the MIDI-learn
+    // panel shows the row the controller moved, not Freeze.
+    QuietOmbrett effect;
+    prepareOmbrett (effect, 2, 44100.0, 512);
+    effect.setParameterValue (O::ombrettIndex, 1.0f);
+    effect.setParameterValue (O::freezeIndex, 1.0f);
+    *effect.getMidiBinding (O::ombrettIndex) = { MidiBinding::controlChange, 1, 20, 60, 0 };
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 20, 0), 0);
+    effect.processBlock (buffer, midi);
+
+    EXPECT_FALSE (effect.isDriftShown());
+    EXPECT_EQ (effect.getParameterValue (O::freezeIndex), 0.0f);
+    EXPECT_FALSE (effect.getEngine().isFrozen());
+    EXPECT_EQ (effect.getMidiLearnParameterName(), effect.getParameterDisplayName (O::ombrettIndex));
+}
+
 TEST_F (OmbrettEffectTest, SampleTakesATargetForAnyValueButZeroAndTheRandomTimerSamples)
 {
     QuietOmbrett effect;

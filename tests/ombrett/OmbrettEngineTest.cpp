@@ -625,6 +625,35 @@ TEST (OmbrettEngine, PrepareHoldsABusyWorkerAndDestructionWaitsForIt)
     }
 }
 
+TEST (OmbrettEngine, TheLoadIsFullBeforeTheFirstFrameAndWhileTheWorkerFallsBehind)
+{
+    OmbrettEngine engine;
+    engine.requestFrameOrder (17);
+    engine.setDriftOn (true);
+    engine.prepare (rate, 2, 512);
+    EXPECT_EQ (engine.getProcessingLoad(), 1.0f) << "no frame has run";
+
+    // Frames inline take a small share of their hop's time.
+    const auto input = noise (512, 5);
+    const float* in[] = { input.data(), input.data() };
+    std::vector<Signal> out (2, Signal (512));
+    float* o[] = { out[0].data(), out[1].data() };
+
+    for (int b = 0; b < 2000 && (engine.getFrameCount() < 4 || engine.getProcessingLoad() >= 0.5f); ++b)
+        engine.process (in, o, 2, 512, false, true);
+
+    ASSERT_GE (engine.getFrameCount(), 4u);
+    EXPECT_LT (engine.getProcessingLoad(), 0.5f);
+
+    // Blocks far faster than real time leave the worker behind on frames of
+    // 131072 samples: their input is owed and their output short, and the
+    // meter reads full, however little each batch of the worker takes.
+    for (int b = 0; b < 3000; ++b)
+        engine.process (in, o, 2, 512, false, false);
+
+    EXPECT_GT (engine.getProcessingLoad(), 0.9f);
+}
+
 TEST (OmbrettEngine, BlocksAllocateNothingInlineOrOnTheWorkerThroughABandsChange)
 {
     if (! ScopedAllocationCounter::isCounting)

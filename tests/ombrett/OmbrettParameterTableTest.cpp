@@ -74,6 +74,13 @@ TEST_F (OmbrettParameterTableTest, RowsAsTheHostSeesThem)
     EXPECT_EQ (effect.getEngine().getFrameSize(), 16384);
     EXPECT_EQ (effect.getNumPrograms(), 1);
     EXPECT_EQ (effect.getName(), "Trevant Tools Ombrett AAX");
+
+    // The standalone program answers OSC and announces itself by its own
+    // name, the one its window shows.
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+    QuietOmbrett program;
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    EXPECT_EQ (program.getName(), "Trevant Ombrett");
 }
 
 TEST_F (OmbrettParameterTableTest, TextsOfGivenValuesAndBack)

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "OmbrettEffectSupport.h"
+#include "OmbrettParams.h"
 #include "StateChunkSuite.h"
+#include "values/SpectralValues.h"
 
 namespace
 {
@@ -118,6 +120,48 @@ TEST_F (OmbrettStateTest, AReadStateKeepsTheAgitationSwitchAndAppliesTheBankAtOn
     // And a program change, which applies the bank's words again.
     restored.setCurrentProgram (0);
     EXPECT_EQ (restored.getParameterValue (O::agitationIndex), 1.0f);
+}
+
+TEST_F (OmbrettStateTest, AStateReadIntoALockedInstancePlaysWhatItsBankHolds)
+{
+    // The state holds 12.4 semitones and 1000 Hz of shift; the instance it
+    // goes into has both locks on and Music Scale off.
+    struct Case
+    {
+        const char* what;
+        bool locked, musicScale;
+    };
+
+    const Case cases[] = {
+        { "unlocked", false, false },
+        { "locked", true, false },
+        { "in whole semitones", false, true },
+    };
+
+    const auto scale = OmbrettParams::textToFreqScale ("12.4");
+    const auto shift = textToOffset ("1000");
+
+    for (const auto& c : cases)
+    {
+        QuietOmbrett source;
+        source.setParameterValue (O::freqScaleIndex, scale);
+        source.setParameterValue (O::freqShiftIndex, shift);
+        source.setParameterValue (O::musicScaleIndex, c.musicScale ? 1.0f : 0.0f);
+        source.setParameterValue (O::lockScaleIndex, c.locked ? 1.0f : 0.0f);
+        source.setParameterValue (O::lockShiftIndex, c.locked ? 1.0f : 0.0f);
+        const auto chunk = stateOf (source);
+
+        QuietOmbrett restored;
+        restored.setParameterValue (O::lockScaleIndex, 1.0f);
+        restored.setParameterValue (O::lockShiftIndex, 1.0f);
+        ASSERT_TRUE (readState (restored, chunk)) << c.what;
+
+        EXPECT_FLOAT_EQ (restored.getEngine().getScaleRatio(), OmbrettParams::valueToFreqScale (scale, c.musicScale)) << c.what;
+        EXPECT_FLOAT_EQ (restored.getEngine().getOffsetHz(), valueToOffsetHz (shift)) << c.what;
+        EXPECT_EQ (restored.getParameterValue (O::freqScaleIndex), scale) << c.what;
+        EXPECT_EQ (restored.getParameterValue (O::lockScaleIndex), c.locked ? 1.0f : 0.0f) << c.what;
+        EXPECT_EQ (stateOf (restored), chunk) << c.what << ": the next state is the one read";
+    }
 }
 
 TEST_F (OmbrettStateTest, ABankChunkIsComparedByItsSoundAndARefusedHeaderIsFalse)

@@ -186,6 +186,16 @@ TEST (SefrinComponent, ACurveEditorsCodesBecomeBandWrites)
     EXPECT_FLOAT_EQ (f.effect.getParameterValue (S::firstRightBandIndex + 30), f.effect.getParameterDefault (S::firstRightBandIndex));
 }
 
+TEST (SefrinComponent, AGroupMoveOrARotationReleasedAtOnceReachesTheEffect)
+{
+    for (const auto side : { 0, 1 })
+    {
+        SCOPED_TRACE (side == 0 ? "left" : "right");
+        SefrinEditorFixture f;
+        expectAGestureReleasedAtOnceToReachTheEffect (f, *f.main().controls[(size_t) side], side == 0 ? S::firstLeftBandIndex : S::firstRightBandIndex);
+    }
+}
+
 TEST (SefrinComponent, TheRefreshLeavesACurveBeingDrawnOrRotatedAlone)
 {
     for (const auto rotating : { false, true })

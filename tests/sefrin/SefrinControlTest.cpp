@@ -69,7 +69,7 @@ struct ControlFixture : juce::ChangeListener
 };
 } // namespace
 
-TEST (SefrinControl, SendsItsCodesSynchronouslyButGroupMovesAndRotationSteps)
+TEST (SefrinControl, SendsEveryCodeInsideTheMouseEvent)
 {
     ControlFixture f;
 
@@ -81,7 +81,8 @@ TEST (SefrinControl, SendsItsCodesSynchronouslyButGroupMovesAndRotationSteps)
     EXPECT_NEAR (f.control.gains[5], 0.8f, 0.01f);
     EXPECT_NEAR (f.control.gains[6], 0.2f, 0.01f);
 
-    // A group: each Shift press only begins and ends; its move is coalesced.
+    // A group: each Shift press only begins and ends; its move comes before
+    // a release that follows at once.
     f.codes.clear();
     f.keys.hold (false, false, true);
     f.click (f.xOf (2), f.yOf (0.5f));
@@ -89,9 +90,8 @@ TEST (SefrinControl, SendsItsCodesSynchronouslyButGroupMovesAndRotationSteps)
     f.keys.releaseAll();
     f.press (f.xOf (3), f.yOf (0.5f));
     f.drag (f.xOf (3), f.yOf (0.6f));
-    pumpMessages (20);
     f.release (f.xOf (3), f.yOf (0.6f));
-    EXPECT_EQ (f.codes, (Codes { { -3, true }, { -4, true }, { -3, true }, { -4, true }, { -3, true }, { -1, false }, { -4, true } }));
+    EXPECT_EQ (f.codes, (Codes { { -3, true }, { -4, true }, { -3, true }, { -4, true }, { -3, true }, { -1, true }, { -4, true } }));
 
     // Curve drawing reports inside the event.
     f.codes.clear();

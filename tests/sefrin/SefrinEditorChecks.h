@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "SefrinControl.h"
@@ -72,4 +74,52 @@ inline juce::Colour thumbPixel (const juce::Image& picture, const SefrinControl&
 {
     const auto x = control.getBandColumn (band).getCentreX();
     return picture.getPixelAt (x, (int) ((1.0f - control.gains[(size_t) band]) * (float) control.getUsableHeight()) + 6);
+}
+
+/** A group move, then a rotation of the whole curve, each pressed, dragged
+    and released with no message delivered in between, as a window system
+    that hands over the motion and the release in one batch does: what the
+    curve editor shows at the release is what the effect holds. The bands
+    of the editor are the parameters from firstBand on; the fixture is an
+    EditorFixture. */
+template <typename Fixture>
+void expectAGestureReleasedAtOnceToReachTheEffect (Fixture& f, SefrinControl& control, int firstBand)
+{
+    const auto expectEffectHoldsTheCurve = [&] (const char* what)
+    {
+        for (int k = 0; k < SefrinControl::numBands; ++k)
+            EXPECT_FLOAT_EQ (f.effect.getParameterValue (firstBand + k), control.gains[(size_t) k]) << what << ", band " << k;
+    };
+
+    // Bands 3 and 4 as a group, moved together to 0.3.
+    f.keys.hold (false, false, true);
+    f.mouse.click (control, pointerAt (control, 3, 0.5f));
+    f.mouse.click (control, pointerAt (control, 4, 0.5f));
+    f.keys.releaseAll();
+    f.mouse.press (control, pointerAt (control, 4, 0.5f));
+    f.mouse.drag (control, pointerAt (control, 4, 0.3f));
+    f.mouse.release (control, pointerAt (control, 4, 0.3f));
+    EXPECT_NEAR (control.gains[4], 0.3f, 0.01f);
+    expectEffectHoldsTheCurve ("group move");
+
+    // A rotation steps only once 20 ms have passed since the press; the
+    // clock is waited for without delivering any message.
+    const auto before = control.gains;
+    const auto from = pointerAt (control, 2, 0.5f);
+    f.keys.hold (true, false, true);
+    f.mouse.press (control, from);
+    const auto pressed = juce::Time::getMillisecondCounter();
+
+    while (juce::Time::getMillisecondCounter() - pressed < 40)
+        std::this_thread::yield();
+
+    f.mouse.drag (control, from + juce::Point<float> (350.0f, 0.0f));
+    f.keys.releaseAll();
+    f.mouse.release (control, from + juce::Point<float> (350.0f, 0.0f));
+    EXPECT_NE (control.gains, before) << "the curve turned";
+    expectEffectHoldsTheCurve ("rotation");
+
+    // And the refresh that follows shows the same curve.
+    f.refresh();
+    expectEffectHoldsTheCurve ("after the refresh");
 }

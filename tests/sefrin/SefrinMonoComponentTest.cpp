@@ -157,6 +157,12 @@ TEST (SefrinMonoComponent, CurveEditsWriteTheBandsInOrderWithoutGestures)
     EXPECT_FLOAT_EQ (f.effect.getParameterValue (M::firstBandIndex + 30), f.effect.getParameterDefault (M::firstBandIndex));
 }
 
+TEST (SefrinMonoComponent, AGroupMoveOrARotationReleasedAtOnceReachesTheEffect)
+{
+    SefrinMonoFixture f;
+    expectAGestureReleasedAtOnceToReachTheEffect (f, f.control(), M::firstBandIndex);
+}
+
 TEST (SefrinMonoComponent, KnobsAndSwitchesWriteTheirParametersInsideGestures)
 {
     SefrinMonoFixture f;

@@ -133,6 +133,70 @@ TEST (RoutingMatrix, TheSameCountsKeepACustomMapAndAnyChangeResetsBoth)
 }
 
 //==============================================================================
+// A map made for other counts, or with an entry repeated (an exchange seen
+// half done), is played through a permutation that fits: what it names
+// below the count first, then the channels left over in order.
+TEST (RoutingMatrix, AMapIsPlayedThroughAPermutationThatFitsTheCount)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<int> map;
+        int count;
+        std::vector<int> fitted;
+    } cases[] = {
+        { "5.1 Film into 6", { 0, 4, 1, 2, 3, 5 }, 6, { 0, 4, 1, 2, 3, 5 } },
+        { "5.1 Film into 5", { 0, 4, 1, 2, 3, 5 }, 5, { 0, 4, 1, 2, 3 } },
+        { "5.1 Film into 3", { 0, 4, 1, 2, 3, 5 }, 3, { 0, 2, 1 } },
+        { "5.1 Film into 2", { 0, 4, 1, 2, 3, 5 }, 2, { 0, 1 } },
+        { "a repeated entry", { 0, 0, 2, 3, 4, 5 }, 6, { 0, 1, 2, 3, 4, 5 } },
+        { "an entry beyond the maps", { 3, -1, 70, 0 }, 4, { 3, 1, 2, 0 } },
+        { "no channels", { 5 }, 0, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        std::array<int32_t, 64> map {}, fitted {};
+        std::copy (c.map.begin(), c.map.end(), map.begin());
+        RoutingMatrix::fitToCount (map.data(), c.count, fitted.data());
+        EXPECT_EQ (leading (fitted, (size_t) c.count), c.fitted) << c.what;
+        EXPECT_TRUE (RoutingMatrix::isPermutation (fitted.data(), c.count)) << c.what;
+    }
+
+    std::array<int32_t, 64> map = RoutingMatrix::defaultOrder (Form::vst3, 0, 0);
+    EXPECT_TRUE (RoutingMatrix::isPermutation (map.data(), 64));
+    map[1] = 0;
+    EXPECT_FALSE (RoutingMatrix::isPermutation (map.data(), 64));
+    map[1] = 64;
+    EXPECT_FALSE (RoutingMatrix::isPermutation (map.data(), 64));
+
+    // Routed, every host channel of a side is carried once, and the
+    // speaker view finds the output that carries a speaker.
+    RoutingMatrix matrix;
+    matrix.outputMap = matrix.inputMap = RoutingMatrix::defaultOrder (Form::vst3, 0, 0);
+    const int32_t film[] = { 0, 4, 1, 2, 3, 5 };
+    std::copy (std::begin (film), std::end (film), matrix.outputMap.begin());
+    std::copy (std::begin (film), std::end (film), matrix.inputMap.begin());
+    matrix.publish();
+    std::array<float, 64> samples {}, silence {};
+    std::array<float*, 64> channels {}, in {}, out {};
+
+    for (int h = 0; h < 64; ++h)
+        channels[(size_t) h] = &samples[(size_t) h];
+
+    matrix.routeChannels (channels.data(), 2, 3, in.data(), out.data(), silence.data());
+    EXPECT_EQ (in[0], channels[0]);
+    EXPECT_EQ (in[1], channels[1]) << "host input 1 takes the source left over, not none";
+    EXPECT_EQ (in[2], silence.data());
+    EXPECT_EQ (out[0], channels[0]);
+    EXPECT_EQ (out[1], channels[2]);
+    EXPECT_EQ (out[2], channels[1]) << "host output 1 carries the speaker left over";
+    EXPECT_EQ (out[3], nullptr);
+    EXPECT_EQ (matrix.findHostOutputForSpeaker (2, 3), 1);
+    EXPECT_EQ (matrix.findHostOutputForSpeaker (4, 6), 1);
+}
+
+//==============================================================================
 // One block's pointers: the maps applied as the effects apply them, then the
 // surround order of the AAX form. The result names, per internal channel, the
 // host channel it reads.
@@ -169,9 +233,9 @@ TEST (RoutingMatrix, TheAAXFormPutsSurroundBusesIntoTheLayoutsOrder)
         // same from a 5.0 input.
         { "5.1 out, 5 speakers", W::wrapperType_AAX, 6, 5, Set::create5point1(), true, { 0, 1, 4, 5, 2, 3 } },
         { "5.0 in, 5 sources", W::wrapperType_AAX, 5, 5, Set::create5point0(), false, { 0, 1, 3, 4, 2 } },
-        // An entry beyond the channels moves nothing: internal 1 keeps
-        // what the plain routing gave it.
-        { "5.0, a stray entry", W::wrapperType_AAX, 5, -1, Set::create5point0(), false, { 0, 1, 1, 3, 4 }, 1000 },
+        // An entry beyond the channels is played as the channel left over
+        // (internal 1), so every host channel still feeds one of its own.
+        { "5.0, a stray entry", W::wrapperType_AAX, 5, -1, Set::create5point0(), false, { 0, 2, 1, 3, 4 }, 1000 },
     };
 
     for (const auto& c : cases)
@@ -186,6 +250,8 @@ TEST (RoutingMatrix, TheAAXFormPutsSurroundBusesIntoTheLayoutsOrder)
 
         if (c.customEntry >= 0)
             (c.outputSide ? matrix.outputMap : matrix.inputMap)[1] = c.customEntry;
+
+        matrix.publish();
 
         std::array<float, 64> samples {};
         std::array<float*, 64> channels {}, pointers {};

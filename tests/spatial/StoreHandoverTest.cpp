@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "../framework/AllocationCounter.h"
+#include "HeldStoreTurn.h"
 #include "effects/StoreHandover.h"
+#include "effects/StoreWork.h"
 
 namespace
 {
@@ -104,12 +106,20 @@ TEST (StoreHandover, ReadersAndHandOversExcludeEachOther)
     EXPECT_TRUE (handedOver.load());
     EXPECT_EQ (trajectories.getTrajectoryName (3), "Edited");
 
-    auto readerGotIn = true;
+    // During an exchange a reader elsewhere gives up; the exchanging
+    // thread's own reads hold the stores it holds.
+    auto readerGotIn = true, exchangerReads = false;
     handover.whileNoReader ([&]
                             {
-                                const StoreHandover::ReadScope block (handover);
-                                readerGotIn = block.isHeld(); });
+                                std::thread block ([&]
+                                                   {
+                                                       const StoreHandover::ReadScope reading (handover);
+                                                       readerGotIn = reading.isHeld(); });
+                                block.join();
+                                const StoreHandover::ReadScope own (handover, StoreHandover::Wait::untilHeld);
+                                exchangerReads = own.isHeld(); });
     EXPECT_FALSE (readerGotIn);
+    EXPECT_TRUE (exchangerReads);
 
     const StoreHandover::ReadScope after (handover);
     EXPECT_TRUE (after.isHeld());
@@ -136,4 +146,65 @@ TEST (StoreHandover, DrawnRecordGoesIntoOneSlot)
     handover.handOverRecord (trajectories, 32, StoreHandover::makeDrawnRecord (before, drawn, 1, false));
     EXPECT_EQ (trajectories.getTrajectoryRecord (0).count, 3);
     EXPECT_EQ (trajectories.getTrajectoryRecord (31).count, TrajectoryStore().getTrajectoryRecord (31).count);
+}
+
+//==============================================================================
+// A row's work runs at once when the stores can be had; asked for while a
+// hand-over or another writer has them, it is left, never waited for, and
+// the next request or tick makes it. Inside the work, reads and further
+// requests go on at once.
+TEST (StoreWork, WorkIsDoneAtOnceOrLeftForTheNextTick)
+{
+    StoreHandover handover;
+    std::vector<int> done;
+    auto readsInside = 0;
+    StoreWork* self = nullptr;
+    StoreWork work (handover, { 3, 7 }, [&] (int row)
+                    {
+                        done.push_back (row);
+                        readsInside += self->read ([] { return 1; });
+
+                        if (row == 3)
+                            self->request (7); });
+    self = &work;
+
+    work.request (3);
+    EXPECT_EQ (done, (std::vector<int> { 3, 7 })) << "the work and what it asked for";
+    EXPECT_EQ (readsInside, 2);
+    work.request (5);
+    EXPECT_EQ (done.size(), 2u) << "a row it was not given";
+
+    // During an exchange, and while another thread has the writers' turn.
+    done.clear();
+    handover.whileNoReader ([&]
+                            { std::thread ([&]
+                                           { work.request (7); })
+                                  .join(); });
+    EXPECT_TRUE (done.empty());
+    EXPECT_TRUE (work.isPending());
+    work.retry();
+    EXPECT_EQ (done, (std::vector<int> { 7 }));
+
+    done.clear();
+    HeldStoreTurn writer (work);
+    work.request (3);
+    work.retry();
+    EXPECT_TRUE (done.empty()) << "neither waits for the writer";
+    writer.release();
+
+    work.retry();
+    EXPECT_EQ (done, (std::vector<int> { 3, 7 }));
+    EXPECT_FALSE (work.isPending());
+
+    // runNow waits for its turn, then does what was asked for.
+    done.clear();
+    handover.whileNoReader ([&]
+                            { std::thread ([&]
+                                           { work.request (7); })
+                                  .join(); });
+    auto extraRan = false;
+    work.runNow ([&]
+                 { extraRan = true; });
+    EXPECT_TRUE (extraRan);
+    EXPECT_EQ (done, (std::vector<int> { 7 }));
 }

@@ -28,3 +28,24 @@ inline juce::AudioBuffer<float> runConstantBlocks (juce::AudioProcessor& effect,
 
     return buffer;
 }
+
+/** Plays "one trajectory" forward at full speed, Edit Mode off, in blocks
+    of silence until the player stops at the end of its curve; false when
+    it never gets there. For the spatialisers with a trajectory player. */
+template <typename Spatialiser>
+bool playToTheEndOfTheTrajectory (Spatialiser& effect, int blocksAtMost = 20000)
+{
+    effect.setParameterValue (Spatialiser::editModeIndex, 0.0f);
+    effect.setParameterValue (Spatialiser::trajectoriesModeIndex, 2.0f / 3.0f);
+    effect.setParameterValue (Spatialiser::speedIndex, 1.0f);
+
+    for (int b = 0; b < blocksAtMost; ++b)
+    {
+        runConstantBlocks (effect, 1, 512, 0.0f);
+
+        if (effect.getTrajectories().getPosition() == 1.0f)
+            return true;
+    }
+
+    return false;
+}

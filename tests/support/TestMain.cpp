@@ -27,6 +27,12 @@ extern "C" __attribute__ ((visibility ("default"), used)) const char* __ubsan_de
 {
     return "print_stacktrace=1:halt_on_error=1";
 }
+
+// Under ThreadSanitizer a race fails the case at once.
+extern "C" __attribute__ ((visibility ("default"), used)) const char* __tsan_default_options()
+{
+    return "halt_on_error=1:second_deadlock_stack=1";
+}
 #endif
 
 int main (int argc, char** argv)

@@ -159,6 +159,47 @@ TEST (TindralComponent, CurveEditsSetTheSelectedPointsRowsAndTheCurvesWithoutGes
         EXPECT_EQ (call.rfind ("set ", 0), 0u) << call;
 }
 
+TEST (TindralComponent, AGroupDragWithARefreshAfterEveryMoveKeepsUpWithThePointer)
+{
+    // The effect's change messages bring refreshes between a move and its
+    // message while the user drags: the group still follows the pointer
+    // all the way, in the editor and in the effect.
+    CurveFixture<QuietEffect<Tindral>> f;
+    auto& curve = f.curve();
+    f.setCurve ({ { 0.0f, 0.0f }, { 0.3f, 0.3f }, { 0.6f, 0.6f }, { 1.0f, 1.0f } }, 1);
+
+    // Shift on empty space groups the inner points.
+    f.keys.hold (false, false, true);
+    f.mouse.click (curve, f.at (0.45f, 0.1f));
+    f.keys.releaseAll();
+    pumpMessages (5);
+    f.editor->processorChanged (nullptr);
+    ASSERT_TRUE (curve.isGrouped (1) && curve.isGrouped (2));
+
+    // Ctrl drags the group up in ten steps of 5 pixels, a refresh after each.
+    const auto from = f.at (0.45f, 0.5f);
+    const auto step = juce::Point<float> (0.0f, -5.0f);
+    f.keys.hold (true, false, false);
+    f.mouse.press (curve, from);
+
+    for (int k = 1; k <= 10; ++k)
+    {
+        f.mouse.drag (curve, from + step * (float) k);
+        f.editor->processorChanged (nullptr);
+    }
+
+    f.mouse.release (curve, from + step * 10.0f);
+    f.keys.releaseAll();
+    pumpMessages (5);
+    f.editor->processorChanged (nullptr);
+
+    const auto rise = 50.0f / (float) curve.curveHeight;
+    const std::vector<Point> moved { { 0.0f, 0.0f }, { 0.3f, 0.3f + rise }, { 0.6f, 0.6f + rise }, { 1.0f, 1.0f } };
+    const auto live = f.effect.getCurve();
+    expectPoints (pointsOf (live.points.data(), live.count), moved, "the effect's curve");
+    expectPoints (editorPoints (curve), moved, "the editor's points");
+}
+
 TEST (TindralComponent, PointsTheEditorLeavesOutOfOrderComeBackSortedAndSpaced)
 {
     CurveFixture<QuietEffect<Tindral>> f;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "EditorFixture.h"
 #include "EditorSuite.h"
@@ -17,8 +18,8 @@ namespace
 {
 using T = Tindral;
 
-// Two seconds of a sweep from 200 Hz to 8 kHz on both channels.
-void playSweep (MyEffect& effect)
+// Two seconds of a sine gliding from one frequency to another on both channels.
+void playGlide (MyEffect& effect, double fromHz, double toHz)
 {
     constexpr int block = 512;
     constexpr double rate = 44100.0;
@@ -33,7 +34,7 @@ void playSweep (MyEffect& effect)
         for (int i = 0; i < block; ++i)
         {
             const auto t = (double) (at + i) / (2.0 * rate);
-            phase += 2.0 * M_PI * 200.0 * std::pow (40.0, t) / rate;
+            phase += 2.0 * M_PI * fromHz * std::pow (toHz / fromHz, t) / rate;
             const auto v = 0.5f * (float) std::sin (phase);
             buffer.setSample (0, i, v);
             buffer.setSample (1, i, v);
@@ -41,6 +42,31 @@ void playSweep (MyEffect& effect)
 
         effect.processBlock (buffer, midi);
     }
+}
+
+// A sweep from 200 Hz to 8 kHz.
+void playSweep (MyEffect& effect)
+{
+    playGlide (effect, 200.0, 8000.0);
+}
+
+// The middle of the loudest cells of a strip, counted from its low end.
+float loudestCell (const TindralView& strip)
+{
+    const auto& levels = strip.getLevels();
+    const auto top = *std::max_element (levels.begin(), levels.end());
+    auto sum = 0.0f, count = 0.0f;
+
+    for (size_t i = 0; i < levels.size(); ++i)
+    {
+        if (levels[i] == top)
+        {
+            sum += (float) i;
+            count += 1.0f;
+        }
+    }
+
+    return sum / count;
 }
 
 EditorFacts tindralEditorFacts()
@@ -70,6 +96,28 @@ TEST (TindralEditor, TheStripsShowTheSoundThatPlays)
     {
         const auto& levels = strip->getLevels();
         EXPECT_GT (*std::max_element (levels.begin(), levels.end()), 100.0f) << strip->getName();
+    }
+}
+
+TEST (TindralEditor, TheStripsShowTheSpectraAlongTheCurvesAxes)
+{
+    // A 1 kHz sine through the identity curve lies on the 1000 Hz grid line
+    // of each axis in both strips.
+    const std::pair<const char*, float> axes[] = { { "linear", 0.0f }, { "log A", 0.5f }, { "log B", 1.0f } };
+
+    for (const auto& [name, scale] : axes)
+    {
+        QuietEffect<Tindral> effect;
+        effect.setParameterValue (T::scaleIndex, scale);
+        playGlide (effect, 1000.0, 1000.0);
+        auto editor = openEditor<TindralEditor> (effect);
+        auto& c = editor->getMainComponent();
+        editor->timerUpdate();
+
+        const auto gridLine = c.curveEditor->gridPositions[1];
+
+        for (const auto* strip : { c.inputStrip, c.outputStrip })
+            EXPECT_NEAR (loudestCell (*strip), gridLine * (float) strip->getLevels().size(), 3.0f) << name << ", " << strip->getName();
     }
 }
 

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "DelayedSignal.h"
@@ -11,6 +13,7 @@
 #include "HostRows.h"
 #include "Tindral.h"
 #include "TindralTestSupport.h"
+#include "effect/AudioCallbackLock.h"
 #include "platform/HostType.h"
 #include "values/ValueHelpers.h"
 
@@ -356,6 +359,78 @@ TEST (TindralEffect, TheSelectedPointMovesBetweenItsNeighbours)
     EXPECT_EQ (curve.points[1].flag, 1u);
     EXPECT_FLOAT_EQ (effect.getParameterValue (T::outputFrequencyIndex), 0.9f);
     EXPECT_FLOAT_EQ (effect.getCurrentBankRecord().points[1].output, 0.9f);
+}
+
+TEST (TindralEffect, TheSelectedPointsRowsDefaultToWhereThePointIs)
+{
+    // A host's reset of either row leaves the point where it stands.
+    QuietEffect<Tindral> effect;
+    const CurvePoint three[] = { { 0.0f, 0.0f, 0 }, { 0.7f, 0.4f, 0 }, { 1.0f, 1.0f, 0 } };
+    effect.setCurve (three, 3, 1);
+
+    for (const auto index : { T::inputFrequencyIndex, T::outputFrequencyIndex })
+    {
+        auto* row = effect.getParameters()[index];
+        EXPECT_FLOAT_EQ (row->getDefaultValue(), row->getValue()) << row->getName (64);
+        row->setValue (row->getDefaultValue());
+    }
+
+    const auto point = effect.getCurve().points[1];
+    EXPECT_FLOAT_EQ (point.input, 0.4f);
+    EXPECT_FLOAT_EQ (point.output, 0.7f);
+}
+
+TEST (TindralEffect, AudioCallbacksNeverWaitForAnotherWriterOfTheCurve)
+{
+    // While another writer holds the live curve, an offline block (whose
+    // tick rebuilds the tables) and the host's automation of "Scale",
+    // "Interpolation" and the selected point in an audio callback go on
+    // without waiting; the tick after the writer has let go makes what they
+    // owed.
+    QuietEffect<Tindral> effect;
+    effect.setNonRealtime (true);
+    prepare (effect, 2, 512);
+    const CurvePoint three[] = { { 0.0f, 0.0f, 0 }, { 0.4f, 0.5f, 0 }, { 1.0f, 1.0f, 0 } };
+    effect.setCurve (three, 3, 1);
+    const auto waits = AudioCallbackLock::getWaitsInAudioCallback();
+    auto& rows = effect.getParameters();
+    std::atomic<bool> done { false };
+    std::thread audio;
+
+    {
+        const AudioCallbackLock::ScopedLock held (effect.getLiveCurve().getWriterLock());
+        audio = std::thread ([&]
+                             {
+                                 {
+                                     const ScopedAudioCallback callback;
+                                     rows[T::scaleIndex]->setValue (1.0f);
+                                     rows[T::interpolationIndex]->setValue (1.0f);
+                                     rows[T::inputFrequencyIndex]->setValue (0.7f);
+                                     rows[T::outputFrequencyIndex]->setValue (0.2f);
+                                 }
+
+                                 play (effect, std::vector<float> (512, 0.0f), 2, 512);
+                                 done = true; });
+
+        const auto end = juce::Time::getMillisecondCounter() + 5000;
+
+        while (! done.load() && juce::Time::getMillisecondCounter() < end)
+            std::this_thread::yield();
+
+        EXPECT_TRUE (done.load()) << "an audio callback waited for the curve";
+    }
+
+    audio.join();
+    EXPECT_EQ (AudioCallbackLock::getWaitsInAudioCallback(), waits);
+
+    play (effect, std::vector<float> (512, 0.0f), 2, 512);
+    const auto curve = effect.getCurve();
+    EXPECT_EQ (curve.scale, TindralParams::logBScale);
+    EXPECT_TRUE (curve.spline);
+    EXPECT_FLOAT_EQ (curve.points[1].input, 0.7f);
+    EXPECT_FLOAT_EQ (curve.points[1].output, 0.2f);
+    EXPECT_FLOAT_EQ (effect.getCurrentBankRecord().points[1].input, 0.7f);
+    EXPECT_FLOAT_EQ (effect.getParameterValue (T::outputFrequencyIndex), 0.2f);
 }
 
 TEST (TindralEffect, TheEditorsCurveIsTakenWholeOrNotAtAll)
