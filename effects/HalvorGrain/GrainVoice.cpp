@@ -21,6 +21,7 @@ struct BinadeSteps
     int count;
     int32_t units, step; // e and the increment, in the binade's spacing
     float spacing;
+    bool edgeNext = false; // the step after these leaves the binade (or lands on its edge)
 };
 
 /** A power of two from its exponent, for the normal range. */
@@ -74,7 +75,7 @@ BinadeSteps stepsInBinade (float e, float change, int limit) noexcept
     const auto room = increment > 0 ? 0x1000000 - units : units - 0x800000;
     const auto size = (uint32_t) std::min<int64_t> (std::abs (increment), 0x1000000);
     const auto steps = (int) (((uint32_t) room + size - 1) / size) - 1;
-    return { std::clamp (steps, 0, limit), units, (int32_t) increment, (float) (1.0 / perSpacing) };
+    return { std::clamp (steps, 0, limit), units, (int32_t) increment, (float) (1.0 / perSpacing), steps <= limit };
 }
 
 /** n steps of the envelope from e, none of which changes its state, as the
@@ -89,17 +90,21 @@ float walkEnvelope (float e, float change, int n, Visit&& visit) noexcept
     {
         const auto run = stepsInBinade (e, change, n - k);
 
-        if (run.count == 0)
+        if (run.count > 0)
         {
-            e += change;
-            visit (k, 1, 1, 0, e);
-            ++k;
-            continue;
+            visit (k, run.count, run.units, run.step, run.spacing);
+            e = (float) (run.units + run.count * run.step) * run.spacing;
+            k += run.count;
+
+            // Where the binade's room ran out, the next step crosses its
+            // edge: taken at once, without asking again.
+            if (! run.edgeNext || k == n)
+                continue;
         }
 
-        visit (k, run.count, run.units, run.step, run.spacing);
-        e = (float) (run.units + run.count * run.step) * run.spacing;
-        k += run.count;
+        e += change;
+        visit (k, 1, 1, 0, e);
+        ++k;
     }
 
     return e;
@@ -220,7 +225,9 @@ int GrainVoice::quietRun (uint64_t now, int limit) const noexcept
                 {
                     e = (float) (run.units + run.count * run.step) * run.spacing;
                     k += run.count;
-                    continue;
+
+                    if (! run.edgeNext || k == limit)
+                        continue;
                 }
 
                 const auto next = e + change;
@@ -320,14 +327,21 @@ void GrainVoice::renderRun (float* out, int n, const float* const* channels, int
 
                                      // The part before the history's end, then the part after it.
                                      const auto before = std::clamp (split - first, 0, count);
-                                     run.start = start + (int64_t) first * advance;
-                                     run.envelopeStart = units;
                                      run.envelopeStep = step;
-                                     kernels.readRun (run, before, out + first);
 
-                                     run.start = start + (int64_t) (first + before) * advance + (advance > 0 ? -end : end);
-                                     run.envelopeStart = units + before * step;
-                                     kernels.readRun (run, count - before, out + first + before); });
+                                     if (before > 0)
+                                     {
+                                         run.start = start + (int64_t) first * advance;
+                                         run.envelopeStart = units;
+                                         kernels.readRun (run, before, out + first);
+                                     }
+
+                                     if (before < count)
+                                     {
+                                         run.start = start + (int64_t) (first + before) * advance + (advance > 0 ? -end : end);
+                                         run.envelopeStart = units + before * step;
+                                         kernels.readRun (run, count - before, out + first + before);
+                                     } });
     }
 
     readOffset += increment * n;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GrainManager.h"
+#include "GrainVoiceKernels.h"
 
 // The granular engine on its own: draws, voices, pairs, and the hand-over
 // between the manager's pass and the audio thread.
@@ -241,6 +242,63 @@ TEST (GrainPairs, TheManagerBringsTheCountToTheTargetAndRetiresAtOnce)
         }
 
     EXPECT_GE (sounding, 5);
+}
+
+// The widest reads the processor runs against the plain ones, run by run:
+// forwards and backwards, slower and faster than the recorded speed up to
+// and past the fastest the groups of eight take, from fractions that carry
+// early or late in a group, near both ends of the history, with every
+// length of tail: the same samples within float rounding, and nothing
+// written past the run.
+TEST (GrainReads, TheWidestReadsMatchThePlainOnes)
+{
+    constexpr int64_t length = 4096;
+    constexpr auto scale = GrainVoiceKernels::positionScale;
+    std::vector<float> history ((size_t) length + 1);
+
+    for (int64_t i = 0; i < length; ++i)
+        history[(size_t) i] = (float) (std::sin (0.37 * (double) i) + 0.5 * std::sin (0.011 * (double) i));
+
+    history[(size_t) length] = history[0]; // x[length] is x[0]
+
+    const double speeds[] = { 0.5, 0.999, 1.0, 1.37, 2.0, 15.0 / 7.0 - 1.0e-6, 2.2, -0.5, -1.0, -1.37, -2.0, -2.2 };
+    const double starts[] = { 3.0, 100.25, 100.9999999, 1234.5, (double) length - 40.3, (double) length - 9.0, (double) length - 1.5 };
+    auto runs = 0;
+
+    for (const auto speed : speeds)
+    {
+        for (const auto start : starts)
+        {
+            for (const auto n : { 1, 3, 4, 7, 8, 9, 17, 31, 64 })
+            {
+                // The caller keeps every position inside the history.
+                const auto last = start + (double) (n - 1) * speed;
+
+                if (last < 0.0 || last >= (double) length - 1.0e-6)
+                    continue;
+
+                GrainVoiceKernels::Run run;
+                run.x = history.data();
+                run.length = length;
+                run.start = (int64_t) std::llround (start * scale);
+                run.advance = (int64_t) std::llround (speed * scale);
+                run.envelopeStart = 3 << 20;
+                run.envelopeStep = speed > 0.0 ? 12345 : -12345;
+                run.envelopeUnit = 1.0f / 16777216.0f;
+                run.gain = 0.8f;
+
+                std::vector<float> wide ((size_t) n + 8, 7.0f), plain ((size_t) n + 8, 7.0f);
+                GrainVoiceKernels::get().readRun (run, n, wide.data());
+                GrainVoiceKernels::baseline().readRun (run, n, plain.data());
+                ++runs;
+
+                for (int i = 0; i < n + 8; ++i)
+                    EXPECT_NEAR (wide[(size_t) i], plain[(size_t) i], 1.0e-6f) << "speed " << speed << ", start " << start << ", " << n << " samples, sample " << i;
+            }
+        }
+    }
+
+    EXPECT_GT (runs, 500);
 }
 
 // Whole blocks rendered run by run against the same engine stepped one
