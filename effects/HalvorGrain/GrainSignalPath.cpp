@@ -163,11 +163,15 @@ void GrainSignalPath::process (const float* const* inputs, float* const* outputs
         if (! manager.voiceWroteAudio (v))
             continue;
 
-        auto& target = targets[(size_t) numActive];
-        target.fill (0.0f);
-        panner.computeGains (target.data(), block.layout->speakers, manager.getRecord (v), block.spread, 1.0f);
+        activeRecords[(size_t) numActive] = manager.getRecord (v);
         activeVoices[(size_t) numActive++] = v;
     }
+
+    if (speakers > 0)
+        panner.computeGainsOfSources (targets[0].data(), maxChannels, block.layout->speakers, speakers, activeRecords.data(), numActive, block.spread, 1.0f);
+
+    for (int i = 0; i < numActive; ++i)
+        std::fill (targets[(size_t) i].begin() + std::max (0, speakers), targets[(size_t) i].end(), 0.0f);
 
     for (int k = 0; k < maxChannels; ++k)
     {

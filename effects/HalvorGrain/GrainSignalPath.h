@@ -82,6 +82,7 @@ private:
     AlgoDBAP panner;
     std::array<std::array<float, maxChannels>, GrainManager::numVoices> targets {}, smoothed {};
     std::array<int, GrainManager::numVoices> activeVoices {};
+    std::array<SourcePoint, GrainManager::numVoices> activeRecords {};
     std::vector<float> dry;
     std::array<float, GrainManager::maxFrames> gainRun {}, mixRun {}, decay {};
     std::array<std::array<float, maxChannels>, GrainManager::numVoices> differences {};

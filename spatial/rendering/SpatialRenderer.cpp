@@ -177,13 +177,12 @@ void SpatialRenderer::computeAmplitudes (AmplitudeTables& tables, const SourcePo
         }
 
         tables.sourceGains[i] = std::isfinite (gain) ? (float) gain : 0.0f;
-
-        // The count read once above: the panner's may change meanwhile.
-        if (speakers > 0)
-            panner.computeGains (tables.targets[i], layout.speakers, speakers, p, spread, horizontalPriority);
-
         std::fill (tables.targets[i] + std::max (speakers, 0), tables.targets[i] + maxChannels, 0.0f);
     }
+
+    // The count read once above: the panner's may change meanwhile.
+    if (speakers > 0)
+        panner.computeGainsOfSources (tables.targets[0], maxChannels, layout.speakers, speakers, points, numSources, spread, horizontalPriority);
 }
 
 void SpatialRenderer::publishAmplitudes (const SpatAlgo& panner, float distance, float spread, float horizontalPriority, int numInputs) noexcept
