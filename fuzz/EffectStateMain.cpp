@@ -1,7 +1,6 @@
 // The state readers of the effect that the build names: its class
 // (TREVANT_FUZZ_EFFECT, declared in TREVANT_FUZZ_EFFECT_HEADER), its main
-// input and output channel counts, how many blocks it plays after a read
-// (TREVANT_FUZZ_BLOCKS) and whether it renders as offline
+// input and output channel counts and whether it renders as offline
 // (TREVANT_FUZZ_OFFLINE).
 
 #include "EffectStateTarget.h"
@@ -16,6 +15,5 @@ std::unique_ptr<FuzzTarget> makeFuzzTarget()
                                                     effect->setNonRealtime (TREVANT_FUZZ_OFFLINE != 0);
                                                     return effect; },
                                                 TREVANT_FUZZ_INPUTS,
-                                                TREVANT_FUZZ_OUTPUTS,
-                                                TREVANT_FUZZ_BLOCKS);
+                                                TREVANT_FUZZ_OUTPUTS);
 }

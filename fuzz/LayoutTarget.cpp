@@ -258,6 +258,7 @@ void LayoutTarget::writeSeeds (FuzzSeeds& seeds)
     add ("bank-moved-active-unanswered", true, 21, never, movedBank);
     add ("bank-31-layouts", true, -1, loadIt, movedBank.upToLastOccurrenceOf ("<Speakers", false, false) + "</SpeakerSet>");
     add ("bank-cut", true, -1, loadIt, movedBank.substring (0, movedBank.length() / 2));
+    add ("bank-at-cap", true, -1, loadIt, fuzzPaddedTo (movedBank, LayoutStore::maxDocumentBytes));
 
     for (const auto& [name, slot] : { std::pair { "mono", 0 }, std::pair { "stereo", 1 }, std::pair { "quad", 2 }, std::pair { "five", 3 }, std::pair { "octo", 4 }, std::pair { "centred-octo", 5 }, std::pair { "side-stereo", 6 } })
         add (juce::String ("layout-") + name, false, slot + 10, loadIt, pristine.getLayoutXml (slot));

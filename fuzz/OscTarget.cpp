@@ -125,8 +125,6 @@ bool mayUpdate (const juce::OSCBundle::Element& element)
 class OscTarget : public FuzzTarget
 {
 public:
-    OscTarget() { off.get().setEnabled (false); }
-
     void writeSeeds (FuzzSeeds& seeds) override
     {
         auto add = [&seeds] (const juce::String& name, uint8_t sender, const Datagram& d)
@@ -189,13 +187,20 @@ public:
         if (sender >= 2 || ! element.has_value() || ! mayUpdate (*element))
             receiver.requireUnchanged ("only an update request that may be served changes the owner");
         else
-            receiver.requireSound();
+            receiver.requireSound (FuzzedEffect::variantOf (data, size));
     }
 
 private:
     static std::unique_ptr<MyEffect> makeOwner() { return std::make_unique<Tessils>(); }
 
-    FuzzedEffect on { makeOwner, 2, 2 }, off { makeOwner, 2, 2 };
+    static std::unique_ptr<MyEffect> makeSwitchedOff()
+    {
+        auto owner = std::make_unique<Tessils>();
+        owner->setEnabled (false);
+        return owner;
+    }
+
+    FuzzedEffect on { makeOwner, 2, 2 }, off { makeSwitchedOff, 2, 2 };
 };
 } // namespace
 

@@ -6,7 +6,10 @@
 // - every attribute reads as a finite number, or as its fallback, and as a
 //   room coordinate that is a finite float;
 // - the document written again parses to an equal one (the same elements,
-//   attributes and text, however the text is split and spaced).
+//   attributes and text, however the text is split and spaced), when what
+//   the writer gives stays within the cap: its declaration and its
+//   references can take a document near the cap beyond it, and the stores
+//   never write near it.
 
 #include "FuzzTarget.h"
 #include "layouts/LayoutStore.h"
@@ -105,7 +108,12 @@ public:
 
         requireNumbersRead (*document);
 
-        const auto again = SpatialXml::parse (document->toString());
+        const auto written = document->toString();
+
+        if (written.getNumBytesAsUTF8() > SpatialXml::maxDocumentBytes)
+            return;
+
+        const auto again = SpatialXml::parse (written);
         fuzzRequire (again != nullptr, "a document written again parses");
         fuzzRequire (sameDocument (*again, *document), "a document written again parses as it was");
     }
@@ -139,6 +147,15 @@ void SpatialXmlTarget::writeSeeds (FuzzSeeds& seeds)
     add ("nested-hidden", "<a><!-- <b> --><![CDATA[<c>]]><?p <d> ?><e x='<f>'>text &amp; &#60;g&#62;</e></a>");
     add ("nested-behind-broken-attribute", "<a><b c\">" + open + close + "</a>");
     add ("instruction-before-text", "<a><?p?>x<b/></a>");
+
+    // At the cap, which the writer's declaration takes a document of text
+    // beyond, and one byte past it.
+    const auto letters = [] (size_t bytes)
+    { return "<a>" + juce::String::repeatedString ("x", (int) bytes - 7) + "</a>"; };
+
+    add ("text-at-cap", letters (SpatialXml::maxDocumentBytes));
+    add ("text-past-cap", letters (SpatialXml::maxDocumentBytes + 1));
+    add ("layout-at-cap", fuzzPaddedTo (layouts.getLayoutXml (4), SpatialXml::maxDocumentBytes));
     add ("doctype", "<!DOCTYPE a [<!ENTITY b \"<c><c/></c>\">]><a>&b;</a>");
 }
 } // namespace

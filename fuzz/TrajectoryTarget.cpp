@@ -15,6 +15,7 @@
 
 #include "FuzzTarget.h"
 #include "trajectories/TrajectoryStore.h"
+#include "xml/SpatialXml.h"
 
 namespace
 {
@@ -191,6 +192,7 @@ void TrajectoryTarget::writeSeeds (FuzzSeeds& seeds)
     add ("no-points", 1, "<Trajectory name=\"none\" closed=\"true\" order=\"0\"/>");
     add ("numbers", 5, "<Trajectory name=\"n\" closed=\"maybe\" order=\"7\"><P x=\"nan\" y=\"inf\" z=\"1e400\" end=\"-1e39\"/><P x=\"-1e38\" y=\"1e38\"/><P/></Trajectory>");
     add ("cut", 1, full.substring (0, full.length() / 3));
+    add ("at-cap", 2, fuzzPaddedTo (full, SpatialXml::maxDocumentBytes));
 }
 } // namespace
 

@@ -68,7 +68,8 @@ run_target() {
     "$root/$name" --write-seeds "$seeds" > "$log" 2>&1
 
     # Inputs may grow a little beyond the largest seed (the states of the
-    # sound-holding effect are megabytes).
+    # sound-holding effect are megabytes; the spatial documents have seeds
+    # at their 1 MiB cap, so that inputs reach it).
     local largest
     largest=$(find "$seeds" -type f -printf '%s\n' | sort -n | tail -1)
     local mode=(-seed=1)

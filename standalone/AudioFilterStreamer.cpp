@@ -332,7 +332,7 @@ bool AudioFilterStreamer::isLooping() const
 
 void AudioFilterStreamer::setLoopRange (double beginSeconds, double endSeconds)
 {
-    if (reader == nullptr)
+    if (reader == nullptr || ! std::isfinite (beginSeconds) || ! std::isfinite (endSeconds))
         return;
 
     reader->setLoop (beginSeconds, endSeconds);
@@ -379,6 +379,10 @@ bool AudioFilterStreamer::isPlaying() const
 
 void AudioFilterStreamer::setGain (float x)
 {
+    if (! std::isfinite (x))
+        return;
+
+    x = juce::jlimit (0.0f, 1.0f, x);
     gainValue = x;
     gainFactor = unitToDecades (x);
 }

@@ -70,6 +70,7 @@ public:
     void rewind();
     void setLooping (bool on);
     bool isLooping() const;
+    /** A range with an end that is not a number is refused. */
     void setLoopRange (double beginSeconds, double endSeconds);
     void setPosition (double seconds);
     void setSpeed (double speed);
@@ -78,7 +79,8 @@ public:
     int getPlayMode() const;
     bool isPlaying() const;
 
-    /** x is the normalised slider value; the factor is 10^(6x − 4.8). */
+    /** x is the normalised slider value, held to 0..1 (−96 to +24 dB; not
+        a number is refused); the factor is 10^(6x − 4.8). */
     void setGain (float x);
     float getGain() const noexcept { return gainValue.load(); }
 

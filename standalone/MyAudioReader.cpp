@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "SoundFileLength.h"
+#include "dsp/InputBound.h"
 #include "effect/MyThreads.h"
 
 namespace
@@ -169,7 +170,7 @@ void MyAudioReader::prepareToPull (int maxBlockSize, double deviceRate)
         requiredFifoFrames = frames;
 
         if (currentState.load() != stopped)
-            seekTarget = juce::jlimit<int64_t> (0, lengthInSamples, (int64_t) (lastPosition.load() * fileSampleRate));
+            seekTarget = sampleAt (lastPosition.load());
 
         requestSeek();
         notify();
@@ -351,13 +352,23 @@ int MyAudioReader::readDirectBlock (int64_t begin, int64_t end)
     return writeEndMarker();
 }
 
+void MyAudioReader::readFromFile (juce::AudioBuffer<float>& buffer, int n, int64_t start)
+{
+    fileReader->read (&buffer, 0, n, start, true, true);
+
+    // A float file may hold samples that are no numbers, or so large that
+    // the kernel's sums overflow: they play as silence, as the effects take them.
+    for (int ch = 0; ch < numChannels; ++ch)
+        boundInputSamples (buffer.getWritePointer (ch), n);
+}
+
 int MyAudioReader::writeDirect (int64_t start, int n, int fade)
 {
-    fileReader->read (&blockBuffer, 0, n, start, true, true);
+    readFromFile (blockBuffer, n, start);
     applyFade (blockBuffer, numChannels, n, fade);
 
     for (int j = 0; j < n; ++j)
-        blockPositions[(size_t) j] = (float) ((double) (start + j) / fileSampleRate);
+        blockPositions[(size_t) j] = positionAt ((double) (start + j));
 
     return writeRendered (n, noFade);
 }
@@ -477,7 +488,7 @@ void MyAudioReader::render (int n, double kernel, double stepFrom, double stepTo
     if (fileBuffer.getNumSamples() < count)
         fileBuffer.setSize (numChannels, count, false, false, true);
 
-    fileReader->read (&fileBuffer, 0, count, first, true, true);
+    readFromFile (fileBuffer, count, first);
 
     const auto taps = (size_t) (2 * reach + 2);
 
@@ -494,7 +505,7 @@ void MyAudioReader::render (int n, double kernel, double stepFrom, double stepTo
 
     for (int j = 0; j < n; ++j)
     {
-        blockPositions[(size_t) j] = (float) (std::max (0.0, q) / fileSampleRate);
+        blockPositions[(size_t) j] = positionAt (q);
 
         const auto s0 = (int64_t) std::floor (q - halfWidth) + 1;
         const auto s1 = (int64_t) std::ceil (q + halfWidth) - 1;
@@ -766,6 +777,21 @@ void MyAudioReader::seek (int64_t sample, bool wait)
         waitForRefill (ticket);
 }
 
+float MyAudioReader::positionAt (double sample) const noexcept
+{
+    // A fade-out that runs past the end of the file plays silence there,
+    // and shows the end.
+    return (float) (juce::jlimit (0.0, (double) lengthInSamples, sample) / fileSampleRate);
+}
+
+int64_t MyAudioReader::sampleAt (double seconds) const noexcept
+{
+    // Held within the file before the conversion: a time far outside it
+    // has no 64-bit sample.
+    const auto sample = seconds * fileSampleRate;
+    return std::isnan (sample) ? 0 : (int64_t) juce::jlimit (0.0, (double) lengthInSamples, sample);
+}
+
 void MyAudioReader::setPosition (double seconds)
 {
     if (! std::isfinite (seconds))
@@ -773,8 +799,8 @@ void MyAudioReader::setPosition (double seconds)
 
     const bool wasPlaying = currentState.load() == playing;
     pause();
-    seek ((int64_t) (seconds * fileSampleRate), wasPlaying);
-    lastPosition = (float) seconds;
+    seek (sampleAt (seconds), wasPlaying);
+    lastPosition = (float) juce::jlimit (0.0, duration, seconds);
 
     if (wasPlaying)
         play();
@@ -782,13 +808,11 @@ void MyAudioReader::setPosition (double seconds)
 
 void MyAudioReader::setLoop (double beginSeconds, double endSeconds)
 {
-    auto toSample = [this] (double seconds)
-    {
-        return std::isfinite (seconds) ? juce::jlimit<int64_t> (0, lengthInSamples, (int64_t) (fileSampleRate * seconds)) : 0;
-    };
+    if (! std::isfinite (beginSeconds) || ! std::isfinite (endSeconds))
+        return;
 
-    const auto begin = toSample (beginSeconds);
-    const auto end = std::max (begin, toSample (endSeconds));
+    const auto begin = sampleAt (beginSeconds);
+    const auto end = std::max (begin, sampleAt (endSeconds));
     loopBegin = begin;
     loopEnd = end;
 
@@ -815,7 +839,7 @@ void MyAudioReader::refillUnlessPlaying()
 
     // Refill with the new setting; a paused transport resumes where it paused.
     if (state == paused)
-        seekTarget = juce::jlimit<int64_t> (0, lengthInSamples, (int64_t) (lastPosition.load() * fileSampleRate));
+        seekTarget = sampleAt (lastPosition.load());
 
     requestSeek();
     notify();

@@ -41,7 +41,9 @@ public:
     /** Opens the file; null when no reader can be created for it. The pull
         side is sized for device blocks of up to maxBlockSize frames. A WAV
         or AIFF file cut short plays the frames it holds, and getInfoText
-        says that it is truncated. */
+        says that it is truncated. A sample that is no number, or beyond the
+        effects' input limit (a float file may hold either), plays as
+        silence. */
     static std::unique_ptr<MyAudioReader> create (const juce::File& file,
                                                   bool followsInputChannels,
                                                   int quality,
@@ -65,13 +67,16 @@ public:
     void pause();
     void play();
 
-    /** Seconds in the file; 0 means the loop start. Playback goes on from there when it was playing. */
+    /** Seconds in the file (held within it; not a number is refused); 0
+        means the loop start. Playback goes on from there when it was playing. */
     void setPosition (double seconds);
 
     /** Refills from a file sample (0 means the loop start, or its end when
         reading backwards); with wait, returns once the refill is done. */
     void seek (int64_t sample, bool wait);
 
+    /** The playing range in seconds, each end held within the file; a range
+        with an end that is not a number is refused. */
     void setLoop (double beginSeconds, double endSeconds);
     void setLooping (bool on);
     /** The step settings. Unless the transport plays, a change refills the
@@ -102,6 +107,8 @@ public:
     double getSpeed() const noexcept { return speed.load(); }
     double getRatio() const noexcept { return ratio.load(); }
     bool isLooping() const noexcept { return looping.load(); }
+    int64_t getLoopBegin() const noexcept { return loopBegin.load(); }
+    int64_t getLoopEnd() const noexcept { return loopEnd.load(); }
     float getLastPosition() const noexcept { return lastPosition.load(); }
     int getZeroCrossings() const noexcept { return zeroCrossings; }
     const std::vector<float>& getSincTable() const noexcept { return sincTable; }
@@ -128,6 +135,7 @@ private:
     void run() override;
     void serveSeek();
     void fillFifo();
+    void readFromFile (juce::AudioBuffer<float>& buffer, int n, int64_t start);
     int readDirectBlock (int64_t begin, int64_t end);
     int readResampledBlock (int64_t begin, int64_t end);
     int writeDirect (int64_t start, int n, int fade);
@@ -135,6 +143,8 @@ private:
     int writeEndMarker();
     void render (int n, double kernel, double stepFrom, double stepTo);
     void loopRange (int64_t& begin, int64_t& end) const noexcept;
+    int64_t sampleAt (double seconds) const noexcept;
+    float positionAt (double sample) const noexcept;
     void refillUnlessPlaying();
     void updateTargetStep() noexcept;
 

@@ -31,8 +31,10 @@ int SoundEditorComponent::timeToX (double t)
     updateScale();
 
     // Limited so that no time, however far outside the view, overflows an
-    // int; the margin keeps a time made from a pixel on that pixel.
-    const auto x = juce::jlimit (-1.0e8, 1.0e8, (t - viewStart) * pixelsPerSecond);
+    // int (and one that is not a number is the view's start); the margin
+    // keeps a time made from a pixel on that pixel.
+    const auto offset = (t - viewStart) * pixelsPerSecond;
+    const auto x = std::isnan (offset) ? 0.0 : juce::jlimit (-1.0e8, 1.0e8, offset);
     return (int) (x >= 0.0 ? std::floor (x + 1.0e-6) : std::ceil (x - 1.0e-6));
 }
 
@@ -114,11 +116,11 @@ void SoundEditorComponent::setViewRange (double start, double end)
 
 void SoundEditorComponent::setLoop (double begin, double end)
 {
-    if (dragMode != none)
+    if (dragMode != none || ! std::isfinite (begin) || ! std::isfinite (end))
         return;
 
-    loopBegin = begin;
-    loopEnd = end;
+    loopBegin = juce::jlimit (0.0, totalLength, begin);
+    loopEnd = juce::jlimit (0.0, totalLength, end);
     updateMarkers (false);
     sendChangeMessage();
     repaint();

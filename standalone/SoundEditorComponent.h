@@ -27,7 +27,8 @@ public:
     /** The shown range, as fractions of the file's length. */
     void setViewRange (double start, double end);
 
-    /** Seconds; ignored while the mouse drags or rests on a marker. */
+    /** Seconds, each held within the file; ignored while the mouse drags or
+        rests on a marker, and when an end is not a number. */
     void setLoop (double begin, double end);
     void getLoop (double& begin, double& end) const noexcept
     {

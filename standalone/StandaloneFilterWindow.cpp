@@ -1,6 +1,7 @@
 #include "StandaloneFilterWindow.h"
 
 #include <cmath>
+#include <limits>
 
 #include "AudioFilterStreamer.h"
 #include "ComponentFilter.h"
@@ -8,11 +9,11 @@
 #include "OptionsComponent.h"
 #include "StandaloneAlert.h"
 #include "StandaloneSettings.h"
+#include "StoredWindowSettings.h"
 #include "VirtualAudioEnvironment.h"
 #include "effect/MyEffect.h"
 #include "gui/MyBoundsConstrainer.h"
 #include "platform/KeyState.h"
-#include "values/ValueHelpers.h"
 
 namespace
 {
@@ -68,16 +69,12 @@ StandaloneFilterWindow::StandaloneFilterWindow (const juce::String& title, const
 
     juce::PropertySet noSettings;
     auto* settings = getSettings();
-    const juce::PropertySet& store = settings != nullptr ? *settings : noSettings;
-
-    std::unique_ptr<juce::XmlElement> setupXml;
-
-    if (settings != nullptr && settings->getFile().existsAsFile())
-        setupXml = settings->getXmlValue ("audioSetup");
+    const auto stored = StoredWindowSettings::readFrom (settings != nullptr ? *settings : noSettings,
+                                                        settings != nullptr && settings->getFile().existsAsFile());
 
     const auto effectInputs = mainBusChannels (*effect, true);
     const auto effectOutputs = mainBusChannels (*effect, false);
-    deviceManager->initialise (effectInputs, effectOutputs, setupXml.get(), true);
+    deviceManager->initialise (effectInputs, effectOutputs, stored.audioSetup.get(), true);
 
     if (deviceManager->getCurrentAudioDevice() == nullptr)
         deviceManager->initialise (effectInputs, effectOutputs, nullptr, true);
@@ -96,7 +93,7 @@ StandaloneFilterWindow::StandaloneFilterWindow (const juce::String& title, const
     streamer->setNumOutputs (outputs);
     streamer->followsInputChannels = followsInputChannels;
 
-    restoreEffectState (store);
+    restoreEffectState (stored.filterState);
 
     content = new ComponentFilter (*effect);
     content->addActionListener (this);
@@ -104,23 +101,18 @@ StandaloneFilterWindow::StandaloneFilterWindow (const juce::String& title, const
     setMenuBar (this, menuBarHeight);
     setContentOwned (content, true);
 
-    const auto x = store.getIntValue ("windowX", -100);
-    const auto y = store.getIntValue ("windowY", -100);
-
-    if (x == -100 || y == -100)
+    if (stored.windowX == -100 || stored.windowY == -100)
         centreWithSize (getWidth(), getHeight());
     else
-        setBounds (x, y, getWidth(), getHeight());
+        setBounds (stored.windowX, stored.windowY, getWidth(), getHeight());
 
-    fileOption = store.getIntValue ("fileOption", 2);
-    bitsOption = store.getIntValue ("bitsOption", 0);
-    splitFiles = store.getBoolValue ("splitFiles", false);
-    srMode = store.getBoolValue ("srMode", true) ? 1 : 0;
-    srQuality = store.getIntValue ("srQuality", 1);
-    // What a hand-edited file holds is brought to what the controls offer.
-    storedPlayMode = store.getIntValue ("playMode", 0) == 2 ? 2 : 0;
-    storedSpeed = store.getDoubleValue ("variableSpeed", 1.0);
-    storedSpeed = std::isfinite (storedSpeed) ? juce::jlimit (speedForSliderValue (0.0f, false), speedForSliderValue (1.0f, false), storedSpeed) : 1.0;
+    fileOption = stored.fileOption;
+    bitsOption = stored.bitsOption;
+    splitFiles = stored.splitFiles;
+    srMode = stored.srMode;
+    srQuality = stored.srQuality;
+    storedPlayMode = stored.playMode;
+    storedSpeed = stored.variableSpeed;
 
     streamer->setFileOption (fileOption);
     streamer->setBitsOption (bitsOption);
@@ -129,9 +121,9 @@ StandaloneFilterWindow::StandaloneFilterWindow (const juce::String& title, const
     streamer->setSampleRateQuality (srQuality);
 
     recentFiles.setMaxNumberOfItems (10);
-    recentFiles.restoreFromString (store.getValue ("RecentFiles"));
+    recentFiles.restoreFromString (stored.recentFiles);
 
-    currentFile = fileFromPath (store.getValue ("CurrentFiles"));
+    currentFile = fileFromPath (stored.currentFile);
 
     // A stored file that is gone, or can no longer be played, is forgotten.
     if (currentFile.existsAsFile() && streamer->checkSoundFile (currentFile) == 0 && streamer->openFile (currentFile))
@@ -144,7 +136,7 @@ StandaloneFilterWindow::StandaloneFilterWindow (const juce::String& title, const
         applyStoredPlayback();
         content->setFile (currentFile);
         recentFiles.addFile (currentFile);
-        content->getPlayer().waveform.setLoop (store.getDoubleValue ("BeginLoop", 0.0), store.getDoubleValue ("EndLoop", 1.0));
+        content->getPlayer().waveform.setLoop (stored.beginLoop, stored.endLoop);
     }
     else
     {
@@ -152,15 +144,14 @@ StandaloneFilterWindow::StandaloneFilterWindow (const juce::String& title, const
     }
 
     updateTitle();
-    restoreEffectState (store);
+    restoreEffectState (stored.filterState);
 
-    const auto gain = (float) store.getDoubleValue ("Gain", textToLevel ("0"));
-    streamer->setGain (gain);
-    effect->setPlayerGain (gain);
+    streamer->setGain (stored.gain);
+    effect->setPlayerGain (streamer->getGain());
 
     auto& waveform = content->getPlayer().waveform;
-    waveform.showTimeAtCursor = store.getBoolValue ("TimeOnCursor", false);
-    waveform.showTimeAtMouse = store.getBoolValue ("TimeOnMouse", true);
+    waveform.showTimeAtCursor = stored.timeOnCursor;
+    waveform.showTimeAtMouse = stored.timeOnMouse;
 
     setResizable (true, false);
     constrainer = std::make_unique<MyBoundsConstrainer>();
@@ -232,11 +223,9 @@ void StandaloneFilterWindow::closeButtonPressed()
 }
 
 //==============================================================================
-void StandaloneFilterWindow::restoreEffectState (const juce::PropertySet& store)
+void StandaloneFilterWindow::restoreEffectState (const juce::MemoryBlock& state)
 {
-    juce::MemoryBlock state;
-
-    if (state.fromBase64Encoding (store.getValue ("filterState")) && state.getSize() > 0)
+    if (state.getSize() > 0 && state.getSize() <= (size_t) std::numeric_limits<int>::max())
         effect->setStateInformation (state.getData(), (int) state.getSize());
 }
 
@@ -521,9 +510,8 @@ void StandaloneFilterWindow::actionListenerCallback (const juce::String& message
         s.setPosition (message.substring (8).getDoubleValue());
     else if (message.startsWith ("Gain"))
     {
-        const auto gain = message.substring (4).getFloatValue();
-        s.setGain (gain);
-        effect->setPlayerGain (gain);
+        s.setGain (message.substring (4).getFloatValue());
+        effect->setPlayerGain (s.getGain());
     }
 }
 

@@ -111,7 +111,7 @@ public:
 
 private:
     void requestQuit();
-    void restoreEffectState (const juce::PropertySet& store);
+    void restoreEffectState (const juce::MemoryBlock& state);
     void reconfigureEffect (int inputs, int outputs, bool tellEffect);
     void applyStoredPlayback();
     void updateTitle();

@@ -1,5 +1,7 @@
 #include "StandaloneSettings.h"
 
+#include "xml/PlainXml.h"
+
 namespace
 {
 juce::CriticalSection instanceLock;
@@ -55,19 +57,32 @@ juce::File StandaloneSettings::getOlderSettingsFile (const juce::String& product
 void StandaloneSettings::open (const juce::String& productName)
 {
     properties.reset();
-    properties = std::make_unique<juce::PropertiesFile> (getSettingsFile (productName), makeOptions (productName));
+    properties = openStore (getSettingsFile (productName), getOlderSettingsFile (productName), productName);
+}
 
-    if (properties->getFile().existsAsFile())
-        return;
+std::unique_ptr<juce::PropertiesFile> StandaloneSettings::openStore (const juce::File& file, const juce::File& olderFile, const juce::String& productName)
+{
+    if (! isReadable (file) && ! file.moveFileTo (file.getSiblingFile (file.getFileName() + ".unreadable")))
+        return {};
+
+    auto store = std::make_unique<juce::PropertiesFile> (file, makeOptions (productName));
+
+    if (store->getFile().existsAsFile() || ! olderFile.existsAsFile() || ! isReadable (olderFile))
+        return store;
 
     auto olderOptions = makeOptions (productName);
     olderOptions.folderName = {};
     olderOptions.osxLibrarySubFolder = "Preferences";
-    const auto olderFile = getOlderSettingsFile (productName);
-
-    if (! olderFile.existsAsFile())
-        return;
 
     juce::PropertiesFile older (olderFile, olderOptions);
-    properties->addAllPropertiesFrom (older);
+    store->addAllPropertiesFrom (older);
+    return store;
+}
+
+bool StandaloneSettings::isReadable (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return true;
+
+    return file.getSize() <= (juce::int64) maxFileBytes && PlainXml::isReadable (file.loadFileAsString(), maxFileBytes, maxDepth);
 }

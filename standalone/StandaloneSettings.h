@@ -22,6 +22,27 @@ public:
         file is left where it is. */
     void open (const juce::String& productName);
 
+    /** The store of the file (and, when it does not exist, of the older
+        file's values), as open makes it. A file that cannot be read as
+        settings is set aside as it stands, renamed with ".unreadable"
+        appended, and the store starts empty, as at a first start; null when
+        it cannot be set aside, so that nothing is read or written. An older
+        file that cannot be read is passed over. */
+    static std::unique_ptr<juce::PropertiesFile> openStore (const juce::File& file, const juce::File& olderFile, const juce::String& productName);
+
+    /** False for a file whose text JUCE's parser must not be given: above
+        maxFileBytes, or no properties document in the plain form that
+        JUCE's writer gives (the parser could loop for ever on other text).
+        True for a file that does not exist. */
+    static bool isReadable (const juce::File& file);
+
+    /** Far above any effect's state: the held sounds are tens of megabytes. */
+    static constexpr size_t maxFileBytes = (size_t) 256 << 20;
+
+    /** The nesting of what the writer gives (an audio set-up is four
+        levels deep), with room. */
+    static constexpr int maxDepth = 16;
+
     /** The open file; null before open. */
     juce::PropertiesFile* getPropertiesFile() const noexcept { return properties.get(); }
 

@@ -4,6 +4,9 @@
 
 #include "Halvor.h"
 
+#include <cstddef>
+#include <cstring>
+
 int halvorHeaderOffset (int index) noexcept;
 
 //==============================================================================
@@ -40,12 +43,13 @@ void Halvor::commitExtraBlocks()
     storeHandover.whileNoReader ([this] { restoredStores.commitStores (trajectories, stateName, layouts); });
 }
 
-void Halvor::commitAfterRestoredBank()
+void Halvor::commitAfterRestoredBank (const uint8_t* restoredBank)
 {
     if (! restoredStores.isHeld())
         return;
 
-    const auto header = currentBankOf (presetBanks).header;
+    HalvorProgramHeader header;
+    std::memcpy (&header, restoredBank + offsetof (HalvorPresetBank, header), sizeof (header));
 
     // A state brings its selections back even while agitation runs, which
     // holds them on a program change; the sources stand where they were

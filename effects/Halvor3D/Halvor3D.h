@@ -148,7 +148,7 @@ public:
     void writeExtraBlocks (ChunkCursor& cursor) override;
     bool readExtraBlocks (ChunkCursor& cursor) override;
     void commitExtraBlocks() override;
-    void commitAfterRestoredBank() override;
+    void commitAfterRestoredBank (const uint8_t* restoredBank) override;
 
     // MyEffect: host and product.
     int getMaxInputChannels() override { return maxChannels; }

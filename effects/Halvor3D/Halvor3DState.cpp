@@ -88,12 +88,13 @@ void Halvor3D::commitExtraBlocks()
     viewState = restoredView;
 }
 
-void Halvor3D::commitAfterRestoredBank()
+void Halvor3D::commitAfterRestoredBank (const uint8_t* restoredBank)
 {
     if (! restoredStores.isHeld())
         return;
 
-    const auto header = currentBankOf (presetBanks).header;
+    Halvor3DProgramHeader header;
+    std::memcpy (&header, restoredBank + offsetof (Halvor3DPresetBank, header), sizeof (header));
 
     // A state brings its selections back even while agitation runs, which
     // holds them on a program change; the sources stand where they were

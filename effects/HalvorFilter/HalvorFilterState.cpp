@@ -125,7 +125,7 @@ void HalvorFilter::commitExtraBlocks()
     storeHandover.whileNoReader ([this] { restoredStores.commitLayouts (layouts); });
 }
 
-void HalvorFilter::commitAfterRestoredBank()
+void HalvorFilter::commitAfterRestoredBank (const uint8_t* restoredBank)
 {
     if (! restoredStores.isHeld())
         return;
@@ -133,7 +133,7 @@ void HalvorFilter::commitAfterRestoredBank()
     // A state brings its layout back even while agitation runs, which holds
     // it on a program change; the layout's setter resets the maps, so the
     // saved ones go in after it.
-    setParameterValue (speakersLayoutIndex, SpatialiserPresets::fieldValue (reinterpret_cast<const uint8_t*> (&currentBankOf (presetBanks).live), liveOffset (speakersLayoutIndex)));
+    setParameterValue (speakersLayoutIndex, SpatialiserPresets::fieldValue (restoredBank + offsetof (HalvorFilterBank, live), liveOffset (speakersLayoutIndex)));
     storeWork.runNow();
     storeHandover.whileNoReader ([this] { restoredStores.commitMaps (routing); });
 

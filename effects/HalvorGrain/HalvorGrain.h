@@ -134,7 +134,7 @@ public:
     void writeExtraBlocks (ChunkCursor& cursor) override;
     bool readExtraBlocks (ChunkCursor& cursor) override;
     void commitExtraBlocks() override;
-    void commitAfterRestoredBank() override;
+    void commitAfterRestoredBank (const uint8_t* restoredBank) override;
 
     int getMaxInputChannels() override { return 2; }
     bool followsInputChannelCount() override { return true; }

@@ -3,6 +3,9 @@
 // the comparison of a program chunk with the current program.
 
 #include "HalvorGrain.h"
+
+#include <cstddef>
+
 #include "state/FourCharCode.h"
 
 int HalvorGrain::getProgramFileTag()
@@ -49,7 +52,7 @@ void HalvorGrain::commitExtraBlocks()
     storeHandover.whileNoReader ([this] { restoredStores.commitLayouts (layouts); });
 }
 
-void HalvorGrain::commitAfterRestoredBank()
+void HalvorGrain::commitAfterRestoredBank (const uint8_t* restoredBank)
 {
     if (! restoredStores.isHeld())
         return;
@@ -57,8 +60,7 @@ void HalvorGrain::commitAfterRestoredBank()
     // A state brings its layouts back even while agitation runs, which
     // holds them on a program change; their records may have changed under
     // the same slots, so both are chosen again.
-    const auto header = currentBankOf (presetBanks).header;
-    const auto* head = reinterpret_cast<const uint8_t*> (&header);
+    const auto* head = restoredBank + offsetof (HalvorGrainPresetBank, header);
 
     for (auto i : { speakersLayoutIndex, sourcesLayoutIndex })
         setParameterValue (i, SpatialiserPresets::fieldValue (head, halvorGrainHeaderOffset (i)));

@@ -132,6 +132,9 @@ void LorimetMono::applyBankValues (const uint8_t* bytes)
     setParameterValue (interSpeedIndex, finite (bank.interSpeed));
     setParameterValue (loadSpeedIndex, bank.loadSpeed != 0 ? 1.0f : 0.0f);
     setParameterValue (agitationIndex, finite (bank.agitationSwitch));
+
+    if (getPresetBankData (currentBank) == bytes)
+        keepCentreAndWidth (currentBankOf (presetBanks).band, bank.band);
 }
 
 bool LorimetMono::checkPresetRecord (uint8_t* record)

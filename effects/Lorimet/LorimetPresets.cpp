@@ -159,6 +159,10 @@ void Lorimet::applyBankValues (const uint8_t* bytes)
     setParameterValue (interSpeedIndex, finite (bank.interSpeed));
     setParameterValue (loadSpeedIndex, bank.loadSpeed != 0 ? 1.0f : 0.0f);
     setParameterValue (agitationIndex, finite (bank.agitationSwitch));
+
+    if (getPresetBankData (currentBank) == bytes)
+        for (int c = 0; c < 2; ++c)
+            keepCentreAndWidth (currentBankOf (presetBanks).channels[c], bank.channels[c]);
 }
 
 bool Lorimet::checkPresetRecord (uint8_t* record)

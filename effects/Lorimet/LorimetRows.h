@@ -131,6 +131,16 @@ inline void setBand (LorimetPresetChannel& p, const LorimetBankChannel& b) noexc
     p.gain = b.gain;
 }
 
+/** The centre and width that a bank held before its band was applied: the
+    edges' setters derive them again, one rounding apart where a centre or
+    width was set on its own, and a state read and written again would
+    differ from the state read. */
+inline void keepCentreAndWidth (LorimetBankChannel& bank, const LorimetBankChannel& held) noexcept
+{
+    bank.center = held.center;
+    bank.bandWidth = held.bandWidth;
+}
+
 /** The values of a preset's band for a setter, rows from the channel's gain
     row on: high, low and high again (so that a band wholly above or below
     the current one arrives exactly), then the mode and the gain. */

@@ -866,8 +866,12 @@ public:
         bank has been applied, with agitation and glide steps still held
         off: what the bank's values would undo if it went in earlier (a
         spatialiser's routing maps, which its layout setters reset) goes in
-        here. Base: nothing. The reading thread. */
-    virtual void commitAfterRestoredBank() {}
+        here. restoredBank is the current bank as it was read, before
+        applying it changed any of its values (a setter that moves another
+        value, as Edit Mode moves the sources to the player, stores that one
+        in the bank): what must come back as saved is taken from it. Base:
+        nothing. The reading thread. */
+    virtual void commitAfterRestoredBank (const uint8_t* restoredBank) {}
 
     /** Where the presets of a bank start: 16 presets end 32 bytes before the
         end of the bank. */

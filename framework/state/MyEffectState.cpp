@@ -320,7 +320,7 @@ bool MyEffect::readChunk (const void* data, int sizeInBytes, bool wholeState)
         // own, as it selects programs. Only the editor waits for the message
         // thread.
         applyRestoredBank();
-        commitAfterRestoredBank();
+        commitAfterRestoredBank (bankAt (wholeState ? currentBank : 0));
     }
 
     if (juce::MessageManager::existsAndIsCurrentThread())

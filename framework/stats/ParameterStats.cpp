@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "../effect/MyEffect.h"
+#include "../xml/PlainXml.h"
 
 ParameterStats::ParameterStats (MyEffect& e)
     : ParameterStats (e, getDefaultFile (e.getName()))
@@ -42,8 +43,10 @@ void ParameterStats::load()
 
     if (file.existsAsFile())
     {
-        // A file that does not parse gives no records.
-        if (auto xml = juce::parseXML (file))
+        // A file that does not parse, or is not in the plain form this
+        // writes, gives no records: JUCE's parser is never handed a text
+        // that it could read for ever.
+        if (auto xml = file.getSize() <= (juce::int64) maxFileBytes ? PlainXml::parse (file.loadFileAsString(), maxFileBytes, maxDepth) : nullptr)
         {
             for (auto* p : xml->getChildIterator())
             {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include <juce_core/juce_core.h>
@@ -54,6 +55,11 @@ public:
     juce::Random& getRandom() noexcept { return random; }
 
 private:
+    // A file of records for some hundred parameters is a few tens of
+    // kilobytes, two levels deep.
+    static constexpr size_t maxFileBytes = (size_t) 1 << 20;
+    static constexpr int maxDepth = 4;
+
     void load();
     void save() const;
     Record* find (int index);

@@ -140,8 +140,8 @@ juce::MemoryBlock oldFormatChunk (int size, bool unitWords, uint32_t seed)
 }
 } // namespace
 
-EffectStateTarget::EffectStateTarget (const FuzzedEffect::Factory& make, int inputs, int outputs, int blocksToPlay)
-    : fuzzed (make, inputs, outputs, blocksToPlay)
+EffectStateTarget::EffectStateTarget (const FuzzedEffect::Factory& make, int inputs, int outputs)
+    : fuzzed (make, inputs, outputs)
 {
 }
 
@@ -212,9 +212,8 @@ void EffectStateTarget::run (const uint8_t* data, size_t size)
     const auto reader = (Reader) (data[0] % numReaders);
     const auto* chunk = data + 1;
     const auto chunkSize = (int) (size - 1);
-    auto& effect = fuzzed.get();
-
     fuzzed.restore();
+    auto& effect = fuzzed.get();
     auto taken = false;
 
     switch (reader)
@@ -247,5 +246,5 @@ void EffectStateTarget::run (const uint8_t* data, size_t size)
         return;
     }
 
-    fuzzed.requireSound();
+    fuzzed.requireSound (FuzzedEffect::variantOf (data, size));
 }

@@ -26,7 +26,7 @@
 class EffectStateTarget : public FuzzTarget
 {
 public:
-    EffectStateTarget (const FuzzedEffect::Factory& make, int inputs, int outputs, int blocksToPlay);
+    EffectStateTarget (const FuzzedEffect::Factory& make, int inputs, int outputs);
 
     void writeSeeds (FuzzSeeds& seeds) override;
     void run (const uint8_t* data, size_t size) override;

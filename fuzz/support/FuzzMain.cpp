@@ -89,6 +89,18 @@ juce::String fuzzTextOf (const uint8_t* data, size_t size)
     return juce::String::createStringFromData (data, (int) std::min (size, (size_t) std::numeric_limits<int>::max()));
 }
 
+juce::String fuzzPaddedTo (const juce::String& document, size_t bytes)
+{
+    const auto opening = juce::String ("<!--"), closing = juce::String ("-->");
+    const auto size = document.getNumBytesAsUTF8() + (size_t) (opening.length() + closing.length());
+
+    if (size > bytes)
+        return document;
+
+    const auto split = document.startsWith ("<?") ? document.indexOf ("?>") + 2 : 0;
+    return document.substring (0, split) + opening + juce::String::repeatedString ("x", (int) (bytes - size)) + closing + document.substring (split);
+}
+
 bool fuzzNear (float a, float b)
 {
     return std::abs (a - b) <= 1.0e-6f * std::max ({ 1.0f, std::abs (a), std::abs (b) });

@@ -61,6 +61,10 @@ void fuzzRequire (bool condition, const char* property);
     UTF-16 after its byte-order mark). */
 juce::String fuzzTextOf (const uint8_t* data, size_t size);
 
+/** The document made exactly that many bytes long (in UTF-8) by a comment
+    after its declaration; as it is when it is that long already. */
+juce::String fuzzPaddedTo (const juce::String& document, size_t bytes);
+
 /** Equal but for the rounding of a float written as text and read back
     (relative 1e-6, absolute below 1); NaN never. */
 bool fuzzNear (float a, float b);

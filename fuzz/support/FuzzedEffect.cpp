@@ -1,5 +1,6 @@
 #include "FuzzedEffect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -29,22 +30,21 @@ bool sameValues (const std::vector<float>& a, const std::vector<float>& b)
 }
 } // namespace
 
-FuzzedEffect::FuzzedEffect (const Factory& make, int inputs, int outputs, int blocksToPlay)
-    : factory (make), numInputs (inputs), numOutputs (outputs), numBlocks (juce::jmax (1, blocksToPlay))
+FuzzedEffect::FuzzedEffect (const Factory& make, int inputs, int outputs)
+    : factory (make), numInputs (inputs), numOutputs (outputs)
 {
     effect = makeAnother();
-    mirror = makeAnother();
-    firstState = stateOf (*effect);
 
     const auto channels = juce::jmax (effect->getTotalNumInputChannels(), effect->getTotalNumOutputChannels());
-    input.setSize (channels, blockSize);
-    block.setSize (channels, blockSize);
+    const auto frames = juce::jmax (hostBlockSize, otherBlockSize);
+    input.setSize (channels, frames);
+    block.setSize (channels, frames);
 
     // A tone and a little noise on every input, the same for every input.
     juce::Random noise (15);
 
     for (int c = 0; c < channels; ++c)
-        for (int i = 0; i < blockSize; ++i)
+        for (int i = 0; i < frames; ++i)
             input.setSample (c, i, 0.5f * std::sin (0.05f * (float) (i + 7 * c)) + 0.1f * (noise.nextFloat() - 0.5f));
 
     // The first state must itself be sound, or every finding would be this one.
@@ -54,15 +54,15 @@ FuzzedEffect::FuzzedEffect (const Factory& make, int inputs, int outputs, int bl
 
 FuzzedEffect::~FuzzedEffect() = default;
 
-std::unique_ptr<MyEffect> FuzzedEffect::makeAnother (double sampleRate) const
+std::unique_ptr<MyEffect> FuzzedEffect::makeAnother (double sampleRate, int blockSize) const
 {
     auto another = factory();
     another->stopTimer();
-    prepare (*another, numInputs, numOutputs, sampleRate);
+    prepare (*another, numInputs, numOutputs, sampleRate, blockSize);
     return another;
 }
 
-void FuzzedEffect::prepare (MyEffect& effect, int inputs, int outputs, double sampleRate)
+void FuzzedEffect::prepare (MyEffect& effect, int inputs, int outputs, double sampleRate, int blockSize)
 {
     auto layout = effect.getBusesLayout();
     fuzzRequire (! layout.inputBuses.isEmpty() && ! layout.outputBuses.isEmpty(), "the effect has main buses");
@@ -75,21 +75,24 @@ void FuzzedEffect::prepare (MyEffect& effect, int inputs, int outputs, double sa
 
 void FuzzedEffect::restore()
 {
+    // Afresh: a program change, a recall, a glide or agitation under way,
+    // and what the blocks left in the signal path, are no state chunk's.
+    // The mirror only ever reads whole chunks.
+    if (touched)
+    {
+        effect.reset();
+        effect = makeAnother();
+    }
+
+    if (mirror == nullptr)
+        mirror = makeAnother();
+
     effect->getRandom().setSeed (1);
 
     if (! touched)
         return;
 
-    fuzzRequire (effect->readStateChunk (firstState.getData(), (int) firstState.getSize()), "the first state reads back");
-
-    // Preparing clears the signal path, which only a block has touched.
-    if (played)
-        effect->prepareToPlay (44100.0, blockSize);
-
-    played = touched = false;
-
-    // Taken again each time: an effect may keep what a block changed (a
-    // restart delay, say) in its state without reading it from the chunk.
+    touched = false;
     restored = { stateOf (*effect), valuesOf (*effect) };
 }
 
@@ -116,28 +119,92 @@ void FuzzedEffect::requireRoundTrip()
     fuzzRequire (effect->readBankChunk (program.getData(), (int) program.getSize()), "the current program matches its own bank");
 }
 
-void FuzzedEffect::requirePlaysFinite()
+void FuzzedEffect::play (MyEffect& instance, double seconds, int blockSize)
 {
-    played = true;
+    const auto blocks = (int) std::ceil (seconds * instance.getSampleRate() / blockSize);
 
-    for (int b = 0; b < numBlocks; ++b)
+    for (int b = 0; b < blocks; ++b)
+        playBlock (instance, blockSize, midi);
+}
+
+void FuzzedEffect::playBlock (juce::MidiBuffer& midiOfBlock)
+{
+    touched = true;
+    playBlock (*effect, hostBlockSize, midiOfBlock);
+}
+
+void FuzzedEffect::playBlock (MyEffect& instance, int blockSize, juce::MidiBuffer& midiOfBlock)
+{
+    juce::AudioBuffer<float> view (block.getArrayOfWritePointers(), block.getNumChannels(), blockSize);
+
+    for (int c = 0; c < view.getNumChannels(); ++c)
+        view.copyFrom (c, 0, input, c, 0, blockSize);
+
+    instance.processBlock (view, midiOfBlock);
+    instance.agitationTick();
+
+    for (int c = 0; c < view.getNumChannels(); ++c)
     {
-        block.makeCopyOf (input, true);
-        effect->processBlock (block, midi);
-
-        for (int c = 0; c < block.getNumChannels(); ++c)
-            for (int i = 0; i < block.getNumSamples(); ++i)
-                fuzzRequire (std::isfinite (block.getSample (c, i)), "the blocks after a read play finite");
+        for (int i = 0; i < blockSize; ++i)
+        {
+            const auto x = view.getSample (c, i);
+            fuzzRequire (std::isfinite (x), "the blocks after a read play finite");
+            fuzzRequire (std::abs (x) <= outputBound, "the blocks after a read play bounded");
+        }
     }
 }
 
-void FuzzedEffect::requireSound()
+void FuzzedEffect::hostMovesOn (uint32_t variant)
+{
+    // Another program, then a preset of it recalled, then the super-slider
+    // moved, as a host's automation or a user would.
+    const auto programs = effect->getNumPrograms();
+
+    if (programs > 1)
+        effect->setCurrentProgram ((effect->getCurrentProgram() + 1 + (int) (variant % (uint32_t) (programs - 1))) % programs);
+
+    effect->setParameterValue (MyEffect::presetParameter, (float) ((variant >> 8) % 16) / 15.0f);
+    effect->setParameterValue (MyEffect::superSliderParameter, (float) ((variant >> 12) % 1024) / 1023.0f);
+}
+
+void FuzzedEffect::requireReadsBack()
 {
     touched = true;
     requireValuesInRange();
     requireRoundTrip();
-    requirePlaysFinite();
+}
+
+void FuzzedEffect::requireSound (uint32_t variant)
+{
+    requireReadsBack();
+
+    play (*effect, 1.0, hostBlockSize);
+    hostMovesOn (variant);
+    play (*effect, 0.25, hostBlockSize);
     requireValuesInRange();
+    requireRoundTrip();
+
+    // At another rate and block size, as another host's session would read it.
+    const auto written = stateOf (*effect);
+    auto other = makeAnother (otherRate, otherBlockSize);
+    fuzzRequire (other->readStateChunk (written.getData(), (int) written.getSize()), "a written state reads back at another rate");
+    other->setCurrentProgram (other->getCurrentProgram());
+    play (*other, 0.25, otherBlockSize);
+
+    for (const auto v : valuesOf (*other))
+        fuzzRequire (std::isfinite (v) && v >= 0.0f && v <= 1.0f, "every value lies in 0..1 at another rate");
+}
+
+uint32_t FuzzedEffect::variantOf (const uint8_t* data, size_t size) noexcept
+{
+    // FNV-1a over the size and the first bytes: inputs alike in their
+    // start still differ by their size.
+    auto hash = (uint32_t) 2166136261u ^ (uint32_t) size;
+
+    for (size_t i = 0; i < std::min<size_t> (size, 64); ++i)
+        hash = (hash ^ data[i]) * 16777619u;
+
+    return hash;
 }
 
 juce::MemoryBlock FuzzedEffect::stateOf (MyEffect& e)

@@ -6,15 +6,12 @@
 
 /*  The reading and writing shared by the layout and trajectory documents.
     Documents come from outside (files, the clipboard, a host's session), so
-    each is refused unread when it is longer than its cap, is not whole
-    UTF-8, holds a DOCTYPE (whose entities could expand without bound), or
-    leaves the plain form that our writers give: the parser goes on past a
-    fault in its own way, so only in that form is it sure that no element
-    nests deeper than any of ours does (the parser recurses once per level),
-    that no processing instruction stands inside an element (where the
-    parser can loop for ever) and that every reference names a character.
-    Files and text share the room coordinates' form 2v − 1. Message thread;
-    nothing here is for the audio thread.
+    each is read through the framework's guarded reading (PlainXml): refused
+    unread when it is longer than its cap, is not whole UTF-8, holds a
+    DOCTYPE, or leaves the plain form that our writers give, in which no
+    element nests deeper than any of ours does. Files and text share the
+    room coordinates' form 2v − 1. Message thread; nothing here is for the
+    audio thread.
 */
 namespace SpatialXml
 {

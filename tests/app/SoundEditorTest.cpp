@@ -1,4 +1,6 @@
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <vector>
 
 #include "EngineTestSupport.h"
@@ -170,6 +172,27 @@ TEST_F (Waveform, TheLoopIsSetFromOutsideOnlyWhileTheMouseLeavesItAlone)
 
     view.mouseDoubleClick (eventAt (view, { 500.0f, 20.0f }));
     loopIs (0.0, 10.0);
+}
+
+TEST_F (Waveform, ALoopFromOutsideIsHeldWithinTheFileAndOneThatIsNoNumberIsRefused)
+{
+    const std::pair<double, double> cases[][2] = {
+        { { 2.0, 6.0 }, { 2.0, 6.0 } },
+        { { -1.0e300, 1.0e300 }, { 0.0, 10.0 } },
+        { { 3.0, std::nan ("") }, { 0.0, 10.0 } },
+        { { std::numeric_limits<double>::infinity(), 4.0 }, { 0.0, 10.0 } },
+    };
+
+    for (const auto& [given, expected] : cases)
+    {
+        SCOPED_TRACE (juce::String (given.first) + " .. " + juce::String (given.second));
+        view.setLoop (given.first, given.second);
+        loopIs (expected.first, expected.second);
+        EXPECT_EQ (view.loopBeginX, 100.0 * expected.first);
+        EXPECT_EQ (view.loopEndX, 100.0 * expected.second);
+    }
+
+    EXPECT_EQ (view.timeToX (std::nan ("")), 0);
 }
 
 TEST_F (Waveform, TimeLabelsAreWrittenInMinutesSecondsAndHundredths)

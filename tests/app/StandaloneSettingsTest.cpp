@@ -2,6 +2,7 @@
 
 #include "AppTestSupport.h"
 #include "StandaloneSettings.h"
+#include "StoredWindowSettings.h"
 
 namespace
 {
@@ -67,4 +68,60 @@ TEST_F (SettingsStore, TheCurrentFileWinsOverAnOlderOne)
     auto& properties = open();
     EXPECT_EQ (properties.getIntValue ("windowY"), 34);
     EXPECT_FALSE (properties.containsKey ("windowX"));
+}
+
+TEST_F (SettingsStore, AFileTheParserCannotBeGivenIsSetAsideAsItStandsAndTheStoreStartsEmpty)
+{
+    // Text after an instruction inside an element: JUCE's parser reads it
+    // again for ever. An older file of the same is passed over.
+    const juce::String unreadable = "<?xml version=\"1.0\"?>\n<PROPERTIES><VALUE name=\"windowX\" val=\"12\"/><?p?>x</PROPERTIES>";
+
+    for (const auto older : { false, true })
+    {
+        SCOPED_TRACE (older ? "older file" : "file");
+        const auto file = older ? home.olderSettingsFile (product) : home.settingsFile (product);
+        file.getParentDirectory().createDirectory();
+        ASSERT_TRUE (file.replaceWithData (unreadable.toRawUTF8(), unreadable.getNumBytesAsUTF8()));
+
+        auto& properties = open();
+        EXPECT_EQ (properties.getAllProperties().size(), 0);
+
+        properties.setValue ("windowY", 34);
+        StandaloneSettings::deleteInstance();
+        EXPECT_EQ (readSettings (home.settingsFile (product))["windowY"], "34");
+
+        const auto aside = home.settingsFile (product).getSiblingFile (product + ".settings.unreadable");
+        EXPECT_EQ (aside.existsAsFile(), ! older);
+        EXPECT_EQ (older ? file.loadFileAsString() : aside.loadFileAsString(), unreadable);
+
+        home.settingsFile (product).deleteFile();
+        aside.deleteFile();
+        file.deleteFile();
+    }
+}
+
+TEST (StoredWindowSettings, AnAudioSetUpOrEffectStateNotInTheFormTheWindowWritesIsRefused)
+{
+    struct Case
+    {
+        const char *audioSetup, *filterState;
+        bool setUpTaken;
+        size_t stateBytes;
+    };
+
+    for (const auto& c : { Case { "<DEVICESETUP deviceType=\"Virtual\" audioDeviceRate=\"48000.0\"/>", "8.AAAAAAAAAAA", true, 8 },
+                           Case { "<a><?p?>x</a>", "-1.AAAA", false, 0 },
+                           Case { "<!DOCTYPE a [<!ENTITY b \"c\">]><a>&b;</a>", "2000000000.AAAA", false, 0 },
+                           Case { "<DEVICESETUP", "8.AAAAAAAAAA", false, 0 },
+                           Case { "", "8.AAAAAAAAAA!", false, 0 } })
+    {
+        SCOPED_TRACE (juce::String (c.audioSetup) + " " + c.filterState);
+        juce::PropertySet store;
+        store.setValue ("audioSetup", c.audioSetup);
+        store.setValue ("filterState", c.filterState);
+
+        const auto stored = StoredWindowSettings::readFrom (store, true);
+        EXPECT_EQ (stored.audioSetup != nullptr, c.setUpTaken);
+        EXPECT_EQ (stored.filterState.getSize(), c.stateBytes);
+    }
 }

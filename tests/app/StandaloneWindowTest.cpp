@@ -547,6 +547,68 @@ TEST_F (AppWindow, AStoredPlayModeOrSpeedBeyondTheControlsIsBroughtToThem)
     }
 }
 
+TEST_F (AppWindow, AStoredValueThatIsNoNumberOrBeyondItsControlTakesItsDefaultOrIsClamped)
+{
+    struct Case
+    {
+        std::vector<std::pair<const char*, const char*>> stored;
+        float gain;
+        double loopBegin, loopEnd;
+        int fileOption, bitsOption, srQuality;
+        bool centred;
+    };
+
+    const auto file = stereoFile ("two.wav", 88200);
+    const auto defaultFeedback = Tessils().getParameterValue (Tessils::feedbackIndex);
+
+    for (const auto& c : { Case { { { "Gain", "1.5" }, { "BeginLoop", "0.5" }, { "EndLoop", "1e300" }, { "bitsOption", "7" }, { "srQuality", "-1" }, { "windowX", "99999999" }, { "windowY", "20" } }, 1.0f, 0.5, 2.0, 2, 0, 1, true },
+                           Case { { { "Gain", "-3" }, { "BeginLoop", "-1e300" }, { "EndLoop", "0.75" }, { "fileOption", "5" }, { "filterState", "-1.AAAA" } }, 0.0f, 0.0, 0.75, 2, 0, 1, true },
+                           Case { { { "Gain", "0.5" }, { "BeginLoop", "0.25" }, { "EndLoop", "0.75" }, { "fileOption", "1" }, { "bitsOption", "2" }, { "srQuality", "0" }, { "windowX", "30" }, { "windowY", "20" } }, 0.5f, 0.25, 0.75, 1, 2, 0, false },
+                           Case { { { "Gain", "nan" }, { "BeginLoop", "0.25" }, { "EndLoop", "nan" }, { "fileOption", "0" } }, 0.8f, 0.25, 1.0, 0, 0, 1, true } })
+    {
+        juce::StringPairArray stored;
+        stored.set ("CurrentFiles", file.getFullPathName());
+
+        for (const auto& [key, value] : c.stored)
+            stored.set (key, value);
+
+        // Only these: what the last case's window wrote back is gone.
+        home.settingsFile (product).deleteFile();
+        writeSettings (home.settingsFile (product), stored);
+        SCOPED_TRACE (stored.getDescription());
+
+        auto& w = start();
+        EXPECT_FLOAT_EQ (streamer().getGain(), c.gain);
+        EXPECT_TRUE (eventually ([&]
+                                 { return player().gainSlider.getValue() == (double) c.gain; }));
+
+        double begin = 0.0, end = 0.0;
+        player().waveform.getLoop (begin, end);
+        EXPECT_DOUBLE_EQ (begin, c.loopBegin);
+        EXPECT_DOUBLE_EQ (end, c.loopEnd);
+        EXPECT_TRUE (eventually ([&]
+                                 { return streamer().getReader()->getLoopBegin() == (int64_t) (c.loopBegin * 44100.0)
+                                          && streamer().getReader()->getLoopEnd() == (int64_t) (c.loopEnd * 44100.0); }));
+
+        EXPECT_EQ (w.fileOption, c.fileOption);
+        EXPECT_EQ (w.bitsOption, c.bitsOption);
+        EXPECT_EQ (w.srQuality, c.srQuality);
+        EXPECT_FLOAT_EQ (w.getEffect()->getParameterValue (Tessils::feedbackIndex), defaultFeedback);
+
+        if (c.centred)
+        {
+            const auto area = juce::Desktop::getInstance().getDisplays().getDisplayForRect (w.getScreenBounds())->userArea;
+            EXPECT_NEAR (w.getBounds().getCentreX(), area.getCentreX(), 2);
+        }
+        else
+        {
+            EXPECT_EQ (w.getPosition(), juce::Point<int> (30, 20));
+        }
+
+        stop();
+    }
+}
+
 TEST_F (AppWindow, ThePlayModeSetsThePlayerHeightAndTheSpeedFollowsTheSlider)
 {
     auto& w = start();

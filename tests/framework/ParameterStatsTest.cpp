@@ -94,14 +94,19 @@ TEST (ParameterStats, DrawsFollowTheHistogram)
     }
 }
 
+// A truncated file, and one that JUCE's parser would read for ever (text
+// after an instruction inside an element), give no records.
 TEST (ParameterStats, AFileThatDoesNotParseGivesNoRecords)
 {
-    StatsFile f;
-    f.file.replaceWithText ("<Stats><p it=");
-    TestEffect effect;
-    ParameterStats stats (effect, f.file);
-    EXPECT_TRUE (stats.getRecords().empty());
-    EXPECT_EQ (stats.getCount (E::mixIndex), 0);
+    for (const auto* text : { "<Stats><p it=", "<Stats><?p?>x<p it=\"1\" i=\"1\"/></Stats>" })
+    {
+        StatsFile f;
+        f.file.replaceWithText (text);
+        TestEffect effect;
+        ParameterStats stats (effect, f.file);
+        EXPECT_TRUE (stats.getRecords().empty()) << text;
+        EXPECT_EQ (stats.getCount (E::mixIndex), 0) << text;
+    }
 
     EXPECT_EQ (ParameterStats::getDefaultFile ("Trevant Tessils Stereo").getFileName(), "Trevant Tessils Stereo.stats");
     EXPECT_EQ (ParameterStats::getDefaultFile ("X").getParentDirectory().getFileName(), "Trevant");

@@ -150,17 +150,28 @@ protected:
 INSTANTIATE_TEST_SUITE_P (Halvor, StateChunkSuite, testing::Values (halvorStateFacts()), StateChunkFacts::nameOf);
 
 // Hosts compare a state read back with the one they stored: a player
-// stopped at the end of its trajectory reads back where it was saved.
-TEST_F (HalvorStateTest, AStateWhosePlayerStoppedAtItsEndIsWrittenAgainByteForByte)
+// stopped at the end of its trajectory reads back where it was saved, and
+// sources that Edit Mode put where a moving player stood read back there,
+// not where the reading instance's player stands.
+TEST_F (HalvorStateTest, AStateWhosePlayerMovedIsWrittenAgainByteForByte)
 {
-    auto written = makeHalvor (2, 2);
-    written->stopTimer();
-    ASSERT_TRUE (playToTheEndOfTheTrajectory (*written));
-    const auto state = stateOf (*written);
+    const std::function<bool (Halvor&)> plays[] = {
+        [] (Halvor& e) { return playToTheEndOfTheTrajectory (e); },
+        [] (Halvor& e) { playThenChangeProgram (e); return true; },
+    };
 
-    QuietHalvor read;
-    ASSERT_TRUE (readState (read, state));
-    EXPECT_EQ (stateOf (read), state);
+    for (size_t k = 0; k < std::size (plays); ++k)
+    {
+        auto written = makeHalvor (2, 6);
+        written->stopTimer();
+        ASSERT_TRUE (plays[k](*written));
+        const auto state = stateOf (*written);
+
+        QuietHalvor read;
+        prepareWithBuses (read, 2, 6, 44100.0);
+        ASSERT_TRUE (readState (read, state));
+        EXPECT_EQ (stateOf (read), state) << "case " << k;
+    }
 }
 
 TEST_F (HalvorStateTest, TheChunkHasItsBlocksAndSizes)

@@ -163,9 +163,9 @@ protected:
 INSTANTIATE_TEST_SUITE_P (Halvor3D, StateChunkSuite, testing::Values (halvor3DStateFacts()), StateChunkFacts::nameOf);
 
 // Hosts compare a state read back with the one they stored: a fresh
-// instance, one with a stored, synchronised preset and one whose player
-// stopped at the end of its trajectory all write again exactly what they
-// wrote.
+// instance, one with a stored, synchronised preset, one whose player
+// stopped at the end of its trajectory and one that changed program while
+// it played all write again exactly what they wrote.
 TEST_F (Halvor3DStateTest, AStateReadIntoAFreshInstanceIsWrittenAgainByteForByte)
 {
     const std::function<void (Halvor3D&)> edits[] = {
@@ -180,6 +180,11 @@ TEST_F (Halvor3DStateTest, AStateReadIntoAFreshInstanceIsWrittenAgainByteForByte
         {
             prepareWithBuses (e, 2, 8, 44100.0);
             EXPECT_TRUE (playToTheEndOfTheTrajectory (e));
+        },
+        [] (Halvor3D& e)
+        {
+            prepareWithBuses (e, 2, 8, 44100.0);
+            playThenChangeProgram (e);
         },
     };
 

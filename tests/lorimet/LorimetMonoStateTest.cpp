@@ -86,7 +86,7 @@ StateChunkFacts lorimetMonoStateFacts()
     f.checkPlayable = indicesInTables;
     f.hostileSource = { { { M::passRejectIndex, 1.0f } }, M::interSpeedIndex };
     f.hostile = { 2025, 120, 60, 0, 8 };
-    f.scenario = { 0x7cb50e3f2f030029ull, 0xd073491630ba8a7dull, 0xe61b04053f37b125ull, 0xf017a5b02d15e6ebull };
+    f.scenario = { 0x7cb50e3f2f030029ull, 0x7cb50e3f2f030029ull, 0xe61b04053f37b125ull, 0x24bcf4f3cf7c5bf3ull };
     return f;
 }
 

@@ -329,3 +329,31 @@ TEST_F (LorimetStateTest, ABankChunkIsComparedWithTheSoundOfTheCurrentBank)
 
     EXPECT_EQ (stateOf (effect), before) << "reading a bank chunk changes nothing";
 }
+
+TEST_F (LorimetStateTest, ABandSetByItsCentreOrWidthReadsBackFromAStateAsItWasWritten)
+{
+    // A centre or width whose edges round: the edges a read gives back are
+    // the band the state was written with.
+    struct Case
+    {
+        int centreRow, widthRow;
+        float centre, width;
+        bool widthLast;
+    };
+
+    for (const auto& c : { Case { L::lCenterIndex, L::lBandWidthIndex, 0.3f, 0.00422793161f, true },
+                           Case { L::rCenterIndex, L::rBandWidthIndex, 0.71f, 0.1337f, true },
+                           Case { L::lCenterIndex, L::lBandWidthIndex, 0.123457f, 0.0333f, false } })
+    {
+        SCOPED_TRACE (juce::String (c.centre) + " " + juce::String (c.width));
+        L written, read;
+        const std::pair<int, float> first { c.widthLast ? c.centreRow : c.widthRow, c.widthLast ? c.centre : c.width };
+        const std::pair<int, float> last { c.widthLast ? c.widthRow : c.centreRow, c.widthLast ? c.width : c.centre };
+        written.setParameterValue (first.first, first.second);
+        written.setParameterValue (last.first, last.second);
+
+        const auto chunk = stateOf (written);
+        ASSERT_TRUE (read.readStateChunk (chunk.data(), (int) chunk.size()));
+        EXPECT_TRUE (stateOf (read) == chunk);
+    }
+}

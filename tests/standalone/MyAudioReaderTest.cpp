@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 #include <thread>
 
 #include "EngineTestSupport.h"
@@ -253,6 +255,141 @@ TEST (MyAudioReader, DescribesItsFile)
     EXPECT_EQ (reader->getLengthInSamples(), 44100);
     EXPECT_EQ (reader->getInfoText(), "type : WAV file\nsample rate : 44100 Hz\n2 channels\n16 bits (integer) \n44100 samples\n"
                                       "file truncated: its header claims 88200 samples\n1 seconds\n");
+}
+
+TEST (MyAudioReader, AFileOfTwoDataChunksHoldsWhatTheLastOneHolds)
+{
+    // A small data chunk, 20 KB of padding, then the data chunk that JUCE's
+    // reader plays: it claims 100000 mono 16-bit frames and holds 500.
+    juce::MemoryOutputStream wav;
+    auto chunk = [&wav] (const char* id, uint32_t size)
+    {
+        wav.write (id, 4);
+        wav.writeInt ((int) size);
+    };
+
+    chunk ("RIFF", 0);
+    wav.write ("WAVE", 4);
+    chunk ("fmt ", 16);
+    wav.writeShort (1);
+    wav.writeShort (1);
+    wav.writeInt (44100);
+    wav.writeInt (88200);
+    wav.writeShort (2);
+    wav.writeShort (16);
+    chunk ("data", 16);
+    wav.writeRepeatedByte (0x40, 16);
+    chunk ("JUNK", 20480);
+    wav.writeRepeatedByte (0, 20480);
+    chunk ("data", 200000);
+
+    for (int i = 0; i < 500; ++i)
+        wav.writeShort ((short) (i * 16));
+
+    // The form's size runs to the end of the data claimed, as a writer cut short leaves it.
+    auto bytes = wav.getMemoryBlock();
+    const auto riffSize = (uint32_t) (bytes.getSize() - 8 - 1000 + 200000);
+    std::memcpy (static_cast<char*> (bytes.getData()) + 4, &riffSize, 4);
+
+    TempFolder temp;
+    const auto file = temp.file ("two-chunks.wav");
+    ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+
+    auto reader = MyAudioReader::create (file, false, 1);
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->getLengthInSamples(), 500);
+    EXPECT_TRUE (reader->getInfoText().contains ("file truncated: its header claims 100000 samples"));
+}
+
+TEST (MyAudioReader, SamplesThatAreNoNumbersOrFarBeyondFullScalePlayAsSilence)
+{
+    TempFolder temp;
+    const float wild[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -3.0e38f, 2.0e6f };
+    const auto file = writeWav (temp.file ("wild.wav"), 44100.0, 2, 44100, [&] (int, int i)
+                                { return i % 100 == 0 ? wild[(i / 100) % 4] : 0.25f; });
+
+    // Straight from the file, and through the resampling kernel.
+    for (const auto ratio : { 1.0, 1.5 })
+    {
+        SCOPED_TRACE (ratio);
+        auto reader = MyAudioReader::create (file, false, 1, 512, 44100.0);
+        ASSERT_NE (reader, nullptr);
+        reader->setRatio (ratio);
+        reader->play();
+
+        const auto out = pullBlocks (*reader, 40, 512);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < out.getNumSamples(); ++i)
+                ASSERT_TRUE (std::isfinite (out.getSample (ch, i)) && std::abs (out.getSample (ch, i)) < 1.0f) << ch << " " << i;
+
+        if (ratio == 1.0)
+        {
+            EXPECT_EQ (out.getSample (0, 20000), 0.0f) << "a wild sample is silence";
+        }
+    }
+}
+
+TEST (MyAudioReader, APositionIsATimeInTheFileAlsoWhereAFadeRunsPastItsEnd)
+{
+    TempFolder temp;
+    const int length = 1000, block = 64;
+    auto reader = MyAudioReader::create (writeRamp (temp, length), false, 1, block, 44100.0);
+    ASSERT_NE (reader, nullptr);
+
+    // At double speed the fade-in block alone reads 2048 frames of a file of 1000.
+    reader->setPlayMode (MyAudioReader::variableSpeedMode);
+    reader->setSpeed (2.0);
+    reader->setLooping (true);
+    reader->play();
+    juce::AudioBuffer<float> out (reader->getNumChannels(), block);
+    float latest = 0.0f;
+
+    for (int b = 0; b < 64; ++b)
+    {
+        ASSERT_TRUE (pumpMessagesUntil ([&]
+                                        { return ! reader->isRefillPending() && reader->getNumQueuedFrames() >= block; }));
+        latest = juce::jmax (latest, reader->pull (out, block));
+    }
+
+    EXPECT_EQ (latest, (float) length / 44100.0f);
+}
+
+TEST (MyAudioReader, LoopAndPositionTimesAreHeldWithinTheFileAndOnesThatAreNoNumberRefused)
+{
+    TempFolder temp;
+    auto reader = MyAudioReader::create (writeRamp (temp, 44100), false, 1);
+    ASSERT_NE (reader, nullptr);
+
+    const auto nan = std::nan ("");
+    const auto inf = std::numeric_limits<double>::infinity();
+
+    struct Case
+    {
+        double begin, end;
+        int64_t loopBegin, loopEnd;
+    };
+
+    for (const auto& c : { Case { 0.25, 0.75, 11025, 33075 },
+                           Case { 0.5, nan, 11025, 33075 },
+                           Case { nan, 0.5, 11025, 33075 },
+                           Case { 0.5, inf, 11025, 33075 },
+                           Case { 1.0e300, 2.0e300, 44100, 44100 },
+                           Case { -1.0e300, 1.0e300, 0, 44100 },
+                           Case { 0.75, 0.25, 33075, 33075 } })
+    {
+        SCOPED_TRACE (juce::String (c.begin) + " .. " + juce::String (c.end));
+        reader->setLoop (c.begin, c.end);
+        EXPECT_EQ (reader->getLoopBegin(), c.loopBegin);
+        EXPECT_EQ (reader->getLoopEnd(), c.loopEnd);
+    }
+
+    for (const auto& [seconds, position] : { std::pair { 0.5, 0.5f }, std::pair { 1.0e300, 1.0f }, std::pair { nan, 1.0f }, std::pair { -1.0e300, 0.0f } })
+    {
+        SCOPED_TRACE (seconds);
+        reader->setPosition (seconds);
+        EXPECT_EQ (reader->getLastPosition(), position);
+    }
 }
 
 TEST (MyAudioReader, APlayAppliedWhileNoBlockRunsStillFadesIn)

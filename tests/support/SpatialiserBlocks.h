@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cmath>
+
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include "effect/MyEffect.h"
 
 /** The main buses of a spatialiser set to canonical sets of the counts, then prepared. */
 inline void prepareWithBuses (juce::AudioProcessor& effect, int inputs, int outputs, double rate)
@@ -48,4 +52,35 @@ bool playToTheEndOfTheTrajectory (Spatialiser& effect, int blocksAtMost = 20000)
     }
 
     return false;
+}
+
+/** What a host does with a playing instance: about a second of blocks of a
+    tone with the agitation ticking, then the next program, its first preset
+    recalled and the super-slider at its start, and a quarter of a second
+    more. The sources of a program in Edit Mode then stand where the player
+    stood when it came in. */
+template <typename Spatialiser>
+void playThenChangeProgram (Spatialiser& effect)
+{
+    juce::AudioBuffer<float> buffer (juce::jmax (effect.getTotalNumInputChannels(), effect.getTotalNumOutputChannels()), 256);
+    juce::MidiBuffer midi;
+
+    auto play = [&] (double seconds)
+    {
+        for (int b = 0; b < (int) std::ceil (seconds * effect.getSampleRate() / 256.0); ++b)
+        {
+            for (int c = 0; c < buffer.getNumChannels(); ++c)
+                for (int i = 0; i < buffer.getNumSamples(); ++i)
+                    buffer.setSample (c, i, c < effect.getTotalNumInputChannels() ? 0.25f * std::sin (0.1f * (float) i) : 0.0f);
+
+            effect.processBlock (buffer, midi);
+            effect.agitationTick();
+        }
+    };
+
+    play (1.0);
+    effect.setCurrentProgram ((effect.getCurrentProgram() + 1) % effect.getNumPrograms());
+    effect.setParameterValue (MyEffect::presetParameter, 0.0f);
+    effect.setParameterValue (MyEffect::superSliderParameter, 0.0f);
+    play (0.25);
 }
