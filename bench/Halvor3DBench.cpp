@@ -2,9 +2,10 @@
 // speakers on the built-in circle of as many, each source delayed by its own
 // distance (independent doppler, Dravik Variation 0.5) while the set turns.
 // processBlock reports realTimeFactor (seconds of audio per second of CPU)
-// for sources × speakers; amplitudePass times one pass of the amplitude
-// thread (distance gains and the panner's gains of every source on every
-// speaker), which runs every 30 ms.
+// for sources × speakers, with the renderer's widest kernels the processor
+// runs (baseline:1, those of the x86-64 baseline); amplitudePass times one
+// pass of the amplitude thread (distance gains and the panner's gains of
+// every source on every speaker), which runs every 30 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -43,7 +44,9 @@ void processBlock (benchmark::State& state)
 {
     const auto sources = (int) state.range (0), speakers = (int) state.range (1);
     auto effect = makeTurningSet (sources, speakers);
-    state.SetLabel (std::to_string (sources) + " sources x " + std::to_string (speakers) + " speakers");
+    const auto level = state.range (2) != 0 ? RenderKernels::Level::baseline : RenderKernels::widestAvailable();
+    effect->getEngine().useKernels (level);
+    state.SetLabel (std::to_string (sources) + " sources x " + std::to_string (speakers) + " speakers, " + RenderKernels::get (level).name);
 
     // Half a second for the amplitude thread's tables and the smoothing.
     measureRealTime (state, *effect, sampleRate, blockSize, 0.5, juce::jmax (sources, speakers), sources);
@@ -77,7 +80,7 @@ void amplitudePass (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (processBlock)->Args ({ 2, 2 })->Args ({ 8, 8 })->Args ({ 16, 16 })->Args ({ 32, 32 })->Args ({ 64, 64 })->Args ({ 2, 64 })->Args ({ 64, 2 })->Unit (benchmark::kMicrosecond);
+BENCHMARK (processBlock)->ArgNames ({ "", "", "baseline" })->Args ({ 2, 2, 0 })->Args ({ 8, 8, 0 })->Args ({ 16, 16, 0 })->Args ({ 32, 32, 0 })->Args ({ 64, 64, 0 })->Args ({ 2, 64, 0 })->Args ({ 64, 2, 0 })->Args ({ 32, 32, 1 })->Args ({ 64, 64, 1 })->Unit (benchmark::kMicrosecond);
 BENCHMARK (amplitudePass)->Unit (benchmark::kMicrosecond);
 
 TREVANT_BENCHMARK_MAIN()

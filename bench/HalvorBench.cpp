@@ -2,8 +2,10 @@
 // circle that turns every block (as the source set turns), speakers on a
 // circle of as many, each source delayed by its own distance (independent
 // doppler, Dravik Variation 0.5). processBlock reports realTimeFactor
-// (seconds of audio per second of CPU) for sources × speakers; each block
-// computes its distance levels and DBAP gains, as the effect's block does.
+// (seconds of audio per second of CPU) for sources × speakers, with the
+// renderer's widest kernels the processor runs (baseline:1, those of the
+// x86-64 baseline); each block computes its distance levels and DBAP gains,
+// as the effect's block does.
 
 #include <benchmark/benchmark.h>
 
@@ -24,7 +26,9 @@ void processBlock (benchmark::State& state)
     HalvorEngine engine;
     engine.prepare (sampleRate);
     engine.publishLayout (circleOf (speakers));
-    state.SetLabel (std::to_string (sources) + " sources x " + std::to_string (speakers) + " speakers");
+    const auto level = state.range (2) != 0 ? RenderKernels::Level::baseline : RenderKernels::widestAvailable();
+    engine.getRenderer().useKernels (level);
+    state.SetLabel (std::to_string (sources) + " sources x " + std::to_string (speakers) + " speakers, " + RenderKernels::get (level).name);
 
     std::array<SourcePoint, HalvorEngine::maxChannels> points {};
     std::array<float*, HalvorEngine::maxChannels> pointers {};
@@ -57,6 +61,6 @@ void processBlock (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (processBlock)->Args ({ 2, 2 })->Args ({ 8, 8 })->Args ({ 16, 16 })->Args ({ 32, 32 })->Args ({ 2, 32 })->Args ({ 32, 2 })->Unit (benchmark::kMicrosecond);
+BENCHMARK (processBlock)->ArgNames ({ "", "", "baseline" })->Args ({ 2, 2, 0 })->Args ({ 8, 8, 0 })->Args ({ 16, 16, 0 })->Args ({ 32, 32, 0 })->Args ({ 2, 32, 0 })->Args ({ 32, 2, 0 })->Args ({ 32, 32, 1 })->Unit (benchmark::kMicrosecond);
 
 TREVANT_BENCHMARK_MAIN()

@@ -10,8 +10,6 @@
 // cpuShare, the effect's CPU time over the peer's (the target is at most
 // 1.5).
 
-#include <time.h>
-
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -19,6 +17,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "BenchSupport.h"
+#include "PeerPlugins.h"
 #include "Sefrin.h"
 #include "SefrinFactoryCurves.h"
 #include "SefrinMono.h"
@@ -90,29 +89,12 @@ struct Peers
 {
     Peers (const PeerKind& kind, int channels)
     {
-        std::unique_ptr<juce::AudioPluginFormat> format;
-
-        if (kind.ladspa)
-            format = std::make_unique<juce::LADSPAPluginFormat>();
-        else
-            format = std::make_unique<juce::VST3PluginFormat>();
-
-        juce::OwnedArray<juce::PluginDescription> types;
-        format->findAllTypesForFile (types, kind.file);
-
-        if (types.isEmpty())
-        {
-            error = juce::String ("no plug-in in ") + kind.file;
-            return;
-        }
-
         for (int c = 0; c < channels; ++c)
         {
-            auto plugin = format->createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
+            auto plugin = loadJucePeer (kind.file, kind.ladspa, 1, sampleRate, blockSize, error);
 
-            if (plugin == nullptr || plugin->getTotalNumInputChannels() != 1 || plugin->getTotalNumOutputChannels() != 1)
+            if (plugin == nullptr)
             {
-                error = juce::String (kind.file) + " did not load as one channel in and out: " + error;
                 instances.clear();
                 return;
             }
@@ -191,13 +173,6 @@ void peer (benchmark::State& state, const PeerKind* kind)
         channels);
 }
 
-double threadSeconds()
-{
-    timespec t {};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-    return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
-}
-
 void against (benchmark::State& state, const PeerKind* kind)
 {
     const auto channels = (int) state.range (0);
@@ -210,47 +185,14 @@ void against (benchmark::State& state, const PeerKind* kind)
         return;
     }
 
-    Random15 random (1);
-    juce::AudioBuffer<float> input (channels, blockSize), buffer (channels, blockSize);
-
-    for (int c = 0; c < channels; ++c)
-        for (int i = 0; i < blockSize; ++i)
-            input.setSample (c, i, 2.0f * randomUnit (random) - 1.0f);
-
-    // Runs of blocks, each timed on this thread's CPU clock.
-    constexpr int run = 32;
-    auto timeRun = [&] (auto& path)
-    {
-        const auto start = threadSeconds();
-
-        for (int b = 0; b < run; ++b)
-        {
-            buffer.makeCopyOf (input, true);
-            path.process (buffer);
-            benchmark::DoNotOptimize (buffer.getReadPointer (0));
-        }
-
-        return threadSeconds() - start;
-    };
-
-    for (int warmUp = 0; warmUp < 6; ++warmUp)
-    {
-        timeRun (ours);
-        timeRun (peers);
-    }
-
-    double oursSeconds = 0.0, peerSeconds = 0.0;
-
-    for (auto _ : state)
-    {
-        oursSeconds += timeRun (ours);
-        peerSeconds += timeRun (peers);
-    }
-
-    const auto audioSeconds = (double) state.iterations() * run * blockSize / sampleRate;
-    state.counters["cpuShare"] = oursSeconds / peerSeconds;
-    state.counters["effectRealTime"] = audioSeconds / oursSeconds;
-    state.counters["peerRealTime"] = audioSeconds / peerSeconds;
+    measureAgainstPeer (
+        state, [&] (juce::AudioBuffer<float>& buffer)
+        { ours.process (buffer); },
+        [&] (juce::AudioBuffer<float>& buffer)
+        { peers.process (buffer); },
+        sampleRate,
+        blockSize,
+        channels);
 }
 } // namespace
 

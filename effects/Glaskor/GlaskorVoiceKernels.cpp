@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/CpuFeatures.h"
+
 #if defined(__GNUC__) || defined(__clang__)
 
     #define GLASKOR_KERNEL_NAMESPACE baselineKernels
@@ -61,13 +63,7 @@ const GlaskorVoiceKernels& GlaskorVoiceKernels::get() noexcept
 #if defined(GLASKOR_HAS_WIDE_KERNELS)
     static const GlaskorVoiceKernels wide { wideKernels::render };
 
-    static const bool hasWide = []
-    {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
-    }();
-
-    if (hasWide)
+    if (processorHasAvx2AndFma())
         return wide;
 #endif
 

@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 GrainSignalPath::GrainSignalPath (GrainManager& m)
-    : manager (m), dry ((size_t) maxChannels * GrainManager::maxFrames, 0.0f)
+    : manager (m),
+      dry ((size_t) maxChannels * GrainManager::maxFrames, 0.0f),
+      tiles ((size_t) GrainManager::numVoices * GrainManager::maxFrames, 0.0f),
+      sums ((size_t) maxChannels * GrainManager::maxFrames, 0.0f)
 {
+    static_assert (GrainManager::numVoices <= RenderKernels::maxMixSources);
+
     for (int k = 0; k < maxChannels; ++k)
         dryPointers[(size_t) k] = dry.data() + (size_t) k * GrainManager::maxFrames;
 
@@ -93,11 +99,28 @@ void GrainSignalPath::process (const float* const* inputs, float* const* outputs
     // behind (or at) each sample's write position.
     const auto firstWritePosition = historyLength > 0 ? (writePosition + 1) % historyLength : 0;
 
-    for (int s = 0; s < numFrames; ++s)
+    if (historyLength > 0 && (block.hold ? holdWeight <= 0.0f : holdWeight >= 1.0f))
     {
-        if (historyLength > 0)
+        // Recording (each sample 1 × its input) or frozen (nothing written):
+        // whole runs up to the history's end.
+        for (int s = 0; s < numFrames;)
         {
-            writePosition = (writePosition + 1) % historyLength;
+            const auto w = writePosition + 1 == historyLength ? 0 : writePosition + 1;
+            const auto count = (int) std::min<int64_t> (numFrames - s, historyLength - w);
+
+            if (! block.hold)
+                for (int j = 0; j < recorded; ++j)
+                    std::copy_n (dryPointers[(size_t) j] + s, count, history->samples[(size_t) j].data() + w);
+
+            writePosition = w + count - 1;
+            s += count;
+        }
+    }
+    else if (historyLength > 0)
+    {
+        for (int s = 0; s < numFrames; ++s)
+        {
+            writePosition = writePosition + 1 == historyLength ? 0 : writePosition + 1;
             const auto w = (size_t) writePosition;
             auto mixIn = false;
 
@@ -140,11 +163,15 @@ void GrainSignalPath::process (const float* const* inputs, float* const* outputs
         if (! manager.voiceWroteAudio (v))
             continue;
 
-        auto& target = targets[(size_t) numActive];
-        target.fill (0.0f);
-        panner.computeGains (target.data(), block.layout->speakers, manager.getRecord (v), block.spread, 1.0f);
+        activeRecords[(size_t) numActive] = manager.getRecord (v);
         activeVoices[(size_t) numActive++] = v;
     }
+
+    if (speakers > 0)
+        panner.computeGainsOfSources (targets[0].data(), maxChannels, block.layout->speakers, speakers, activeRecords.data(), numActive, block.spread, 1.0f);
+
+    for (int i = 0; i < numActive; ++i)
+        std::fill (targets[(size_t) i].begin() + std::max (0, speakers), targets[(size_t) i].end(), 0.0f);
 
     for (int k = 0; k < maxChannels; ++k)
     {
@@ -175,48 +202,59 @@ void GrainSignalPath::process (const float* const* inputs, float* const* outputs
         mixRun[(size_t) s] = smoothedMix;
     }
 
-    for (auto& w : wetRuns)
-        std::fill_n (w.begin(), numFrames, 0.0f);
+    // Every grain's gains glide from where they were towards this block's
+    // targets: the spatial renderers' mix of many sources into many speakers.
+    constexpr auto tileFrames = RenderKernels::tileFrames;
+    const auto tileStride = (size_t) numActive * tileFrames;
 
-    for (int i = 0; i < numActive; ++i)
+    // Tile by tile, so that the tiles are written in order.
+    for (int s0 = 0; s0 < numFrames; s0 += tileFrames)
     {
-        const auto v = activeVoices[(size_t) i];
-        const auto* voice = manager.getVoiceOutput (v);
-        auto& g = smoothed[(size_t) v];
-        const auto& t = targets[(size_t) i];
+        auto* tile = tiles.data() + (size_t) (s0 / tileFrames) * tileStride;
+        const auto count = std::min (tileFrames, numFrames - s0);
 
-        for (int s = 0; s < numFrames; ++s)
+        for (int i = 0; i < numActive; ++i, tile += tileFrames)
         {
-            scaled[(size_t) s] = voice[s] * gainRun[(size_t) s];
-            decaying[(size_t) s] = scaled[(size_t) s] * decay[(size_t) s];
-        }
+            const auto* voice = manager.getVoiceOutput (activeVoices[(size_t) i]) + s0;
 
-        for (int k = 0; k < placed; ++k)
-        {
-            const auto target = t[(size_t) k], difference = g[(size_t) k] - target;
-            auto* wet = wetRuns[(size_t) k].data();
-
-            for (int s = 0; s < numFrames; ++s)
-                wet[s] += scaled[(size_t) s] * target + decaying[(size_t) s] * difference;
-
-            g[(size_t) k] = target + difference * decay[(size_t) std::max (0, numFrames - 1)];
+            if (count == tileFrames)
+            {
+                std::memcpy (tile, voice, tileFrames * sizeof (float));
+            }
+            else
+            {
+                std::copy_n (voice, count, tile);
+                std::fill (tile + count, tile + tileFrames, 0.0f);
+            }
         }
     }
 
+    for (int i = 0; i < numActive; ++i)
+        for (int k = 0; k < placed; ++k)
+            differences[(size_t) i][(size_t) k] = smoothed[(size_t) activeVoices[(size_t) i]][(size_t) k] - targets[(size_t) i][(size_t) k];
+
+    RenderKernels::SpeakerMix mix;
+    mix.tiles = tiles.data();
+    mix.targets = targets[0].data();
+    mix.differences = differences[0].data();
+    mix.coefficientStride = maxChannels;
+    mix.decay = decay.data();
+    mix.sums = sums.data();
+    mix.sumStride = GrainManager::maxFrames;
+    mix.numSources = numActive;
+    mix.numSpeakers = placed;
+    mix.numFrames = numFrames;
+    kernels.mixSpeakers (mix);
+
+    const auto last = decay[(size_t) std::max (0, numFrames - 1)];
+
+    for (int i = 0; i < numActive; ++i)
+        for (int k = 0; k < placed; ++k)
+            smoothed[(size_t) activeVoices[(size_t) i]][(size_t) k] = targets[(size_t) i][(size_t) k] + differences[(size_t) i][(size_t) k] * last;
+
     for (int k = 0; k < placed; ++k)
     {
-        auto* out = outputs[k];
-        const auto* wet = wetRuns[(size_t) k].data();
-        const auto hasDry = k < dryChannels;
-        auto peak = 0.0f;
-
-        for (int s = 0; s < numFrames; ++s)
-        {
-            const auto m = mixRun[(size_t) s];
-            out[s] = hasDry ? (1.0f - m) * out[s] + m * wet[s] : m * wet[s];
-            peak = std::max (peak, std::abs (out[s]));
-        }
-
+        const auto peak = kernels.mixOutput (sums.data() + (size_t) k * GrainManager::maxFrames, gainRun.data(), mixRun.data(), outputs[k], numFrames, k < dryChannels, true);
         auto p = peaks[(size_t) k].load();
 
         while (peak > p && ! peaks[(size_t) k].compare_exchange_weak (p, peak))

@@ -8,6 +8,7 @@
 #include "GrainManager.h"
 #include "layouts/SpeakerLayout.h"
 #include "panning/AlgoDBAP.h"
+#include "rendering/RenderKernels.h"
 
 /*  What the granulator does with a block: the input kept in a 40-second
     history (with a cross-faded hold), the grains rendered from it by the
@@ -81,9 +82,13 @@ private:
     AlgoDBAP panner;
     std::array<std::array<float, maxChannels>, GrainManager::numVoices> targets {}, smoothed {};
     std::array<int, GrainManager::numVoices> activeVoices {};
+    std::array<SourcePoint, GrainManager::numVoices> activeRecords {};
     std::vector<float> dry;
-    std::array<float, GrainManager::maxFrames> gainRun {}, mixRun {}, scaled {}, decaying {}, decay {};
-    std::array<std::array<float, GrainManager::maxFrames>, maxChannels> wetRuns {};
+    std::array<float, GrainManager::maxFrames> gainRun {}, mixRun {}, decay {};
+    std::array<std::array<float, maxChannels>, GrainManager::numVoices> differences {};
+    std::vector<float> tiles; // the grains' samples in the mix's tiles of frames
+    std::vector<float> sums; // [speaker][frame]
+    const RenderKernels::Set& kernels = RenderKernels::get();
     std::array<float*, maxChannels> dryPointers {};
 
     std::array<std::atomic<float>, maxChannels> displayGains {}, peaks {};

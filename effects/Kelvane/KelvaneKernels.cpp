@@ -4,6 +4,8 @@
 
 #include "KelvaneKernels.h"
 
+#include "platform/CpuFeatures.h"
+
 // Vectors are passed in registers of the wider sets; the baseline build
 // splits them. No vector crosses this file's entry points.
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -49,10 +51,7 @@ KelvaneKernels::Level levelToRun (KelvaneKernels::Level wanted) noexcept
 KelvaneKernels::Level KelvaneKernels::widestAvailable() noexcept
 {
 #if KELVANE_HAS_WIDE_KERNELS
-    static const auto widest = __builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma")
-                                   ? avx512
-                                   : (__builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma") ? avx2 : baseline);
-    return widest;
+    return processorHasAvx512() ? avx512 : (processorHasAvx2AndFma() ? avx2 : baseline);
 #else
     return baseline;
 #endif

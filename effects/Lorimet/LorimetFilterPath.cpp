@@ -1,6 +1,7 @@
 #include "LorimetFilterPath.h"
 
 #include "LorimetLanes.h"
+#include "LorimetWideRun.h"
 #include "dsp/Smoother.h"
 
 #include <algorithm>
@@ -104,7 +105,9 @@ void LorimetFilterPath::process (float* const* channels, int numChannelsToProces
 
     // Two channels run in the lanes of one register; every channel ramps
     // the shared mix by the same steps.
-    if (count == 1)
+    if (wideRun && LorimetWideRun::isAvailable())
+        runWide (channels, count, numSamples, mixTarget);
+    else if (count == 1)
         smoothedMix = run<Single, 1> (channels, numSamples, mixTarget);
     else
         smoothedMix = run<Pair, 2> (channels, numSamples, mixTarget);
@@ -489,4 +492,52 @@ double LorimetFilterPath::run (float* const* channels, int numSamples, float mix
     }
 
     return r.mix;
+}
+
+void LorimetFilterPath::runWide (float* const* channels, int count, int numSamples, float mixTarget) noexcept
+{
+    LorimetWideRun r;
+    r.numChannels = count;
+    r.numSamples = numSamples;
+    r.tables = &tables;
+    r.mix = smoothedMix;
+    r.mixTarget = mixTarget;
+
+    for (int c = 0; c < count; ++c)
+    {
+        const auto& t = targets[(size_t) c];
+        const auto& s = states[(size_t) c];
+        const auto high = t.highIndex.load (std::memory_order_relaxed), low = t.lowIndex.load (std::memory_order_relaxed);
+        r.samples[c] = channels[c];
+        r.reject[c] = t.reject.load (std::memory_order_relaxed);
+
+        // Pass: low-pass at the high edge, then high-pass at the low edge.
+        // Reject: low-pass at the low edge beside high-pass at the high edge.
+        const auto lowpassTarget = r.reject[c] ? low : high;
+        r.gainTarget[c] = t.gain.load (std::memory_order_relaxed);
+        r.lowpassTarget[c] = lowpassTarget;
+        r.highpassTarget[c] = r.reject[c] ? high : low;
+        r.tailRate[c] = (float) ((double) lowpassTarget / 512.0);
+        r.gain[c] = s.gain;
+        r.lowpassIndex[c] = s.lowpassIndex;
+        r.highpassIndex[c] = s.highpassIndex;
+        std::copy (&s.lowpass[0][0], &s.lowpass[0][0] + 8, &r.lowpass[c][0][0]);
+        std::copy (&s.highpass[0][0], &s.highpass[0][0] + 8, &r.highpass[c][0][0]);
+        std::copy (std::begin (s.tail), std::end (s.tail), r.tail[c]);
+    }
+
+    r.run();
+
+    for (int c = 0; c < count; ++c)
+    {
+        auto& s = states[(size_t) c];
+        s.gain = r.gain[c];
+        s.lowpassIndex = r.lowpassIndex[c];
+        s.highpassIndex = r.highpassIndex[c];
+        std::copy (&r.lowpass[c][0][0], &r.lowpass[c][0][0] + 8, &s.lowpass[0][0]);
+        std::copy (&r.highpass[c][0][0], &r.highpass[c][0][0] + 8, &s.highpass[0][0]);
+        std::copy (std::begin (r.tail[c]), std::end (r.tail[c]), s.tail);
+    }
+
+    smoothedMix = r.mix;
 }

@@ -68,6 +68,10 @@ public:
         channel c. mixTarget is the wet share the mix ramps to. */
     void process (float* const* channels, int numChannelsToProcess, int numSamples, float mixTarget) noexcept;
 
+    /** Whether blocks run in AVX2 with FMA where the processor has them
+        (the default); tests compare the two. Not while a block runs. */
+    void useWideRun (bool wide) noexcept { wideRun = wide; }
+
     /** For tests: the targets and the smoothed values. */
     float getHighIndexTarget (int channel) const noexcept { return targets[(size_t) channel].highIndex; }
     float getLowIndexTarget (int channel) const noexcept { return targets[(size_t) channel].lowIndex; }
@@ -96,6 +100,9 @@ private:
     template <typename Lane, int count>
     double run (float* const* channels, int numSamples, float mixTarget) noexcept;
 
+    // The same block in the wide registers.
+    void runWide (float* const* channels, int count, int numSamples, float mixTarget) noexcept;
+
     const LorimetTables& tables;
     const int numChannels;
     std::array<Targets, maxChannels> targets;
@@ -103,4 +110,5 @@ private:
     double smoothedMix = 0.0;
     std::atomic<float> placedMix { 0.0f };
     std::atomic<bool> mixPlaced { false };
+    bool wideRun = true;
 };

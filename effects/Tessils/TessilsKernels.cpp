@@ -3,6 +3,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "platform/CpuFeatures.h"
+
 // The loops are written once, as inline templates, and compiled twice: in
 // functions for the baseline processor, and in functions marked for AVX2 and
 // FMA. The second set is only ever called after the processor was asked.
@@ -320,12 +322,6 @@ namespace
 
 #if TESSILS_WIDE
     const Kernels wide { wideAddTaps, wideAddTap, wideMixRole, wideMixMonoRole, "AVX2" };
-
-    bool processorHasWideKernels() noexcept
-    {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
-    }
 #endif
 } // namespace
 
@@ -334,8 +330,7 @@ const Kernels& plainKernels() noexcept { return plain; }
 const Kernels* wideKernels() noexcept
 {
 #if TESSILS_WIDE
-    static const bool available = processorHasWideKernels();
-    return available ? &wide : nullptr;
+    return processorHasAvx2AndFma() ? &wide : nullptr;
 #else
     return nullptr;
 #endif

@@ -6,56 +6,70 @@
 
 #include "../layouts/SpeakerLayout.h"
 #include "../sources/SourcePoint.h"
+#include "PowerKernels.h"
 
 namespace
 {
-using Scratch = std::array<double, SpatAlgo::maxSpeakers>;
-
 /** v held to 0..1; NaN gives 0. */
 float unitRange (float v) noexcept
 {
     return v >= 0.0f ? (v <= 1.0f ? v : 1.0f) : 0.0f;
 }
 
-/** What every gain of one computation shares: the distance of each speaker
-    from the source and the power (d_j + b)^(c·w_j) of each. */
-struct Powers
+/** What every source of one computation shares. */
+struct Law
 {
-    Scratch distance;
-    Scratch power;
+    float a, s, zw;
+    bool threeD;
+};
+
+/** Each speaker's distance from the source, and the base and exponent of
+    its power (d_j + b)^(c·w_j). */
+void prepareSource (const Speaker* speakers, int count, const SourcePoint& source, const Law& law, float* distance, double* bases, double* exponents) noexcept
+{
+    const auto b = 0.02f * law.s;
+    const auto c = 2.0f * law.a;
+
+    for (int j = 0; j < count; ++j)
+    {
+        const auto& speaker = speakers[j];
+        const auto dx = speaker.x - source.x;
+        const auto dy = speaker.y - source.y;
+        auto squared = dx * dx + dy * dy;
+
+        if (law.threeD)
+        {
+            const auto dz = speaker.z - source.z;
+            squared += law.zw * dz * dz;
+        }
+
+        const auto d = std::sqrt (squared);
+        distance[j] = d;
+        bases[j] = (double) (d + b);
+        exponents[j] = (double) (c * speaker.weight);
+    }
+}
+
+/** What every gain of one source shares: the distances and powers of its
+    speakers and the sum Σ_j 1 ÷ power_j, which does not depend on the
+    speaker. */
+struct Normalisation
+{
+    const float* distance;
+    const double* power;
     int count;
     int zeroPowers = 0;
     double inverseSum = 0.0;
 
-    Powers (const Speaker* speakers, int n, const SourcePoint& source, bool threeD, float a, float s, float zw) noexcept
-        : count (n)
+    Normalisation (const float* d, const double* p, int n) noexcept
+        : distance (d), power (p), count (n)
     {
-        const auto b = 0.02f * s;
-        const auto c = 2.0f * a;
-
         for (int j = 0; j < count; ++j)
         {
-            const auto& speaker = speakers[j];
-            const auto dx = speaker.x - source.x;
-            const auto dy = speaker.y - source.y;
-            auto squared = dx * dx + dy * dy;
-
-            if (threeD)
-            {
-                const auto dz = speaker.z - source.z;
-                squared += zw * dz * dz;
-            }
-
-            const auto d = std::sqrt (squared);
-            distance[(size_t) j] = d;
-            const auto p = std::pow ((double) (d + b), (double) (c * speaker.weight));
-            power[(size_t) j] = p;
-
-            // The normalisation does not depend on the speaker: Σ_j 1 ÷ power_j, once.
-            if (p == 0.0)
+            if (power[j] == 0.0)
                 ++zeroPowers;
             else
-                inverseSum += 1.0 / p;
+                inverseSum += 1.0 / power[j];
         }
     }
 
@@ -65,7 +79,7 @@ struct Powers
         speaker alone gets 1, and every speaker 0 when two have such a power. */
     float gain (int i) const noexcept
     {
-        const auto f = power[(size_t) i];
+        const auto f = power[i];
 
         if (zeroPowers > 0)
             return f == 0.0 && zeroPowers == 1 ? 1.0f : 0.0f;
@@ -82,20 +96,30 @@ struct Powers
         none lies nearer than 1,000,000. */
     int nearest() const noexcept
     {
-        auto best = 1000000.0;
+        auto best = 1000000.0f;
         auto index = 0;
 
         for (int j = 0; j < count; ++j)
         {
-            if (distance[(size_t) j] < best)
+            if (distance[j] < best)
             {
-                best = distance[(size_t) j];
+                best = distance[j];
                 index = j;
             }
         }
 
         return index;
     }
+};
+
+/** The pairs of source and speaker whose powers are raised in one pass, on
+    the caller's stack: enough for the kernels to overlap their work. */
+constexpr int maxPairs = 2 * SpatAlgo::maxSpeakers;
+
+struct Pairs
+{
+    std::array<float, maxPairs> distance;
+    std::array<double, maxPairs> bases, exponents, powers;
 };
 } // namespace
 
@@ -113,46 +137,71 @@ void AlgoDBAP::set3D (bool on) noexcept
 
 void AlgoDBAP::computeGains (float* gains, const Speaker* speakers, int numSpeakers, const SourcePoint& source, float spread, float horizontalPriority) const noexcept
 {
+    computeGainsOfSources (gains, 0, speakers, numSpeakers, &source, 1, spread, horizontalPriority);
+}
+
+void AlgoDBAP::computeGainsOfSources (float* gains, int gainStride, const Speaker* speakers, int numSpeakers, const SourcePoint* sources, int numSources, float spread, float horizontalPriority) const noexcept
+{
     const auto count = std::clamp (numSpeakers, 0, (int) maxSpeakers);
 
     if (count <= 0)
         return;
 
-    const auto threeDimensional = is3D();
+    Law law;
+    law.threeD = is3D();
     const auto blend = nearestSpeakerBlend.load (std::memory_order_relaxed);
     const auto h = unitRange (horizontalPriority);
-    const auto s = (float) std::pow ((double) unitRange (spread), threeDimensional ? 1.0 : 0.25);
-    const auto a = getRolloff() * (1.0f - s) * (4.0f * h + 1.0f) + 0.1f;
+    law.s = (float) std::pow ((double) unitRange (spread), law.threeD ? 1.0 : 0.25);
+    law.a = getRolloff() * (1.0f - law.s) * (4.0f * h + 1.0f) + 0.1f;
     const auto h2 = h * h;
     const auto h4 = h2 * h2;
-    const auto zw = 1.0f + 50.0f * (h4 * h4);
+    law.zw = 1.0f + 50.0f * (h4 * h4);
 
-    const Powers powers (speakers, count, source, threeDimensional, a, s, zw);
-    std::array<float, maxSpeakers> result;
+    const auto s = law.s;
+    const auto perPass = maxPairs / count;
+    Pairs pairs;
 
-    if (! threeDimensional && blend && s == 0.0f)
+    for (int first = 0; first < numSources; first += perPass)
     {
-        const auto k = powers.nearest();
+        const auto passSources = std::min (perPass, numSources - first);
 
-        for (int i = 0; i < count; ++i)
-            result[(size_t) i] = i == k ? 1.0f : 0.0f;
-    }
-    else
-    {
-        for (int i = 0; i < count; ++i)
-            result[(size_t) i] = (speakers[i].isMuted() || source.isMuted()) ? 0.0f : powers.gain (i);
-
-        if (threeDimensional && blend && s < 0.2f)
+        for (int k = 0; k < passSources; ++k)
         {
-            const auto k = powers.nearest();
+            const auto j = (size_t) (k * count);
+            prepareSource (speakers, count, sources[first + k], law, pairs.distance.data() + j, pairs.bases.data() + j, pairs.exponents.data() + j);
+        }
+
+        PowerKernels::get().raise (pairs.bases.data(), pairs.exponents.data(), pairs.powers.data(), passSources * count);
+
+        for (int k = 0; k < passSources; ++k)
+        {
+            const auto& source = sources[first + k];
+            const auto j = (size_t) (k * count);
+            const Normalisation powers (pairs.distance.data() + j, pairs.powers.data() + j, count);
+            auto* result = gains + (size_t) (first + k) * (size_t) gainStride;
+
+            if (! law.threeD && blend && s == 0.0f)
+            {
+                const auto nearest = powers.nearest();
+
+                for (int i = 0; i < count; ++i)
+                    result[i] = i == nearest ? 1.0f : 0.0f;
+
+                continue;
+            }
 
             for (int i = 0; i < count; ++i)
-                result[(size_t) i] = 5.0f * s * result[(size_t) i] + (i == k ? 1.0f - 5.0f * s : 0.0f);
+                result[i] = (speakers[i].isMuted() || source.isMuted()) ? 0.0f : powers.gain (i);
+
+            if (law.threeD && blend && s < 0.2f)
+            {
+                const auto nearest = powers.nearest();
+
+                for (int i = 0; i < count; ++i)
+                    result[i] = 5.0f * s * result[i] + (i == nearest ? 1.0f - 5.0f * s : 0.0f);
+            }
         }
     }
-
-    for (int i = 0; i < count; ++i)
-        gains[i] = result[(size_t) i];
 }
 
 float AlgoDBAP::computeGain (int speakerIndex, const Speaker* speakers, const SourcePoint& point, float spread) const noexcept
@@ -162,8 +211,14 @@ float AlgoDBAP::computeGain (int speakerIndex, const Speaker* speakers, const So
     if (speakerIndex < 0 || speakerIndex >= count)
         return 0.0f;
 
-    const auto t = (float) std::pow ((double) unitRange (spread), 0.25);
-    const auto a = getRolloff() * (1.0f - t) + 0.1f;
+    Law law;
+    law.threeD = is3D();
+    law.s = (float) std::pow ((double) unitRange (spread), 0.25);
+    law.a = getRolloff() * (1.0f - law.s) + 0.1f;
+    law.zw = 1.0f;
 
-    return Powers (speakers, count, point, is3D(), a, t, 1.0f).gain (speakerIndex);
+    Pairs pairs;
+    prepareSource (speakers, count, point, law, pairs.distance.data(), pairs.bases.data(), pairs.exponents.data());
+    PowerKernels::get().raise (pairs.bases.data(), pairs.exponents.data(), pairs.powers.data(), count);
+    return Normalisation (pairs.distance.data(), pairs.powers.data(), count).gain (speakerIndex);
 }

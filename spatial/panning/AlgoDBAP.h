@@ -14,9 +14,11 @@
     spread of 0.2, draws the gains towards the nearest speaker alone.
 
     Threads: as SpatAlgo. The blend switch is an atomic that the owner sets
-    directly. computeGains and computeGain read the settings once per call,
-    work in a fixed scratch of 64 entries on the caller's stack, and may run
-    on several threads at once.
+    directly. computeGains, computeGainsOfSources and computeGain read the
+    settings once per call, work in a fixed scratch on the caller's stack
+    (some 4 KB), and may run on several threads at once. The powers of many
+    sources' speakers are raised together, several at a time where the
+    processor can (PowerKernels).
 
     Every gain is finite and within 0..1 for any input: a normalisation that
     is not a finite number (a source on a speaker with no offset, two
@@ -44,6 +46,10 @@ public:
         speaker may be muted). Writes nothing for a speaker count of 0. */
     using SpatAlgo::computeGains;
     void computeGains (float* gains, const Speaker* speakers, int numSpeakers, const SourcePoint& source, float spread, float horizontalPriority) const noexcept override;
+
+    /** The same for many sources: the exponent, offset and weights worked
+        out once, the powers raised in passes of many pairs. */
+    void computeGainsOfSources (float* gains, int gainStride, const Speaker* speakers, int numSpeakers, const SourcePoint* sources, int numSources, float spread, float horizontalPriority) const noexcept override;
 
     /** The DBAP gain of one speaker with the exponent of the 2-D law
         (spread^0.25) in either mode, ignoring off flags, the horizontal

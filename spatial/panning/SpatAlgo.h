@@ -45,6 +45,13 @@ public:
     /** Switches distances between the plane (off) and the room (on). Owner's thread. */
     virtual void set3D (bool on) noexcept;
 
+    /** computeGains over the first numSpeakers speakers for each of
+        numSources sources, source k's gains into gains + k · gainStride:
+        for a caller that places many sources with one spread and
+        priority, which a law may work out once. Any thread; allocates
+        nothing. */
+    virtual void computeGainsOfSources (float* gains, int gainStride, const Speaker* speakers, int numSpeakers, const SourcePoint* sources, int numSources, float spread, float horizontalPriority) const noexcept;
+
     int getNumSpeakers() const noexcept { return numSpeakers.load (std::memory_order_relaxed); }
     bool is3D() const noexcept { return threeD.load (std::memory_order_relaxed); }
 

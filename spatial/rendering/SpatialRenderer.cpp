@@ -2,70 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "dsp/Smoother.h"
-#include "dsp/TargetClones.h"
 #include "panning/SpatAlgo.h"
 
 namespace
 {
 constexpr double gainRate = 0.001, mixRate = 0.01, panRate = 0.01, sourceGainRate = 0.01, distanceRate = 0.0001;
-constexpr float panDecay = (float) (1.0 - panRate);
-
-// Eight frames in a register pair (SSE2) or one register (AVX). No vector
-// crosses a function boundary, where the two builds would pass it apart.
-#pragma GCC diagnostic ignored "-Wpsabi"
-typedef float Frames __attribute__ ((vector_size (32)));
-constexpr int lanes = 8;
-
-/*  The speakers' sums of one block: sums[c][n] = Σ_k x_k[n]·t_kc +
-    decay[n]·Σ_k x_k[n]·(g₀_kc − t_kc), two products of the samples (rows of
-    maxFrames) with the targets and the differences (rows of maxChannels),
-    tiled four speakers by eight frames. Built for AVX2 too, where the tile's
-    eight accumulators fit the registers (the baseline build spills its
-    sixteen halves). */
-TREVANT_AVX2_CLONES void mixSpeakers (const float* weighted, const float* targets, const float* differences, const float* decay, float* sums, int numSources, int numSpeakers, int numFrames) noexcept
-{
-    constexpr auto rows = (size_t) SpatialRenderer::maxFrames, columns = (size_t) SpatialRenderer::maxChannels;
-    const auto paddedFrames = (numFrames + lanes - 1) / lanes * lanes;
-
-    for (int c0 = 0; c0 < numSpeakers; c0 += 4)
-    {
-        for (int n0 = 0; n0 < paddedFrames; n0 += lanes)
-        {
-            Frames t0 {}, t1 {}, t2 {}, t3 {}, d0 {}, d1 {}, d2 {}, d3 {};
-
-            for (int k = 0; k < numSources; ++k)
-            {
-                // Loads and stores by memcpy inside this function, so that
-                // each build keeps the vectors in its own registers.
-                Frames x;
-                std::memcpy (&x, weighted + (size_t) k * rows + (size_t) n0, sizeof (x));
-                const auto* t = targets + (size_t) k * columns + (size_t) c0;
-                const auto* d = differences + (size_t) k * columns + (size_t) c0;
-                t0 += x * t[0];
-                t1 += x * t[1];
-                t2 += x * t[2];
-                t3 += x * t[3];
-                d0 += x * d[0];
-                d1 += x * d[1];
-                d2 += x * d[2];
-                d3 += x * d[3];
-            }
-
-            Frames a, out[4] = { t0, t1, t2, t3 };
-            const Frames differenceSums[4] = { d0, d1, d2, d3 };
-            std::memcpy (&a, decay + n0, sizeof (a));
-
-            for (int i = 0; i < 4; ++i)
-            {
-                out[i] += a * differenceSums[i];
-                std::memcpy (sums + (size_t) (c0 + i) * rows + (size_t) n0, &out[i], sizeof (Frames));
-            }
-        }
-    }
-}
+constexpr auto tileFrames = RenderKernels::tileFrames;
 
 int lineLengthFor (double rate) noexcept
 {
@@ -81,16 +27,27 @@ SpatialRenderer::Lines::Lines (int n)
 
 SpatialRenderer::SpatialRenderer()
     : lines (new Lines (16384)),
-      weighted ((size_t) maxChannels * maxFrames, 0.0f),
+      weightedStore ((size_t) maxChannels * maxFrames + 16, 0.0f),
       sums ((size_t) maxChannels * maxFrames, 0.0f),
-      decay (maxFrames, 0.0f)
+      decay (maxFrames, 0.0f),
+      distanceDecay (maxFrames, 0.0)
 {
-    // Within a block the panning targets stay fixed, so a gain n steps on is
-    // t + (g₀ − t)·0.99ⁿ: the decay of each frame, once.
+    weighted = weightedStore.data();
+
+    while (reinterpret_cast<uintptr_t> (weighted) % 64 != 0)
+        ++weighted;
+
+    // Within a block the targets stay fixed, so a value smoothed n + 1
+    // steps on is t + (v₀ − t)·(1 − rate)ⁿ⁺¹: the decay of each frame, once.
     auto d = 1.0;
 
     for (auto& f : decay)
-        f = (float) (d *= (double) panDecay);
+        f = (float) (d *= 1.0 - panRate);
+
+    d = 1.0;
+
+    for (auto& f : distanceDecay)
+        f = d *= 1.0 - distanceRate;
 }
 
 SpatialRenderer::~SpatialRenderer()
@@ -220,13 +177,12 @@ void SpatialRenderer::computeAmplitudes (AmplitudeTables& tables, const SourcePo
         }
 
         tables.sourceGains[i] = std::isfinite (gain) ? (float) gain : 0.0f;
-
-        // The count read once above: the panner's may change meanwhile.
-        if (speakers > 0)
-            panner.computeGains (tables.targets[i], layout.speakers, speakers, p, spread, horizontalPriority);
-
         std::fill (tables.targets[i] + std::max (speakers, 0), tables.targets[i] + maxChannels, 0.0f);
     }
+
+    // The count read once above: the panner's may change meanwhile.
+    if (speakers > 0)
+        panner.computeGainsOfSources (tables.targets[0], maxChannels, layout.speakers, speakers, points, numSources, spread, horizontalPriority);
 }
 
 void SpatialRenderer::publishAmplitudes (const SpatAlgo& panner, float distance, float spread, float horizontalPriority, int numInputs) noexcept
@@ -249,52 +205,46 @@ void SpatialRenderer::silence (float* const* outputs, int numOutputs, int numFra
         std::fill_n (outputs[c], numFrames, 0.0f);
 }
 
-void SpatialRenderer::readDelayed (int k, const float* input, int numFrames, double sourceTarget, double distanceTarget, const double* variation, const double* sharedDelays) noexcept
+void SpatialRenderer::readDelayed (int k, const float* input, int numFrames, int numSources, double sourceTarget, double distanceTarget, const double* sharedDelays) noexcept
 {
     auto& line = *lines;
-    auto* samples = line.samples.data() + (size_t) k * (size_t) line.length;
-    auto* out = weighted.data() + (size_t) k * maxFrames;
-    const auto length = (double) line.length;
-    const auto longest = length - 2.0; // a source beyond distance 1 would wrap the read past the write
-    auto position = writePositions[(size_t) k];
-    auto sourceGain = smoothedSourceGains[(size_t) k];
-    auto distance = smoothedDistances[(size_t) k];
-    auto delay = 4.0;
+    const auto last = (size_t) std::max (0, numFrames - 1);
 
-    for (int n = 0; n < numFrames; ++n)
+    // The distance glides by the same closed form as the gains.
+    const auto* frameDelays = sharedDelays;
+
+    if (frameDelays == nullptr)
     {
-        if (sharedDelays != nullptr)
-        {
-            delay = sharedDelays[n];
-        }
-        else
-        {
-            distance = plainSmoothingStep (distance, distanceTarget, distanceRate);
-            delay = std::min (longest, std::max (4.0, distance * variation[n] * length + 1.0));
-        }
+        // A source beyond distance 1 would wrap the read past the write.
+        const auto start = smoothedDistances[(size_t) k];
+        kernels->distanceDelays (delays.data(), start, distanceTarget, distanceDecay.data(), scaledVariations.data(), (double) line.length - 2.0, numFrames);
+        frameDelays = delays.data();
 
-        position = (position + 1) & line.mask;
-        samples[position] = input[n];
-
-        auto r = (double) position - delay;
-
-        if (r < 0.0)
-            r += length;
-
-        const auto j = (int) r;
-        const auto a = samples[j];
-        const auto s = a + (samples[(j + 1) & line.mask] - a) * (float) (r - (double) j);
-
-        sourceGain = plainSmoothingStep (sourceGain, sourceTarget, sourceGainRate);
-        out[n] = s * (float) sourceGain;
+        if (numFrames > 0)
+            smoothedDistances[(size_t) k] = settledInLanes (distanceTarget + (start - distanceTarget) * distanceDecay[last], distanceTarget, distanceRate);
     }
 
-    lastDelays[(size_t) k] = delay;
-    writePositions[(size_t) k] = position;
-    smoothedSourceGains[(size_t) k] = settledInLanes (sourceGain, sourceTarget, sourceGainRate);
+    RenderKernels::DelayedRead read;
+    read.line = line.samples.data() + (size_t) k * (size_t) line.length;
+    read.length = line.length;
+    read.position = writePositions[(size_t) k];
+    read.input = input;
+    read.delays = frameDelays;
+    read.numFrames = numFrames;
 
-    if (sharedDelays == nullptr)
-        smoothedDistances[(size_t) k] = settledInLanes (distance, distanceTarget, distanceRate);
+    const auto sourceGain = smoothedSourceGains[(size_t) k];
+    read.gainTarget = (float) sourceTarget;
+    read.gainDifference = (float) (sourceGain - sourceTarget);
+    read.gainDecay = decay.data();
+    read.tiles = weighted + (size_t) k * tileFrames;
+    read.tileStride = numSources * tileFrames;
+    writePositions[(size_t) k] = kernels->readDelayed (read);
+
+    if (numFrames > 0)
+    {
+        lastDelays[(size_t) k] = frameDelays[last];
+        smoothedSourceGains[(size_t) k] = settledInLanes (sourceTarget + (sourceGain - sourceTarget) * std::pow (1.0 - sourceGainRate, (double) numFrames), sourceTarget, sourceGainRate);
+    }
 }
 
 void SpatialRenderer::process (float* const* inputs, float* const* outputs, int numOutputs, int numFrames, const BlockSettings& settings) noexcept
@@ -319,10 +269,14 @@ void SpatialRenderer::process (float* const* inputs, float* const* outputs, int 
     const auto D = std::clamp (settings.numDry, 0, K);
 
     // The values every source shares, frame by frame.
+    const auto length = (double) lines->length;
     auto variation = smoothedVariation;
 
     for (int n = 0; n < numFrames; ++n)
+    {
         variations[(size_t) n] = variation = plainSmoothingStep (variation, (double) settings.dopplerVariation, distanceRate);
+        scaledVariations[(size_t) n] = variation * length;
+    }
 
     smoothedVariation = settledInLanes (variation, (double) settings.dopplerVariation, distanceRate);
 
@@ -330,7 +284,6 @@ void SpatialRenderer::process (float* const* inputs, float* const* outputs, int 
 
     if (! settings.independentDoppler)
     {
-        const auto length = (double) lines->length;
         auto distance = smoothedDistances[0];
 
         for (int n = 0; n < numFrames; ++n)
@@ -344,16 +297,27 @@ void SpatialRenderer::process (float* const* inputs, float* const* outputs, int 
     }
 
     for (int k = 0; k < S; ++k)
-        readDelayed (k, inputs[k], numFrames, (double) tables->sourceGains[k], (double) tables->distances[k], variations.data(), shared);
+        readDelayed (k, inputs[k], numFrames, S, (double) tables->sourceGains[k], (double) tables->distances[k], shared);
 
-    // The speakers' sums: Σ_k x_k·t_kc + 0.99ⁿ·Σ_k x_k·(g₀_kc − t_kc).
+    // The speakers' sums: Σ_k x_k·t_kc + 0.99ⁿ⁺¹·Σ_k x_k·(g₀_kc − t_kc).
     std::array<std::array<float, maxChannels>, maxChannels> differences;
 
     for (int k = 0; k < S; ++k)
         for (int c = 0; c < maxChannels; ++c)
             differences[(size_t) k][(size_t) c] = smoothedGains[(size_t) k][(size_t) c] - tables->targets[k][c];
 
-    mixSpeakers (weighted.data(), &tables->targets[0][0], &differences[0][0], decay.data(), sums.data(), S, K, numFrames);
+    RenderKernels::SpeakerMix mix;
+    mix.tiles = weighted;
+    mix.targets = &tables->targets[0][0];
+    mix.differences = &differences[0][0];
+    mix.coefficientStride = maxChannels;
+    mix.decay = decay.data();
+    mix.sums = sums.data();
+    mix.sumStride = maxFrames;
+    mix.numSources = S;
+    mix.numSpeakers = K;
+    mix.numFrames = numFrames;
+    kernels->mixSpeakers (mix);
 
     // The gains where the block left them.
     const auto last = numFrames > 0 ? decay[(size_t) numFrames - 1] : 1.0f;
@@ -363,31 +327,20 @@ void SpatialRenderer::process (float* const* inputs, float* const* outputs, int 
             smoothedGains[(size_t) k][(size_t) c] = tables->targets[k][c] + differences[(size_t) k][(size_t) c] * last;
 
     // Output gain and mix, then each speaker with its dry channel.
-    auto gain = smoothedGain, mix = smoothedMix;
+    auto gain = smoothedGain, wetMix = smoothedMix;
 
     for (int n = 0; n < numFrames; ++n)
     {
-        gains[(size_t) n] = gain = plainSmoothingStep (gain, (double) settings.linearGain, gainRate);
-        mixes[(size_t) n] = mix = plainSmoothingStep (mix, (double) settings.mix, mixRate);
+        wetGains[(size_t) n] = (float) (gain = plainSmoothingStep (gain, (double) settings.linearGain, gainRate));
+        wetMixes[(size_t) n] = (float) (wetMix = plainSmoothingStep (wetMix, (double) settings.mix, mixRate));
     }
 
     smoothedGain = settledInLanes (gain, (double) settings.linearGain, gainRate);
-    smoothedMix = settledInLanes (mix, (double) settings.mix, mixRate);
+    smoothedMix = settledInLanes (wetMix, (double) settings.mix, mixRate);
 
     for (int c = 0; c < K; ++c)
     {
-        const auto* sum = sums.data() + (size_t) c * maxFrames;
-        auto* out = outputs[c];
-        auto peak = 0.0f;
-
-        for (int n = 0; n < numFrames; ++n)
-        {
-            const auto w = sum[n] * (float) gains[(size_t) n];
-            const auto m = (float) mixes[(size_t) n];
-            out[n] = w * m + (c < D ? (1.0f - m) * out[n] : 0.0f);
-            peak = std::max (peak, std::abs (settings.peaksAfterMix ? out[n] : w));
-        }
-
+        const auto peak = kernels->mixOutput (sums.data() + (size_t) c * maxFrames, wetGains.data(), wetMixes.data(), outputs[c], numFrames, c < D, settings.peaksAfterMix);
         peaks[(size_t) c].store (peak, std::memory_order_relaxed);
     }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "RenderKernels.h"
 #include "dsp/PublishedSlots.h"
 #include "layouts/SpeakerLayout.h"
 #include "sources/SourcePoint.h"
@@ -151,6 +152,11 @@ public:
     /** The delay of a source in the last sample of the last block, in samples. */
     double getLastDelay (int source) const noexcept { return lastDelays[(size_t) source]; }
 
+    /** Plays with the kernels of a level (or the widest below it the
+        processor runs): tests and benchmarks compare the builds. Not while
+        a block runs. */
+    void useKernels (RenderKernels::Level level) noexcept { kernels = &RenderKernels::get (level); }
+
 private:
     struct Lines
     {
@@ -161,7 +167,7 @@ private:
 
     void takeNewLines() noexcept;
     void resetState() noexcept;
-    void readDelayed (int source, const float* input, int numFrames, double sourceTarget, double distanceTarget, const double* variation, const double* sharedDelays) noexcept;
+    void readDelayed (int source, const float* input, int numFrames, int numSources, double sourceTarget, double distanceTarget, const double* sharedDelays) noexcept;
 
     // The lines in use (audio thread), the ones made for it, and those it let go.
     Lines* lines = nullptr;
@@ -181,11 +187,16 @@ private:
     std::array<int, maxChannels> writePositions {};
     double smoothedGain = 0.0, smoothedMix = 0.0, smoothedVariation = 0.0;
 
+    const RenderKernels::Set* kernels = &RenderKernels::get();
+
     // Audio thread: scratch of one block.
-    std::vector<float> weighted; // [source][frame]: delayed sample × distance gain
+    std::vector<float> weightedStore; // in tiles of frames: delayed sample × distance gain
+    float* weighted = nullptr; // its first whole cache line
     std::vector<float> sums; // [speaker][frame]
-    std::vector<float> decay; // 0.99^(n + 1)
-    std::array<double, maxFrames> gains {}, mixes {}, variations {}, sharedDelays {};
+    std::vector<float> decay; // 0.99^(n + 1): the gains' glide
+    std::vector<double> distanceDecay; // 0.9999^(n + 1): the distances' glide
+    std::array<double, maxFrames> variations {}, scaledVariations {}, sharedDelays {}, delays {};
+    std::array<float, maxFrames> wetGains {}, wetMixes {};
 
     std::array<std::atomic<float>, maxChannels> levels {}, peaks {};
 };

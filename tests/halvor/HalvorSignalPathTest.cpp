@@ -49,9 +49,7 @@ double runAgainstModel (int inputs, int outputs, const SpeakerLayout& layout, st
         engine.process (pointers.data(), pointers.data(), inputs, outputs, frames, block);
         model.process (expected, inputs, outputs, layout, points.data(), (int) points.size(), s);
 
-        for (int c = 0; c < outputs; ++c)
-            for (int n = 0; n < frames; ++n)
-                worst = std::max (worst, (double) std::abs (buffer[(size_t) c][(size_t) n] - expected[(size_t) c][(size_t) n]));
+        worst = std::max (worst, ReferenceSpatialRenderer::largestDifference (buffer, expected, outputs));
 
         // The sources move between blocks, as the trajectory moves them.
         if (movePoints)
@@ -95,15 +93,24 @@ TEST (HalvorEngine, PlaysAsThePlainPerSampleModel)
     };
 
     for (const auto& c : cases)
-        EXPECT_LT (runAgainstModel (c.inputs, c.outputs, circleOf (c.speakers), c.points, c.settings, 6, 700, true), 5.0e-5) << c.name;
+        EXPECT_LT (runAgainstModel (c.inputs, c.outputs, circleOf (c.speakers), c.points, c.settings, 6, 700, true), 1.0e-6) << c.name;
 
-    // 32 sources on 32 speakers, in the longest blocks.
-    std::vector<SourcePoint> many;
+    // The benchmark's sizes: sources on a circle, as many speakers (32 on
+    // 32 also in the longest blocks).
+    const auto circle = [] (int n)
+    {
+        std::vector<SourcePoint> points;
 
-    for (int j = 0; j < 32; ++j)
-        many.push_back (pointAt (0.5f + 0.3f * std::cos (0.2f * (float) j), 0.5f + 0.3f * std::sin (0.2f * (float) j)));
+        for (int j = 0; j < n; ++j)
+            points.push_back (pointAt (0.5f + 0.3f * std::cos (0.2f * (float) j), 0.5f + 0.3f * std::sin (0.2f * (float) j)));
 
-    EXPECT_LT (runAgainstModel (32, 32, circleOf (32), many, independent, 3, 2048, false), 5.0e-5);
+        return points;
+    };
+
+    EXPECT_LT (runAgainstModel (32, 32, circleOf (32), circle (32), independent, 3, 2048, false), 1.0e-6);
+
+    for (const auto& [sources, speakers] : { std::pair (2, 2), std::pair (8, 8), std::pair (16, 16), std::pair (2, 32), std::pair (32, 2) })
+        EXPECT_LT (runAgainstModel (sources, std::max (sources, speakers), circleOf (speakers), circle (sources), independent, 4, 512, true), 1.0e-6) << sources << " x " << speakers;
 }
 
 // 2 in, 8 out, a 5-speaker layout: 5 to 7 silent whatever they held; with

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 #include "Halvor3DTestSupport.h"
+#include "ReferenceSpatialRenderer.h"
 #include "SpatialiserLayouts.h"
 #include "SpatialiserRouting.h"
 #include "values/SpatialValues.h"
@@ -50,82 +52,177 @@ void runOneSource (E& engine, SourcePoint point, E::BlockSettings settings, int 
     for (int block = 0; block < blocks; ++block)
         engine.process (pointers, pointers, 2, frames, settings);
 }
-} // namespace
 
-// The block's closed form against the per-sample loop of the plain model:
-// every gain stepped towards its target each sample, the delayed sample
-// weighted by its smoothed gains.
-TEST (Halvor3DEngine, MixesAsThePlainPerSampleModel)
+std::unique_ptr<ReferenceSpatialRenderer::Tables> modelTablesOf (const E::AmplitudeTables& tables)
 {
-    constexpr int S = 2, K = 5, N = 300, blocks = 4;
+    auto t = std::make_unique<ReferenceSpatialRenderer::Tables>();
+    std::memcpy (t->targets, tables.targets, sizeof (tables.targets));
+    std::copy_n (tables.sourceGains, E::maxChannels, t->sourceGains);
+    std::copy_n (tables.distances, E::maxChannels, t->distances);
+    return t;
+}
+
+/** Blocks of noise through the engine and the per-sample model, with the
+    amplitude tables of every block given: sources on a circle that turns
+    and breathes, so that every panning gain, distance gain and distance
+    glides. The largest difference of an output sample, of full scale (or
+    of the loudest output, where many sources sum beyond it). */
+double runAgainstModel (RenderKernels::Level level, int sources, int speakers, int frames, int blocks, E::BlockSettings settings)
+{
     AlgoDBAP panner;
     panner.set3D (true);
-    panner.setNumSpeakers (K);
-    const auto layout = ringOf (K);
-    const SourcePoint points[S] = { pointAt (0.3f, 0.4f), pointAt (0.8f, 0.6f) };
+    panner.setNumSpeakers (speakers);
+    const auto layout = ringOf (speakers);
 
     E engine;
-    engine.publishLayout (layout);
-    engine.publishSources (points, S);
-    engine.publishAmplitudes (panner, 0.7f, 0.3f, 0.0f, S);
+    engine.useKernels (level);
+    ReferenceSpatialRenderer model;
+    ReferenceSpatialRenderer::Settings s;
+    s.linearGain = settings.linearGain;
+    s.mix = settings.mix;
+    s.dravik = settings.dopplerVariation;
+    s.globalDistance = settings.globalDistance;
+    s.independent = settings.independentDoppler;
 
-    E::AmplitudeTables tables;
-    E::computeAmplitudes (tables, points, S, layout, panner, 0.7f, 0.3f, 0.0f);
-
-    E::BlockSettings settings;
-    settings.numSources = S;
-    settings.numSpeakers = K;
-    settings.numDry = 2;
-    settings.linearGain = 0.8f;
-    settings.mix = 0.75f;
-
-    // The model: delay 4 (variation 0), every gain stepped each sample.
-    double g[S][K] = {}, sg[S] = {}, gain = 0.0, mix = 0.0;
-    std::vector<float> history[S];
+    const auto outputs = std::max (sources, speakers);
+    settings.numSources = sources;
+    settings.numSpeakers = speakers;
+    settings.numDry = std::min (sources, speakers);
     juce::Random random (3);
+    auto worst = 0.0, loudest = 0.0;
 
     for (int b = 0; b < blocks; ++b)
     {
-        std::vector<std::vector<float>> channels (K, std::vector<float> (N));
+        std::vector<SourcePoint> points;
 
-        for (auto& c : channels)
-            for (auto& v : c)
+        for (int k = 0; k < sources; ++k)
+        {
+            const auto a = 0.3 * b + juce::MathConstants<double>::twoPi * k / sources;
+            const auto radius = 0.2 + 0.15 * std::sin (0.7 * b + k);
+            points.push_back (pointAt ((float) (0.5 + radius * std::cos (a)), (float) (0.5 + radius * std::sin (a))));
+        }
+
+        auto tables = std::make_unique<E::AmplitudeTables>();
+        E::computeAmplitudes (*tables, points.data(), sources, layout, panner, 0.7f, 0.3f, 0.0f);
+        const auto modelTables = modelTablesOf (*tables);
+
+        std::vector<std::vector<float>> channels ((size_t) outputs, std::vector<float> ((size_t) frames, 0.0f));
+
+        for (int c = 0; c < sources; ++c)
+            for (auto& v : channels[(size_t) c])
                 v = random.nextFloat() * 2.0f - 1.0f;
 
-        const auto dry = channels;
-        float* pointers[K];
+        const auto inputs = channels;
+        auto expected = channels;
+        std::vector<float*> pointers;
 
-        for (int c = 0; c < K; ++c)
-            pointers[c] = channels[(size_t) c].data();
+        for (auto& c : channels)
+            pointers.push_back (c.data());
 
-        engine.process (pointers, pointers, K, N, settings);
+        engine.process (pointers.data(), pointers.data(), outputs, frames, settings, *tables);
+        model.process (inputs, expected, sources, speakers, settings.numDry, outputs, *modelTables, s);
 
-        for (int n = 0; n < N; ++n)
+        worst = std::max (worst, ReferenceSpatialRenderer::largestDifference (channels, expected, outputs));
+
+        for (const auto& c : expected)
+            for (auto v : c)
+                loudest = std::max (loudest, (double) std::abs (v));
+    }
+
+    return worst / std::max (1.0, loudest);
+}
+} // namespace
+
+// The block's closed forms, in the kernels of each build, against the
+// per-sample loop of the plain model: every gain, distance and the doppler
+// amount stepped towards its target each sample, the delayed sample read
+// and weighted, at every size the benchmark plays and in both doppler modes.
+TEST (Halvor3DEngine, PlaysAsThePlainPerSampleModel)
+{
+    E::BlockSettings independent;
+    independent.linearGain = 0.8f;
+    independent.mix = 0.75f;
+    independent.dopplerVariation = 0.5f;
+    independent.independentDoppler = true;
+
+    auto global = independent;
+    global.independentDoppler = false;
+    global.globalDistance = 0.3f;
+    global.dopplerVariation = 1.0f;
+
+    const struct
+    {
+        int sources, speakers, frames;
+        E::BlockSettings settings;
+    } cases[] = {
+        { 2, 2, 512, independent },
+        { 8, 8, 512, independent },
+        { 16, 16, 512, global },
+        { 32, 32, 512, independent },
+        { 64, 64, 512, independent },
+        { 2, 64, 512, independent },
+        { 64, 2, 512, global },
+        { 5, 3, 333, independent }, // blocks of no whole tile
+        { 3, 7, 2048, global },
+    };
+
+    for (const auto level : { RenderKernels::Level::baseline, RenderKernels::widestAvailable() })
+        for (const auto& c : cases)
+            EXPECT_LT (runAgainstModel (level, c.sources, c.speakers, c.frames, 8, c.settings), 1.0e-6)
+                << RenderKernels::get (level).name << ", " << c.sources << " x " << c.speakers << " in blocks of " << c.frames;
+}
+
+// The delays glide in double precision and the reads are single precision:
+// over 30 s of noise, with delays sweeping from the shortest to nearly the
+// line's length and back, the output stays within 1e-6 of the model's.
+TEST (Halvor3DEngine, DelayedReadsKeepToTheModelOverThirtySeconds)
+{
+    constexpr int frames = 512, blocks = 30 * 48000 / frames, speakers = 2;
+    const SourcePoint points[2] = { pointAt (0.3f, 0.4f), pointAt (0.8f, 0.6f) };
+    AlgoDBAP panner;
+    panner.setNumSpeakers (speakers);
+    E::AmplitudeTables tables;
+    E::computeAmplitudes (tables, points, 2, ringOf (speakers), panner, 0.5f, 0.3f, 0.0f);
+    const auto modelTables = modelTablesOf (tables);
+
+    for (const auto level : { RenderKernels::Level::baseline, RenderKernels::widestAvailable() })
+    {
+        E engine;
+        engine.useKernels (level);
+        ReferenceSpatialRenderer model;
+        E::BlockSettings settings;
+        settings.numSources = 2;
+        settings.numSpeakers = speakers;
+        settings.independentDoppler = true;
+        ReferenceSpatialRenderer::Settings s;
+        s.independent = true;
+        juce::Random random (11);
+        std::vector<std::vector<float>> inputs (2, std::vector<float> (frames));
+        auto worst = 0.0;
+
+        for (int b = 0; b < blocks; ++b)
         {
-            gain += (0.8 - gain) * 0.001;
-            mix += (0.75 - mix) * 0.01;
-            double acc[K] = {};
+            // The doppler amount at 1 after the first second; one distance
+            // jumps every block, the other sweeps and stays a while as far
+            // as the line allows.
+            settings.dopplerVariation = s.dravik = b < 94 ? 0.0f : 1.0f;
+            tables.distances[0] = modelTables->distances[0] = 0.9995f * ((b / 200) % 2 == 1 ? 1.0f : (float) (0.5 + 0.5 * std::sin (0.01 * b)));
+            tables.distances[1] = modelTables->distances[1] = random.nextFloat() * 0.7f;
 
-            for (int k = 0; k < S; ++k)
-            {
-                history[k].push_back (dry[(size_t) k][(size_t) n]);
-                const auto at = (int) history[k].size() - 1 - 4;
-                const auto s = at >= 0 ? history[k][(size_t) at] : 0.0f;
-                sg[k] += (tables.sourceGains[k] - sg[k]) * 0.01;
+            for (auto& input : inputs)
+                for (auto& v : input)
+                    v = random.nextFloat() * 2.0f - 1.0f;
 
-                for (int c = 0; c < K; ++c)
-                {
-                    g[k][c] += (tables.targets[k][c] - g[k][c]) * 0.01;
-                    acc[c] += s * g[k][c] * sg[k];
-                }
-            }
+            auto channels = inputs, expected = inputs;
+            float* pointers[2] = { channels[0].data(), channels[1].data() };
+            engine.process (pointers, pointers, speakers, frames, settings, tables);
+            model.process (inputs, expected, 2, speakers, 0, speakers, *modelTables, s);
 
-            for (int c = 0; c < K; ++c)
-            {
-                const auto expected = acc[c] * gain * mix + (c < 2 ? (1.0 - mix) * dry[(size_t) c][(size_t) n] : 0.0);
-                ASSERT_NEAR (channels[(size_t) c][(size_t) n], expected, 2.0e-5) << "block " << b << " frame " << n << " speaker " << c;
-            }
+            worst = std::max (worst, ReferenceSpatialRenderer::largestDifference (channels, expected, speakers));
         }
+
+        EXPECT_LT (worst, 1.0e-6) << RenderKernels::get (level).name;
+        EXPECT_GT (engine.getLastDelay (0), 8000.0);
     }
 }
 

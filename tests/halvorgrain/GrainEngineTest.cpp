@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GrainManager.h"
+#include "GrainVoiceKernels.h"
 
 // The granular engine on its own: draws, voices, pairs, and the hand-over
 // between the manager's pass and the audio thread.
@@ -243,6 +244,63 @@ TEST (GrainPairs, TheManagerBringsTheCountToTheTargetAndRetiresAtOnce)
     EXPECT_GE (sounding, 5);
 }
 
+// The widest reads the processor runs against the plain ones, run by run:
+// forwards and backwards, slower and faster than the recorded speed up to
+// and past the fastest the groups of eight take, from fractions that carry
+// early or late in a group, near both ends of the history, with every
+// length of tail: the same samples within float rounding, and nothing
+// written past the run.
+TEST (GrainReads, TheWidestReadsMatchThePlainOnes)
+{
+    constexpr int64_t length = 4096;
+    constexpr auto scale = GrainVoiceKernels::positionScale;
+    std::vector<float> history ((size_t) length + 1);
+
+    for (int64_t i = 0; i < length; ++i)
+        history[(size_t) i] = (float) (std::sin (0.37 * (double) i) + 0.5 * std::sin (0.011 * (double) i));
+
+    history[(size_t) length] = history[0]; // x[length] is x[0]
+
+    const double speeds[] = { 0.5, 0.999, 1.0, 1.37, 2.0, 15.0 / 7.0 - 1.0e-6, 2.2, -0.5, -1.0, -1.37, -2.0, -2.2 };
+    const double starts[] = { 3.0, 100.25, 100.9999999, 1234.5, (double) length - 40.3, (double) length - 9.0, (double) length - 1.5 };
+    auto runs = 0;
+
+    for (const auto speed : speeds)
+    {
+        for (const auto start : starts)
+        {
+            for (const auto n : { 1, 3, 4, 7, 8, 9, 17, 31, 64 })
+            {
+                // The caller keeps every position inside the history.
+                const auto last = start + (double) (n - 1) * speed;
+
+                if (last < 0.0 || last >= (double) length - 1.0e-6)
+                    continue;
+
+                GrainVoiceKernels::Run run;
+                run.x = history.data();
+                run.length = length;
+                run.start = (int64_t) std::llround (start * scale);
+                run.advance = (int64_t) std::llround (speed * scale);
+                run.envelopeStart = 3 << 20;
+                run.envelopeStep = speed > 0.0 ? 12345 : -12345;
+                run.envelopeUnit = 1.0f / 16777216.0f;
+                run.gain = 0.8f;
+
+                std::vector<float> wide ((size_t) n + 8, 7.0f), plain ((size_t) n + 8, 7.0f);
+                GrainVoiceKernels::get().readRun (run, n, wide.data());
+                GrainVoiceKernels::baseline().readRun (run, n, plain.data());
+                ++runs;
+
+                for (int i = 0; i < n + 8; ++i)
+                    EXPECT_NEAR (wide[(size_t) i], plain[(size_t) i], 1.0e-6f) << "speed " << speed << ", start " << start << ", " << n << " samples, sample " << i;
+            }
+        }
+    }
+
+    EXPECT_GT (runs, 500);
+}
+
 // Whole blocks rendered run by run against the same engine stepped one
 // sample at a time: the same grains, starts and samples. One pair, as pairs
 // draw their partners' starts in another order across a whole block.
@@ -315,6 +373,112 @@ TEST (GrainPairs, RunsBetweenBreakpointsMatchSampleBySampleSteps)
 
     EXPECT_GT (loudest, 0.1f);
     EXPECT_LT (largest, 1.0e-4f);
+}
+
+// One pair rendered run by run, with the envelopes' breakpoints found in
+// closed form and the reads eight at a time, against the plain restatement
+// of the engine: both voices stepped sample by sample, each partner started
+// as the other enters its release, each sample read on its own. The
+// envelopes and states agree exactly, the samples within float rounding.
+TEST (GrainPairs, PlaysAsThePlainPerSampleModel)
+{
+    const struct
+    {
+        const char* name;
+        float shape, pitch, randomPitch, backward;
+        double duration;
+    } cases[] = {
+        { "triangles, every pitch, both ways", 1.0f, 0.5f, 1.0f, 0.5f, 0.03 },
+        { "short edges, backward, slow", 0.2f, 0.2f, 0.0f, 1.0f, 0.05 },
+        { "rectangles at the recorded speed", 0.0f, 0.5f, 0.0f, 0.0f, 0.02 },
+        { "long attacks at double speed", 0.9f, 1.0f, 0.0f, 0.0f, 0.2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        GrainManager m (GrainManager::WithoutThread {});
+        auto& s = m.settings;
+        s.sampleRate = 8000.0;
+        s.durationSeconds = c.duration;
+        s.randomDuration = 0.5f;
+        s.delaySeconds = 1.0f;
+        s.randomDelay = 0.5f;
+        s.envelopeShape = c.shape;
+        s.pitch = c.pitch;
+        s.randomPitch = c.randomPitch;
+        s.backward = c.backward;
+        s.motion = 1.0f;
+        s.randomGain = 0.5f;
+        s.historyLength = 8000 * 3;
+        m.setNumGrains (1);
+        m.managePairs();
+
+        Rendering r (8000 * 3);
+
+        for (size_t i = 0; i < r.samples.size(); ++i)
+            r.samples[i] = (float) std::sin (0.013 * (double) i) + 0.3f * (float) std::sin (0.41 * (double) i);
+
+        // The model: the pair's two voices, the manager's first draw and the
+        // audio thread's draws from generators of the same seeds.
+        const auto inputs = m.takeDrawInputs();
+        Random15 managerRandom (0x5eed), audioRandom (7);
+        GrainVoice voices[2];
+        voices[0].start (GrainManager::drawGrain (inputs, managerRandom), 0);
+        const auto length = (int64_t) r.samples.size();
+        auto position = (int64_t) 0;
+        uint64_t clock = 0;
+        auto largest = 0.0f, loudest = 0.0f;
+
+        for (int b = 0; b < 60; ++b)
+        {
+            if (b == 50)
+            {
+                m.setNumGrains (0);
+                m.managePairs();
+
+                for (auto& v : voices)
+                    v.stopRequested = v.state != GrainVoice::idle;
+            }
+
+            m.beginBlock (&r.pointer, 1, length, r.random);
+            m.renderBlock ((r.position + 1) % length, 256);
+            r.position = (r.position + 256) % length;
+
+            for (int n = 0; n < 256; ++n)
+            {
+                const auto now = ++clock;
+                position = (position + 1) % length;
+
+                for (int v = 0; v < 2; ++v)
+                {
+                    auto& voice = voices[v];
+                    auto& partner = voices[1 - v];
+
+                    if (voice.step (now))
+                    {
+                        partner.start (GrainManager::drawGrain (inputs, audioRandom), now);
+                        voice.keepStepAtLeast (partner.envelopeStep);
+                    }
+                }
+
+                for (int v = 0; v < 2; ++v)
+                {
+                    const auto expected = voices[v].isSounding() ? voices[v].read (&r.pointer, 1, length, position) * voices[v].envelope * voices[v].gain : 0.0f;
+                    largest = std::max (largest, std::abs (m.getVoiceOutput (v)[n] - expected));
+                    loudest = std::max (loudest, std::abs (expected));
+                }
+            }
+
+            for (int v = 0; v < 2; ++v)
+            {
+                ASSERT_EQ (m.getVoice (v).state, voices[v].state) << c.name << ", block " << b << ", voice " << v;
+                ASSERT_EQ (m.getVoice (v).envelope, voices[v].envelope) << c.name << ", block " << b << ", voice " << v;
+            }
+        }
+
+        EXPECT_GT (loudest, 0.1f) << c.name;
+        EXPECT_LT (largest, 1.0e-5f) << c.name;
+    }
 }
 
 // The manager thread against a rendering thread: the target changes every

@@ -139,66 +139,80 @@ TEST (LorimetFilterPath, ComputesWhatTheReferenceDoesInBothModesOnBothChannels)
     };
     const float mixTargets[] = { 1.0f, 0.7f, 0.0f, 1.0f };
 
-    LorimetFilterPath path (2), mono (1);
-    path.reset (400.0f);
-    mono.reset (400.0f);
-    ReferenceLorimet reference;
-    Random15 random (7);
-
-    for (size_t b = 0; b < std::size (blocks); ++b)
+    // In the plain loop and in the wide registers where the processor has
+    // them, in blocks of every length the wide run's ends meet.
+    for (const auto wide : { false, true })
     {
-        for (int c = 0; c < 2; ++c)
-        {
-            const auto& s = blocks[b][c];
-            path.setGainTarget (c, s.gain);
-            path.setIndexTargets (c, s.high, s.low);
-            path.setReject (c, s.reject);
+        LorimetFilterPath path (2), mono (1);
+        path.reset (400.0f);
+        mono.reset (400.0f);
+        path.useWideRun (wide);
+        mono.useWideRun (wide);
+        ReferenceLorimet reference;
+        Random15 random (7);
 
-            if (c == 0)
+        for (size_t b = 0; b < std::size (blocks); ++b)
+        {
+            for (int c = 0; c < 2; ++c)
             {
-                mono.setGainTarget (0, s.gain);
-                mono.setIndexTargets (0, s.high, s.low);
-                mono.setReject (0, s.reject);
+                const auto& s = blocks[b][c];
+                path.setGainTarget (c, s.gain);
+                path.setIndexTargets (c, s.high, s.low);
+                path.setReject (c, s.reject);
+
+                if (c == 0)
+                {
+                    mono.setGainTarget (0, s.gain);
+                    mono.setIndexTargets (0, s.high, s.low);
+                    mono.setReject (0, s.reject);
+                }
+
+                reference.channels[c].gainTarget = s.gain;
+                reference.channels[c].highIndex = s.high;
+                reference.channels[c].lowIndex = s.low;
+                reference.channels[c].reject = s.reject;
             }
 
-            reference.channels[c].gainTarget = s.gain;
-            reference.channels[c].highIndex = s.high;
-            reference.channels[c].lowIndex = s.low;
-            reference.channels[c].reject = s.reject;
+            constexpr int n = 3000;
+            std::vector<float> left (n), right (n);
+
+            for (int i = 0; i < n; ++i)
+            {
+                left[(size_t) i] = 2.0f * randomUnit (random) - 1.0f;
+                right[(size_t) i] = 2.0f * randomUnit (random) - 1.0f;
+            }
+
+            auto expectedLeft = left, expectedRight = right;
+
+            for (int i = 0; i < n; ++i)
+            {
+                expectedLeft[(size_t) i] = reference.processSample (reference.channels[0], left[(size_t) i], true, mixTargets[b]);
+                expectedRight[(size_t) i] = reference.processSample (reference.channels[1], right[(size_t) i], false, mixTargets[b]);
+            }
+
+            auto alone = left;
+
+            for (int from = 0, part = 0; from < n; ++part)
+            {
+                constexpr int lengths[] = { 1, 3, 6, 250, 2740 };
+                const auto length = std::min (lengths[part % 5], n - from);
+                float* one[] = { alone.data() + from };
+                mono.process (one, 1, length, mixTargets[b]);
+                float* channels[] = { left.data() + from, right.data() + from };
+                path.process (channels, 2, length, mixTargets[b]);
+                from += length;
+            }
+
+            EXPECT_EQ (alone, left) << "one channel alone, block " << b;
+
+            for (int i = 0; i < n; ++i)
+            {
+                ASSERT_NEAR (left[(size_t) i], expectedLeft[(size_t) i], 1e-5f) << "block " << b << " left " << i;
+                ASSERT_NEAR (right[(size_t) i], expectedRight[(size_t) i], 1e-5f) << "block " << b << " right " << i;
+            }
+
+            EXPECT_EQ (path.getSmoothedMix(), reference.mix);
         }
-
-        constexpr int n = 3000;
-        std::vector<float> left (n), right (n);
-
-        for (int i = 0; i < n; ++i)
-        {
-            left[(size_t) i] = 2.0f * randomUnit (random) - 1.0f;
-            right[(size_t) i] = 2.0f * randomUnit (random) - 1.0f;
-        }
-
-        auto expectedLeft = left, expectedRight = right;
-
-        for (int i = 0; i < n; ++i)
-        {
-            expectedLeft[(size_t) i] = reference.processSample (reference.channels[0], left[(size_t) i], true, mixTargets[b]);
-            expectedRight[(size_t) i] = reference.processSample (reference.channels[1], right[(size_t) i], false, mixTargets[b]);
-        }
-
-        auto alone = left;
-        float* one[] = { alone.data() };
-        mono.process (one, 1, n, mixTargets[b]);
-
-        float* channels[] = { left.data(), right.data() };
-        path.process (channels, 2, n, mixTargets[b]);
-        EXPECT_EQ (alone, left) << "one channel alone, block " << b;
-
-        for (int i = 0; i < n; ++i)
-        {
-            ASSERT_NEAR (left[(size_t) i], expectedLeft[(size_t) i], 1e-5f) << "block " << b << " left " << i;
-            ASSERT_NEAR (right[(size_t) i], expectedRight[(size_t) i], 1e-5f) << "block " << b << " right " << i;
-        }
-
-        EXPECT_EQ (path.getSmoothedMix(), reference.mix);
     }
 }
 

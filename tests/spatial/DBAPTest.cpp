@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
 #include "SpatialTestSupport.h"
 #include "panning/AlgoDBAP.h"
+#include "panning/PowerKernels.h"
 #include "sources/SourcePoint.h"
 
 namespace
@@ -363,4 +365,120 @@ TEST (DBAP, SettingsAreHeldToTheirRanges)
     EXPECT_EQ (dbap.getNumSpeakers(), 64);
     dbap.setNumSpeakers (-3);
     EXPECT_EQ (dbap.getNumSpeakers(), 0);
+}
+
+// Many sources at once, in passes that take several sources each (two at
+// 64 speakers): every row the gains that one source alone is given, and
+// nothing written past the speakers of a row.
+TEST (DBAP, ManySourcesAtOnceGetEachSourcesOwnGains)
+{
+    SpeakerLayout ring;
+    std::memset (&ring, 0, sizeof (ring));
+    ring.count = 64;
+
+    for (int j = 0; j < 64; ++j)
+    {
+        ring.speakers[j].x = 0.5f + 0.45f * (float) std::cos (0.0982 * j);
+        ring.speakers[j].y = 0.5f + 0.45f * (float) std::sin (0.0982 * j);
+        ring.speakers[j].z = (float) (j % 5) * 0.2f;
+        ring.speakers[j].weight = j % 7 == 0 ? 0.5f : 1.0f;
+        ring.speakers[j].off = j == 9 ? 1.0f : 0.0f;
+    }
+
+    std::vector<SourcePoint> sources;
+
+    for (int k = 0; k < 7; ++k)
+        sources.push_back (at (0.1f + 0.12f * (float) k, 0.8f - 0.1f * (float) k, 0.3f, k == 4 ? 1.0f : 0.0f));
+
+    sources.push_back (at (ring.speakers[3].x, ring.speakers[3].y, ring.speakers[3].z));
+
+    for (const auto count : { 3, 64 })
+    {
+        for (const bool threeD : { false, true })
+        {
+            for (const auto spread : { 0.0f, 0.1f, 0.6f })
+            {
+                const Panner panner (threeD, true, count);
+                constexpr int stride = 70;
+                std::vector<float> many (sources.size() * stride, -1.0f);
+                panner.dbap.computeGainsOfSources (many.data(), stride, ring.speakers, count, sources.data(), (int) sources.size(), spread, 0.3f);
+
+                for (size_t k = 0; k < sources.size(); ++k)
+                {
+                    const auto one = panner.gains (ring, sources[k], spread, 0.3f);
+
+                    for (int i = 0; i < stride; ++i)
+                    {
+                        if (i < count)
+                            EXPECT_EQ (many[k * stride + (size_t) i], (float) one[(size_t) i]) << count << " speakers, source " << k << ", speaker " << i;
+                        else
+                            EXPECT_EQ (many[k * stride + (size_t) i], -1.0f) << count << " speakers, source " << k << ", past the speakers";
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The powers of the widest form the processor runs against the library's
+// pow: close where the exponential form holds; pow's own results at zeros,
+// infinities, NaNs, negative and subnormal bases and beyond the range, each
+// among ordinary neighbours; nothing written past the count.
+TEST (DBAP, ThePowersOfTheWidestFormFollowTheLibrarysPow)
+{
+    const auto& kernels = PowerKernels::get();
+    const auto inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+
+    const auto expectPowers = [&] (const std::vector<double>& bases, const std::vector<double>& exponents)
+    {
+        const auto n = bases.size();
+        std::vector<double> powers (n + 3, -7.0);
+        kernels.raise (bases.data(), exponents.data(), powers.data(), (int) n);
+
+        for (size_t j = 0; j < n; ++j)
+        {
+            const auto x = bases[j], y = exponents[j];
+            const auto expected = std::pow (x, y), actual = powers[j];
+            const auto t = std::abs (y * std::log (x));
+
+            // The exponential form's rounding grows with |y · log x|.
+            if (x >= 2.2250738585072014e-308 && x < inf && t <= 700.0)
+                EXPECT_NEAR (actual / expected, 1.0, 1.0e-15 * std::max (1.0, t)) << x << "^" << y << " (" << kernels.name << ")";
+            else if (std::isnan (expected))
+                EXPECT_TRUE (std::isnan (actual)) << x << "^" << y;
+            else
+                EXPECT_EQ (actual, expected) << x << "^" << y;
+        }
+
+        for (auto j = n; j < n + 3; ++j)
+            EXPECT_EQ (powers[j], -7.0) << "written past " << n;
+    };
+
+    std::vector<double> bases, exponents;
+
+    for (const auto x : { 1.0e-6, 0.0049, 0.005, 0.02, 0.1, 0.37, 0.7071, 0.7072, 1.0, 1.0 + 1.0e-12, 1.41421, 1.5, 2.0, 3.9, 1.0e3, 1.0e150 })
+    {
+        for (const auto y : { 0.0, 0.1, 0.2, 1.0, 2.0, 16.7, 22.7, 30.2, 80.2, 161.0, -0.1, -1.0, -22.7, -80.2 })
+        {
+            bases.push_back (x);
+            exponents.push_back (y);
+        }
+    }
+
+    expectPowers (bases, exponents);
+
+    const std::pair<double, double> special[] = {
+        { 0.0, 22.7 }, { 0.0, 0.0 }, { 0.0, -3.0 }, { -0.0, 5.0 }, { inf, 2.0 }, { inf, 0.0 }, { nan, 1.0 }, { nan, 0.0 }, { 0.3, nan }, { 0.3, inf }, { -0.5, 2.0 }, { -0.5, 2.5 }, { 4.9e-320, 0.5 }, { 0.5, 3000.0 }, { 0.5, -3000.0 }, { 1.0e300, 30.0 }, { 2.0, 1.0e30 }, { 1.0, nan }
+    };
+
+    for (const auto& [x, y] : special)
+        expectPowers ({ 0.3, x, 0.5, 0.7, 0.9 }, { 2.0, y, 3.0, 4.0, 5.0 });
+
+    // A power of 0 is exactly 1, as the weight of 0 relies on.
+    expectPowers ({ 0.3, 1.7, 1.0e-5 }, { 0.0, 0.0, 0.0 });
+    const double x[] = { 0.3, 1.7 }, zero[] = { 0.0, 0.0 };
+    double ones[2] = {};
+    kernels.raise (x, zero, ones, 2);
+    EXPECT_EQ (ones[0], 1.0);
+    EXPECT_EQ (ones[1], 1.0);
 }
