@@ -63,7 +63,8 @@ TEST (EditLayout3DComponent, SnapshotsOfAFiveSpeakerLayout)
             }
 
             return true; },
-                                              10000);
+                                              // A software-rendered frame can take seconds on a loaded machine.
+                                              30000);
 
         const auto name = "layout-editor-" + juce::String (size.x) + "x" + juce::String (size.y) + ".png";
 
